@@ -24,6 +24,11 @@ private:
 
 namespace {
 
+// Dead targets count as stopped at once, not only at the next update.
+bool Running(const std::unique_ptr<Tween>& tween) {
+    return tween && !tween->removed && !(tween->target.IsSet() && !tween->target.Alive());
+}
+
 class CallbackAction : public TweenAction {
 public:
     void Apply(float) override {}
@@ -183,14 +188,14 @@ void TweenManager::KillAll(bool complete) {
 bool TweenManager::IsTweening(const TweenId& id) const {
     if (std::holds_alternative<std::monostate>(id)) return false;
     return std::any_of(active_.begin(), active_.end(), [&id](const std::unique_ptr<Tween>& tween) {
-        return tween && !tween->removed && tween->id == id;
+        return Running(tween) && tween->id == id;
     });
 }
 
 bool TweenManager::IsTweeningTarget(int64_t targetKey) const {
     if (targetKey == 0) return false;
     return std::any_of(active_.begin(), active_.end(), [targetKey](const std::unique_ptr<Tween>& tween) {
-        return tween && !tween->removed && tween->target.key == targetKey;
+        return Running(tween) && tween->target.key == targetKey;
     });
 }
 
