@@ -46,38 +46,68 @@ double Evaluate(Ease ease, double t) {
         return -std::pow(2.0, 10 * x - 10) * std::sin((x * 10 - 10.75) * (2 * kPi / 3));
     };
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return inSine(t);
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::InQuad: return power(2)(t);
-        case Ease::OutQuad: return out(power(2), t);
-        case Ease::InOutQuad: return InOut(t, power(2));
-        case Ease::InCubic: return power(3)(t);
-        case Ease::OutCubic: return out(power(3), t);
-        case Ease::InOutCubic: return InOut(t, power(3));
-        case Ease::InQuart: return power(4)(t);
-        case Ease::OutQuart: return out(power(4), t);
-        case Ease::InOutQuart: return InOut(t, power(4));
-        case Ease::InQuint: return power(5)(t);
-        case Ease::OutQuint: return out(power(5), t);
-        case Ease::InOutQuint: return InOut(t, power(5));
-        case Ease::InExpo: return inExpo(t);
-        case Ease::OutExpo: return t == 1 ? 1.0 : 1 - std::pow(2.0, -10 * t);
-        case Ease::InOutExpo: return (t == 0 || t == 1) ? t : InOut(t, inExpo);
-        case Ease::InCirc: return inCirc(t);
-        case Ease::OutCirc: return out(inCirc, t);
-        case Ease::InOutCirc: return InOut(t, inCirc);
-        case Ease::InElastic: return inElastic(t);
-        case Ease::OutElastic: return out(inElastic, t);
-        case Ease::InOutElastic: return InOut(t, inElastic);
-        case Ease::InBack: return inBack(t);
-        case Ease::OutBack: return out(inBack, t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return inSine(t);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InQuad:
+            return power(2)(t);
+        case Ease::OutQuad:
+            return out(power(2), t);
+        case Ease::InOutQuad:
+            return InOut(t, power(2));
+        case Ease::InCubic:
+            return power(3)(t);
+        case Ease::OutCubic:
+            return out(power(3), t);
+        case Ease::InOutCubic:
+            return InOut(t, power(3));
+        case Ease::InQuart:
+            return power(4)(t);
+        case Ease::OutQuart:
+            return out(power(4), t);
+        case Ease::InOutQuart:
+            return InOut(t, power(4));
+        case Ease::InQuint:
+            return power(5)(t);
+        case Ease::OutQuint:
+            return out(power(5), t);
+        case Ease::InOutQuint:
+            return InOut(t, power(5));
+        case Ease::InExpo:
+            return inExpo(t);
+        case Ease::OutExpo:
+            return t == 1 ? 1.0 : 1 - std::pow(2.0, -10 * t);
+        case Ease::InOutExpo:
+            return (t == 0 || t == 1) ? t : InOut(t, inExpo);
+        case Ease::InCirc:
+            return inCirc(t);
+        case Ease::OutCirc:
+            return out(inCirc, t);
+        case Ease::InOutCirc:
+            return InOut(t, inCirc);
+        case Ease::InElastic:
+            return inElastic(t);
+        case Ease::OutElastic:
+            return out(inElastic, t);
+        case Ease::InOutElastic:
+            return InOut(t, inElastic);
+        case Ease::InBack:
+            return inBack(t);
+        case Ease::OutBack:
+            return out(inBack, t);
         case Ease::InOutBack:
             return InOut(t, [](double x) { return (kBackInOut + 1) * x * x * x - kBackInOut * x * x; });
-        case Ease::InBounce: return inBounce(t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return InOut(t, inBounce);
+        case Ease::InBounce:
+            return inBounce(t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return InOut(t, inBounce);
     }
     return t;
 }

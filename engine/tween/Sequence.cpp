@@ -31,11 +31,17 @@ void Sequence::Append(std::unique_ptr<Tween> tween) {
     Place(at, Item{.tween = std::move(tween)});
 }
 
-void Sequence::Join(std::unique_ptr<Tween> tween) { Place(lastStart_, Item{.tween = std::move(tween)}); }
+void Sequence::Join(std::unique_ptr<Tween> tween) {
+    Place(lastStart_, Item{.tween = std::move(tween)});
+}
 
-void Sequence::Insert(double at, std::unique_ptr<Tween> tween) { Place(at, Item{.tween = std::move(tween)}); }
+void Sequence::Insert(double at, std::unique_ptr<Tween> tween) {
+    Place(at, Item{.tween = std::move(tween)});
+}
 
-void Sequence::AppendInterval(double seconds) { intervalEnd_ = PassDuration() + std::max(0.0, seconds); }
+void Sequence::AppendInterval(double seconds) {
+    intervalEnd_ = PassDuration() + std::max(0.0, seconds);
+}
 
 void Sequence::PrependInterval(double seconds) {
     seconds = std::max(0.0, seconds);

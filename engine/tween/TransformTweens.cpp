@@ -20,16 +20,36 @@ namespace {
 using Getter = Vec3 (*)(const Transform&);
 using Setter = void (*)(Transform&, Vec3);
 
-Vec3 GetLocalPosition(const Transform& t) { return t.localPosition(); }
-void SetLocalPosition(Transform& t, Vec3 v) { t.SetLocalPosition(v); }
-Vec3 GetPosition(const Transform& t) { return t.position(); }
-void SetPosition(Transform& t, Vec3 v) { t.SetPosition(v); }
-Vec3 GetLocalEuler(const Transform& t) { return t.localEulerAngles(); }
-void SetLocalEuler(Transform& t, Vec3 v) { t.SetLocalEulerAngles(v); }
-Vec3 GetEuler(const Transform& t) { return t.eulerAngles(); }
-void SetEuler(Transform& t, Vec3 v) { t.SetEulerAngles(v); }
-Vec3 GetLocalScale(const Transform& t) { return t.localScale(); }
-void SetLocalScale(Transform& t, Vec3 v) { t.SetLocalScale(v); }
+Vec3 GetLocalPosition(const Transform& t) {
+    return t.localPosition();
+}
+void SetLocalPosition(Transform& t, Vec3 v) {
+    t.SetLocalPosition(v);
+}
+Vec3 GetPosition(const Transform& t) {
+    return t.position();
+}
+void SetPosition(Transform& t, Vec3 v) {
+    t.SetPosition(v);
+}
+Vec3 GetLocalEuler(const Transform& t) {
+    return t.localEulerAngles();
+}
+void SetLocalEuler(Transform& t, Vec3 v) {
+    t.SetLocalEulerAngles(v);
+}
+Vec3 GetEuler(const Transform& t) {
+    return t.eulerAngles();
+}
+void SetEuler(Transform& t, Vec3 v) {
+    t.SetEulerAngles(v);
+}
+Vec3 GetLocalScale(const Transform& t) {
+    return t.localScale();
+}
+void SetLocalScale(Transform& t, Vec3 v) {
+    t.SetLocalScale(v);
+}
 
 // Reads and writes one transform property through a handle, so nothing touches a destroyed object.
 struct Access {
@@ -63,12 +83,14 @@ TweenHandle Make(Transform& transform, Getter get, Setter set, float duration, S
     GameObject& object = transform.gameObject();
     TweenManager* tweens = TweenRunner::For(object.world());
     if (!tweens) return {};
-    auto action = std::make_unique<ShapedAction>(Access{Handle<GameObject>(object), get, set}, std::move(shape));
+    auto action =
+        std::make_unique<ShapedAction>(Access{Handle<GameObject>(object), get, set}, std::move(shape));
     return tweens->Create(duration, std::move(action)).SetTarget(TargetOf(object));
 }
 
 TweenHandle To(Transform& transform, Getter get, Setter set, Vec3 end, float duration) {
-    return Make(transform, get, set, duration, [end](Vec3 start, Vec3, float e) { return Lerp(start, end, e); });
+    return Make(transform, get, set, duration,
+                [end](Vec3 start, Vec3, float e) { return Lerp(start, end, e); });
 }
 
 // One axis moves, the others keep whatever they hold at each step (a joined tween may move them).
@@ -90,7 +112,8 @@ std::vector<Vec3> ShakeOffsets(const ShakeSettings& s, Random& random) {
     offsets.push_back({});
     float angle = random.Range(0.f, 360.f);
     for (int i = 0; i < steps - 1; ++i) {
-        const float fade = s.fadeOut ? static_cast<float>(steps - 1 - i) / static_cast<float>(steps - 1) : 1.f;
+        const float fade =
+            s.fadeOut ? static_cast<float>(steps - 1 - i) / static_cast<float>(steps - 1) : 1.f;
         const float rad = angle * kDeg2Rad;
         offsets.push_back({std::cos(rad) * s.strength.x * fade, std::sin(rad) * s.strength.y * fade,
                            std::cos(rad) * s.strength.z * fade});
@@ -120,15 +143,19 @@ TweenHandle Shake(Transform& transform, const ShakeSettings& settings, Random& r
     } else {
         for (Vec3& o : offsets) o.z = 0;
     }
-    auto shape = [offsets = std::move(offsets)](Vec3 start, Vec3, float e) { return start + AlongOffsets(offsets, e); };
-    return Make(transform, rotation ? GetLocalEuler : GetLocalPosition, rotation ? SetLocalEuler : SetLocalPosition,
-                s.duration, std::move(shape))
+    auto shape = [offsets = std::move(offsets)](Vec3 start, Vec3, float e) {
+        return start + AlongOffsets(offsets, e);
+    };
+    return Make(transform, rotation ? GetLocalEuler : GetLocalPosition,
+                rotation ? SetLocalEuler : SetLocalPosition, s.duration, std::move(shape))
         .SetEase(Ease::Linear);
 }
 
 }  // namespace
 
-TweenHandle LocalMove(Transform& t, Vec3 end, float d) { return To(t, GetLocalPosition, SetLocalPosition, end, d); }
+TweenHandle LocalMove(Transform& t, Vec3 end, float d) {
+    return To(t, GetLocalPosition, SetLocalPosition, end, d);
+}
 TweenHandle LocalMoveX(Transform& t, float end, float d) {
     return AxisTo(t, GetLocalPosition, SetLocalPosition, 0, end, d);
 }
@@ -139,15 +166,33 @@ TweenHandle LocalMoveBy(Transform& t, Vec3 change, float d) {
     return Make(t, GetLocalPosition, SetLocalPosition, d,
                 [change](Vec3 start, Vec3, float e) { return Lerp(start, start + change, e); });
 }
-TweenHandle Move(Transform& t, Vec3 end, float d) { return To(t, GetPosition, SetPosition, end, d); }
-TweenHandle MoveX(Transform& t, float end, float d) { return AxisTo(t, GetPosition, SetPosition, 0, end, d); }
-TweenHandle MoveY(Transform& t, float end, float d) { return AxisTo(t, GetPosition, SetPosition, 1, end, d); }
-TweenHandle LocalRotate(Transform& t, Vec3 end, float d) { return To(t, GetLocalEuler, SetLocalEuler, end, d); }
-TweenHandle Rotate(Transform& t, Vec3 end, float d) { return To(t, GetEuler, SetEuler, end, d); }
-TweenHandle Scale(Transform& t, float end, float d) { return To(t, GetLocalScale, SetLocalScale, {end, end, end}, d); }
-TweenHandle Scale(Transform& t, Vec3 end, float d) { return To(t, GetLocalScale, SetLocalScale, end, d); }
-TweenHandle ScaleX(Transform& t, float end, float d) { return AxisTo(t, GetLocalScale, SetLocalScale, 0, end, d); }
-TweenHandle ScaleY(Transform& t, float end, float d) { return AxisTo(t, GetLocalScale, SetLocalScale, 1, end, d); }
+TweenHandle Move(Transform& t, Vec3 end, float d) {
+    return To(t, GetPosition, SetPosition, end, d);
+}
+TweenHandle MoveX(Transform& t, float end, float d) {
+    return AxisTo(t, GetPosition, SetPosition, 0, end, d);
+}
+TweenHandle MoveY(Transform& t, float end, float d) {
+    return AxisTo(t, GetPosition, SetPosition, 1, end, d);
+}
+TweenHandle LocalRotate(Transform& t, Vec3 end, float d) {
+    return To(t, GetLocalEuler, SetLocalEuler, end, d);
+}
+TweenHandle Rotate(Transform& t, Vec3 end, float d) {
+    return To(t, GetEuler, SetEuler, end, d);
+}
+TweenHandle Scale(Transform& t, float end, float d) {
+    return To(t, GetLocalScale, SetLocalScale, {end, end, end}, d);
+}
+TweenHandle Scale(Transform& t, Vec3 end, float d) {
+    return To(t, GetLocalScale, SetLocalScale, end, d);
+}
+TweenHandle ScaleX(Transform& t, float end, float d) {
+    return AxisTo(t, GetLocalScale, SetLocalScale, 0, end, d);
+}
+TweenHandle ScaleY(Transform& t, float end, float d) {
+    return AxisTo(t, GetLocalScale, SetLocalScale, 1, end, d);
+}
 
 Vec3 QuadraticBezier(Vec3 a, Vec3 c, Vec3 b, float t) {
     const float u = 1 - t;
@@ -155,12 +200,14 @@ Vec3 QuadraticBezier(Vec3 a, Vec3 c, Vec3 b, float t) {
 }
 
 TweenHandle LocalPath(Transform& t, Vec3 control, Vec3 end, float d) {
-    return Make(t, GetLocalPosition, SetLocalPosition, d,
-                [control, end](Vec3 start, Vec3, float e) { return QuadraticBezier(start, control, end, e); });
+    return Make(t, GetLocalPosition, SetLocalPosition, d, [control, end](Vec3 start, Vec3, float e) {
+        return QuadraticBezier(start, control, end, e);
+    });
 }
 TweenHandle Path(Transform& t, Vec3 control, Vec3 end, float d) {
-    return Make(t, GetPosition, SetPosition, d,
-                [control, end](Vec3 start, Vec3, float e) { return QuadraticBezier(start, control, end, e); });
+    return Make(t, GetPosition, SetPosition, d, [control, end](Vec3 start, Vec3, float e) {
+        return QuadraticBezier(start, control, end, e);
+    });
 }
 
 TweenHandle LocalJump(Transform& t, Vec3 end, float power, int jumps, float d) {
@@ -177,11 +224,15 @@ TweenHandle LocalJump(Transform& t, Vec3 end, float power, int jumps, float d) {
     });
 }
 
-TweenHandle ShakePosition(Transform& t, const ShakeSettings& s, Random& random) { return Shake(t, s, random, false); }
+TweenHandle ShakePosition(Transform& t, const ShakeSettings& s, Random& random) {
+    return Shake(t, s, random, false);
+}
 TweenHandle ShakePosition(Transform& t, const ShakeSettings& s) {
     return Shake(t, s, t.gameObject().world().visualRandom(), false);
 }
-TweenHandle ShakeRotation(Transform& t, const ShakeSettings& s, Random& random) { return Shake(t, s, random, true); }
+TweenHandle ShakeRotation(Transform& t, const ShakeSettings& s, Random& random) {
+    return Shake(t, s, random, true);
+}
 TweenHandle ShakeRotation(Transform& t, const ShakeSettings& s) {
     return Shake(t, s, t.gameObject().world().visualRandom(), true);
 }

@@ -35,7 +35,8 @@ template <class Self>
 Self& TweenControls<Self>::SetLoops(int loops) {
     if (Tween* tween = Get()) {
         if (loops == 0 || loops < -1) {
-            LogError("Tween loops must be -1 (endless) or at least 1, got " + std::to_string(loops) + "; using 1");
+            LogError("Tween loops must be -1 (endless) or at least 1, got " + std::to_string(loops) +
+                     "; using 1");
             loops = 1;
         }
         if (loops < 0 && tween->nested()) {
@@ -130,16 +131,28 @@ SequenceHandle& SequenceHandle::Add(Place place, float at, const TweenHandle& it
     }
     std::unique_ptr<Tween> owned = manager_->TakeForNesting(*child);
     switch (place) {
-        case Place::Append: sequence.Append(std::move(owned)); break;
-        case Place::Join: sequence.Join(std::move(owned)); break;
-        case Place::Insert: sequence.Insert(at, std::move(owned)); break;
+        case Place::Append:
+            sequence.Append(std::move(owned));
+            break;
+        case Place::Join:
+            sequence.Join(std::move(owned));
+            break;
+        case Place::Insert:
+            sequence.Insert(at, std::move(owned));
+            break;
     }
     return *this;
 }
 
-SequenceHandle& SequenceHandle::Append(const TweenHandle& tween) { return Add(Place::Append, 0, tween); }
-SequenceHandle& SequenceHandle::Join(const TweenHandle& tween) { return Add(Place::Join, 0, tween); }
-SequenceHandle& SequenceHandle::Insert(float at, const TweenHandle& tween) { return Add(Place::Insert, at, tween); }
+SequenceHandle& SequenceHandle::Append(const TweenHandle& tween) {
+    return Add(Place::Append, 0, tween);
+}
+SequenceHandle& SequenceHandle::Join(const TweenHandle& tween) {
+    return Add(Place::Join, 0, tween);
+}
+SequenceHandle& SequenceHandle::Insert(float at, const TweenHandle& tween) {
+    return Add(Place::Insert, at, tween);
+}
 
 SequenceHandle& SequenceHandle::AppendInterval(float seconds) {
     if (Tween* self = Get()) static_cast<Sequence&>(*self).AppendInterval(seconds);
@@ -162,4 +175,3 @@ SequenceHandle& SequenceHandle::InsertCallback(float at, std::function<void()> c
 }
 
 }  // namespace engine
-

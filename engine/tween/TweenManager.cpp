@@ -61,8 +61,8 @@ void TweenManager::SetCapacity(int tweens, int sequences) {
 void TweenManager::CheckCapacity(int count, int& capacity, const char* what) {
     if (count < capacity) return;
     const int grown = capacity * 2;
-    LogWarning(std::string("Tween capacity of ") + std::to_string(capacity) + " " + what + " reached; growing to " +
-               std::to_string(grown));
+    LogWarning(std::string("Tween capacity of ") + std::to_string(capacity) + " " + what +
+               " reached; growing to " + std::to_string(grown));
     capacity = grown;
 }
 

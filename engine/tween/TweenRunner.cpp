@@ -20,7 +20,8 @@ std::vector<std::pair<const World*, TweenRunner*>>& Runners() {
 
 TweenRunner::TweenRunner(World& world) : world_(world) {
     auto& runners = Runners();
-    if (std::any_of(runners.begin(), runners.end(), [&world](const auto& entry) { return entry.first == &world; })) {
+    if (std::any_of(runners.begin(), runners.end(),
+                    [&world](const auto& entry) { return entry.first == &world; })) {
         LogError("A world already has a tween runner; this one stays idle");
         return;
     }

@@ -55,8 +55,8 @@ TweenHandle TweenTo(TweenManager& tweens, std::function<T()> getter, std::functi
 template <class T>
 TweenHandle TweenBy(TweenManager& tweens, std::function<T()> getter, std::function<void(T)> setter, T change,
                     float duration) {
-    return tweens.Create(duration,
-                         std::make_unique<GetSetAction<T>>(std::move(getter), std::move(setter), change, true));
+    return tweens.Create(
+        duration, std::make_unique<GetSetAction<T>>(std::move(getter), std::move(setter), change, true));
 }
 
 // A progress value from 0 to 1 handed to `step` (curves, line ends, custom swings).

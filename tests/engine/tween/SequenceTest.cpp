@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "TweenTestSupport.h"
 #include "engine/core/Log.h"
 
@@ -11,7 +13,7 @@ using SequenceTest = TweenFixture;
 // Frame on which each recorded event first appeared.
 class Timeline {
 public:
-    explicit Timeline(TweenFixture& fixture, std::vector<std::string>& events) : events_(events) { (void)fixture; }
+    explicit Timeline(std::vector<std::string>& events) : events_(events) {}
     void Note(int frame) {
         while (seen_ < events_.size()) frames_[events_[seen_++]] = frame;
     }
@@ -37,7 +39,7 @@ TEST_F(SequenceTest, AppendJoinInsertAndIntervalsPlaceItemsInTime) {
                              .OnComplete(Record("done"));
     EXPECT_NEAR(pop.Duration(), 0.65, 1e-6);
 
-    Timeline timeline(*this, events);
+    Timeline timeline(events);
     for (int frame = 1; frame <= 45; ++frame) {
         Frames(1);
         timeline.Note(frame);
@@ -65,7 +67,7 @@ TEST_F(SequenceTest, CallbacksAndWaitsKeepTheirTimes) {
     }
     plot.OnComplete(Record("done"));
     EXPECT_NEAR(plot.Duration(), 1.8, 1e-6);
-    Timeline timeline(*this, events);
+    Timeline timeline(events);
     for (int frame = 1; frame <= 120; ++frame) {
         Frames(1);
         timeline.Note(frame);
@@ -79,9 +81,13 @@ TEST_F(SequenceTest, CallbacksAndWaitsKeepTheirTimes) {
 
 TEST_F(SequenceTest, NestedSequencesPlayInsideTheirParent) {
     float a = 0, b = 0;
-    SequenceHandle inner = tweens.CreateSequence().Append(FloatTo(a, 1, 0.5f)).AppendCallback(Record("inner cb"));
-    SequenceHandle outer =
-        tweens.CreateSequence().AppendInterval(0.5f).Append(inner).Append(FloatTo(b, 1, 0.5f)).OnComplete(Record("outer"));
+    SequenceHandle inner =
+        tweens.CreateSequence().Append(FloatTo(a, 1, 0.5f)).AppendCallback(Record("inner cb"));
+    SequenceHandle outer = tweens.CreateSequence()
+                               .AppendInterval(0.5f)
+                               .Append(inner)
+                               .Append(FloatTo(b, 1, 0.5f))
+                               .OnComplete(Record("outer"));
     EXPECT_NEAR(outer.Duration(), 1.5, 1e-6);
     Frames(45);
     EXPECT_NEAR(a, 0.75f, 1e-4f);  // out-quad half-way through the inner tween

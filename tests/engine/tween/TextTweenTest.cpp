@@ -19,9 +19,10 @@ TEST(RevealTextTest, CountsCharactersNotBytesAndKeepsTagsWhole) {
         {"<color=#ff0000>Red</color>!", 3, "<color=#ff0000>Red</color>"},
         {"Привет", 2, "Пр"},
         {"a < b > c", 3, "a < b > "},  // a '<' before a '>' reads as a tag
-        {"1 < 2", 3, "1 <"},             // no closing '>': plain text
+        {"1 < 2", 3, "1 <"},           // no closing '>': plain text
     };
-    for (const Case& c : cases) EXPECT_EQ(RevealText(c.text, c.visible), c.expected) << c.text << " / " << c.visible;
+    for (const Case& c : cases)
+        EXPECT_EQ(RevealText(c.text, c.visible), c.expected) << c.text << " / " << c.visible;
     EXPECT_EQ(VisibleCharacterCount("<i>Привет</i>"), 6);
 }
 

@@ -18,7 +18,8 @@ struct FakeObject {
 
 TEST_F(TweenControlTest, KillWithAndWithoutCompleting) {
     float kept = 0, completed = 0;
-    TweenHandle a = FloatTo(kept, 1, 1).SetEase(Ease::Linear).OnComplete(Record("a complete")).OnKill(Record("a kill"));
+    TweenHandle a =
+        FloatTo(kept, 1, 1).SetEase(Ease::Linear).OnComplete(Record("a complete")).OnKill(Record("a kill"));
     TweenHandle b = FloatTo(completed, 1, 1).OnComplete(Record("b complete")).OnKill(Record("b kill"));
     Frames(30);
     a.Kill();

@@ -62,7 +62,10 @@ TEST_F(TweenTimingTest, EndsOnTheExactFrameOfFixedSteps) {
 TEST_F(TweenTimingTest, TimeScaleZeroFreezesOnlyScaledTweens) {
     float scaled = 0, unscaled = 0;
     FloatTo(scaled, 1, 1).SetEase(Ease::Linear).OnComplete(Record("scaled"));
-    FloatTo(unscaled, 1, 1).SetEase(Ease::Linear).SetUpdate(UpdateType::Unscaled).OnComplete(Record("unscaled"));
+    FloatTo(unscaled, 1, 1)
+        .SetEase(Ease::Linear)
+        .SetUpdate(UpdateType::Unscaled)
+        .OnComplete(Record("unscaled"));
     tweens.DelayedCall(0, Record("zero-length scaled"));
 
     Frames(30, 0.f);
@@ -122,7 +125,8 @@ TEST_F(TweenTimingTest, CountedLoopsRestartFromTheStartValue) {
 
 TEST_F(TweenTimingTest, EndlessLoopsKeepRunningUntilKilled) {
     float value = 0;
-    TweenHandle pulse = FloatTo(value, 1, 0.5f).SetEase(Ease::Linear).SetLoops(-1).OnComplete(Record("complete"));
+    TweenHandle pulse =
+        FloatTo(value, 1, 0.5f).SetEase(Ease::Linear).SetLoops(-1).OnComplete(Record("complete"));
     EXPECT_TRUE(std::isinf(pulse.Duration()));
     Frames(60 * 10 + 15);
     EXPECT_TRUE(pulse.IsActive());

@@ -104,8 +104,8 @@ TEST_F(WorldTweensTest, TransformTweensReachTheirValues) {
     GameObject& toast = headless.Create("toast");
     toast.transform().SetLocalPosition({0, 20, 0});
 
-    MoveY(child.transform(), -1, 1);                      // world y, under a moved parent
-    Rotate(frame.transform(), {0, 0, 1170}, 1);           // past full circles
+    MoveY(child.transform(), -1, 1);             // world y, under a moved parent
+    Rotate(frame.transform(), {0, 0, 1170}, 1);  // past full circles
     ScaleX(frame.transform(), 1.1f, 0.5f);
     ScaleY(frame.transform(), 1.3f, 1);
     LocalMoveBy(toast.transform(), {0, 100, 0}, 1);
@@ -148,7 +148,8 @@ TEST_F(WorldTweensTest, ShakesUseTheVisualStreamAndReturnToStart) {
         TweenRunner localRunner(local.world());
         GameObject& piece = local.Create("piece");
         piece.transform().SetLocalPosition({1, 1, 0});
-        ShakePosition(piece.transform(), ShakeSettings{.duration = 0.2f, .strength = {0.12f, 0.12f, 0}}).SetLoops(2);
+        ShakePosition(piece.transform(), ShakeSettings{.duration = 0.2f, .strength = {0.12f, 0.12f, 0}})
+            .SetLoops(2);
         for (int i = 0; i < 24; ++i) {
             local.RunFrames(1);
             path.push_back(piece.transform().localPosition());
