@@ -10,7 +10,8 @@ namespace engine {
 
 template <class Self>
 Tween* TweenControls<Self>::Get() const {
-    return manager_ ? manager_->Find(serial_) : nullptr;
+    TweenManager* manager = this->manager();
+    return manager ? manager->Find(serial_) : nullptr;
 }
 
 template <class Self>
@@ -92,7 +93,7 @@ Self& TweenControls<Self>::OnKill(std::function<void()> callback) {
 
 template <class Self>
 void TweenControls<Self>::Kill(bool complete) {
-    if (Tween* tween = Get()) manager_->Kill(*tween, complete);
+    if (Tween* tween = Get()) manager()->Kill(*tween, complete);
 }
 
 template <class Self>
@@ -105,21 +106,20 @@ template class TweenControls<TweenHandle>;
 template class TweenControls<SequenceHandle>;
 
 SequenceHandle& SequenceHandle::Add(Place place, float at, const TweenHandle& item) {
-    Tween* self = Get();
-    if (!self) return *this;
-    auto& sequence = static_cast<Sequence&>(*self);
-    Tween* child = item.manager() == manager_ ? manager_->Find(item.serial()) : nullptr;
+    Sequence* editable = Editable();
+    if (!editable) return *this;
+    Sequence& sequence = *editable;
+    TweenManager* manager = this->manager();
+    Tween* child = item.manager() == manager ? manager->Find(item.serial()) : nullptr;
     const char* problem = nullptr;
     if (!child) {
         problem = "the tween is gone or belongs to another manager";
-    } else if (child == self) {
+    } else if (child == editable) {
         problem = "a sequence cannot contain itself";
     } else if (child->nested()) {
         problem = "the tween is already inside a sequence";
     } else if (child->started() || child->elapsed > 0) {
         problem = "the tween has already started";
-    } else if (sequence.nested() || sequence.started()) {
-        problem = "the sequence is nested or has already started";
     }
     if (problem) {
         LogError(std::string("Sequence item refused: ") + problem);
@@ -129,7 +129,7 @@ SequenceHandle& SequenceHandle::Add(Place place, float at, const TweenHandle& it
         LogError("A tween inside a sequence cannot loop forever; using 1 loop");
         child->loops = 1;
     }
-    std::unique_ptr<Tween> owned = manager_->TakeForNesting(*child);
+    std::unique_ptr<Tween> owned = manager->TakeForNesting(*child);
     switch (place) {
         case Place::Append:
             sequence.Append(std::move(owned));
@@ -154,23 +154,33 @@ SequenceHandle& SequenceHandle::Insert(float at, const TweenHandle& tween) {
     return Add(Place::Insert, at, tween);
 }
 
+Sequence* SequenceHandle::Editable() const {
+    Tween* self = Get();
+    if (!self) return nullptr;
+    if (self->nested() || self->started()) {
+        LogError("Sequence item refused: the sequence is nested or has already started");
+        return nullptr;
+    }
+    return static_cast<Sequence*>(self);
+}
+
 SequenceHandle& SequenceHandle::AppendInterval(float seconds) {
-    if (Tween* self = Get()) static_cast<Sequence&>(*self).AppendInterval(seconds);
+    if (Sequence* sequence = Editable()) sequence->AppendInterval(seconds);
     return *this;
 }
 
 SequenceHandle& SequenceHandle::PrependInterval(float seconds) {
-    if (Tween* self = Get()) static_cast<Sequence&>(*self).PrependInterval(seconds);
+    if (Sequence* sequence = Editable()) sequence->PrependInterval(seconds);
     return *this;
 }
 
 SequenceHandle& SequenceHandle::AppendCallback(std::function<void()> callback) {
-    if (Tween* self = Get()) static_cast<Sequence&>(*self).AppendCallback(std::move(callback));
+    if (Sequence* sequence = Editable()) sequence->AppendCallback(std::move(callback));
     return *this;
 }
 
 SequenceHandle& SequenceHandle::InsertCallback(float at, std::function<void()> callback) {
-    if (Tween* self = Get()) static_cast<Sequence&>(*self).InsertCallback(at, std::move(callback));
+    if (Sequence* sequence = Editable()) sequence->InsertCallback(at, std::move(callback));
     return *this;
 }
 

@@ -3,26 +3,35 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenTypes.h"
 
 namespace engine {
 
+class Sequence;
 class Tween;
 class TweenManager;
 
-// Every call on a handle whose tween is gone (finished or killed) is a quiet no-op.
+// Handles reach their manager weakly, so a handle kept past the manager's life is harmless.
+using TweenManagerLink = std::weak_ptr<TweenManager* const>;
+
+// Every call on a handle whose tween is gone (finished, killed, or its manager destroyed) is a quiet no-op.
 template <class Self>
 class TweenControls {
 public:
     TweenControls() = default;
-    TweenControls(TweenManager* manager, uint64_t serial) : manager_(manager), serial_(serial) {}
+    TweenControls(TweenManagerLink manager, uint64_t serial)
+        : manager_(std::move(manager)), serial_(serial) {}
 
     bool IsActive() const { return Get() != nullptr; }
     explicit operator bool() const { return IsActive(); }
     uint64_t serial() const { return serial_; }
-    TweenManager* manager() const { return manager_; }
+    TweenManager* manager() const {
+        auto link = manager_.lock();
+        return link ? *link : nullptr;
+    }
 
     Self& SetEase(Ease ease);
     Self& SetDelay(float seconds);
@@ -45,7 +54,7 @@ protected:
     Tween* Get() const;
     Self& self() { return static_cast<Self&>(*this); }
 
-    TweenManager* manager_ = nullptr;
+    TweenManagerLink manager_;
     uint64_t serial_ = 0;
 };
 
@@ -71,6 +80,8 @@ public:
 
 private:
     enum class Place { Append, Join, Insert };
+    // The sequence while it can still take items; null, with a logged error, once nested or started.
+    Sequence* Editable() const;
     SequenceHandle& Add(Place place, float at, const TweenHandle& tween);
 };
 

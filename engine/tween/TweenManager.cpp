@@ -36,7 +36,7 @@ public:
 
 }  // namespace
 
-TweenManager::TweenManager() = default;
+TweenManager::TweenManager() : link_(std::make_shared<TweenManager* const>(this)) {}
 
 TweenManager::~TweenManager() {
     // Owners' callbacks must not run into a half-destroyed manager.
@@ -82,7 +82,7 @@ TweenHandle TweenManager::Create(float duration, std::unique_ptr<TweenAction> ac
     const uint64_t serial = Register(*tween);
     active_.push_back(std::move(tween));
     ++tweenCount_;
-    return TweenHandle(this, serial);
+    return TweenHandle(link_, serial);
 }
 
 TweenHandle TweenManager::DelayedCall(float delay, std::function<void()> callback) {
@@ -97,7 +97,7 @@ SequenceHandle TweenManager::CreateSequence() {
     const uint64_t serial = Register(*sequence);
     active_.push_back(std::move(sequence));
     ++sequenceCount_;
-    return SequenceHandle(this, serial);
+    return SequenceHandle(link_, serial);
 }
 
 Tween* TweenManager::Find(uint64_t serial) const {

@@ -70,6 +70,7 @@ private:
     int KillMatching(const std::function<bool(const Tween&)>& match, bool complete);
     void CheckCapacity(int count, int& capacity, const char* what);
 
+    std::shared_ptr<TweenManager* const> link_;
     std::vector<std::unique_ptr<Tween>> active_;  // top level, creation order; null once nested
     std::unordered_map<uint64_t, Tween*> bySerial_;
     uint64_t nextSerial_ = 1;

@@ -158,6 +158,10 @@ TEST_F(SequenceTest, RefusesItemsThatCannotBeNested) {
     EXPECT_TRUE(log.Contains("controlled through its sequence"));
     EXPECT_TRUE(running.IsActive());
     EXPECT_NEAR(sequence.Duration(), 1, 1e-6);
+    Frames(1);
+    sequence.AppendCallback([] { FAIL() << "callback added to a started sequence"; });
+    EXPECT_TRUE(log.Contains("the sequence is nested or has already started"));
+    Frames(120);
 }
 
 }  // namespace

@@ -122,6 +122,18 @@ TEST_F(TweenControlTest, KillingItselfFromItsOwnCallbackIsSafe) {
     EXPECT_TRUE(events.empty());
 }
 
+TEST(TweenHandleTest, HandleOutlivingItsManagerIsInert) {
+    TweenHandle kept;
+    {
+        TweenManager shortLived;
+        kept = shortLived.DelayedCall(1, [] { FAIL() << "ran after its manager died"; });
+        EXPECT_TRUE(kept.IsActive());
+    }
+    EXPECT_FALSE(kept.IsActive());
+    kept.SetLoops(2).Complete();
+    EXPECT_EQ(kept.Duration(), 0);
+}
+
 TEST_F(TweenControlTest, CapacityGrowsWithAWarning) {
     tweens.SetCapacity(2, 1);
     ScopedLogCapture log;
