@@ -20,15 +20,14 @@ double Sequence::PassDuration() const {
 void Sequence::Place(double at, Item item) {
     at = std::max(0.0, at);
     item.start = at;
-    lastStart_ = at;
     auto pos = std::upper_bound(items_.begin(), items_.end(), at,
                                 [](double t, const Item& other) { return t < other.start; });
     items_.insert(pos, std::move(item));
 }
 
 void Sequence::Append(std::unique_ptr<Tween> tween) {
-    const double at = PassDuration();
-    Place(at, Item{.tween = std::move(tween)});
+    lastStart_ = PassDuration();
+    Place(lastStart_, Item{.tween = std::move(tween)});
 }
 
 void Sequence::Join(std::unique_ptr<Tween> tween) {

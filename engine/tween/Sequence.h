@@ -18,7 +18,7 @@ public:
 
     // After everything already placed.
     void Append(std::unique_ptr<Tween> tween);
-    // Together with the item placed last.
+    // Together with the tween appended last (inserts and callbacks do not count).
     void Join(std::unique_ptr<Tween> tween);
     void Insert(double at, std::unique_ptr<Tween> tween);
     void AppendInterval(double seconds);
@@ -45,7 +45,7 @@ private:
 
     std::vector<Item> items_;  // ordered by start time, ties in placement order
     double intervalEnd_ = 0;
-    double lastStart_ = 0;
+    double lastStart_ = 0;  // start of the tween appended last
     double time_ = 0;
 };
 

@@ -70,7 +70,7 @@ public:
 
     // Items must be fresh, top-level tweens; anything else is refused with a logged error.
     SequenceHandle& Append(const TweenHandle& tween);
-    // Starts together with the item placed last.
+    // Starts together with the tween appended last (inserts and callbacks do not count).
     SequenceHandle& Join(const TweenHandle& tween);
     SequenceHandle& Insert(float at, const TweenHandle& tween);
     SequenceHandle& AppendInterval(float seconds);

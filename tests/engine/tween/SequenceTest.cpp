@@ -35,6 +35,8 @@ TEST_F(SequenceTest, AppendJoinInsertAndIntervalsPlaceItemsInTime) {
                              .Append(FloatTo(x, 1, 0.1f).OnComplete(Record("x2")))
                              .Join(FloatTo(y, 1, 0.15f).OnComplete(Record("y2")))
                              .Insert(0.05f, FloatTo(jump, 1, 0.05f).OnComplete(Record("inserted")))
+                             .AppendCallback(Record("callback"))
+                             .Join(FloatTo(jump, 2, 0.05f).OnComplete(Record("joined after insert")))
                              .PrependInterval(0.2f)
                              .OnComplete(Record("done"));
     EXPECT_NEAR(pop.Duration(), 0.65, 1e-6);
@@ -45,12 +47,14 @@ TEST_F(SequenceTest, AppendJoinInsertAndIntervalsPlaceItemsInTime) {
         timeline.Note(frame);
     }
     // Frames of 1/60 s: 0.2 lead-in + item end times.
-    EXPECT_EQ(timeline.FrameOf("inserted"), 18);  // 0.2 + 0.05 + 0.05
-    EXPECT_EQ(timeline.FrameOf("alpha"), 24);     // 0.2 + 0.2
-    EXPECT_EQ(timeline.FrameOf("x1"), 27);        // 0.2 + 0.25
-    EXPECT_EQ(timeline.FrameOf("y1"), 30);        // 0.2 + 0.3
-    EXPECT_EQ(timeline.FrameOf("x2"), 36);        // second step starts after the longest first one
+    EXPECT_EQ(timeline.FrameOf("inserted"), 18);             // 0.2 + 0.05 + 0.05
+    EXPECT_EQ(timeline.FrameOf("alpha"), 24);                // 0.2 + 0.2
+    EXPECT_EQ(timeline.FrameOf("x1"), 27);                   // 0.2 + 0.25
+    EXPECT_EQ(timeline.FrameOf("y1"), 30);                   // 0.2 + 0.3
+    EXPECT_EQ(timeline.FrameOf("x2"), 36);                   // second step starts after the longest first one
+    EXPECT_EQ(timeline.FrameOf("joined after insert"), 33);  // starts with x2, the last appended, at 0.7
     EXPECT_EQ(timeline.FrameOf("y2"), 39);
+    EXPECT_EQ(timeline.FrameOf("callback"), 39);
     EXPECT_EQ(timeline.FrameOf("done"), 39);
     EXPECT_EQ(x, 1);
     EXPECT_EQ(y, 1);
