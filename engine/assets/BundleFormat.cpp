@@ -1,6 +1,5 @@
 #include "engine/assets/BundleFormat.h"
 
-#include <openssl/evp.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Hash.h"
 #include "engine/platform/SafePath.h"
 
 namespace engine {
@@ -39,25 +39,13 @@ std::string BundleContentHash(const std::vector<BundleEntry>& entries) {
     std::vector<const BundleEntry*> sorted;
     for (const auto& entry : entries) sorted.push_back(&entry);
     std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->name < b->name; });
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr);
-    auto feed = [&](const void* data, size_t size) { EVP_DigestUpdate(context.get(), data, size); };
+    std::string content;
     for (const BundleEntry* entry : sorted) {
-        std::string header = entry->name + '\0' + std::string(AssetKindName(entry->kind)) + '\0' +
-                             std::to_string(entry->bytes.size()) + '\0';
-        feed(header.data(), header.size());
-        feed(entry->bytes.data(), entry->bytes.size());
+        content += entry->name + '\0' + std::string(AssetKindName(entry->kind)) + '\0' +
+                   std::to_string(entry->bytes.size()) + '\0';
+        content.append(entry->bytes.begin(), entry->bytes.end());
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(context.get(), digest, &length);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (int i = 0; i < 16; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 15];
-    }
-    return hex;
+    return Hash128Hex(content);
 }
 
 std::optional<std::vector<uint8_t>> WriteBundle(std::string_view bundleName, std::vector<BundleEntry> entries) {
