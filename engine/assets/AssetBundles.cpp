@@ -61,7 +61,22 @@ BundleLoadRequest AssetBundles::LoadFromMemoryAsync(std::vector<uint8_t> bytes, 
     });
 }
 
+AssetLoadRequest AssetBundles::LoadAssetAsync(AssetBundle* bundle, std::string name) {
+    AssetLoadRequest request;
+    request.state_ = std::make_shared<AssetLoadRequest::State>();
+    pendingAssets_.push_back({bundle, std::move(name), request.state_});
+    return request;
+}
+
 void AssetBundles::Poll() {
+    // Taken first so loads started by a finished request wait for the next frame.
+    auto assets = std::move(pendingAssets_);
+    pendingAssets_.clear();
+    for (auto& load : assets) {
+        bool loaded = std::any_of(bundles_.begin(), bundles_.end(), [&](auto& b) { return b.get() == load.bundle; });
+        if (loaded) load.state->asset = load.bundle->LoadAny(load.name);
+        load.state->done = true;
+    }
     // In start order: a later load that finished first waits for the earlier ones.
     while (!pending_.empty()) {
         auto& front = pending_.front();

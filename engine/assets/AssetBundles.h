@@ -30,6 +30,25 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// What an asynchronous asset load hands back; a routine can co_await it.
+class AssetLoadRequest {
+public:
+    bool IsDone() const { return state_ && state_->done; }
+    // The asset once done; null when the bundle had no such asset of that type or was unloaded meanwhile.
+    template <typename T>
+    std::shared_ptr<T> asset() const {
+        return state_ ? std::dynamic_pointer_cast<T>(state_->asset) : nullptr;
+    }
+
+private:
+    friend class AssetBundles;
+    struct State {
+        bool done = false;
+        std::shared_ptr<Asset> asset;
+    };
+    std::shared_ptr<State> state_;
+};
+
 class AssetBundles {
 public:
     static AssetBundles& Instance();
@@ -47,6 +66,9 @@ public:
     // Reads and checks the file on a worker thread; registers the bundle in a later Poll.
     BundleLoadRequest LoadFromFileAsync(const std::filesystem::path& file);
     BundleLoadRequest LoadFromMemoryAsync(std::vector<uint8_t> bytes, std::string origin = "from memory");
+
+    // Loads the asset in the next Poll, as a later frame would.
+    AssetLoadRequest LoadAssetAsync(AssetBundle* bundle, std::string name);
 
     // Finishes the asynchronous loads whose work is done, in the order they were started.
     void Poll();
@@ -66,7 +88,13 @@ private:
     BundleLoadRequest StartAsync(std::function<std::unique_ptr<AssetBundle>()> work);
 
     std::vector<std::unique_ptr<AssetBundle>> bundles_;
+    struct PendingAsset {
+        AssetBundle* bundle;
+        std::string name;
+        std::shared_ptr<AssetLoadRequest::State> state;
+    };
     std::vector<PendingLoad> pending_;
+    std::vector<PendingAsset> pendingAssets_;
 };
 
 }  // namespace engine

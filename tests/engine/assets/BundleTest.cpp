@@ -150,7 +150,7 @@ TEST_F(BundleTest, UnloadWithOrWithoutLoadedObjectsAndReplaceByName) {
     EXPECT_FALSE(bundles.Unload(again, true)) << "already unloaded";
 }
 
-TEST_F(BundleTest, AsyncLoadFinishesInPoll) {
+TEST_F(BundleTest, AsyncBundleAndAssetLoadsFinishInPoll) {
     BundleLoadRequest request = bundles.LoadFromFileAsync(bundleFile("common.assetbundle"));
     BundleLoadRequest missing = bundles.LoadFromFileAsync(bundleFile("absent.assetbundle"));
     EXPECT_FALSE(request.IsDone());
@@ -163,6 +163,22 @@ TEST_F(BundleTest, AsyncLoadFinishesInPoll) {
     EXPECT_EQ(bundles.Find("common.assetbundle"), request.bundle());
     EXPECT_TRUE(missing.IsDone());
     EXPECT_FALSE(missing.bundle());
+
+    AssetBundle* common = request.bundle();
+    AssetLoadRequest level = bundles.LoadAssetAsync(common, "normals/1.json");
+    AssetLoadRequest wrongType = bundles.LoadAssetAsync(common, "homescene.prefab");
+    AssetLoadRequest afterUnload = bundles.LoadAssetAsync(common, "star.png");
+    EXPECT_FALSE(level.IsDone());
+    bundles.Poll();
+    ASSERT_TRUE(level.IsDone());
+    EXPECT_TRUE(level.asset<TextAsset>());
+    EXPECT_FALSE(wrongType.asset<TextAsset>());
+    EXPECT_TRUE(afterUnload.asset<TextureAsset>());
+    AssetLoadRequest late = bundles.LoadAssetAsync(common, "star.png");
+    bundles.Unload(common, false);
+    bundles.Poll();
+    EXPECT_TRUE(late.IsDone());
+    EXPECT_FALSE(late.asset<TextureAsset>()) << "the bundle went away before the load ran";
 }
 
 TEST_F(BundleTest, DamagedOrTruncatedBundlesAreRefusedWithALoggedError) {
