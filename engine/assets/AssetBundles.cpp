@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/platform/SafePath.h"
 
 namespace engine {
@@ -86,6 +87,10 @@ void AssetBundles::Poll() {
         load.state->bundle = Register(load.work.get());
         load.state->done = true;
     }
+}
+
+Subscription AssetBundles::AttachTo(World& world) {
+    return world.OnPhase(FramePhase::Input, [this] { Poll(); });
 }
 
 std::vector<AssetBundle*> AssetBundles::GetAllLoadedAssetBundles() const {

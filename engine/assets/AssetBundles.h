@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/core/Event.h"
 
 namespace engine {
+
+class World;
 
 // What an asynchronous bundle load hands back; a routine can co_await it.
 class BundleLoadRequest {
@@ -72,6 +75,8 @@ public:
 
     // Finishes the asynchronous loads whose work is done, in the order they were started.
     void Poll();
+    // Polls in the world's input phase; ends with the subscription.
+    [[nodiscard]] Subscription AttachTo(World& world);
 
     std::vector<AssetBundle*> GetAllLoadedAssetBundles() const;
     AssetBundle* Find(std::string_view name) const;

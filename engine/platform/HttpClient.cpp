@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -214,6 +215,10 @@ void HttpClient::AbortAll() {
         transfer->finished = true;
     }
     Poll();
+}
+
+Subscription HttpClient::AttachTo(World& world) {
+    return world.OnPhase(FramePhase::Input, [this] { Poll(); });
 }
 
 size_t HttpClient::activeCount() const { return transfers_.size(); }

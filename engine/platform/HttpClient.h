@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/platform/WebRequest.h"
 
 namespace engine {
+
+class World;
 
 struct HttpSettings {
     std::chrono::milliseconds connectTimeout{10'000};
@@ -42,6 +45,8 @@ public:
 
     // Advances every transfer without blocking and delivers finished ones.
     void Poll();
+    // Polls in the world's input phase, so callbacks run at their place in the frame; ends with the subscription.
+    [[nodiscard]] Subscription AttachTo(World& world);
     // Ends every transfer now, as network errors, and delivers their callbacks.
     void AbortAll();
     size_t activeCount() const;

@@ -9,9 +9,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "TestHttpServer.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/World.h"
+#include "tests/support/HeadlessWorld.h"
 
 using namespace std::chrono_literals;
 using engine::HttpClient;
@@ -213,4 +218,47 @@ TEST_F(HttpClientTest, CallbackMayStartTheNextRequest) {
     ASSERT_TRUE(second);
     PollUntilDone(client, second);
     EXPECT_TRUE(second.isHttpError());
+}
+
+namespace {
+
+class Recorder : public engine::Component {
+public:
+    std::vector<std::string>* trace = nullptr;
+    void Update() override { trace->push_back("update " + std::to_string(world().time().frameCount)); }
+};
+
+engine::Routine AwaitThenNote(WebRequest request, std::vector<std::string>& trace, engine::World& world) {
+    co_await request;
+    trace.push_back("resumed " + std::to_string(world.time().frameCount) + " " + request.text());
+}
+
+}  // namespace
+
+// Attached to a world, replies arrive in the input phase: before updates and routines of the same frame,
+// and a routine awaiting the request resumes in that frame.
+TEST_F(HttpClientTest, WorldDeliversRepliesInTheInputPhaseAndRoutinesAwaitThem) {
+    kestova::testing::HeadlessWorld headless;
+    engine::World& world = headless.world();
+    HttpClient client;
+    engine::Subscription attached = client.AttachTo(world);
+    std::vector<std::string> trace;
+    auto& recorder = headless.Create("recorder").AddComponent<Recorder>();
+    recorder.trace = &trace;
+    WebRequest request = client.Get(server.Url("/headers"), {.headers = {{"___did", "d"}}}, [&](const WebRequest&) {
+        trace.push_back("callback " + std::to_string(world.time().frameCount));
+    });
+    recorder.StartRoutine(AwaitThenNote(request, trace, world));
+    auto give_up = std::chrono::steady_clock::now() + 15s;
+    while (std::chrono::steady_clock::now() < give_up &&
+           (trace.empty() || trace.back().rfind("resumed", 0) != 0)) {
+        headless.Step();
+        std::this_thread::sleep_for(1ms);
+    }
+    auto callback = std::find_if(trace.begin(), trace.end(), [](auto& line) { return line.rfind("callback", 0) == 0; });
+    ASSERT_NE(callback, trace.end());
+    const std::string frame = callback->substr(std::string("callback ").size());
+    ASSERT_NE(callback + 1, trace.end());
+    EXPECT_EQ(*(callback + 1), "update " + frame);
+    EXPECT_EQ(trace.back(), "resumed " + frame + " d||");
 }
