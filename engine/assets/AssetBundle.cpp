@@ -41,7 +41,9 @@ std::unique_ptr<AssetBundle> AssetBundle::FromFile(const std::filesystem::path& 
 }
 
 AssetBundle::AssetBundle(BundleContents contents)
-    : name_(std::move(contents.name)), hash_(std::move(contents.hash)), entries_(std::move(contents.entries)) {}
+    : name_(std::move(contents.name)),
+      hash_(std::move(contents.hash)),
+      entries_(std::move(contents.entries)) {}
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
     std::vector<std::string> names;
@@ -51,8 +53,9 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
 
 const BundleEntry* AssetBundle::Find(std::string_view name) const {
     const std::string wanted = Lower(name);
-    auto full = std::lower_bound(entries_.begin(), entries_.end(), wanted,
-                                 [](const BundleEntry& entry, const std::string& key) { return entry.name < key; });
+    auto full =
+        std::lower_bound(entries_.begin(), entries_.end(), wanted,
+                         [](const BundleEntry& entry, const std::string& key) { return entry.name < key; });
     if (full != entries_.end() && full->name == wanted) return &*full;
     if (wanted.find('/') != std::string::npos) return nullptr;
     for (const auto& entry : entries_) {
@@ -61,7 +64,9 @@ const BundleEntry* AssetBundle::Find(std::string_view name) const {
     return nullptr;
 }
 
-bool AssetBundle::Contains(std::string_view name) const { return Find(name) != nullptr; }
+bool AssetBundle::Contains(std::string_view name) const {
+    return Find(name) != nullptr;
+}
 
 std::shared_ptr<Asset> AssetBundle::LoadAny(std::string_view name) {
     const BundleEntry* entry = Find(name);

@@ -15,7 +15,8 @@ namespace engine {
 class AssetBundle {
 public:
     // Nothing, with a logged error, for a damaged, truncated or foreign file.
-    static std::unique_ptr<AssetBundle> FromMemory(std::vector<uint8_t> bytes, std::string_view origin = "from memory");
+    static std::unique_ptr<AssetBundle> FromMemory(std::vector<uint8_t> bytes,
+                                                   std::string_view origin = "from memory");
     static std::unique_ptr<AssetBundle> FromFile(const std::filesystem::path& file);
 
     explicit AssetBundle(BundleContents contents);

@@ -23,7 +23,9 @@ AssetBundles& AssetBundles::Instance() {
     return *slot;
 }
 
-void AssetBundles::ResetForTests() { InstanceSlot().reset(); }
+void AssetBundles::ResetForTests() {
+    InstanceSlot().reset();
+}
 
 AssetBundle* AssetBundles::Register(std::unique_ptr<AssetBundle> bundle) {
     if (!bundle) return nullptr;
@@ -74,7 +76,8 @@ void AssetBundles::Poll() {
     auto assets = std::move(pendingAssets_);
     pendingAssets_.clear();
     for (auto& load : assets) {
-        bool loaded = std::any_of(bundles_.begin(), bundles_.end(), [&](auto& b) { return b.get() == load.bundle; });
+        bool loaded =
+            std::any_of(bundles_.begin(), bundles_.end(), [&](auto& b) { return b.get() == load.bundle; });
         if (loaded) load.state->asset = load.bundle->LoadAny(load.name);
         load.state->done = true;
     }

@@ -85,7 +85,8 @@ private:
 // A picture; every texture is also a sprite covering it whole with its pivot in the centre.
 class TextureAsset : public Asset {
 public:
-    TextureAsset(std::string name, Image image) : Asset(std::move(name), AssetKind::Texture), image_(std::move(image)) {}
+    TextureAsset(std::string name, Image image)
+        : Asset(std::move(name), AssetKind::Texture), image_(std::move(image)) {}
     const Image& image() const { return image_; }
     int width() const { return image_.width; }
     int height() const { return image_.height; }
@@ -116,7 +117,8 @@ private:
 
 class FontAsset : public Asset {
 public:
-    FontAsset(std::string name, std::vector<uint8_t> bytes) : Asset(std::move(name), AssetKind::Font), bytes_(std::move(bytes)) {}
+    FontAsset(std::string name, std::vector<uint8_t> bytes)
+        : Asset(std::move(name), AssetKind::Font), bytes_(std::move(bytes)) {}
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 
 protected:
@@ -130,7 +132,8 @@ private:
 // is loaded, so every lookup sees the same values.
 class ConfigAsset : public Asset {
 public:
-    ConfigAsset(std::string name, nlohmann::ordered_json data) : Asset(std::move(name), AssetKind::Config), data_(std::move(data)) {}
+    ConfigAsset(std::string name, nlohmann::ordered_json data)
+        : Asset(std::move(name), AssetKind::Config), data_(std::move(data)) {}
     const nlohmann::ordered_json& data() const { return data_; }
     nlohmann::ordered_json& mutableData() { return data_; }
 
@@ -163,7 +166,8 @@ private:
     std::vector<Entry> entries_;
 };
 
-// Builds the asset of `kind` from file bytes; nothing (and a logged error naming `name`) when they do not parse.
+// Builds the asset of `kind` from file bytes; nothing (and a logged error naming `name`) when they do not
+// parse.
 std::shared_ptr<Asset> MakeAsset(AssetKind kind, const std::string& name, std::vector<uint8_t> bytes);
 
 }  // namespace engine

@@ -25,7 +25,9 @@ std::optional<std::filesystem::path> BuiltinResources::Locate(std::string_view p
     return found;
 }
 
-bool BuiltinResources::Exists(std::string_view path) const { return Locate(path).has_value(); }
+bool BuiltinResources::Exists(std::string_view path) const {
+    return Locate(path).has_value();
+}
 
 std::shared_ptr<Asset> BuiltinResources::LoadAny(std::string_view path) {
     auto cached = loaded_.find(path);

@@ -48,7 +48,8 @@ std::string BundleContentHash(const std::vector<BundleEntry>& entries) {
     return Hash128Hex(content);
 }
 
-std::optional<std::vector<uint8_t>> WriteBundle(std::string_view bundleName, std::vector<BundleEntry> entries) {
+std::optional<std::vector<uint8_t>> WriteBundle(std::string_view bundleName,
+                                                std::vector<BundleEntry> entries) {
     std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.name < b.name; });
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!IsValidAssetName(entries[i].name)) {
@@ -61,13 +62,14 @@ std::optional<std::vector<uint8_t>> WriteBundle(std::string_view bundleName, std
         }
     }
     nlohmann::ordered_json assets = nlohmann::ordered_json::array();
-    for (const auto& entry : entries) assets.push_back({{"name", entry.name}, {"kind", AssetKindName(entry.kind)}});
-    const std::string index = nlohmann::ordered_json{{"format", kFormatName},
-                                                     {"version", kFormatVersion},
-                                                     {"name", bundleName},
-                                                     {"hash", BundleContentHash(entries)},
-                                                     {"assets", assets}}
-                                  .dump();
+    for (const auto& entry : entries)
+        assets.push_back({{"name", entry.name}, {"kind", AssetKindName(entry.kind)}});
+    const std::string index = nlohmann::ordered_json{
+        {"format", kFormatName},
+        {"version", kFormatVersion},
+        {"name", bundleName},
+        {"hash", BundleContentHash(entries)},
+        {"assets", assets}}.dump();
 
     zip_error_t error;
     zip_error_init(&error);
@@ -162,16 +164,19 @@ std::optional<BundleContents> ReadBundle(std::vector<uint8_t> bytes, std::string
     contents.hash = index["hash"].get<std::string>();
     std::set<std::string> seen;
     for (const auto& item : index["assets"]) {
-        if (!item.is_object() || !item["name"].is_string() || !item["kind"].is_string()) return fail("malformed asset entry");
+        if (!item.is_object() || !item["name"].is_string() || !item["kind"].is_string())
+            return fail("malformed asset entry");
         std::string name = item["name"].get<std::string>();
         auto kind = AssetKindFromName(item["kind"].get<std::string>());
-        if (!IsValidAssetName(name) || !seen.insert(name).second) return fail("bad asset name \"" + name + "\"");
+        if (!IsValidAssetName(name) || !seen.insert(name).second)
+            return fail("bad asset name \"" + name + "\"");
         if (!kind) return fail("unknown kind of asset " + name);
         auto data = readEntry(std::string(kAssetPrefix) + name);
         if (!data) return fail("asset " + name + " is missing or damaged");
         contents.entries.push_back({std::move(name), *kind, std::move(*data)});
     }
-    std::sort(contents.entries.begin(), contents.entries.end(), [](auto& a, auto& b) { return a.name < b.name; });
+    std::sort(contents.entries.begin(), contents.entries.end(),
+              [](auto& a, auto& b) { return a.name < b.name; });
     if (BundleContentHash(contents.entries) != contents.hash) return fail("content does not match its hash");
     return contents;
 }

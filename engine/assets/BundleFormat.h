@@ -29,7 +29,8 @@ struct BundleContents {
 std::string BundleContentHash(const std::vector<BundleEntry>& entries);
 
 // Sorts the entries by name and writes the archive; nothing (and a logged error) on a bad or duplicate name.
-std::optional<std::vector<uint8_t>> WriteBundle(std::string_view bundleName, std::vector<BundleEntry> entries);
+std::optional<std::vector<uint8_t>> WriteBundle(std::string_view bundleName,
+                                                std::vector<BundleEntry> entries);
 
 // Reads and checks a whole archive: every entry's checksum, the index, the asset names and the content hash.
 // Nothing (and a logged error naming `origin`) for anything damaged, truncated or not a bundle.

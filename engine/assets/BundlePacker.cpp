@@ -71,7 +71,8 @@ std::optional<std::vector<BundleManifestEntry>> PackBundleFolders(const std::fil
     std::vector<std::filesystem::path> folders;
     std::error_code ec;
     for (const auto& item : std::filesystem::directory_iterator(sourceRoot, ec)) {
-        if (item.is_directory() && item.path().filename().string().find(".assetbundle") != std::string::npos) {
+        if (item.is_directory() &&
+            item.path().filename().string().find(".assetbundle") != std::string::npos) {
             folders.push_back(item.path());
         }
     }
@@ -91,8 +92,9 @@ std::optional<std::vector<BundleManifestEntry>> PackBundleFolders(const std::fil
         manifest.push_back({name, hash});
     }
     const std::string text = BundleManifest::ToJson(manifest).dump();
-    auto bytes = WriteBundle(root + ".assetbundle",
-                             {{kManifestAsset, AssetKind::Manifest, std::vector<uint8_t>(text.begin(), text.end())}});
+    auto bytes =
+        WriteBundle(root + ".assetbundle",
+                    {{kManifestAsset, AssetKind::Manifest, std::vector<uint8_t>(text.begin(), text.end())}});
     if (!bytes || !WriteFile(outRoot / root / (root + ".assetbundle"), *bytes)) return std::nullopt;
     return manifest;
 }

@@ -44,7 +44,8 @@ std::string LocaleFromEnvironment() {
 // "scheme:" as URLs start; also keeps an address from reading as an option of the opener.
 bool HasScheme(const std::string& url) {
     size_t colon = url.find(':');
-    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) return false;
+    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0])))
+        return false;
     for (size_t i = 1; i < colon; ++i) {
         char c = url[i];
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
@@ -75,7 +76,9 @@ Device& Device::Instance() {
     return *slot;
 }
 
-void Device::ResetForTests(DeviceSettings settings) { InstanceSlot() = std::make_unique<Device>(std::move(settings)); }
+void Device::ResetForTests(DeviceSettings settings) {
+    InstanceSlot() = std::make_unique<Device>(std::move(settings));
+}
 
 std::pair<std::string, std::string> Device::ParseLocale(std::string_view locale) {
     locale = locale.substr(0, locale.find_first_of(".@"));

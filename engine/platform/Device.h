@@ -1,4 +1,5 @@
-// What the game asks of the device and the application: identity, platform, locale, screen, URL opening, quit.
+// What the game asks of the device and the application: identity, platform, locale, screen, URL opening,
+// quit.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace engine {
 struct DeviceSettings {
     // The platform name the game reports to its back-end and uses as the bundle root.
     std::string platformName = "Android";
-    std::string applicationVersion;       // empty: the build's version
+    std::string applicationVersion;  // empty: the build's version
     std::string applicationIdentifier = "com.kestova.game";
     std::optional<std::string> deviceId;  // unset: derived from the machine id
     std::optional<std::string> language;  // ISO 639-1, unset: from the locale environment

@@ -25,7 +25,8 @@ const char* NonEmptyEnv(const char* name) {
 
 }  // namespace
 
-Folders::Folders() : persistentDataPath_(DefaultPersistentDataPath()), shippedAssetPath_(DefaultShippedAssetPath()) {}
+Folders::Folders()
+    : persistentDataPath_(DefaultPersistentDataPath()), shippedAssetPath_(DefaultShippedAssetPath()) {}
 
 Folders& Folders::Instance() {
     auto& slot = InstanceSlot();
@@ -33,7 +34,9 @@ Folders& Folders::Instance() {
     return *slot;
 }
 
-void Folders::ResetForTests() { InstanceSlot().reset(); }
+void Folders::ResetForTests() {
+    InstanceSlot().reset();
+}
 
 std::filesystem::path Folders::DefaultPersistentDataPath() {
     if (const char* dir = NonEmptyEnv("KESTOVA_DATA_DIR")) return dir;

@@ -188,7 +188,8 @@ void HttpClient::Poll() {
     // Take the finished transfers out before running callbacks, which may start new requests.
     std::vector<std::unique_ptr<Transfer>> delivered;
     for (Transfer* done : finishedNow) {
-        auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](auto& t) { return t.get() == done; });
+        auto it =
+            std::find_if(transfers_.begin(), transfers_.end(), [&](auto& t) { return t.get() == done; });
         if (it == transfers_.end()) continue;
         delivered.push_back(std::move(*it));
         transfers_.erase(it);
@@ -221,6 +222,8 @@ Subscription HttpClient::AttachTo(World& world) {
     return world.OnPhase(FramePhase::Input, [this] { Poll(); });
 }
 
-size_t HttpClient::activeCount() const { return transfers_.size(); }
+size_t HttpClient::activeCount() const {
+    return transfers_.size();
+}
 
 }  // namespace engine

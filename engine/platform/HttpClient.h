@@ -45,7 +45,8 @@ public:
 
     // Advances every transfer without blocking and delivers finished ones.
     void Poll();
-    // Polls in the world's input phase, so callbacks run at their place in the frame; ends with the subscription.
+    // Polls in the world's input phase, so callbacks run at their place in the frame; ends with the
+    // subscription.
     [[nodiscard]] Subscription AttachTo(World& world);
     // Ends every transfer now, as network errors, and delivers their callbacks.
     void AbortAll();

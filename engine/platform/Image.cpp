@@ -29,9 +29,10 @@ std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, std::string_vie
     image.rgba.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
     SDL_LockSurface(converted);
     for (int row = 0; row < image.height; ++row) {
-        std::memcpy(image.rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(image.width) * 4,
-                    static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(row) * converted->pitch,
-                    static_cast<size_t>(image.width) * 4);
+        std::memcpy(
+            image.rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(image.width) * 4,
+            static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(row) * converted->pitch,
+            static_cast<size_t>(image.width) * 4);
     }
     SDL_UnlockSurface(converted);
     SDL_FreeSurface(converted);

@@ -19,8 +19,8 @@ struct Statement {
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     bool BindText(int index, std::string_view text) {
-        return sqlite3_bind_text(handle, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) ==
-               SQLITE_OK;
+        return sqlite3_bind_text(handle, index, text.data(), static_cast<int>(text.size()),
+                                 SQLITE_TRANSIENT) == SQLITE_OK;
     }
 };
 
@@ -38,10 +38,13 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
     std::filesystem::rename(file_, file_.string() + ".corrupt", ec);
     std::filesystem::rename(file_.string() + "-wal", file_.string() + ".corrupt-wal", ec);
     std::filesystem::remove(file_.string() + "-shm", ec);
-    if (!Open() || !LoadAll()) LogError("Key-value store " + file_.string() + " cannot be created; changes stay in memory");
+    if (!Open() || !LoadAll())
+        LogError("Key-value store " + file_.string() + " cannot be created; changes stay in memory");
 }
 
-KeyValueStore::~KeyValueStore() { sqlite3_close(db_); }
+KeyValueStore::~KeyValueStore() {
+    sqlite3_close(db_);
+}
 
 bool KeyValueStore::Open() {
     std::error_code ec;
@@ -70,7 +73,8 @@ bool KeyValueStore::LoadAll() {
     while ((rc = sqlite3_step(select.handle)) == SQLITE_ROW) {
         auto text = [&](int column) {
             const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(select.handle, column));
-            return std::string(data ? data : "", static_cast<size_t>(sqlite3_column_bytes(select.handle, column)));
+            return std::string(data ? data : "",
+                               static_cast<size_t>(sqlite3_column_bytes(select.handle, column)));
         };
         values_.insert_or_assign(text(0), text(1));
     }
@@ -84,7 +88,9 @@ std::optional<std::string> KeyValueStore::Find(std::string_view key) const {
     return it->second;
 }
 
-std::string KeyValueStore::GetString(std::string_view key) const { return Find(key).value_or(std::string()); }
+std::string KeyValueStore::GetString(std::string_view key) const {
+    return Find(key).value_or(std::string());
+}
 
 bool KeyValueStore::HasKey(std::string_view key) const {
     std::lock_guard lock(mutex_);
@@ -131,8 +137,9 @@ bool KeyValueStore::Flush() {
     if (!Exec("BEGIN IMMEDIATE")) return fail("begin");
     if (pendingDeleteAll_ && !Exec("DELETE FROM entries")) return fail("delete all");
     {
-        Statement upsert(db_, "INSERT INTO entries (key, value) VALUES (?1, ?2) "
-                              "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+        Statement upsert(db_,
+                         "INSERT INTO entries (key, value) VALUES (?1, ?2) "
+                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
         Statement remove(db_, "DELETE FROM entries WHERE key = ?1");
         if (!upsert.handle || !remove.handle) return fail("prepare");
         for (const auto& [key, value] : pending_) {

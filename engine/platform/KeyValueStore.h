@@ -1,4 +1,5 @@
-// Durable string settings store on SQLite: changes stay in memory until Flush commits them in one transaction.
+// Durable string settings store on SQLite: changes stay in memory until Flush commits them in one
+// transaction.
 #pragma once
 
 #include <filesystem>

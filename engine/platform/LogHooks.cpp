@@ -8,7 +8,9 @@ LogHooks::LogHooks() {
     sink_ = AddLogSink([this](const LogEntry& entry) { Dispatch(entry); });
 }
 
-LogHooks::~LogHooks() { RemoveLogSink(sink_); }
+LogHooks::~LogHooks() {
+    RemoveLogSink(sink_);
+}
 
 int LogHooks::AddMainThreadListener(Listener listener) {
     std::lock_guard lock(mutex_);
@@ -40,7 +42,8 @@ void LogHooks::Dispatch(const LogEntry& entry) {
         std::lock_guard lock(mutex_);
         for (const auto& [id, item] : listeners_) {
             const auto& [kind, listener] = item;
-            if (kind == Kind::Threaded || (kind == Kind::MainThread && entry.mainThread)) calls.push_back(listener);
+            if (kind == Kind::Threaded || (kind == Kind::MainThread && entry.mainThread))
+                calls.push_back(listener);
         }
     }
     for (const auto& listener : calls) listener(entry);

@@ -10,7 +10,9 @@ const std::string& EmptyText() {
 
 }  // namespace
 
-const std::string& WebRequest::error() const { return state_ ? state_->error : EmptyText(); }
+const std::string& WebRequest::error() const {
+    return state_ ? state_->error : EmptyText();
+}
 
 const std::vector<uint8_t>& WebRequest::bytes() const {
     static const std::vector<uint8_t> none;
@@ -22,7 +24,9 @@ std::string WebRequest::text() const {
     return std::string(data.begin(), data.end());
 }
 
-const std::string& WebRequest::url() const { return state_ ? state_->url : EmptyText(); }
+const std::string& WebRequest::url() const {
+    return state_ ? state_->url : EmptyText();
+}
 
 float WebRequest::downloadProgress() const {
     if (!state_) return 0;
@@ -31,6 +35,8 @@ float WebRequest::downloadProgress() const {
     return static_cast<float>(state_->downloaded / state_->downloadTotal);
 }
 
-std::optional<Image> WebRequest::DecodeImage() const { return engine::DecodeImage(bytes(), url()); }
+std::optional<Image> WebRequest::DecodeImage() const {
+    return engine::DecodeImage(bytes(), url());
+}
 
 }  // namespace engine

@@ -8,7 +8,8 @@ using engine::Device;
 using engine::DeviceSettings;
 
 TEST(Device, ReportsSettingsAndStableIdentity) {
-    Device device({.applicationVersion = "1.2.3", .language = "de", .screenWidth = 720, .screenHeight = 1280});
+    Device device(
+        {.applicationVersion = "1.2.3", .language = "de", .screenWidth = 720, .screenHeight = 1280});
     EXPECT_EQ(device.platformName(), "Android");
     EXPECT_EQ(device.applicationVersion(), "1.2.3");
     EXPECT_EQ(device.language(), "de");
@@ -26,8 +27,8 @@ TEST(Device, ReportsSettingsAndStableIdentity) {
 
 TEST(Device, ParsesLocales) {
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
-        {"en_US.UTF-8", "en", "US"}, {"pt_BR", "pt", "BR"}, {"de", "de", ""},
-        {"C", "en", ""},             {"", "en", ""},        {"sr_RS@latin", "sr", "RS"},
+        {"en_US.UTF-8", "en", "US"}, {"pt_BR", "pt", "BR"}, {"de", "de", ""}, {"C", "en", ""}, {"", "en", ""},
+        {"sr_RS@latin", "sr", "RS"},
     };
     for (const auto& [locale, language, country] : cases) {
         EXPECT_EQ(Device::ParseLocale(locale), std::pair(language, country)) << locale;
@@ -43,8 +44,8 @@ TEST(Device, HeadlessUrlOpenerLogsAndRecordsAndRefusesNonAddresses) {
     EXPECT_TRUE(device.OpenURL("https://example.com/store"));
     EXPECT_FALSE(device.OpenURL("--help"));
     EXPECT_FALSE(device.OpenURL("no scheme here"));
-    EXPECT_EQ(device.openedUrls(),
-              (std::vector<std::string>{"mailto:help@example.com?subject=a%20b", "https://example.com/store"}));
+    EXPECT_EQ(device.openedUrls(), (std::vector<std::string>{"mailto:help@example.com?subject=a%20b",
+                                                             "https://example.com/store"}));
     EXPECT_TRUE(log.Contains("https://example.com/store"));
     device.Quit();
     EXPECT_TRUE(device.quitRequested());

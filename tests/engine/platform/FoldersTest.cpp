@@ -51,7 +51,8 @@ TEST(Folders, PersistentDataFolderFollowsFlagThenEnvironmentThenXdg) {
 TEST(Folders, OutsideNamesStayInsideTheirFolder) {
     Folders folders;
     folders.SetPersistentDataPath("/data");
-    EXPECT_EQ(folders.InPersistentData("Android/common.assetbundle"), std::filesystem::path("/data/Android/common.assetbundle"));
+    EXPECT_EQ(folders.InPersistentData("Android/common.assetbundle"),
+              std::filesystem::path("/data/Android/common.assetbundle"));
     const std::vector<std::pair<std::string, bool>> cases = {
         {"Android/common.assetbundle", true},
         {"Caches/Images/Image_a+b/c=.png", true},

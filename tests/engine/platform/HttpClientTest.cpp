@@ -50,7 +50,8 @@ protected:
     void SetUp() override {
         auto& s = server.server();
         s.Get("/headers", [](const httplib::Request& request, httplib::Response& response) {
-            response.set_content(request.get_header_value("___did") + "|" + request.get_header_value("___sv") + "|" +
+            response.set_content(request.get_header_value("___did") + "|" +
+                                     request.get_header_value("___sv") + "|" +
                                      request.get_header_value("___tag"),
                                  "text/plain");
         });
@@ -211,9 +212,8 @@ TEST_F(HttpClientTest, ImageDownloadDecodesAndBrokenBytesAreRefused) {
 TEST_F(HttpClientTest, CallbackMayStartTheNextRequest) {
     HttpClient client;
     WebRequest second;
-    WebRequest first = client.Get(server.Url("/headers"), {}, [&](const WebRequest&) {
-        second = client.Get(server.Url("/status/404"));
-    });
+    WebRequest first = client.Get(server.Url("/headers"), {},
+                                  [&](const WebRequest&) { second = client.Get(server.Url("/status/404")); });
     PollUntilDone(client, first);
     ASSERT_TRUE(second);
     PollUntilDone(client, second);
@@ -245,9 +245,9 @@ TEST_F(HttpClientTest, WorldDeliversRepliesInTheInputPhaseAndRoutinesAwaitThem) 
     std::vector<std::string> trace;
     auto& recorder = headless.Create("recorder").AddComponent<Recorder>();
     recorder.trace = &trace;
-    WebRequest request = client.Get(server.Url("/headers"), {.headers = {{"___did", "d"}}}, [&](const WebRequest&) {
-        trace.push_back("callback " + std::to_string(world.time().frameCount));
-    });
+    WebRequest request = client.Get(
+        server.Url("/headers"), {.headers = {{"___did", "d"}}},
+        [&](const WebRequest&) { trace.push_back("callback " + std::to_string(world.time().frameCount)); });
     recorder.StartRoutine(AwaitThenNote(request, trace, world));
     auto give_up = std::chrono::steady_clock::now() + 15s;
     while (std::chrono::steady_clock::now() < give_up &&
@@ -255,7 +255,8 @@ TEST_F(HttpClientTest, WorldDeliversRepliesInTheInputPhaseAndRoutinesAwaitThem) 
         headless.Step();
         std::this_thread::sleep_for(1ms);
     }
-    auto callback = std::find_if(trace.begin(), trace.end(), [](auto& line) { return line.rfind("callback", 0) == 0; });
+    auto callback =
+        std::find_if(trace.begin(), trace.end(), [](auto& line) { return line.rfind("callback", 0) == 0; });
     ASSERT_NE(callback, trace.end());
     const std::string frame = callback->substr(std::string("callback ").size());
     ASSERT_NE(callback + 1, trace.end());

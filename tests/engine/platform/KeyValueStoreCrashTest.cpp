@@ -77,7 +77,8 @@ TEST(KeyValueStoreCrash, KilledWriterLeavesLastFlushIntact) {
         ASSERT_GE(generation, stored) << "a flushed generation went missing";
         if (generation == 0) continue;
         for (const char* key : {"alpha", "beta", "gamma"}) {
-            ASSERT_EQ(store.GetString(key), CrashValue(key, generation)) << "round " << round << " key " << key;
+            ASSERT_EQ(store.GetString(key), CrashValue(key, generation))
+                << "round " << round << " key " << key;
         }
         ASSERT_EQ(store.HasKey("odd"), generation % 2 == 1);
         if (generation % 2) {

@@ -28,7 +28,8 @@ TEST(LogHooks, MainThreadAndThreadedListenersAndUnhandledErrors) {
     EXPECT_EQ(unhandled, std::vector<std::string>{"boom"});
     EXPECT_NE(std::find(main.begin(), main.end(), "on main"), main.end());
     EXPECT_NE(std::find(threaded.begin(), threaded.end(), "on worker"), threaded.end());
-    EXPECT_EQ(std::find(main.begin(), main.end(), "on worker"), main.end()) << "worker messages only go to threaded";
+    EXPECT_EQ(std::find(main.begin(), main.end(), "on worker"), main.end())
+        << "worker messages only go to threaded";
     EXPECT_NE(std::find(threaded.begin(), threaded.end(), "boom"), threaded.end());
     hooks.RemoveListener(threadedId);
     LogInfo("after removal");

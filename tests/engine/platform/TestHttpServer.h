@@ -33,7 +33,9 @@ public:
     }
 
     int port() const { return port_; }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
     // For routes that must hang: blocks the handler until the test ends or releases it.
     void Hold() {
