@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Folders.h"
 
 namespace engine {
 namespace {
@@ -40,6 +41,10 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
     std::filesystem::remove(file_.string() + "-shm", ec);
     if (!Open() || !LoadAll())
         LogError("Key-value store " + file_.string() + " cannot be created; changes stay in memory");
+}
+
+std::filesystem::path KeyValueStore::DefaultFile() {
+    return Folders::Instance().persistentDataPath() / "settings.sqlite";
 }
 
 KeyValueStore::~KeyValueStore() {

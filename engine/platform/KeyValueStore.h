@@ -18,7 +18,9 @@ class KeyValueStore {
 public:
     // Opens (or creates) the store file. A file that is not a readable store is moved aside to
     // "<file>.corrupt" with a logged error, and an empty store starts in its place.
-    explicit KeyValueStore(std::filesystem::path file);
+    explicit KeyValueStore(std::filesystem::path file = DefaultFile());
+    // "settings.sqlite" in the persistent data folder.
+    static std::filesystem::path DefaultFile();
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;

@@ -12,21 +12,9 @@ LogHooks::~LogHooks() {
     RemoveLogSink(sink_);
 }
 
-int LogHooks::AddMainThreadListener(Listener listener) {
+int LogHooks::Add(Kind kind, Listener listener) {
     std::lock_guard lock(mutex_);
-    listeners_.emplace(nextId_, std::pair{Kind::MainThread, std::move(listener)});
-    return nextId_++;
-}
-
-int LogHooks::AddThreadedListener(Listener listener) {
-    std::lock_guard lock(mutex_);
-    listeners_.emplace(nextId_, std::pair{Kind::Threaded, std::move(listener)});
-    return nextId_++;
-}
-
-int LogHooks::AddUnhandledErrorListener(Listener listener) {
-    std::lock_guard lock(mutex_);
-    listeners_.emplace(nextId_, std::pair{Kind::Unhandled, std::move(listener)});
+    listeners_.emplace(nextId_, std::pair{kind, std::move(listener)});
     return nextId_++;
 }
 

@@ -22,10 +22,11 @@ public:
     LogHooks& operator=(const LogHooks&) = delete;
 
     // Messages logged on the main thread.
-    int AddMainThreadListener(Listener listener);
-    // Every message, called on the thread that logged it; listeners must be thread-safe.
-    int AddThreadedListener(Listener listener);
-    int AddUnhandledErrorListener(Listener listener);
+    int AddMainThreadListener(Listener listener) { return Add(Kind::MainThread, std::move(listener)); }
+    // Every message, called on the thread that logged it, under the log lock: listeners must be
+    // thread-safe and must not log.
+    int AddThreadedListener(Listener listener) { return Add(Kind::Threaded, std::move(listener)); }
+    int AddUnhandledErrorListener(Listener listener) { return Add(Kind::Unhandled, std::move(listener)); }
     void RemoveListener(int id);
 
     // Logs an error that reached the top of the program as an Exception entry and tells the listeners.
@@ -34,6 +35,7 @@ public:
 
 private:
     enum class Kind { MainThread, Threaded, Unhandled };
+    int Add(Kind kind, Listener listener);
     void Dispatch(const LogEntry& entry);
 
     int sink_ = 0;

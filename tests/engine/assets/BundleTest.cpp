@@ -1,11 +1,10 @@
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "TempDir.h"
+#include "TestImages.h"
 #include "engine/assets/AssetBundles.h"
 #include "engine/assets/BundlePacker.h"
 #include "engine/core/Log.h"
@@ -20,18 +19,6 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-std::string PngBytes(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 0, 0, 255));
-    std::string bytes(1 << 16, '\0');
-    SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-    IMG_SavePNG_RW(surface, out, 0);
-    bytes.resize(static_cast<size_t>(SDL_RWtell(out)));
-    SDL_RWclose(out);
-    SDL_FreeSurface(surface);
-    return bytes;
-}
-
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -42,7 +29,7 @@ protected:
     void SetUp() override {
         const auto common = source() / "common.assetbundle";
         WriteText(common / "Scenes/HomeScene.prefab", R"({"name":"HomeScene","children":[]})");
-        WriteText(common / "Icons/star.png", PngBytes(4, 2));
+        WriteText(common / "Icons/star.png", SolidPng(4, 2, 255, 0, 0));
         WriteText(common / "Normals/1.json", R"({"Mode":"Step","ModeVaule":20})");
         WriteText(common / "BoosterHelper.asset", R"({"boosters":[1,2]})");
         WriteText(common / "Sounds/click.wav", "RIFF....WAVE");

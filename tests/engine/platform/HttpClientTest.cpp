@@ -5,14 +5,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <thread>
 
 #include "TestHttpServer.h"
+#include "TestImages.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
@@ -31,18 +30,6 @@ void PollUntilDone(HttpClient& client, const WebRequest& request) {
         client.Poll();
         std::this_thread::sleep_for(2ms);
     }
-}
-
-std::string PngBytes(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 10, 200, 30, 255));
-    std::string bytes(1 << 16, '\0');
-    SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-    IMG_SavePNG_RW(surface, out, 0);
-    bytes.resize(static_cast<size_t>(SDL_RWtell(out)));
-    SDL_RWclose(out);
-    SDL_FreeSurface(surface);
-    return bytes;
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -72,7 +59,7 @@ protected:
             response.set_content(std::string(300000, 'b'), "application/octet-stream");
         });
         s.Get("/image.png", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content(PngBytes(3, 2), "image/png");
+            response.set_content(SolidPng(3, 2, 10, 200, 30), "image/png");
         });
         server.Start();
     }

@@ -9,6 +9,7 @@
 
 #include "TempDir.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Folders.h"
 
 using engine::KeyValueStore;
 
@@ -82,6 +83,17 @@ TEST_F(KeyValueStoreTest, ArbitraryTextRoundTrips) {
     KeyValueStore reopened(file);
     for (const auto& [key, value] : cases) EXPECT_EQ(reopened.GetString(key), value) << key;
     EXPECT_FALSE(reopened.HasKey("%"));
+}
+
+TEST_F(KeyValueStoreTest, DefaultFileLivesInThePersistentDataFolder) {
+    engine::Folders::Instance().SetPersistentDataPath(dir.path() / "data");
+    {
+        KeyValueStore store;
+        store.SetString("k", "v");
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "settings.sqlite"));
+    engine::Folders::ResetForTests();
 }
 
 TEST_F(KeyValueStoreTest, UnreadableFileIsKeptAsideAndAnEmptyStoreStarts) {
