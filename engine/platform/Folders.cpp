@@ -9,6 +9,9 @@
 #ifndef KESTOVA_BUILD_CONTENT_DIR
 #define KESTOVA_BUILD_CONTENT_DIR "content"
 #endif
+#ifndef KESTOVA_BUILD_BUNDLE_DIR
+#define KESTOVA_BUILD_BUNDLE_DIR "bundles"
+#endif
 
 namespace engine {
 namespace {
@@ -26,7 +29,9 @@ const char* NonEmptyEnv(const char* name) {
 }  // namespace
 
 Folders::Folders()
-    : persistentDataPath_(DefaultPersistentDataPath()), shippedAssetPath_(DefaultShippedAssetPath()) {}
+    : persistentDataPath_(DefaultPersistentDataPath()),
+      shippedAssetPath_(DefaultShippedAssetPath()),
+      shippedBundlePath_(DefaultShippedBundlePath()) {}
 
 Folders& Folders::Instance() {
     auto& slot = InstanceSlot();
@@ -50,6 +55,11 @@ std::filesystem::path Folders::DefaultShippedAssetPath() {
     return KESTOVA_BUILD_CONTENT_DIR;
 }
 
+std::filesystem::path Folders::DefaultShippedBundlePath() {
+    if (const char* dir = NonEmptyEnv("KESTOVA_BUNDLE_DIR")) return dir;
+    return KESTOVA_BUILD_BUNDLE_DIR;
+}
+
 void Folders::ConfigureFromCommandLine(int argc, const char* const* argv) {
     const std::string_view flag = "--data-dir";
     for (int i = 1; i < argc; ++i) {
@@ -68,6 +78,10 @@ std::optional<std::filesystem::path> Folders::InPersistentData(std::string_view 
 
 std::optional<std::filesystem::path> Folders::InShippedAssets(std::string_view relative) const {
     return SafeJoin(shippedAssetPath_, relative, "asset file name");
+}
+
+std::optional<std::filesystem::path> Folders::InShippedBundles(std::string_view relative) const {
+    return SafeJoin(shippedBundlePath_, relative, "bundle file name");
 }
 
 }  // namespace engine
