@@ -63,7 +63,11 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     SiblingsOf(go.transform_).push_back(&go.transform_);
     go.activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy() : true;
     // A child of a destroyed parent goes with it.
-    if (parent && !parent->gameObject().IsAlive()) go.MarkDestroyed();
+    if (parent && !parent->gameObject().IsAlive()) {
+        go.MarkDestroyed();
+        go.destroyQueued_ = true;
+        destroyedObjects_.push_back(&go);
+    }
     return go;
 }
 

@@ -251,6 +251,33 @@ TEST(LifecycleTest, FailingHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(log.Contains(LogType::Exception, "Update of \"faulty\" failed: bad piece"));
 }
 
+class LeavesADebris : public Traced {
+public:
+    using Traced::Traced;
+    Trace* trace = nullptr;
+    void OnDestroy() override {
+        Traced::OnDestroy();
+        // Created under its own dying object: goes with it, hooks and all.
+        world().CreateObject("debris", &transform()).AddComponent<Traced>(*trace, "debris");
+        world().CreateObject("smoke");
+    }
+};
+
+TEST(LifecycleTest, ObjectsCreatedByDestroyHooksUnderTheDyingObjectGoToo) {
+    Trace trace;
+    HeadlessWorld h;
+    auto& go = h.Create("go");
+    go.AddComponent<LeavesADebris>(trace, "g").trace = &trace;
+    h.Step();
+    trace.clear();
+    h.world().Destroy(go);
+    h.Step();
+    EXPECT_EQ(trace, (Trace{"g.OnDisable", "g.OnDestroy"}));
+    ASSERT_EQ(h.world().roots().size(), 1u);
+    EXPECT_EQ(h.world().roots()[0]->name(), "smoke");
+    EXPECT_EQ(h.world().objectCount(), 1u);
+}
+
 TEST(LifecycleTest, WorldTeardownRunsDestroyHooks) {
     Trace trace;
     {
