@@ -63,7 +63,7 @@ void ClipAnimator::Update() {
 void ClipAnimator::Collect(RenderQueue& queue) const {
     std::shared_ptr<Sprite> shown = sprite;
     if (const AnimationClip* clip = FindClip(current_); clip != nullptr && !clip->frames.empty()) {
-        const float t = clip->length > 0 ? time_ / clip->length : 0;
+        const double t = clip->length > 0 ? time_ / clip->length : 0;
         const size_t index = std::min(clip->frames.size() - 1, static_cast<size_t>(t * clip->frames.size()));
         shown = clip->frames[index];
     }

@@ -33,7 +33,7 @@ public:
     float ClipLength(const std::string& name) const;
 
     const std::string& currentClip() const { return current_; }
-    float clipTime() const { return time_; }
+    float clipTime() const { return static_cast<float>(time_); }
     bool isPlaying() const { return playing_; }
 
     void Update() override;
@@ -47,7 +47,7 @@ protected:
 
 private:
     std::string current_;
-    float time_ = 0;
+    double time_ = 0;  // double: frame deltas summed in float fall short of whole seconds
     int passesLeft_ = 0;  // 0 = endless
     bool playing_ = false;
 };

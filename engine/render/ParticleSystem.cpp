@@ -39,7 +39,7 @@ void ParticleSystem::Simulate(float seconds, float step) {
     for (float t = 0; t + step <= seconds + 1e-6f; t += step) Advance(step);
 }
 
-void ParticleSystem::Emit(int count) {
+void ParticleSystem::Emit(int count, double preAge) {
     Random& random = world().visualRandom();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         Particle p;
@@ -49,7 +49,9 @@ void ParticleSystem::Emit(int count) {
         p.lifetime = std::max(1e-3f, random.Range(startLifetimeMin, startLifetimeMax));
         p.size = random.Range(startSizeMin, startSizeMax);
         p.color = startColor;
-        particles_.push_back(p);
+        p.age = preAge;
+        p.position = p.velocity * static_cast<float>(preAge);
+        if (p.age < p.lifetime) particles_.push_back(p);
     }
 }
 
@@ -61,25 +63,25 @@ void ParticleSystem::Advance(float seconds) {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 
     if (playing_) {
-        const float previous = time_;
+        const double previous = time_;
         time_ += seconds;
         // Bursts fire once per pass; a looping system starts a new pass each duration.
         while (true) {
-            const float passEnd = looping ? std::min(time_, duration) : time_;
+            const double passEnd = looping ? std::min(time_, static_cast<double>(duration)) : time_;
             for (; nextBurst_ < bursts.size(); ++nextBurst_) {
                 const Burst& burst = bursts[nextBurst_];
                 if (burst.time > passEnd || burst.time > duration) break;
-                Emit(burst.count);
+                Emit(burst.count, time_ - burst.time);
             }
             if (!looping || time_ < duration || duration <= 0) break;
             time_ -= duration;
             nextBurst_ = 0;
         }
-        const float emitting =
-            looping ? seconds : std::max(0.f, std::min(time_, duration) - std::min(previous, duration));
+        const double d = duration;
+        const double emitting = looping ? seconds : std::max(0.0, std::min(time_, d) - std::min(previous, d));
         emissionCarry_ += emissionRate * emitting;
         const int whole = static_cast<int>(emissionCarry_);
-        emissionCarry_ -= static_cast<float>(whole);
+        emissionCarry_ -= whole;
         Emit(whole);
         if (!looping && time_ >= duration && particles_.empty()) {
             playing_ = false;
@@ -103,7 +105,7 @@ void ParticleSystem::Collect(RenderQueue& queue) const {
     }
     for (const Particle& p : particles_) {
         Color c = p.color;
-        if (fadeOut) c.a *= 1 - std::clamp(p.age / p.lifetime, 0.f, 1.f);
+        if (fadeOut) c.a *= 1 - std::clamp(static_cast<float>(p.age) / p.lifetime, 0.f, 1.f);
         const Vec2 half{p.size / 2, p.size / 2};
         AppendQuad(item, m, p.position - half, p.position + half, uvMin, uvMax, c);
     }

@@ -18,7 +18,7 @@ public:
     struct Particle {
         Vec2 position;  // local to the system's object
         Vec2 velocity;
-        float age = 0;
+        double age = 0;  // double: frame deltas summed in float fall short of whole seconds
         float lifetime = 1;
         float size = 0.1f;
         Color color;
@@ -63,16 +63,17 @@ public:
     bool isEmitting() const { return playing_ && (looping || time_ < duration); }
     // Still emitting or still has live particles.
     bool IsAlive() const { return isEmitting() || !particles_.empty(); }
-    float time() const { return time_; }
+    double time() const { return time_; }
     const std::vector<Particle>& particles() const { return particles_; }
 
 private:
-    void Emit(int count);
+    // preAge: how long ago, within this advance, the particles were born.
+    void Emit(int count, double preAge = 0);
 
     std::vector<Particle> particles_;
     bool playing_ = false;
-    float time_ = 0;
-    float emissionCarry_ = 0;
+    double time_ = 0;
+    double emissionCarry_ = 0;
     size_t nextBurst_ = 0;
 };
 
