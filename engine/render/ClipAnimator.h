@@ -47,7 +47,7 @@ protected:
 
 private:
     std::string current_;
-    double time_ = 0;  // double: frame deltas summed in float fall short of whole seconds
+    double time_ = 0;     // double: frame deltas summed in float fall short of whole seconds
     int passesLeft_ = 0;  // 0 = endless
     bool playing_ = false;
 };

@@ -38,8 +38,9 @@ TEST(DrawOrder, SortsByLayerThenOrderThenDistanceThenCreation) {
     auto& far = s.AddSprite("order1 far", {0, 0, 3}, 1);
     auto& nearLater = s.AddSprite("order1 near later", {0, 0, 0}, 1);
     s.scene.Step();
-    EXPECT_EQ(DrawnIds(*s.render), (std::vector<int>{far.instanceId(), near.instanceId(), nearLater.instanceId(),
-                                                     front.instanceId(), upperLayer.instanceId()}));
+    EXPECT_EQ(DrawnIds(*s.render),
+              (std::vector<int>{far.instanceId(), near.instanceId(), nearLater.instanceId(),
+                                front.instanceId(), upperLayer.instanceId()}));
 
     // Changing an order takes effect on the next frame.
     front.sortingOrder = -1;
@@ -85,15 +86,16 @@ TEST(DrawOrder, CameraIntoRenderTargetDrawsOnlyItsLayers) {
 
 TEST(DrawOrder, SpriteQuadFollowsPivotFlipAndTransform) {
     RenderTestScene s;
-    auto sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(engine::Image(100, 50)), {0, 0, 50, 50},
-                                         {0, 0}, 100);
+    auto sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(engine::Image(100, 50)),
+                                         {0, 0, 50, 50}, {0, 0}, 100);
     auto& r = s.AddSprite("quad", {0.5f, 0, 0}, 0, sprite);
     r.flipX = true;
     r.transform().SetLocalScale({2, 2, 1});
     s.scene.Step();
     ASSERT_EQ(s.nullBackend->drawn().size(), 1u);
     const auto& v = s.nullBackend->drawn()[0].vertices;
-    // Pivot at the bottom-left: the quad spans x 0.5..1.5 and y 0..1 in the world, i.e. 150..250 and 0..100 px.
+    // Pivot at the bottom-left: the quad spans x 0.5..1.5 and y 0..1 in the world, i.e. 150..250 and 0..100
+    // px.
     EXPECT_FLOAT_EQ(v[0].x, 150);
     EXPECT_FLOAT_EQ(v[0].y, 0);
     EXPECT_FLOAT_EQ(v[2].x, 250);
@@ -131,15 +133,16 @@ TEST_P(MaskInteraction, ClipsToTheMaskArea) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MaskInteraction,
-    ::testing::Values(MaskCase{"None", SpriteMaskInteraction::None, false, 0, 20000},
-                      MaskCase{"Inside", SpriteMaskInteraction::VisibleInsideMask, false, 0, 10000},
-                      MaskCase{"Outside", SpriteMaskInteraction::VisibleOutsideMask, false, 0, 10000},
-                      MaskCase{"InsideInRange", SpriteMaskInteraction::VisibleInsideMask, true, 330, 10000},
-                      MaskCase{"InsideAtFront", SpriteMaskInteraction::VisibleInsideMask, true, 340, 10000},
-                      MaskCase{"InsideAtBackIsOutOfRange", SpriteMaskInteraction::VisibleInsideMask, true, 320, 0},
-                      MaskCase{"InsideAboveRange", SpriteMaskInteraction::VisibleInsideMask, true, 350, 0},
-                      MaskCase{"OutsideAboveRange", SpriteMaskInteraction::VisibleOutsideMask, true, 350, 20000},
-                      MaskCase{"OutsideInRange", SpriteMaskInteraction::VisibleOutsideMask, true, 335, 10000}),
+    ::testing::Values(
+        MaskCase{"None", SpriteMaskInteraction::None, false, 0, 20000},
+        MaskCase{"Inside", SpriteMaskInteraction::VisibleInsideMask, false, 0, 10000},
+        MaskCase{"Outside", SpriteMaskInteraction::VisibleOutsideMask, false, 0, 10000},
+        MaskCase{"InsideInRange", SpriteMaskInteraction::VisibleInsideMask, true, 330, 10000},
+        MaskCase{"InsideAtFront", SpriteMaskInteraction::VisibleInsideMask, true, 340, 10000},
+        MaskCase{"InsideAtBackIsOutOfRange", SpriteMaskInteraction::VisibleInsideMask, true, 320, 0},
+        MaskCase{"InsideAboveRange", SpriteMaskInteraction::VisibleInsideMask, true, 350, 0},
+        MaskCase{"OutsideAboveRange", SpriteMaskInteraction::VisibleOutsideMask, true, 350, 20000},
+        MaskCase{"OutsideInRange", SpriteMaskInteraction::VisibleOutsideMask, true, 335, 10000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MaskInteraction, RotatedMaskAndInactiveMask) {

@@ -162,7 +162,8 @@ TEST(ArmatureAnimation, PlaysNTimesThenCallsBack) {
         int playTimes;
         float total;
     };
-    for (const Case& c : {Case{"Down", 3, 1.5f}, Case{"Down", -1, 1.0f}, Case{"Up", 0, 0.f}, Case{"Up", 4, 1.f}}) {
+    for (const Case& c :
+         {Case{"Down", 3, 1.5f}, Case{"Down", -1, 1.0f}, Case{"Up", 0, 0.f}, Case{"Up", 4, 1.f}}) {
         EXPECT_FLOAT_EQ(anim.TotalTime(c.clip, c.playTimes), c.total) << c.clip << " " << c.playTimes;
     }
 
