@@ -55,3 +55,19 @@ void BM_FrameOf2000ObjectsAnd500Routines(benchmark::State& state) {
 BENCHMARK(BM_FrameOf2000ObjectsAnd500Routines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+class Booster : public engine::Component {};
+class LineBooster : public Booster {};
+
+// The board asks every frame whether any booster is still alive.
+void BM_FindFirstAmong2000(benchmark::State& state) {
+    kestova::testing::HeadlessWorld h(1);
+    for (int i = 0; i < 2000; ++i) h.Create("obj" + std::to_string(i)).AddComponent<Spinner>();
+    h.Create("booster").AddComponent<LineBooster>();
+    for (auto _ : state) benchmark::DoNotOptimize(h.world().FindFirst<Booster>());
+}
+BENCHMARK(BM_FindFirstAmong2000);
+
+}  // namespace
