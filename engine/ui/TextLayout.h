@@ -10,18 +10,6 @@
 
 namespace engine::ui {
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-
 struct TextSettings {
     Font* font = nullptr;  // null lays out zero-size quads
     int fontSize = 14;
