@@ -24,6 +24,7 @@ struct TextSettings {
     float lineSpacing = 1;
     float pixelsPerUnit = 1;
     Rect rect;  // where the text goes, in the label's local units
+    friend bool operator==(const TextSettings&, const TextSettings&) = default;
 };
 
 // A line: its first character, its height and its top, in pixels (units times pixels per unit).
