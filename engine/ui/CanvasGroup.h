@@ -6,7 +6,6 @@
 
 namespace engine::ui {
 
-
 class CanvasGroup : public Component {
 public:
     float alpha = 1;

@@ -3,13 +3,33 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <vector>
 
-#include "engine/ui/UiLog.h"
+#include "engine/core/Log.h"
 
 namespace engine::ui {
 namespace {
-constexpr int kAtlasSize = 2048;
+constexpr int kAtlasSize = 1024;
 constexpr int kMaxSize = 512;
+
+// Glyph coverage into the atlas's alpha; the colour stays white so vertex colours tint it.
+void CopyAlpha(SDL_Surface* glyph, SDL_Rect src, engine::Image& atlas, int ax, int ay) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) return;
+    SDL_LockSurface(argb);
+    std::vector<uint8_t>& out = atlas.pixels();
+    for (int y = 0; y < src.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                            static_cast<size_t>(src.y + y) * argb->pitch);
+        for (int x = 0; x < src.w; ++x) {
+            uint32_t px = row[src.x + x];
+            size_t at = (static_cast<size_t>(ay + y) * atlas.width() + static_cast<size_t>(ax + x)) * 4;
+            out[at + 3] = static_cast<uint8_t>(px >> 24);
+        }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+}
 }  // namespace
 
 const char* Font::DefaultPath() {
@@ -18,12 +38,12 @@ const char* Font::DefaultPath() {
 
 std::unique_ptr<Font> Font::Load(const std::string& path) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-        UiLog(UiLogLevel::Error, std::string("font system could not start: ") + TTF_GetError());
+        LogError(std::string("font system could not start: ") + TTF_GetError());
         return nullptr;
     }
     TTF_Font* probe = TTF_OpenFont(path.c_str(), 16);
     if (probe == nullptr) {
-        UiLog(UiLogLevel::Error, "cannot open font \"" + path + "\": " + TTF_GetError());
+        LogError("cannot open font \"" + path + "\": " + TTF_GetError());
         return nullptr;
     }
     TTF_CloseFont(probe);
@@ -35,25 +55,30 @@ std::unique_ptr<Font> Font::LoadDefault() {
 }
 
 Font::Font(Key, std::string path) : path_(std::move(path)) {
-    atlas_ = SDL_CreateRGBSurfaceWithFormat(0, kAtlasSize, kAtlasSize, 32, SDL_PIXELFORMAT_RGBA32);
     ClearAtlas();
 }
 
 Font::~Font() {
     for (auto& [key, f] : sized_) TTF_CloseFont(f);
-    SDL_FreeSurface(atlas_);
 }
 
 void Font::ClearAtlas() {
-    SDL_FillRect(atlas_, nullptr, SDL_MapRGBA(atlas_->format, 255, 255, 255, 0));
-    // One opaque white pixel at (0,0) lets solid quads sample the atlas too.
-    SDL_Rect white{0, 0, 1, 1};
-    SDL_FillRect(atlas_, &white, SDL_MapRGBA(atlas_->format, 255, 255, 255, 255));
+    // Transparent white, so (0, 0) texture coordinates draw nothing.
+    atlas_ = engine::Image(kAtlasSize, kAtlasSize, {255, 255, 255, 0});
     glyphs_.clear();
-    shelfX_ = 2;
-    shelfY_ = 2;
+    shelfX_ = 1;
+    shelfY_ = 1;
     shelfHeight_ = 0;
-    ++atlasVersion_;
+    ++generation_;
+    textureStale_ = true;
+}
+
+std::shared_ptr<Texture> Font::atlasTexture() {
+    if (textureStale_ || !texture_) {
+        texture_ = std::make_shared<Texture>(atlas_, "font atlas " + path_);
+        textureStale_ = false;
+    }
+    return texture_;
 }
 
 TTF_Font* Font::Sized(int size, int style) {
@@ -63,7 +88,7 @@ TTF_Font* Font::Sized(int size, int style) {
     if (it != sized_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(path_.c_str(), size);
     if (f == nullptr) {
-        UiLog(UiLogLevel::Error, "cannot open font \"" + path_ + "\" at size " + std::to_string(size));
+        LogError("cannot open font \"" + path_ + "\" at size " + std::to_string(size));
         return nullptr;
     }
     int ttfStyle = TTF_STYLE_NORMAL;
@@ -126,15 +151,13 @@ bool Font::Glyph(char32_t cp, int size, int style, GlyphInfo& out) {
         src.h = std::min(src.h, rendered->h - src.y);
         int ax = 0, ay = 0;
         if (src.w > 0 && src.h > 0 && !Pack(src.w, src.h, ax, ay)) {
-            UiLog(UiLogLevel::Warning, "glyph atlas of \"" + path_ + "\" is full; starting it again");
+            LogWarning("glyph atlas of \"" + path_ + "\" is full; starting it again");
             ClearAtlas();
             Pack(src.w, src.h, ax, ay);
         }
         if (src.w > 0 && src.h > 0) {
-            SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
-            SDL_Rect dst{ax, ay, src.w, src.h};
-            SDL_BlitSurface(rendered, &src, atlas_, &dst);
-            ++atlasVersion_;
+            CopyAlpha(rendered, src, atlas_, ax, ay);
+            textureStale_ = true;
             g.minX = static_cast<float>(src.x);
             g.maxX = static_cast<float>(src.x + src.w);
             g.maxY = static_cast<float>(ascent - src.y);

@@ -1,8 +1,6 @@
 // A TrueType font asset: sizes opened on demand through SDL_ttf and a glyph atlas that text meshes sample.
 #pragma once
 
-#include <SDL2/SDL.h>
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,6 +8,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UiTypes.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -66,9 +66,11 @@ public:
 
     FontMetrics Metrics(int size, int style);
 
-    // The atlas surface (RGBA, white glyphs in alpha). Its version changes whenever glyphs are added.
-    SDL_Surface* atlas() const { return atlas_; }
-    int atlasVersion() const { return atlasVersion_; }
+    // The glyph atlas: white glyphs in the alpha channel; a new texture after glyphs were added.
+    std::shared_ptr<Texture> atlasTexture();
+    const engine::Image& atlasImage() const { return atlas_; }
+    // Changes when the atlas had to be started again, which moves every glyph.
+    int atlasGeneration() const { return generation_; }
 
 private:
     TTF_Font* Sized(int size, int style);
@@ -78,8 +80,10 @@ private:
     std::string path_;
     std::map<std::pair<int, int>, TTF_Font*> sized_;
     std::map<std::tuple<char32_t, int, int>, GlyphInfo> glyphs_;
-    SDL_Surface* atlas_ = nullptr;
-    int atlasVersion_ = 0;
+    engine::Image atlas_;
+    std::shared_ptr<Texture> texture_;
+    bool textureStale_ = true;
+    int generation_ = 0;
     int shelfX_ = 1;
     int shelfY_ = 1;
     int shelfHeight_ = 0;

@@ -17,7 +17,9 @@ void Graphic::SetMaterial(std::shared_ptr<Material> m) {
     verticesDirty_ = true;
 }
 
-void Graphic::SetLayoutDirty() { verticesDirty_ = true; }
+void Graphic::SetLayoutDirty() {
+    verticesDirty_ = true;
+}
 
 RectTransform& Graphic::rectTransform() const {
     RectTransform* rt = gameObject().GetComponent<RectTransform>();
@@ -25,13 +27,15 @@ RectTransform& Graphic::rectTransform() const {
     return *rt;
 }
 
-Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return gameObject().GetComponentInParent<Canvas>();
+}
 
 void Graphic::OnPopulateMesh(UiMesh& mesh) {
     Rect r = rectTransform().rect();
     Color32 c = ToColor32(color_);
-    mesh.AddQuad({{r.x, r.yMax()}, c, {0, 0}}, {{r.xMax(), r.yMax()}, c, {1, 0}}, {{r.xMax(), r.y}, c, {1, 1}},
-                 {{r.x, r.y}, c, {0, 1}});
+    mesh.AddQuad({{r.x, r.yMax()}, c, {0, 0}}, {{r.xMax(), r.yMax()}, c, {1, 0}},
+                 {{r.xMax(), r.y}, c, {1, 1}}, {{r.x, r.y}, c, {0, 1}});
 }
 
 void Graphic::Rebuild() {
@@ -43,10 +47,16 @@ void Graphic::Rebuild() {
     verticesDirty_ = false;
 }
 
-void Shadow::ModifyMesh(UiMesh& mesh) { ApplyShadow(mesh, effectColor, effectDistance, useGraphicAlpha); }
+void Shadow::ModifyMesh(UiMesh& mesh) {
+    ApplyShadow(mesh, effectColor, effectDistance, useGraphicAlpha);
+}
 
-void Outline::ModifyMesh(UiMesh& mesh) { ApplyOutline(mesh, effectColor, effectDistance, useGraphicAlpha); }
+void Outline::ModifyMesh(UiMesh& mesh) {
+    ApplyOutline(mesh, effectColor, effectDistance, useGraphicAlpha);
+}
 
-void Gradient::ModifyMesh(UiMesh& mesh) { ApplyGradient(mesh, topColor, bottomColor); }
+void Gradient::ModifyMesh(UiMesh& mesh) {
+    ApplyGradient(mesh, topColor, bottomColor);
+}
 
 }  // namespace engine::ui

@@ -25,7 +25,8 @@ public:
 
     // Only ray-cast targets receive pointer events.
     bool raycastTarget = true;
-    // An extra test of a screen point (pixels, top-left origin); false lets the point through to what is below.
+    // An extra test of a screen point (pixels, top-left origin); false lets the point through to what is
+    // below.
     std::function<bool(Vec2 screenPoint)> hitTest;
     virtual bool IsRaycastLocationValid(Vec2 screenPoint) const { return !hitTest || hitTest(screenPoint); }
 

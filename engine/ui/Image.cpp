@@ -43,7 +43,8 @@ void Image::OnPopulateMesh(UiMesh& mesh) {
         if (sprite_->texture && sprite_->texture->width() > 0 && sprite_->texture->height() > 0) {
             float tw = static_cast<float>(sprite_->texture->width());
             float th = static_cast<float>(sprite_->texture->height());
-            g.uv = {sprite_->rect.x / tw, sprite_->rect.y / th, sprite_->rect.width / tw, sprite_->rect.height / th};
+            g.uv = {sprite_->rect.x / tw, sprite_->rect.y / th, sprite_->rect.width / tw,
+                    sprite_->rect.height / th};
         }
     }
     UiMesh built;

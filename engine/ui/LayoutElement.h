@@ -25,7 +25,6 @@ public:
     float flexibleHeight = -1;
 };
 
-
 // The sizes of an object along an axis from all its layout elements.
 LayoutSizes LayoutSizesOf(engine::GameObject& object, Axis axis);
 

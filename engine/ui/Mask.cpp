@@ -34,7 +34,8 @@ std::optional<Rect> ClipRectOf(const engine::GameObject& object) {
         const engine::GameObject& go = t->gameObject();
         bool masks = false;
         if (Mask* m = go.GetComponent<Mask>(); m != nullptr && m->isActiveAndEnabled()) masks = true;
-        if (RectMask2D* m = go.GetComponent<RectMask2D>(); m != nullptr && m->isActiveAndEnabled()) masks = true;
+        if (RectMask2D* m = go.GetComponent<RectMask2D>(); m != nullptr && m->isActiveAndEnabled())
+            masks = true;
         if (!masks) continue;
         RectTransform* rt = go.GetComponent<RectTransform>();
         if (rt == nullptr) continue;

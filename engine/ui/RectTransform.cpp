@@ -51,7 +51,9 @@ Rect RectTransform::parentRect() const {
     return p != nullptr ? p->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const { return LocalRect(data_, parentRect()); }
+Rect RectTransform::rect() const {
+    return LocalRect(data_, parentRect());
+}
 
 void RectTransform::GetWorldCorners(Vec3 (&corners)[4]) const {
     Rect r = rect();

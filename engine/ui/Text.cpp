@@ -50,7 +50,8 @@ TextSettings Text::Settings() const {
 const TextMesh& Text::textMesh() {
     TextSettings settings = Settings();
     int generation = settings.font != nullptr ? settings.font->atlasGeneration() : 0;
-    if (verticesDirty_ || cachedGeneration_ != generation || cachedText_ != text_ || !(cachedSettings_ == settings)) {
+    if (verticesDirty_ || cachedGeneration_ != generation || cachedText_ != text_ ||
+        !(cachedSettings_ == settings)) {
         cached_ = LayoutText(text_, settings);
         cachedText_ = text_;
         cachedSettings_ = settings;

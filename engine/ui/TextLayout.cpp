@@ -221,12 +221,15 @@ TextMesh LayoutText(std::string_view textUtf8, const TextSettings& s) {
             if (st.quad) {
                 float h = static_cast<float>(st.size);
                 SetQuad(mesh, i, pen, baseline, pen + st.quadWidth, baseline + h, col, nullptr, ppu);
-                UiVertex* v = &mesh.vertices[4 * i];
-                const Rect& uv = st.quadUv;
-                v[0].uv = {uv.x, uv.y};
-                v[1].uv = {uv.xMax(), uv.y};
-                v[2].uv = {uv.xMax(), uv.yMax()};
-                v[3].uv = {uv.x, uv.yMax()};
+                // Without a material of its own the placeholder samples the atlas's empty corner: invisible.
+                if (st.material != 0) {
+                    UiVertex* v = &mesh.vertices[4 * i];
+                    const Rect& uv = st.quadUv;
+                    v[0].uv = {uv.x, uv.y};
+                    v[1].uv = {uv.xMax(), uv.y};
+                    v[2].uv = {uv.xMax(), uv.yMax()};
+                    v[3].uv = {uv.x, uv.yMax()};
+                }
             } else if (!st.markup && g.maxX > g.minX && !IsSpace(laid.text[i])) {
                 SetQuad(mesh, i, pen + g.minX, baseline + g.minY, pen + g.maxX, baseline + g.maxY, col, &g,
                         ppu);

@@ -14,7 +14,7 @@ struct TextSettings {
     Font* font = nullptr;  // null lays out zero-size quads
     int fontSize = 14;
     int fontStyle = kFontNormal;
-    Color color;
+    Color color = Color::White();
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     bool richText = true;

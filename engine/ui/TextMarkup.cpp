@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/ui/HtmlColor.h"
-#include "engine/ui/UiLog.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine::ui {
@@ -120,8 +120,7 @@ std::vector<CharStyle> ParseMarkup(std::u32string_view text, const CharStyle& ba
                     stack.pop_back();
                     taken = true;
                 } else {
-                    UiLog(UiLogLevel::Warning,
-                          "text markup: <" + body + "> closes no open tag; shown as text");
+                    LogWarning("text markup: <" + body + "> closes no open tag; shown as text");
                 }
             }
         } else {
@@ -142,8 +141,7 @@ std::vector<CharStyle> ParseMarkup(std::u32string_view text, const CharStyle& ba
                     kind = TagKind::Color;
                     next.color = {c->r, c->g, c->b, c->a * base.color.a};
                 } else {
-                    UiLog(UiLogLevel::Warning,
-                          "text markup: unreadable colour in <" + body + ">; shown as text");
+                    LogWarning("text markup: unreadable colour in <" + body + ">; shown as text");
                 }
             } else if (name == "size" && eq != std::string_view::npos) {
                 auto n = ParseNumber(value);
@@ -151,8 +149,7 @@ std::vector<CharStyle> ParseMarkup(std::u32string_view text, const CharStyle& ba
                     kind = TagKind::Size;
                     next.size = static_cast<int>(*n + 0.5f);
                 } else {
-                    UiLog(UiLogLevel::Warning,
-                          "text markup: unreadable size in <" + body + ">; shown as text");
+                    LogWarning("text markup: unreadable size in <" + body + ">; shown as text");
                 }
             } else if (name == "material" && eq != std::string_view::npos) {
                 auto n = ParseNumber(value);
@@ -160,8 +157,7 @@ std::vector<CharStyle> ParseMarkup(std::u32string_view text, const CharStyle& ba
                     kind = TagKind::Material;
                     next.material = static_cast<int>(*n);
                 } else {
-                    UiLog(UiLogLevel::Warning,
-                          "text markup: unreadable material in <" + body + ">; shown as text");
+                    LogWarning("text markup: unreadable material in <" + body + ">; shown as text");
                 }
             } else if (b.substr(0, 4) == "quad" && (b.size() == 4 || b[4] == ' ' || b[4] == '/')) {
                 QuadTag q;
@@ -176,7 +172,7 @@ std::vector<CharStyle> ParseMarkup(std::u32string_view text, const CharStyle& ba
                     if (q.material >= 0) owner.material = q.material;
                     taken = true;
                 } else {
-                    UiLog(UiLogLevel::Warning, "text markup: unreadable <" + body + ">; shown as text");
+                    LogWarning("text markup: unreadable <" + body + ">; shown as text");
                 }
             }
             if (kind) {

@@ -12,7 +12,7 @@ namespace engine::ui {
 struct CharStyle {
     int size = 14;
     int fontStyle = 0;
-    Color color;
+    Color color = Color::White();
     int material = 0;
     bool markup = false;  // part of a tag: laid out with zero size
     bool quad = false;    // the first character of a quad tag: owns the placeholder quad

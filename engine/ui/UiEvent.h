@@ -28,7 +28,8 @@ public:
     void Invoke(Args... args) {
         std::vector<Entry> snapshot = entries_;
         for (const Entry& e : snapshot) {
-            bool present = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == e.id; });
+            bool present =
+                std::any_of(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == e.id; });
             if (!present || (e.alive && !*e.alive)) continue;
             e.fn(args...);
         }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/ui/HtmlColor.h"
-#include "engine/ui/UiLog.h"
 
 namespace engine::ui {
 namespace {
@@ -19,9 +19,7 @@ protected:
         settings.font = font.get();
         settings.fontSize = 20;
         settings.rect = {0, 0, 1000, 200};
-        SetUiLogSink([this](UiLogLevel, const std::string& t) { logged.push_back(t); });
     }
-    void TearDown() override { SetUiLogSink({}); }
 
     static float QuadWidth(const TextMesh& m, int i) {
         return m.vertices[4 * i + 1].position.x - m.vertices[4 * i].position.x;
@@ -32,7 +30,7 @@ protected:
 
     std::unique_ptr<Font> font;
     TextSettings settings;
-    std::vector<std::string> logged;
+    ScopedLogCapture log;
 };
 
 TEST_F(TextLayoutTest, OneQuadPerCharacterIncludingSpacesAndKeptMarkup) {
@@ -166,7 +164,7 @@ TEST_F(TextLayoutTest, TagsStyleTheCharactersTheyEnclose) {
 }
 
 TEST_F(TextLayoutTest, QuadTagPlacesOnePlaceholderOnItsFirstCharacter) {
-    const std::string tag = "<quad size=30 width=2 height=1 x=0.5 y=0 />";
+    const std::string tag = "<quad material=1 size=30 width=2 height=1 x=0.5 y=0 />";
     const int tagLength = static_cast<int>(tag.size());
     TextMesh m = LayoutText("a" + tag + "b", settings);
     ASSERT_EQ(m.characterCount(), 1 + tagLength + 1 + 1);
@@ -177,8 +175,11 @@ TEST_F(TextLayoutTest, QuadTagPlacesOnePlaceholderOnItsFirstCharacter) {
     for (int i = 2; i <= tagLength; ++i) EXPECT_EQ(QuadWidth(m, i), 0) << i;
     EXPECT_FLOAT_EQ(m.characters[tagLength + 1].x, m.characters[1].x + 60);
 
+    EXPECT_EQ(m.quadMaterials[1], 1);
+
     TextMesh bare = LayoutText("<quad />", settings);
-    EXPECT_FLOAT_EQ(QuadWidth(bare, 0), 20);  // one font size square
+    EXPECT_FLOAT_EQ(QuadWidth(bare, 0), 20);       // one font size square
+    EXPECT_EQ(bare.vertices[2].uv, (Vec2{0, 0}));  // no material: nothing to sample
 }
 
 TEST_F(TextLayoutTest, BadMarkupStaysAsTextWithAWarning) {
@@ -186,9 +187,9 @@ TEST_F(TextLayoutTest, BadMarkupStaysAsTextWithAWarning) {
                                           "<quad size=x>"};
     for (const std::string& text : bad) {
         SCOPED_TRACE(text);
-        logged.clear();
+        log.Clear();
         TextMesh m = LayoutText(text, settings);
-        EXPECT_FALSE(logged.empty());
+        EXPECT_EQ(log.Count(LogType::Warning), 1);
         // The tag's "<" is laid out as a visible character.
         size_t lt = text.find('<', text == "<b>a</i>" ? 1 : 0);
         EXPECT_GT(m.characters[lt].width, 0);
@@ -242,9 +243,9 @@ TEST_F(TextLayoutTest, GlyphLookupAndExtraQuads) {
 }
 
 TEST_F(TextLayoutTest, MissingFontLaysOutEmptyQuads) {
-    logged.clear();
+    log.Clear();
     EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr);
-    EXPECT_FALSE(logged.empty());
+    EXPECT_TRUE(log.Contains(LogType::Error, "/nonexistent/font.ttf"));
     settings.font = nullptr;
     TextMesh m = LayoutText("abc", settings);
     EXPECT_EQ(m.vertices.size(), 12u);
