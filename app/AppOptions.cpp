@@ -33,7 +33,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
                 return {std::nullopt, "--frames needs a whole number of frames, 0 or more"};
         } else if (a == "--seed") {
-            if (!value(v) || !ParseNumber(v, o.seed)) return {std::nullopt, "--seed needs an unsigned whole number"};
+            if (!value(v) || !ParseNumber(v, o.seed))
+                return {std::nullopt, "--seed needs an unsigned whole number"};
             o.seedGiven = true;
         } else if (a == "--content") {
             if (!value(o.contentDir)) return {std::nullopt, "--content needs a folder"};
