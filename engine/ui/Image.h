@@ -1,0 +1,77 @@
+// An interface picture: a sprite drawn simple, nine-sliced or filled, tinted by the graphic's colour.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ImageMesh.h"
+#include "engine/ui/LayoutElement.h"
+
+namespace engine::ui {
+
+class Image : public Graphic, public ILayoutElement {
+public:
+    const std::shared_ptr<Sprite>& sprite() const { return sprite_.asset; }
+    void SetSprite(std::shared_ptr<Sprite> sprite);
+
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+    // Sliced borders in sprite pixels: x left, y bottom, width right, height top.
+    Rect border;
+
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float amount);
+
+    // Sizes the rect to the sprite's pixel size.
+    void SetNativeSize();
+
+    std::shared_ptr<Texture> mainTexture() const override { return sprite_ ? sprite_->texture : nullptr; }
+
+    static bool RegisterTemplateFields() {
+        auto b = ComponentRegistry::Default().Register<Image>("Image");
+        GraphicFields(b);
+        b.Field("sprite", &Image::sprite_)
+            .Field("type", &Image::type)
+            .Field("fillMethod", &Image::fillMethod)
+            .Field("fillOrigin", &Image::fillOrigin)
+            .Field("fillAmount", &Image::fillAmount_)
+            .Field("fillClockwise", &Image::fillClockwise)
+            .Field("preserveAspect", &Image::preserveAspect);
+        return true;
+    }
+    LayoutSizes LayoutSizesOn(Axis axis) override;
+
+protected:
+    void OnPopulateMesh(UiMesh& mesh) override;
+
+private:
+    AssetRef<Sprite> sprite_;
+    float fillAmount_ = 1;
+};
+
+// Draws a whole texture (or a part of it), without sprite data.
+class RawImage : public Graphic {
+public:
+    std::shared_ptr<Texture> texture;
+    Rect uvRect{0, 0, 1, 1};  // top-left origin
+    void SetNativeSize();
+    std::shared_ptr<Texture> mainTexture() const override { return texture; }
+
+    static bool RegisterTemplateFields() {
+        auto b = ComponentRegistry::Default().Register<RawImage>("RawImage");
+        GraphicFields(b);
+        return true;
+    }
+
+protected:
+    void OnPopulateMesh(UiMesh& mesh) override;
+};
+
+inline const bool kestovaRegisteredImage = Image::RegisterTemplateFields();
+inline const bool kestovaRegisteredRawImage = RawImage::RegisterTemplateFields();
+
+}  // namespace engine::ui
