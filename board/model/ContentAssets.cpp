@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "board/model/ModelLog.h"
+#include "engine/core/Log.h"
 #include "board/model/SupportConfig.h"
 
 namespace kestova {
@@ -19,10 +19,10 @@ ContentAssets::ContentAssets(const fs::path& contentDir) {
             if (!entry.is_regular_file()) continue;
             std::string name = ToLowerAscii(fs::relative(entry.path(), bundle.path()).generic_string());
             auto [it, fresh] = files_.emplace(name, entry.path());
-            if (!fresh) LogModelError("Asset \"" + name + "\" is in two bundles; keeping " + it->second.string());
+            if (!fresh) engine::LogError("Asset \"" + name + "\" is in two bundles; keeping " + it->second.string());
         }
     }
-    if (ec) LogModelError("Cannot list the bundles under " + bundles.string() + ": " + ec.message());
+    if (ec) engine::LogError("Cannot list the bundles under " + bundles.string() + ": " + ec.message());
 }
 
 std::optional<std::string> ContentAssets::FindText(std::string_view loaderName) const {

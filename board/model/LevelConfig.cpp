@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "board/model/JsonFields.h"
-#include "board/model/ModelLog.h"
+#include "engine/core/Log.h"
 
 namespace kestova {
 namespace jf = json_fields;
@@ -108,9 +108,9 @@ std::optional<LevelConfig> LevelConfig::FromJson(std::string_view text, std::str
         }
         return level;
     } catch (const json::exception& e) {
-        LogModelError("Level \"" + name + "\" is not valid JSON: " + e.what());
+        engine::LogError("Level \"" + name + "\" is not valid JSON: " + e.what());
     } catch (const FieldError& e) {
-        LogModelError("Level \"" + name + "\" refused: " + e.what());
+        engine::LogError("Level \"" + name + "\" refused: " + e.what());
     }
     return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #include "board/model/LevelFiles.h"
 
-#include "board/model/ModelLog.h"
+#include "engine/core/Log.h"
 
 namespace kestova {
 
@@ -18,7 +18,7 @@ std::optional<LevelConfig> LoadLevel(const TextAssetSource& assets, const std::s
 std::optional<SupportConfig> LoadSupportConfig(const TextAssetSource& assets) {
     auto text = assets.FindText(SupportConfig::kAssetName);
     if (!text) {
-        LogModelError("Support configuration \"" + std::string(SupportConfig::kAssetName) + "\" is missing");
+        engine::LogError("Support configuration \"" + std::string(SupportConfig::kAssetName) + "\" is missing");
         return std::nullopt;
     }
     return SupportConfig::FromJson(*text, SupportConfig::kAssetName);

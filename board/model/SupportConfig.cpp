@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/model/JsonFields.h"
-#include "board/model/ModelLog.h"
+#include "engine/core/Log.h"
 
 namespace kestova {
 
@@ -31,9 +31,9 @@ std::optional<SupportConfig> SupportConfig::FromJson(std::string_view text, std:
         config.prefabs = json_fields::TextList(root, "prefabs", "");
         return config;
     } catch (const nlohmann::json::exception& e) {
-        LogModelError("Support configuration \"" + std::string(assetName) + "\" is not valid JSON: " + e.what());
+        engine::LogError("Support configuration \"" + std::string(assetName) + "\" is not valid JSON: " + e.what());
     } catch (const FieldError& e) {
-        LogModelError("Support configuration \"" + std::string(assetName) + "\" refused: " + e.what());
+        engine::LogError("Support configuration \"" + std::string(assetName) + "\" refused: " + e.what());
     }
     return std::nullopt;
 }

@@ -90,9 +90,9 @@ TEST(LevelFile, BrokenFilesAreRefusedWithAnErrorNamingTheLevel) {
     for (const auto& c : cases) {
         test::LogCapture log;
         EXPECT_FALSE(LevelConfig::FromJson(c.text, "Normals/13.json")) << c.what;
-        ASSERT_EQ(log.entries.size(), 1u) << c.what;
-        EXPECT_TRUE(log.Contains("Normals/13.json")) << c.what << ": " << log.entries[0];
-        EXPECT_TRUE(log.Contains(c.reason)) << c.what << ": " << log.entries[0];
+        ASSERT_EQ(log.Errors().size(), 1u) << c.what;
+        EXPECT_TRUE(log.Contains("Normals/13.json")) << c.what << ": " << log.Errors()[0];
+        EXPECT_TRUE(log.Contains(c.reason)) << c.what << ": " << log.Errors()[0];
     }
 }
 

@@ -1,31 +1,27 @@
-// Collects board-model errors while alive.
+// Collects the errors logged while alive, as texts.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "board/model/ModelLog.h"
+#include "engine/core/Log.h"
 
 namespace kestova::test {
 
 class LogCapture {
 public:
-    LogCapture() {
-        SetModelLogSink([this](const std::string& text) { entries.push_back(text); });
-    }
-    ~LogCapture() { SetModelLogSink({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool Contains(std::string_view part) const {
-        for (const auto& e : entries) {
-            if (e.find(part) != std::string::npos) return true;
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> out;
+        for (const auto& e : capture_.entries()) {
+            if (e.type == engine::LogType::Error) out.push_back(e.text);
         }
-        return false;
+        return out;
     }
+    bool Contains(std::string_view part) const { return capture_.Contains(engine::LogType::Error, part); }
 
-    std::vector<std::string> entries;
+private:
+    engine::ScopedLogCapture capture_;
 };
 
 }  // namespace kestova::test

@@ -32,7 +32,7 @@ protected:
             auto text = assets.FindText(name);
             ASSERT_TRUE(text) << name;
             auto level = LevelConfig::FromJson(*text, name);
-            ASSERT_TRUE(level) << name << ": " << (log.entries.empty() ? "" : log.entries.back());
+            ASSERT_TRUE(level) << name << ": " << (log.Errors().empty() ? "" : log.Errors().back());
             levels.emplace_back(name, std::move(*level));
         }
     }

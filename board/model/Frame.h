@@ -1,0 +1,53 @@
+// A picture frame over a rectangle of cells, uncovered by breaking the glass on them.
+#pragma once
+
+#include <vector>
+
+#include "board/model/BaseExtra.h"
+#include "board/model/Point.h"
+#include "engine/core/Object.h"
+
+namespace kestova {
+
+// x = top row, y = left column, width = columns, height = rows.
+struct FrameRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class Frame : public BaseExtra {
+public:
+    bool isCollected = false;
+    float collected_scale = 1.0f;
+    FrameRect Rect;
+
+    bool IsShuffleable() const override { return true; }
+    bool IsMatchable() const override { return true; }
+    bool IsComposite() const override { return true; }
+    bool IsDropable() const override { return true; }
+    bool IsMoveable() const override { return true; }
+    bool IsGrasslandable() const override { return true; }
+    int OrderIndex() const override { return 0; }
+    bool IsRealExtra() const override { return false; }
+    bool IsMultilayer() const override { return false; }
+    bool IsObstacle() const override { return false; }
+    bool IsCoverAvailable() const override { return true; }
+    bool EatMatch() const override { return true; }
+
+    void Initialized(int row, int col, int width, int height);
+    void Matched() override;
+    // The covered cells that still carry glass, while some of them are already clear.
+    std::vector<BaseGrid*> GetGrids();
+    // The covered points, column by column.
+    std::vector<Point> GetPoints() const;
+
+private:
+    const std::vector<engine::Handle<BaseGrid>>& Cells();
+
+    std::vector<engine::Handle<BaseGrid>> Grids;
+    bool gridsFilled_ = false;
+};
+
+}  // namespace kestova

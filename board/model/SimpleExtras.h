@@ -1,0 +1,121 @@
+// The overlays without layers: glass, chains, portals, walls, event tokens, collect marks, extra moves.
+#pragma once
+
+#include "board/model/BaseExtra.h"
+#include "board/model/BaseGrid.h"
+
+namespace kestova {
+
+// A pane over a cell; breaking it does not stop the hit from reaching what lies below.
+class Glass : public BaseExtra {
+public:
+    bool IsShuffleable() const override { return true; }
+    bool IsMatchable() const override { return true; }
+    bool IsComposite() const override { return true; }
+    bool IsDropable() const override { return true; }
+    bool IsMoveable() const override { return true; }
+    int OrderIndex() const override { return 1; }
+    bool IsMultilayer() const override { return true; }
+    bool IsObstacle() const override { return false; }
+    bool IsCoverAvailable() const override { return true; }
+    void Matched() override;
+};
+
+// A chain that holds its piece in place.
+class Lock : public BaseExtra {
+public:
+    bool IsMatchable() const override { return true; }
+    int OrderIndex() const override { return 18; }
+    bool IsMultilayer() const override { return true; }
+    bool IsObstacle() const override { return true; }
+    bool IsCoverAvailable() const override { return false; }
+    bool EatMatch() const override { return true; }
+    void Matched() override;
+};
+
+// Pieces reaching an entrance continue at the exit with the same tag.
+class Portal : public BaseExtra {
+public:
+    // Set in the template: true for an entrance.
+    bool IsCollectPortal = false;
+    // The partner portal's cell, linked by the board once it is built.
+    engine::Handle<BaseGrid> _Grid;
+
+    bool IsShuffleable() const override { return true; }
+    bool IsMatchable() const override { return true; }
+    bool IsComposite() const override { return true; }
+    bool IsDropable() const override { return true; }
+    bool IsMoveable() const override { return true; }
+    bool IsGrasslandable() const override { return true; }
+    int OrderIndex() const override { return 25; }
+    bool IsRealExtra() const override { return false; }
+    bool IsMultilayer() const override { return false; }
+    bool IsObstacle() const override { return false; }
+    bool IsCoverAvailable() const override { return true; }
+};
+
+// A wall on one side of its cell; the board breaks it.
+class TrumpWall : public BaseExtra {
+public:
+    // Set in the template.
+    LockDirection Direction = LockDirection::Down;
+
+    bool IsShuffleable() const override { return true; }
+    bool IsMatchable() const override { return true; }
+    bool IsComposite() const override { return true; }
+    bool IsDropable() const override { return true; }
+    bool IsMoveable() const override { return true; }
+    bool IsGrasslandable() const override { return true; }
+    int OrderIndex() const override { return 25; }
+    bool IsDirectionLock(LockDirection direction) const override { return Direction == direction; }
+    bool IsRealExtra() const override { return false; }
+    bool IsMultilayer() const override { return false; }
+    bool IsObstacle() const override { return false; }
+    bool IsCoverAvailable() const override { return true; }
+};
+
+// The building-event token on a plain piece.
+class BuildActivity : public BaseExtra {
+public:
+    bool IsMatchable() const override { return true; }
+    bool IsComposite() const override { return true; }
+    bool IsDropable() const override { return true; }
+    bool IsMoveable() const override { return true; }
+    int OrderIndex() const override { return 12; }
+    bool IsMultilayer() const override { return true; }
+    bool IsObstacle() const override { return false; }
+    bool IsCoverAvailable() const override { return false; }
+    void Matched() override;
+};
+
+// Marks the cells where collectible elements leave the board.
+class CollectExtra : public BaseExtra {
+public:
+    bool IsShuffleable() const override { return true; }
+    bool IsMatchable() const override { return true; }
+    bool IsComposite() const override { return true; }
+    bool IsDropable() const override { return true; }
+    bool IsMoveable() const override { return true; }
+    bool IsGrasslandable() const override { return true; }
+    int OrderIndex() const override { return 5; }
+    bool IsRealExtra() const override { return false; }
+    bool IsMultilayer() const override { return false; }
+    bool IsObstacle() const override { return false; }
+    bool IsCoverAvailable() const override { return true; }
+};
+
+// A token worth three extra moves.
+class ExtraSteps : public BaseExtra {
+public:
+    bool IsMatchable() const override { return true; }
+    bool IsComposite() const override { return true; }
+    bool IsDropable() const override { return true; }
+    bool IsMoveable() const override { return true; }
+    int OrderIndex() const override { return 12; }
+    bool IsMultilayer() const override { return true; }
+    bool IsObstacle() const override { return true; }
+    bool IsCoverAvailable() const override { return false; }
+    void Matched() override;
+};
+
+}  // namespace kestova
