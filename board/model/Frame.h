@@ -1,6 +1,7 @@
 // A picture frame over a rectangle of cells, uncovered by breaking the glass on them.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include <vector>
 
 #include "board/model/BaseExtra.h"
@@ -49,5 +50,7 @@ private:
     std::vector<engine::Handle<BaseGrid>> Grids;
     bool gridsFilled_ = false;
 };
+
+KESTOVA_REGISTER_COMPONENT(Frame);
 
 }  // namespace kestova

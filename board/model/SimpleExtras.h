@@ -1,6 +1,7 @@
 // The overlays without layers: glass, chains, portals, walls, event tokens, collect marks, extra moves.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseExtra.h"
 #include "board/model/BaseGrid.h"
 
@@ -117,5 +118,13 @@ public:
     bool IsCoverAvailable() const override { return false; }
     void Matched() override;
 };
+
+KESTOVA_REGISTER_COMPONENT(Glass);
+KESTOVA_REGISTER_COMPONENT(Lock);
+KESTOVA_REGISTER_COMPONENT(Portal, Field("IsCollectPortal", &Portal::IsCollectPortal));
+KESTOVA_REGISTER_COMPONENT(TrumpWall, Field("Direction", &TrumpWall::Direction));
+KESTOVA_REGISTER_COMPONENT(BuildActivity);
+KESTOVA_REGISTER_COMPONENT(CollectExtra);
+KESTOVA_REGISTER_COMPONENT(ExtraSteps);
 
 }  // namespace kestova
