@@ -51,17 +51,7 @@ void GameDataHelper::Adopt(std::string_view text, bool keepSideCopy) {
         return;
     }
     try {
-        KeyValueStore& store = PlayerPrefsHelper::Store();
-        // Reuse a side copy that already holds this text, so reloading never piles up copies.
-        std::string side = std::string(_playData) + ".corrupt";
-        for (int n = 1; store.HasKey(side); ++n) {
-            if (store.GetString(side) == text) break;
-            side = std::string(_playData) + ".corrupt." + std::to_string(n);
-        }
-        if (!store.HasKey(side)) {
-            store.SetString(side, std::string(text));
-            store.Save();
-        }
+        const std::string side = PlayerPrefsHelper::KeepCopyAside(_playData, std::string(text));
         engine::LogError(std::string("Saved game \"") + _playData + "\" " + what + "; kept a copy under \"" +
                          side + "\" and started with an empty saved game");
     } catch (const std::exception& e) {

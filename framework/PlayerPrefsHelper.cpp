@@ -64,9 +64,15 @@ void PlayerPrefsHelper::SetRaw(const std::string& key, const std::string& value)
     Store().SetString(key, value);
 }
 
-std::string PlayerPrefsHelper::FreeSideKey(const std::string& key) {
+std::string PlayerPrefsHelper::KeepCopyAside(const std::string& key, const std::string& text) {
+    KeyValueStore& store = Store();
     std::string side = key + ".corrupt";
-    for (int n = 1; Store().HasKey(side); ++n) side = key + ".corrupt." + std::to_string(n);
+    for (int n = 1; store.HasKey(side) && store.GetString(side) != text; ++n)
+        side = key + ".corrupt." + std::to_string(n);
+    if (!store.HasKey(side)) {
+        store.SetString(side, text);
+        store.Save();
+    }
     return side;
 }
 

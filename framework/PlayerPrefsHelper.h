@@ -25,8 +25,9 @@ public:
     // A plain entry (no Base64) under the per-key lock.
     static std::string GetRaw(const std::string& key);
     static void SetRaw(const std::string& key, const std::string& value);
-    // A side key beside `key` that does not exist yet: key.corrupt, key.corrupt.1, ...
-    static std::string FreeSideKey(const std::string& key);
+    // Copies unreadable text to a side key beside `key` (key.corrupt, key.corrupt.1, ...) and
+    // flushes, reusing a side key that already holds the same text. Returns the side key.
+    static std::string KeepCopyAside(const std::string& key, const std::string& text);
 };
 
 }  // namespace kestova
