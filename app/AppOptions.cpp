@@ -1,0 +1,48 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+
+namespace kestova::app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* AppUsage() {
+    return "usage: kestova [--headless] [--frames N] [--seed S] [--content DIR]";
+}
+
+ParseResult ParseAppOptions(const std::vector<std::string>& args) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
+                return {std::nullopt, "--frames needs a whole number of frames, 0 or more"};
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber(v, o.seed)) return {std::nullopt, "--seed needs an unsigned whole number"};
+            o.seedGiven = true;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return {std::nullopt, "--content needs a folder"};
+        } else {
+            return {std::nullopt, "unknown option " + a};
+        }
+    }
+    if (o.headless && o.frames < 0) return {std::nullopt, "--headless needs --frames N"};
+    return {o, {}};
+}
+
+}  // namespace kestova::app

@@ -1,0 +1,27 @@
+// Command-line options of the kestova executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestova::app {
+
+struct AppOptions {
+    bool headless = false;
+    int frames = -1;  // -1: run until the window closes
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string contentDir;
+};
+
+struct ParseResult {
+    std::optional<AppOptions> options;
+    std::string error;  // set when options is empty
+};
+
+ParseResult ParseAppOptions(const std::vector<std::string>& args);
+const char* AppUsage();
+
+}  // namespace kestova::app

@@ -1,0 +1,134 @@
+// Multicast events: ordered listeners, RAII subscriptions, listeners that die with their component.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+namespace detail {
+struct SubscriptionSource {
+    virtual ~SubscriptionSource() = default;
+    virtual void Unsubscribe(uint64_t id) = 0;
+};
+}  // namespace detail
+
+// Unsubscribes when it dies or on Reset(). Outliving the event is fine.
+class Subscription {
+public:
+    Subscription() = default;
+    Subscription(std::weak_ptr<detail::SubscriptionSource> source, uint64_t id)
+        : source_(std::move(source)), id_(id) {}
+    Subscription(Subscription&& o) noexcept : source_(std::move(o.source_)), id_(std::exchange(o.id_, 0)) {}
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            source_ = std::move(o.source_);
+            id_ = std::exchange(o.id_, 0);
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    void Reset() {
+        if (id_ == 0) return;
+        if (auto s = source_.lock()) s->Unsubscribe(id_);
+        source_.reset();
+        id_ = 0;
+    }
+    bool active() const { return id_ != 0 && !source_.expired(); }
+
+private:
+    std::weak_ptr<detail::SubscriptionSource> source_;
+    uint64_t id_ = 0;
+};
+
+template <class... Args>
+class Event {
+public:
+    Event() = default;
+    // Copying an event would duplicate listeners that belong to someone else; moving keeps them.
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    Event(Event&& o) noexcept : state_(std::exchange(o.state_, std::make_shared<State>())) {}
+    Event& operator=(Event&& o) noexcept {
+        if (this != &o) state_ = std::exchange(o.state_, std::make_shared<State>());
+        return *this;
+    }
+
+    [[nodiscard]] Subscription Subscribe(std::function<void(Args...)> fn) {
+        uint64_t id = state_->Add(std::move(fn), nullptr);
+        return Subscription(state_, id);
+    }
+
+    // The listener is never called once `owner` is destroyed.
+    void Subscribe(const Object& owner, std::function<void(Args...)> fn) {
+        state_->Add(std::move(fn), owner.aliveToken());
+    }
+
+    // Listeners run in the order they subscribed; ones added during dispatch wait for the next call.
+    void Invoke(Args... args) {
+        std::shared_ptr<State> keep = state_;  // the event may be destroyed by a listener
+        State& s = *keep;
+        ++s.depth;
+        size_t n = s.slots.size();
+        for (size_t i = 0; i < n; ++i) {
+            Slot* slot = s.slots[i].get();
+            if (slot->removed) continue;
+            if (slot->owner && !*slot->owner) {
+                slot->removed = true;
+                continue;
+            }
+            slot->fn(args...);
+        }
+        if (--s.depth == 0) s.Compact();
+    }
+
+    void Clear() {
+        for (auto& slot : state_->slots) slot->removed = true;
+        if (state_->depth == 0) state_->Compact();
+    }
+
+    size_t listenerCount() const {
+        size_t n = 0;
+        for (auto& slot : state_->slots) n += !slot->removed && !(slot->owner && !*slot->owner);
+        return n;
+    }
+
+private:
+    struct Slot {
+        uint64_t id;
+        std::function<void(Args...)> fn;
+        std::shared_ptr<const bool> owner;
+        bool removed = false;
+    };
+    struct State : detail::SubscriptionSource {
+        std::vector<std::unique_ptr<Slot>> slots;
+        uint64_t nextId = 1;
+        int depth = 0;
+
+        uint64_t Add(std::function<void(Args...)> fn, std::shared_ptr<const bool> owner) {
+            uint64_t id = nextId++;
+            slots.push_back(std::make_unique<Slot>(Slot{id, std::move(fn), std::move(owner)}));
+            return id;
+        }
+        void Unsubscribe(uint64_t id) override {
+            for (auto& slot : slots)
+                if (slot->id == id) slot->removed = true;
+            if (depth == 0) Compact();
+        }
+        void Compact() {
+            std::erase_if(slots, [](const std::unique_ptr<Slot>& s) { return s->removed || (s->owner && !*s->owner); });
+        }
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// Drives a world: fixed steps for headless runs and tests, measured wall time for the window.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace engine {
+
+class World;
+
+inline constexpr float kDefaultFixedStep = 1.0f / 60.0f;
+
+void RunFrames(World& world, int frames, float dt = kDefaultFixedStep);
+// Steps until at least `seconds` of unscaled time have passed; returns the number of frames run.
+int RunSeconds(World& world, double seconds, float dt = kDefaultFixedStep);
+
+// Real-time mode: each Tick steps the world by the wall time since the last tick, capped so a stall
+// (debugger, window drag, background) does not turn into one giant frame.
+class RealTimeDriver {
+public:
+    using Now = std::function<double()>;  // seconds, monotonic
+
+    explicit RealTimeDriver(World& world, float maxDelta = 1.0f / 3.0f, Now now = {});
+    // Returns the delta the world was stepped by.
+    float Tick();
+    void ResetTimer();
+
+private:
+    World& world_;
+    float maxDelta_;
+    Now now_;
+    double last_;
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+// A scene object: name, active flag, layer, tag, transform and the components it owns.
+#pragma once
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class World;
+
+class GameObject : public Object {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    int layer() const { return layer_; }
+    void SetLayer(int layer);  // 0..31; out-of-range values are refused with a log
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // Kept for objects that must survive a change of screen; the game has one scene, so it is a marker.
+    bool isPersistent() const { return persistent_; }
+    void SetPersistent(bool persistent) { persistent_ = persistent; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    World& world() const { return *world_; }
+
+    // Awake runs inside, unless the object is inactive in the hierarchy: then at its first activation.
+    template <class T, class... A>
+    T& AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *c;
+        AttachComponent(std::move(c));
+        return ref;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (c->IsAlive())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (c->IsAlive())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Self first, then children depth-first; inactive objects are skipped unless asked for.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitSubtree(includeInactive, [&](const GameObject& go) {
+            found = go.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        VisitSubtree(includeInactive, [&](const GameObject& go) {
+            for (auto* t : go.GetComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    // Self, then each ancestor in turn.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &transform_; t; t = t->parent())
+            if (T* c = t->gameObject().GetComponent<T>()) return c;
+        return nullptr;
+    }
+
+    // Every live component of this object gets OnMessage; none needs to handle it.
+    void SendMessage(std::string_view name, const std::any& arg = {});
+
+    // All components including destroyed ones not yet freed; for the engine's own passes.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Pre-order walk over live objects; the visitor returns false to stop.
+    void VisitSubtree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
+
+private:
+    friend class World;
+    friend class Transform;
+    void AttachComponent(std::unique_ptr<Component> component);
+    bool VisitImpl(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
+
+    World* world_;
+    std::string name_;
+    std::string tag_;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool persistent_ = false;
+    bool destroyQueued_ = false;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->localToWorld().MultiplyPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->worldToLocal().MultiplyPoint(world) : world;
+}
+
+Mat4 Transform::localToWorld() const {
+    return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+}
+
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation() : localRotation(); }
+
+bool Transform::RotatesAboutZOnly() const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t->localEuler_.x != 0 || t->localEuler_.y != 0) return false;
+    return true;
+}
+
+float Transform::WorldZAngle() const {
+    float z = 0;
+    for (const Transform* t = this; t; t = t->parent_) z += t->localEuler_.z;
+    return z;
+}
+
+Vec3 Transform::eulerAngles() const {
+    if (RotatesAboutZOnly()) return {0, 0, WorldZAngle()};
+    return rotation().ToEuler();
+}
+
+void Transform::SetEulerAngles(Vec3 d) {
+    if (!parent_) {
+        localEuler_ = d;
+    } else if (d.x == 0 && d.y == 0 && parent_->RotatesAboutZOnly()) {
+        localEuler_ = {0, 0, d.z - parent_->WorldZAngle()};
+    } else {
+        localEuler_ = (parent_->rotation().Inverse() * Quat::FromEuler(d)).ToEuler();
+    }
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale_;
+    for (const Transform* t = parent_; t; t = t->parent_) s = Vec3::Scale(s, t->localScale_);
+    return s;
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(*this)) {
+        LogError("cannot parent \"" + gameObject_->name() + "\" under itself or its descendant \"" +
+                 parent->gameObject().name() + "\"");
+        return;
+    }
+    Vec3 worldPos = position();
+    bool zOnly = RotatesAboutZOnly();
+    float worldZ = WorldZAngle();
+    Quat worldRot = rotation();
+    Vec3 worldScale = lossyScale();
+
+    World& world = gameObject_->world();
+    auto& oldSiblings = world.SiblingsOf(*this);
+    std::erase(oldSiblings, this);
+    parent_ = parent;
+    world.SiblingsOf(*this).push_back(this);
+
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        if (zOnly && (!parent || parent->RotatesAboutZOnly())) {
+            localEuler_ = {0, 0, worldZ - (parent ? parent->WorldZAngle() : 0.0f)};
+        } else {
+            localEuler_ = (parent ? parent->rotation().Inverse() * worldRot : worldRot).ToEuler();
+        }
+        Vec3 ps = parent ? parent->lossyScale() : Vec3::One();
+        auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+    world.OnActiveChanged(*gameObject_);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= int(children_.size())) return nullptr;
+    return children_[size_t(index)];
+}
+
+int Transform::siblingIndex() const {
+    auto& siblings = gameObject_->world().SiblingsOf(const_cast<Transform&>(*this));
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    return it == siblings.end() ? 0 : int(it - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& siblings = gameObject_->world().SiblingsOf(*this);
+    std::erase(siblings, this);
+    index = std::clamp(index, 0, int(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t slash = path.find('/', pos);
+        std::string_view part = path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
+        if (!part.empty()) {
+            const Transform* next = nullptr;
+            for (Transform* child : current->children_) {
+                if (child->gameObject_->IsAlive() && child->gameObject_->name() == part) {
+                    next = child;
+                    break;
+                }
+            }
+            if (!next) return nullptr;
+            current = next;
+        }
+        if (slash == std::string_view::npos) break;
+        pos = slash + 1;
+    }
+    return const_cast<Transform*>(current);
+}
+
+}  // namespace engine

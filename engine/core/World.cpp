@@ -1,0 +1,360 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+constexpr uint64_t kVisualStream = 1;
+}  // namespace
+
+World::World(WorldOptions options)
+    : seed_(options.seed),
+      clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
+      random_(options.seed),
+      visualRandom_(Random(options.seed).Fork(kVisualStream)) {
+    g_current = this;
+}
+
+World::~World() {
+    tearingDown_ = true;
+    routines_.Clear();
+    // Destroy hooks may create objects of their own; a few rounds clear those too.
+    for (int round = 0; round < 8 && !objects_.empty(); ++round) {
+        for (Transform* root : std::vector<Transform*>(roots_)) Destroy(root->gameObject());
+        ProcessDestroyed();
+        routines_.Clear();
+    }
+    if (!objects_.empty()) LogError("world torn down with objects still being created by destroy hooks");
+    pendingStart_.clear();
+    components_.clear();
+    roots_.clear();
+    objects_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+World* World::Current() { return g_current; }
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& go = *owned;
+    go.SetInstanceId(NextInstanceId());
+    objects_.push_back(std::move(owned));
+    go.transform_.parent_ = parent;
+    SiblingsOf(go.transform_).push_back(&go.transform_);
+    go.activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy() : true;
+    // A child of a destroyed parent goes with it.
+    if (parent && !parent->gameObject().IsAlive()) go.MarkDestroyed();
+    return go;
+}
+
+std::vector<Transform*>& World::SiblingsOf(Transform& t) { return t.parent_ ? t.parent_->children_ : roots_; }
+
+void World::RegisterComponent(Component& c) {
+    c.SetInstanceId(NextInstanceId());
+    components_.push_back(&c);
+    GameObject& go = c.gameObject();
+    if (!go.IsAlive()) {
+        c.MarkDestroyed();
+        return;
+    }
+    pendingStart_.push_back(&c);
+    if (go.activeInHierarchy()) ActivateComponent(c);
+}
+
+void World::ActivateComponent(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (c.IsAlive() && c.enabled_ && !c.enabledState_ && c.gameObject().activeInHierarchy()) {
+        c.enabledState_ = true;
+        c.OnEnable();
+    }
+}
+
+void World::OnActiveChanged(GameObject& root) {
+    Transform* parent = root.transform_.parent_;
+    bool now = root.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (now == root.activeInHierarchy_) return;
+
+    std::vector<GameObject*> changed;
+    auto collect = [&](auto& self, GameObject& go) -> void {
+        go.activeInHierarchy_ = now;
+        changed.push_back(&go);
+        for (Transform* child : go.transform_.children_)
+            if (child->gameObject().activeSelf_) self(self, child->gameObject());
+    };
+    collect(collect, root);
+
+    if (now) {
+        for (GameObject* go : changed) {
+            for (size_t i = 0; i < go->components_.size(); ++i) {
+                Component& c = *go->components_[i];
+                if (c.IsAlive() && go->activeInHierarchy_) ActivateComponent(c);
+            }
+        }
+    } else {
+        std::unordered_set<const Component*> owners;
+        for (GameObject* go : changed)
+            for (auto& c : go->components_) owners.insert(c.get());
+        routines_.StopAllOf(owners);
+        for (GameObject* go : changed) {
+            for (size_t i = 0; i < go->components_.size(); ++i) {
+                Component& c = *go->components_[i];
+                if (c.IsAlive() && c.enabledState_) {
+                    c.enabledState_ = false;
+                    c.OnDisable();
+                }
+            }
+        }
+    }
+}
+
+void World::MarkDestroyed(GameObject& go, std::unordered_set<const Component*>& stopped) {
+    go.Object::MarkDestroyed();
+    for (auto& c : go.components_) {
+        c->Object::MarkDestroyed();
+        stopped.insert(c.get());
+    }
+    for (Transform* child : go.transform_.children_) MarkDestroyed(child->gameObject(), stopped);
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.destroyQueued_) return;
+    object.destroyQueued_ = true;
+    std::unordered_set<const Component*> stopped;
+    MarkDestroyed(object, stopped);
+    routines_.StopAllOf(stopped);
+    destroyedObjects_.push_back(&object);
+}
+
+void World::Destroy(GameObject& object, float delaySeconds) {
+    if (delaySeconds <= 0) {
+        Destroy(object);
+        return;
+    }
+    if (!object.IsAlive()) return;
+    timedDestroys_.push_back({Handle<GameObject>(object), double(delaySeconds), 0.0, time_.frameCount});
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyQueued_) return;
+    component.destroyQueued_ = true;
+    component.Object::MarkDestroyed();
+    routines_.StopAll(component);
+    destroyedComponents_.push_back(&component);
+}
+
+GameObject* World::FindByName(std::string_view name) const {
+    for (auto& go : objects_)
+        if (go->IsAlive() && go->activeInHierarchy_ && go->name_ == name) return go.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::roots() const {
+    std::vector<GameObject*> out;
+    for (Transform* t : roots_)
+        if (t->gameObject().IsAlive()) out.push_back(&t->gameObject());
+    return out;
+}
+
+size_t World::objectCount() const {
+    size_t n = 0;
+    for (auto& go : objects_) n += go->IsAlive();
+    return n;
+}
+
+void World::SetTimeScale(float scale) {
+    if (!(scale >= 0)) {
+        LogWarning("time scale " + std::to_string(scale) + " refused; it must be zero or more");
+        return;
+    }
+    time_.timeScale = scale;
+}
+
+void World::SetClock(std::unique_ptr<Clock> clock) {
+    if (clock) clock_ = std::move(clock);
+}
+
+Subscription World::OnPhase(FramePhase phase, std::function<void()> fn) {
+    return phases_[int(phase)].Subscribe(std::move(fn));
+}
+
+void World::Step(float unscaledDelta) {
+    if (inFrame_) {
+        LogError("World::Step called from inside a frame; ignored");
+        return;
+    }
+    if (!(unscaledDelta >= 0)) unscaledDelta = 0;
+    inFrame_ = true;
+    time_.frameCount += 1;
+    time_.unscaledDeltaTime = unscaledDelta;
+    time_.deltaTime = unscaledDelta * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += unscaledDelta;
+    time_.realtimeSinceStartup += unscaledDelta;
+    routines_.BeginFrame(time_.frameCount);
+
+    phases_[int(FramePhase::Input)].Invoke();
+    RunStarts();
+    RunUpdates(false);
+    routines_.ResumeFrameWaits(time_.deltaTime, time_.unscaledDeltaTime);
+    phases_[int(FramePhase::Tweens)].Invoke();
+    RunUpdates(true);
+    phases_[int(FramePhase::Draw)].Invoke();
+    routines_.ResumeEndOfFrame();
+    RunTimedDestroys();
+    ProcessDestroyed();
+    inFrame_ = false;
+}
+
+void World::RunStarts() {
+    // Components added by a Start hook start in the same pass.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    std::erase_if(pendingStart_, [](Component* c) { return c->started_ || !c->IsAlive(); });
+}
+
+void World::RunUpdates(bool late) {
+    // Components added during the pass are not started yet, so stopping at the current size is enough.
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c->started_ || !c->enabled_ || !c->IsAlive() || !c->gameObject_->activeInHierarchy_) continue;
+        if (late)
+            c->LateUpdate();
+        else
+            c->Update();
+    }
+}
+
+void World::RunTimedDestroys() {
+    std::vector<GameObject*> due;
+    std::erase_if(timedDestroys_, [&](TimedDestroy& d) {
+        GameObject* target = d.target.get();
+        if (!target) return true;
+        if (d.frame >= time_.frameCount) return false;
+        d.elapsed += time_.deltaTime;
+        if (!detail::WaitReached(d.elapsed, d.delay)) return false;
+        due.push_back(target);
+        return true;
+    });
+    for (GameObject* go : due) Destroy(*go);
+}
+
+void World::DetachFromParent(GameObject& go) {
+    std::erase(SiblingsOf(go.transform_), &go.transform_);
+    go.transform_.parent_ = nullptr;
+}
+
+void World::ProcessDestroyed() {
+    std::unordered_set<const Component*> freedComponents;
+    std::unordered_set<const GameObject*> freedObjects;
+    auto runHooks = [](Component& c) {
+        if (c.enabledState_) {
+            c.enabledState_ = false;
+            c.OnDisable();
+        }
+        if (c.awoken_) {
+            c.awoken_ = false;
+            c.OnDestroy();
+        }
+    };
+    // Hooks may destroy more; keep going until nothing is left, with a bound against runaway loops.
+    for (int round = 0; round < 64; ++round) {
+        if (destroyedComponents_.empty() && destroyedObjects_.empty()) break;
+        auto components = std::move(destroyedComponents_);
+        destroyedComponents_.clear();
+        auto objects = std::move(destroyedObjects_);
+        destroyedObjects_.clear();
+
+        for (Component* c : components) {
+            if (freedComponents.count(c)) continue;
+            runHooks(*c);
+            freedComponents.insert(c);
+        }
+        for (GameObject* root : objects) {
+            if (freedObjects.count(root)) continue;
+            std::vector<GameObject*> subtree;
+            auto collect = [&](auto& self, GameObject& go) -> void {
+                subtree.push_back(&go);
+                for (Transform* child : go.transform_.children_) self(self, child->gameObject());
+            };
+            collect(collect, *root);
+            std::unordered_set<const Component*> stopped;
+            for (GameObject* go : subtree) {
+                go->Object::MarkDestroyed();
+                go->destroyQueued_ = true;
+                for (auto& c : go->components_) {
+                    c->Object::MarkDestroyed();
+                    stopped.insert(c.get());
+                }
+            }
+            routines_.StopAllOf(stopped);
+            for (GameObject* go : subtree) {
+                for (size_t i = 0; i < go->components_.size(); ++i) {
+                    Component* c = go->components_[i].get();
+                    if (!freedComponents.count(c)) runHooks(*c);
+                }
+            }
+            DetachFromParent(*root);
+            for (GameObject* go : subtree) {
+                freedObjects.insert(go);
+                for (auto& c : go->components_) freedComponents.insert(c.get());
+            }
+        }
+    }
+    if (!destroyedComponents_.empty() || !destroyedObjects_.empty())
+        LogError("destroy hooks keep destroying; the rest waits for the next frame");
+    if (freedComponents.empty() && freedObjects.empty()) return;
+
+    auto gone = [&](Component* c) { return freedComponents.count(c) > 0; };
+    std::erase_if(components_, gone);
+    std::erase_if(pendingStart_, gone);
+    // Components destroyed on their own leave their (live) object now; the rest go with their object.
+    for (const Component* c : freedComponents) {
+        GameObject* go = c->gameObject_;
+        if (freedObjects.count(go)) continue;
+        std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    std::vector<std::unique_ptr<GameObject>> dying;
+    std::erase_if(objects_, [&](std::unique_ptr<GameObject>& go) {
+        if (!freedObjects.count(go.get())) return false;
+        dying.push_back(std::move(go));
+        return true;
+    });
+    dying.clear();
+}
+
+void World::RaiseStart() { onStart.Invoke(); }
+void World::RaisePause(bool paused) { onPause.Invoke(paused); }
+void World::RaiseFocus(bool focused) { onFocus.Invoke(focused); }
+void World::RaiseQuit() {
+    quitRequested_ = true;
+    onQuit.Invoke();
+}
+
+void World::SimulateBackground(TimeSpan away) {
+    RaiseFocus(false);
+    RaisePause(true);
+    if (ManualClock* manual = manualClock()) manual->Advance(away);
+    double seconds = away.TotalSeconds();
+    if (seconds > 0) {
+        time_.realtimeSinceStartup += seconds;
+        routines_.AddRealTime(seconds);
+    }
+    RaisePause(false);
+    RaiseFocus(true);
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+// The scene: owns every object, runs the frame in its fixed order, holds time, clocks and random sources.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+// Where other engine modules plug into the frame.
+enum class FramePhase { Input, Tweens, Draw };
+
+struct WorldOptions {
+    uint64_t seed = 0;
+    std::unique_ptr<Clock> clock;  // a SystemClock when empty
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The one live world: set by the constructor, cleared by the destructor.
+    static World* Current();
+
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Handles read null at once; hooks run and memory is freed at the end of the frame.
+    void Destroy(GameObject& object);
+    // After `delaySeconds` of scaled time, counted like a routine's wait.
+    void Destroy(GameObject& object, float delaySeconds);
+    void Destroy(Component& component);
+
+    // Live components of T in creation order; by default only on objects active in the hierarchy.
+    template <class T>
+    T* FindFirst(bool includeInactive = false) const {
+        for (Component* c : components_)
+            if (Findable(*c, includeInactive))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (Findable(*c, includeInactive))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    // First live, active object of that name in creation order.
+    GameObject* FindByName(std::string_view name) const;
+    // Live root objects in sibling order.
+    std::vector<GameObject*> roots() const;
+    size_t objectCount() const;
+
+    // One frame; see engine/README.md for the order.
+    void Step(float unscaledDelta);
+    bool inFrame() const { return inFrame_; }
+
+    const Time& time() const { return time_; }
+    void SetTimeScale(float scale);
+
+    // Decides play: every draw that can change a game comes from here.
+    Random& random() { return random_; }
+    // Shakes, particles and other looks; never read it for play.
+    Random& visualRandom() { return visualRandom_; }
+    uint64_t seed() const { return seed_; }
+    Clock& clock() { return *clock_; }
+    const Clock& clock() const { return *clock_; }
+    void SetClock(std::unique_ptr<Clock> clock);
+    ManualClock* manualClock() { return dynamic_cast<ManualClock*>(clock_.get()); }
+
+    RoutineScheduler& routines() { return routines_; }
+
+    [[nodiscard]] Subscription OnPhase(FramePhase phase, std::function<void()> fn);
+
+    // Application lifecycle, raised from the window's events or by tests.
+    Event<> onStart;
+    Event<bool> onPause;  // true when going to the background
+    Event<bool> onFocus;  // true when focus comes back
+    Event<> onQuit;
+    void RaiseStart();
+    void RaisePause(bool paused);
+    void RaiseFocus(bool focused);
+    void RaiseQuit();
+    bool quitRequested() const { return quitRequested_; }
+    // Focus lost, pause, time away passes (manual clock and real time), resume, focus back.
+    void SimulateBackground(TimeSpan away);
+
+    int NextInstanceId() { return ++lastInstanceId_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    struct TimedDestroy {
+        Handle<GameObject> target;
+        double delay;
+        double elapsed;
+        int64_t frame;
+    };
+
+    static bool Findable(const Component& c, bool includeInactive) {
+        return c.IsAlive() && (includeInactive || c.gameObject().activeInHierarchy());
+    }
+    void RegisterComponent(Component& c);
+    void ActivateComponent(Component& c);
+    void OnActiveChanged(GameObject& root);
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunTimedDestroys();
+    void ProcessDestroyed();
+    void FreeObjects();
+    void DetachFromParent(GameObject& go);
+    void MarkDestroyed(GameObject& go, std::unordered_set<const Component*>& stopped);
+    void RootInsert(GameObject& go, int index);
+    std::vector<Transform*>& SiblingsOf(Transform& t);
+
+    uint64_t seed_;
+    std::unique_ptr<Clock> clock_;
+    Random random_;
+    Random visualRandom_;
+    Time time_;
+    int lastInstanceId_ = 0;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<Transform*> roots_;                     // sibling order of top-level objects
+    std::vector<Component*> components_;                // creation order
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> destroyedObjects_;
+    std::vector<Component*> destroyedComponents_;
+    std::vector<TimedDestroy> timedDestroys_;
+    Event<> phases_[3];
+    RoutineScheduler routines_;
+};
+
+}  // namespace engine

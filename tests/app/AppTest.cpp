@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "app/AppOptions.h"
+#include "app/SdlLifecycle.h"
+#include "tests/support/HeadlessWorld.h"
+
+using kestova::app::ParseAppOptions;
+
+namespace {
+
+TEST(AppOptionsTest, ParsesTheScriptsCommandLines) {
+    auto r = ParseAppOptions({"--content", "/x/content", "--headless", "--frames", "600", "--seed", "42"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->headless);
+    EXPECT_EQ(r.options->frames, 600);
+    EXPECT_EQ(r.options->seed, 42u);
+    EXPECT_TRUE(r.options->seedGiven);
+    EXPECT_EQ(r.options->contentDir, "/x/content");
+
+    auto windowed = ParseAppOptions({"--content", "c"});
+    ASSERT_TRUE(windowed.options);
+    EXPECT_FALSE(windowed.options->headless);
+    EXPECT_EQ(windowed.options->frames, -1);
+    EXPECT_FALSE(windowed.options->seedGiven);
+}
+
+TEST(AppOptionsTest, RefusesBadArguments) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--seed", "-3"}, {"--seed", "12x"},
+        {"--headless"}, {"--content"}, {"--fast"},
+    };
+    for (const auto& args : bad) {
+        auto r = ParseAppOptions(args);
+        EXPECT_FALSE(r.options) << args[0];
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST(SdlLifecycleTest, WindowAndAppEventsReachTheWorld) {
+    kestova::testing::HeadlessWorld h;
+    std::vector<std::string> trace;
+    auto a = h.world().onPause.Subscribe([&](bool p) { trace.push_back(p ? "pause" : "resume"); });
+    auto b = h.world().onFocus.Subscribe([&](bool f) { trace.push_back(f ? "focus" : "blur"); });
+    auto c = h.world().onQuit.Subscribe([&] { trace.push_back("quit"); });
+    auto window = [](Uint8 id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        return e;
+    };
+    auto app = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    using kestova::app::DeliverLifecycleEvent;
+    EXPECT_TRUE(DeliverLifecycleEvent(h.world(), window(SDL_WINDOWEVENT_FOCUS_LOST)));
+    EXPECT_TRUE(DeliverLifecycleEvent(h.world(), app(SDL_APP_WILLENTERBACKGROUND)));
+    EXPECT_TRUE(DeliverLifecycleEvent(h.world(), app(SDL_APP_DIDENTERFOREGROUND)));
+    EXPECT_TRUE(DeliverLifecycleEvent(h.world(), window(SDL_WINDOWEVENT_FOCUS_GAINED)));
+    EXPECT_FALSE(DeliverLifecycleEvent(h.world(), window(SDL_WINDOWEVENT_MOVED)));
+    EXPECT_FALSE(h.world().quitRequested());
+    EXPECT_TRUE(DeliverLifecycleEvent(h.world(), app(SDL_QUIT)));
+    EXPECT_EQ(trace, (std::vector<std::string>{"blur", "pause", "resume", "focus", "quit"}));
+    EXPECT_TRUE(h.world().quitRequested());
+}
+
+}  // namespace

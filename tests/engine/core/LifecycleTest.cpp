@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "tests/engine/core/Trace.h"
+#include "tests/support/HeadlessWorld.h"
+
+using namespace engine;
+using kestova::testing::HeadlessWorld;
+using kestova::testing::Trace;
+using kestova::testing::Traced;
+
+namespace {
+
+// Records every stage of a frame, including the plug-in phases and both kinds of routine waits.
+class Stager : public Traced {
+public:
+    using Traced::Traced;
+    void Start() override {
+        Traced::Start();
+        StartRoutine(FrameLoop());
+        StartRoutine(EndLoop());
+    }
+    Routine FrameLoop() {
+        for (;;) {
+            co_await NextFrame{};
+            Add("routine");
+        }
+    }
+    Routine EndLoop() {
+        for (;;) {
+            co_await EndOfFrame{};
+            Add("endOfFrame");
+        }
+    }
+};
+
+TEST(LifecycleTest, FrameRunsInItsFixedOrder) {
+    Trace trace;
+    HeadlessWorld h;
+    auto& go = h.Create("go");
+    auto input = h.world().OnPhase(FramePhase::Input, [&] { trace.push_back("input"); });
+    auto tweens = h.world().OnPhase(FramePhase::Tweens, [&] { trace.push_back("tweens"); });
+    auto draw = h.world().OnPhase(FramePhase::Draw, [&] { trace.push_back("draw"); });
+    auto& s = go.AddComponent<Stager>(trace, "s");
+    EXPECT_EQ(trace, (Trace{"s.Awake", "s.OnEnable"}));
+    trace.clear();
+
+    h.Step();
+    // The routines begin inside Start, so their first frame wait ends next frame; end of frame is this one.
+    EXPECT_EQ(trace, (Trace{"input", "s.Start", "s.Update", "tweens", "s.LateUpdate", "draw", "s.endOfFrame"}));
+    trace.clear();
+
+    h.Step();
+    h.world().Destroy(go);
+    EXPECT_EQ(trace, (Trace{"input", "s.Update", "s.routine", "tweens", "s.LateUpdate", "draw", "s.endOfFrame"}));
+    trace.clear();
+    (void)s;
+    h.Step();
+    EXPECT_EQ(trace, (Trace{"input", "tweens", "draw", "s.OnDisable", "s.OnDestroy"}));
+}
+
+TEST(LifecycleTest, CallbacksRunInCreationOrderAndStartPrecedesFirstUpdate) {
+    Trace trace;
+    HeadlessWorld h;
+    auto& a = h.Create("a");
+    auto& b = h.Create("b");
+    b.AddComponent<Traced>(trace, "b");
+    a.AddComponent<Traced>(trace, "a");
+    trace.clear();
+    h.Step();
+    EXPECT_EQ(trace, (Trace{"b.Start", "a.Start", "b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"}));
+}
+
+class Spawner : public Traced {
+public:
+    using Traced::Traced;
+    Trace* trace = nullptr;
+    void Update() override {
+        Traced::Update();
+        if (!spawned) {
+            spawned = true;
+            gameObject().AddComponent<Traced>(*trace, "late");
+        }
+    }
+    bool spawned = false;
+};
+
+TEST(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    Trace trace;
+    HeadlessWorld h;
+    auto& go = h.Create("go");
+    auto& s = go.AddComponent<Spawner>(trace, "s");
+    s.trace = &trace;
+    h.Step();
+    trace.clear();
+    h.Step();
+    EXPECT_EQ(trace, (Trace{"late.Start", "s.Update", "late.Update", "s.LateUpdate", "late.LateUpdate"}));
+}
+
+TEST(LifecycleTest, InactiveObjectAwakensAtFirstActivation) {
+    Trace trace;
+    HeadlessWorld h;
+    auto& parent = h.Create("parent");
+    auto& child = h.Create("child", parent);
+    parent.SetActive(false);
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    child.AddComponent<Traced>(trace, "c");
+    h.RunFrames(3);
+    EXPECT_TRUE(trace.empty());  // never active: no hooks at all
+
+    parent.SetActive(true);
+    EXPECT_EQ(trace, (Trace{"c.Awake", "c.OnEnable"}));
+    parent.SetActive(false);
+    parent.SetActive(true);
+    h.Step();
+    EXPECT_EQ(trace, (Trace{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable", "c.Start", "c.Update",
+                            "c.LateUpdate"}));
+}
+
+TEST(LifecycleTest, NeverActivatedObjectGetsNoDestroyHook) {
+    Trace trace;
+    HeadlessWorld h;
+    auto& go = h.Create("go");
+    go.SetActive(false);
+    go.AddComponent<Traced>(trace, "t");
+    h.world().Destroy(go);
+    h.Step();
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST(LifecycleTest, DisabledComponentSkipsStepsButKeepsItsRoutines) {
+    Trace trace;
+    HeadlessWorld h;
+    auto& go = h.Create("go");
+    auto& s = go.AddComponent<Stager>(trace, "s");
+    h.Step();
+    trace.clear();
+    s.SetEnabled(false);
+    h.Step();
+    EXPECT_EQ(trace, (Trace{"s.OnDisable", "s.routine", "s.endOfFrame"}));
+    trace.clear();
+    s.SetEnabled(true);
+    EXPECT_EQ(trace, (Trace{"s.OnEnable"}));
+}
+
+TEST(LifecycleTest, DisabledComponentStartsWhenFirstEnabled) {
+    Trace trace;
+    HeadlessWorld h;
+    auto& go = h.Create("go");
+    auto& t = go.AddComponent<Traced>(trace, "t");
+    t.SetEnabled(false);
+    h.RunFrames(2);
+    EXPECT_EQ(trace, (Trace{"t.Awake", "t.OnEnable", "t.OnDisable"}));
+    t.SetEnabled(true);
+    h.Step();
+    EXPECT_EQ(trace, (Trace{"t.Awake", "t.OnEnable", "t.OnDisable", "t.OnEnable", "t.Start", "t.Update",
+                            "t.LateUpdate"}));
+}
+
+TEST(LifecycleTest, ReparentingUnderAnInactiveParentDeactivates) {
+    Trace trace;
+    HeadlessWorld h;
+    auto& off = h.Create("off");
+    off.SetActive(false);
+    auto& go = h.Create("go");
+    go.AddComponent<Traced>(trace, "t");
+    trace.clear();
+    go.transform().SetParent(&off.transform());
+    EXPECT_FALSE(go.activeInHierarchy());
+    go.transform().SetParent(nullptr);
+    EXPECT_TRUE(go.activeInHierarchy());
+    EXPECT_EQ(trace, (Trace{"t.OnDisable", "t.OnEnable"}));
+}
+
+class SelfDestroyer : public Traced {
+public:
+    using Traced::Traced;
+    void Update() override {
+        Traced::Update();
+        world().Destroy(gameObject());
+        // Still usable for the rest of the frame.
+        gameObject().SetActive(false);
+        Add(gameObject().name());
+    }
+};
+
+TEST(LifecycleTest, ObjectDestroyingItselfStaysUsableUntilFrameEnd) {
+    Trace trace;
+    HeadlessWorld h;
+    auto& go = h.Create("fade");
+    go.AddComponent<SelfDestroyer>(trace, "s");
+    h.Step();
+    EXPECT_EQ(trace, (Trace{"s.Awake", "s.OnEnable", "s.Start", "s.Update", "s.fade", "s.OnDisable", "s.OnDestroy"}));
+    EXPECT_EQ(h.world().objectCount(), 0u);
+}
+
+class ChainDestroyer : public Traced {
+public:
+    using Traced::Traced;
+    Handle<GameObject> next;
+    void OnDestroy() override {
+        Traced::OnDestroy();
+        if (next) world().Destroy(*next);
+    }
+};
+
+TEST(LifecycleTest, DestroyHooksThatDestroyMoreAreProcessedInTheSameFrame) {
+    Trace trace;
+    HeadlessWorld h;
+    auto& a = h.Create("a");
+    auto& b = h.Create("b");
+    a.AddComponent<ChainDestroyer>(trace, "a").next = Handle<GameObject>(b);
+    b.AddComponent<Traced>(trace, "b");
+    h.Step();
+    trace.clear();
+    h.world().Destroy(a);
+    h.Step();
+    EXPECT_EQ(trace, (Trace{"b.Update", "b.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_EQ(h.world().objectCount(), 0u);
+}
+
+TEST(LifecycleTest, WorldTeardownRunsDestroyHooks) {
+    Trace trace;
+    {
+        HeadlessWorld h;
+        h.Create("go").AddComponent<Traced>(trace, "t");
+        trace.clear();
+    }
+    EXPECT_EQ(trace, (Trace{"t.OnDisable", "t.OnDestroy"}));
+}
+
+TEST(LifecycleTest, ApplicationEventsAndTimeAway) {
+    Trace trace;
+    HeadlessWorld h;
+    auto s1 = h.world().onPause.Subscribe([&](bool p) { trace.push_back(p ? "pause" : "resume"); });
+    auto s2 = h.world().onFocus.Subscribe([&](bool f) { trace.push_back(f ? "focus" : "blur"); });
+    auto s3 = h.world().onQuit.Subscribe([&] { trace.push_back("quit"); });
+    DateTime before = h.clock().UtcNow();
+    h.Step();
+    h.world().SimulateBackground(TimeSpan::FromMinutes(30));
+    EXPECT_EQ(trace, (Trace{"blur", "pause", "resume", "focus"}));
+    EXPECT_EQ(h.clock().UtcNow() - before, TimeSpan::FromMinutes(30));
+    EXPECT_DOUBLE_EQ(h.time().realtimeSinceStartup, double(kDefaultFixedStep) + 1800.0);
+    EXPECT_DOUBLE_EQ(h.time().unscaledTime, double(kDefaultFixedStep));
+    h.world().RaiseQuit();
+    EXPECT_TRUE(h.world().quitRequested());
+    EXPECT_EQ(trace.back(), "quit");
+}
+
+TEST(LifecycleTest, TimeScaleScalesDeltaButNotUnscaledTime) {
+    HeadlessWorld h;
+    h.world().SetTimeScale(0.5f);
+    h.RunFrames(4, 0.25f);
+    EXPECT_FLOAT_EQ(h.time().deltaTime, 0.125f);
+    EXPECT_DOUBLE_EQ(h.time().time, 0.5);
+    EXPECT_DOUBLE_EQ(h.time().unscaledTime, 1.0);
+    EXPECT_EQ(h.time().frameCount, 4);
+    EXPECT_EQ(h.RunSeconds(1.0), 60);
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "tests/engine/core/Trace.h"
+#include "tests/support/HeadlessWorld.h"
+
+using namespace engine;
+using kestova::testing::HeadlessWorld;
+using kestova::testing::Marker;
+using kestova::testing::Trace;
+using kestova::testing::Traced;
+
+namespace {
+
+class Other : public Component {};
+
+TEST(SceneTest, InstanceIdsAreUniqueAndIncreasing) {
+    HeadlessWorld h;
+    auto& a = h.Create("a");
+    auto& c = a.AddComponent<Marker>();
+    auto& b = h.Create("b");
+    EXPECT_LT(a.instanceId(), c.instanceId());
+    EXPECT_LT(c.instanceId(), b.instanceId());
+}
+
+TEST(SceneTest, FindFollowsSlashPathsThroughInactiveChildren) {
+    HeadlessWorld h;
+    auto& root = h.Create("Canvas");
+    auto& bg = h.Create("Background", root);
+    auto& left = h.Create("left", bg);
+    auto& steps = h.Create("steps", left);
+    bg.SetActive(false);
+    EXPECT_EQ(root.transform().Find("Background/left/steps"), &steps.transform());
+    EXPECT_EQ(root.transform().Find("Background"), &bg.transform());
+    EXPECT_EQ(root.transform().Find("Background/right"), nullptr);
+    EXPECT_EQ(root.transform().Find("left"), nullptr);  // direct children only
+    EXPECT_EQ(root.transform().Find(""), &root.transform());
+}
+
+TEST(SceneTest, ComponentLookupsOnSelfChildrenAndParents) {
+    HeadlessWorld h;
+    auto& root = h.Create("root");
+    auto& a = h.Create("a", root);
+    auto& a1 = h.Create("a1", a);
+    auto& b = h.Create("b", root);
+    auto& m1 = a1.AddComponent<Marker>();
+    auto& m2 = b.AddComponent<Marker>();
+    auto& top = root.AddComponent<Other>();
+
+    EXPECT_EQ(root.GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), &m1);  // depth-first: a1 before b
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(), (std::vector<Marker*>{&m1, &m2}));
+    EXPECT_EQ(a1.GetComponentInParent<Other>(), &top);
+    EXPECT_EQ(a1.GetComponentInParent<Marker>(), &m1);  // self first
+
+    a.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), &m2);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(true), &m1);
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(false).size(), 1u);
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(true).size(), 2u);
+}
+
+TEST(SceneTest, WorldQueriesUseCreationOrderAndSkipInactiveAndDead) {
+    HeadlessWorld h;
+    auto& a = h.Create("same");
+    auto& b = h.Create("same");
+    auto& c = h.Create("c");
+    auto& mc = c.AddComponent<Marker>();
+    auto& ma = a.AddComponent<Marker>();
+    auto& mb = b.AddComponent<Marker>();
+    EXPECT_EQ(h.world().FindAll<Marker>(), (std::vector<Marker*>{&mc, &ma, &mb}));
+    EXPECT_EQ(h.world().FindFirst<Marker>(), &mc);
+    EXPECT_EQ(h.world().FindByName("same"), &a);
+
+    a.SetActive(false);
+    EXPECT_EQ(h.world().FindByName("same"), &b);
+    EXPECT_EQ(h.world().FindAll<Marker>(), (std::vector<Marker*>{&mc, &mb}));
+    EXPECT_EQ(h.world().FindAll<Marker>(true).size(), 3u);
+
+    h.world().Destroy(c);
+    EXPECT_EQ(h.world().FindFirst<Marker>(), &mb);
+    EXPECT_EQ(h.world().FindFirst<Marker>(true), &ma);
+}
+
+TEST(SceneTest, HandlesReadNullFromTheDestroyCallWhileMemoryLivesToFrameEnd) {
+    HeadlessWorld h;
+    auto& parent = h.Create("parent");
+    auto& child = h.Create("child", parent);
+    auto& marker = child.AddComponent<Marker>();
+    Handle<GameObject> hp(parent), hc(child);
+    Handle<Marker> hm(marker);
+    Handle<Component> asBase = hm;
+    ASSERT_TRUE(hp && hc && hm && asBase);
+
+    h.world().Destroy(parent);
+    EXPECT_FALSE(hp);
+    EXPECT_FALSE(hc);  // the subtree goes with it
+    EXPECT_FALSE(hm);
+    EXPECT_FALSE(asBase);
+    EXPECT_EQ(hm.get(), nullptr);
+    EXPECT_TRUE(hm == nullptr);
+    // Still reachable by raw pointer inside the frame (fade-outs rely on it), and still a child.
+    EXPECT_EQ(marker.gameObject().name(), "child");
+    EXPECT_EQ(parent.transform().childCount(), 1);
+    EXPECT_EQ(parent.transform().Find("child"), nullptr);
+    EXPECT_EQ(h.world().FindByName("parent"), nullptr);
+    EXPECT_EQ(h.world().objectCount(), 0u);
+
+    h.Step();
+    EXPECT_TRUE(h.world().roots().empty());
+}
+
+TEST(SceneTest, DestroyingAComponentLeavesTheObject) {
+    Trace trace;
+    HeadlessWorld h;
+    auto& go = h.Create("go");
+    auto& t = go.AddComponent<Traced>(trace, "t");
+    auto& m = go.AddComponent<Marker>();
+    h.Step();
+    trace.clear();
+    h.world().Destroy(t);
+    EXPECT_EQ(go.GetComponent<Traced>(), nullptr);
+    EXPECT_EQ(go.GetComponent<Marker>(), &m);
+    h.Step();
+    EXPECT_EQ(trace, (Trace{"t.OnDisable", "t.OnDestroy"}));
+    EXPECT_EQ(go.components().size(), 1u);
+    h.Step();
+    EXPECT_EQ(trace.size(), 2u);
+}
+
+TEST(SceneTest, DestroyAfterDelayCountsScaledTimeLikeAWait) {
+    HeadlessWorld h;
+    auto& go = h.Create("spark");
+    Handle<GameObject> handle(go);
+    h.world().Destroy(go, 0.5f);
+    int frames = 0;
+    while (handle && frames < 100) {
+        h.Step(0.1f);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 5);  // 5 x 0.1 reaches 0.5 in the fifth frame after the call
+
+    auto& slow = h.Create("slow");
+    Handle<GameObject> hs(slow);
+    h.world().SetTimeScale(0);
+    h.world().Destroy(slow, 0.1f);
+    h.RunFrames(10);
+    EXPECT_TRUE(hs);
+    h.world().SetTimeScale(1);
+    h.RunFrames(5);
+    EXPECT_TRUE(hs);
+    h.Step();
+    EXPECT_FALSE(hs);
+}
+
+TEST(SceneTest, MessagesReachEveryComponentWithoutAReceiver) {
+    Trace trace;
+    HeadlessWorld h;
+    auto& go = h.Create("piece");
+    go.AddComponent<Traced>(trace, "a");
+    go.AddComponent<Marker>();
+    go.AddComponent<Traced>(trace, "b");
+    trace.clear();
+    go.SendMessage("UpdateSortingLayer", 390);
+    auto& quiet = h.Create("quiet");
+    quiet.AddComponent<Marker>();
+    quiet.SendMessage("SetTag");  // nobody listens: no error
+    EXPECT_EQ(trace, (Trace{"a.msg:UpdateSortingLayer", "b.msg:UpdateSortingLayer"}));
+}
+
+TEST(SceneTest, SiblingOrderAndLayers) {
+    HeadlessWorld h;
+    auto& p = h.Create("p");
+    auto& a = h.Create("a", p);
+    auto& b = h.Create("b", p);
+    auto& c = h.Create("c", p);
+    a.transform().SetAsLastSibling();
+    EXPECT_EQ(p.transform().GetChild(0), &b.transform());
+    EXPECT_EQ(a.transform().siblingIndex(), 2);
+    c.transform().SetAsFirstSibling();
+    EXPECT_EQ(c.transform().siblingIndex(), 0);
+    EXPECT_EQ(p.transform().GetChild(3), nullptr);
+
+    auto& r2 = h.Create("r2");
+    r2.transform().SetAsFirstSibling();
+    EXPECT_EQ(h.world().roots().front(), &r2);
+
+    ScopedLogCapture log;
+    a.SetLayer(5);
+    a.SetLayer(32);
+    EXPECT_EQ(a.layer(), 5);
+    EXPECT_TRUE(log.Contains(LogType::Error, "layer 32"));
+}
+
+TEST(SceneTest, ReparentingUnderOwnDescendantIsRefused) {
+    HeadlessWorld h;
+    auto& a = h.Create("a");
+    auto& b = h.Create("b", a);
+    ScopedLogCapture log;
+    a.transform().SetParent(&b.transform());
+    a.transform().SetParent(&a.transform());
+    EXPECT_EQ(a.transform().parent(), nullptr);
+    EXPECT_EQ(b.transform().parent(), &a.transform());
+    EXPECT_EQ(log.Count(LogType::Error), 2);
+}
+
+TEST(SceneTest, WorldCurrentIsTheLiveWorld) {
+    EXPECT_EQ(World::Current(), nullptr);
+    {
+        HeadlessWorld h;
+        EXPECT_EQ(World::Current(), &h.world());
+    }
+    EXPECT_EQ(World::Current(), nullptr);
+}
+
+}  // namespace

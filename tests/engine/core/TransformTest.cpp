@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "tests/support/HeadlessWorld.h"
+
+using namespace engine;
+using kestova::testing::HeadlessWorld;
+
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST(TransformTest, WorldPlacementComposesParentTranslationRotationAndScale) {
+    HeadlessWorld h;
+    auto& p = h.Create("p");
+    p.transform().SetLocalPosition({10, 0, 0});
+    p.transform().SetLocalEulerAngles({0, 0, 90});
+    p.transform().SetLocalScale({2, 2, 1});
+    auto& c = h.Create("c", p);
+    c.transform().SetLocalPosition({1, 0, 0});
+    ExpectNear(c.transform().position(), {10, 2, 0});  // rotated +90 about z, scaled by 2
+    ExpectNear(c.transform().lossyScale(), {2, 2, 1});
+    ExpectNear(c.transform().InverseTransformPoint(c.transform().position()), {0, 0, 0});
+
+    c.transform().SetPosition({10, 4, 0});
+    ExpectNear(c.transform().localPosition(), {2, 0, 0});
+}
+
+TEST(TransformTest, EulerAnglesAreStoredAsGiven) {
+    HeadlessWorld h;
+    auto& p = h.Create("p");
+    p.transform().SetLocalEulerAngles({0, 0, 270});
+    auto& c = h.Create("c", p);
+    c.transform().SetLocalEulerAngles({0, 0, 720});
+    EXPECT_EQ(c.transform().localEulerAngles(), Vec3(0, 0, 720));
+    EXPECT_FLOAT_EQ(c.transform().eulerAngles().z, 990);
+    c.transform().SetEulerAngles({0, 0, 90});
+    EXPECT_FLOAT_EQ(c.transform().localEulerAngles().z, -180);
+}
+
+struct ParentCase {
+    const char* name;
+    bool worldPositionStays;
+    Vec3 expectLocal;
+    Vec3 expectWorld;
+    float expectLocalZ;
+    Vec3 expectLocalScale;
+};
+
+class SetParentTest : public ::testing::TestWithParam<ParentCase> {};
+
+TEST_P(SetParentTest, KeepsWorldOrLocalPlacement) {
+    const ParentCase& pc = GetParam();
+    HeadlessWorld h;
+    auto& from = h.Create("from");
+    from.transform().SetLocalPosition({5, 5, 0});
+    auto& to = h.Create("to");
+    to.transform().SetLocalPosition({1, 1, 0});
+    to.transform().SetLocalEulerAngles({0, 0, 90});
+    to.transform().SetLocalScale({2, 2, 2});
+    auto& c = h.Create("c", from);
+    c.transform().SetLocalPosition({1, 0, 0});
+    c.transform().SetLocalEulerAngles({0, 0, 30});
+
+    c.transform().SetParent(&to.transform(), pc.worldPositionStays);
+    EXPECT_EQ(c.transform().parent(), &to.transform());
+    ExpectNear(c.transform().localPosition(), pc.expectLocal);
+    ExpectNear(c.transform().position(), pc.expectWorld);
+    EXPECT_NEAR(c.transform().localEulerAngles().z, pc.expectLocalZ, 1e-4f);
+    ExpectNear(c.transform().localScale(), pc.expectLocalScale);
+    EXPECT_EQ(to.transform().GetChild(0), &c.transform());
+    EXPECT_EQ(from.transform().childCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SetParentTest,
+                         ::testing::Values(ParentCase{"keepWorld", true, {2, -2.5f, 0}, {6, 5, 0}, -60,
+                                                      {0.5f, 0.5f, 0.5f}},
+                                           ParentCase{"keepLocal", false, {1, 0, 0}, {1, 3, 0}, 30, {1, 1, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TransformTest, MatrixInverseUndoesTrs) {
+    Mat4 m = Mat4::TRS({1, 2, 3}, Quat::FromEuler({10, 20, 30}), {2, 3, 4});
+    Mat4 id = m * m.Inverse();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(id.at(r, c), r == c ? 1.0f : 0.0f, 1e-5f);
+    Vec3 e = Quat::FromEuler({10, 20, 30}).ToEuler();
+    ExpectNear(e, {10, 20, 30});
+}
+
+}  // namespace
