@@ -1,6 +1,6 @@
 #include "framework/DataInt.h"
 
-#include "framework/LogShim.h"
+#include "engine/core/Log.h"
 #include "framework/TextParse.h"
 
 namespace kestova {

@@ -1,7 +1,7 @@
 #include "framework/GameDataHelper.h"
 
+#include "engine/core/Log.h"
 #include "framework/Guid.h"
-#include "framework/LogShim.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/TextParse.h"
 

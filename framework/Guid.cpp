@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/core/World.h"
+
 namespace kestova {
 
 std::string NewGuid() {
+    // The world's random source, so a seeded run makes the same identifiers.
+    if (auto* world = engine::World::Current()) return world->random().NewGuid();
     static thread_local std::mt19937_64 gen{std::random_device{}()};
     const uint64_t a = gen(), b = gen();
     char buf[40];

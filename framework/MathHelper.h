@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+
+namespace engine {
+class Random;
+}
+
 namespace kestova {
 
 class MathHelper {
@@ -18,6 +24,14 @@ public:
     static float Pow(float g, int count);
     // n! / ((n - m)! m!), valid for 0 <= m <= n <= 12; others are refused.
     static int Combination(int m, int n);
+
+    // An index drawn with probability weight / total; 0 when nothing can be drawn.
+    static int Random(const std::vector<int>& ps, engine::Random& random);
+    static int Random(const std::vector<int>& ps);
+    // Point at gt of the Bezier curve through the control points.
+    static engine::Vec3 Beizer(const std::vector<engine::Vec3>& vectors, float gt);
+    // Euler angles (degrees, 0..360) of the shortest turn from the x axis onto to - from.
+    static engine::Vec3 Angle(engine::Vec3 from, engine::Vec3 to);
 };
 
 }  // namespace kestova

@@ -1,6 +1,7 @@
 // List, text and number helpers used across the game.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 
 namespace kestova {
 
@@ -26,6 +30,44 @@ public:
         }
         return out;
     }
+
+    // Removes uniformly drawn items until at most `number` remain; the rest keep their order.
+    template <class T>
+    static std::vector<T>& Random(std::vector<T>& arrays, int number, engine::Random& random) {
+        while (arrays.size() > static_cast<std::size_t>(std::max(number, 0)))
+            arrays.erase(arrays.begin() + random.Range(0, static_cast<int>(arrays.size())));
+        return arrays;
+    }
+    template <class T>
+    static std::vector<T>& Random(std::vector<T>& arrays, int number) {
+        return Random(arrays, number, SharedRandom());
+    }
+
+    // A uniformly drawn item; nothing for an empty list.
+    template <class T>
+    static std::optional<T> RandomOne(const std::vector<T>& arrays, engine::Random& random) {
+        if (arrays.empty()) return std::nullopt;
+        return arrays[static_cast<std::size_t>(random.Range(0, static_cast<int>(arrays.size())))];
+    }
+    template <class T>
+    static std::optional<T> RandomOne(const std::vector<T>& arrays) {
+        return RandomOne(arrays, SharedRandom());
+    }
+
+    // A uniformly drawn item, after removing the first item equal to it.
+    template <class T>
+    static std::optional<T> RandomOneAndRemove(std::vector<T>& arrays, engine::Random& random) {
+        auto one = RandomOne(arrays, random);
+        if (one) arrays.erase(std::find(arrays.begin(), arrays.end(), *one));
+        return one;
+    }
+    template <class T>
+    static std::optional<T> RandomOneAndRemove(std::vector<T>& arrays) {
+        return RandomOneAndRemove(arrays, SharedRandom());
+    }
+
+    // The draws that decide play come from the running world.
+    static engine::Random& SharedRandom() { return engine::World::Current()->random(); }
 
     // A table row by row, leaving out empty cells (anything that tests false).
     template <class Table>

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/LogShim.h"
+#include "engine/core/Log.h"
 #include "framework/TextParse.h"
 
 namespace kestova {

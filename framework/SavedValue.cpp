@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "framework/LogShim.h"
+#include "engine/core/Log.h"
+#include "framework/DateTimeExtensions.h"
 
 namespace kestova {
 
@@ -66,6 +67,22 @@ const Json* SavedValue::ToArray(const Json& v) {
     if (v.is_array()) return &v;
     WrongKind(v, "an array");
     return nullptr;
+}
+
+Json SavedValue::Date(const std::optional<engine::DateTime>& date, const engine::Clock& clock) {
+    if (!date) return Json(nullptr);
+    return Json(DateTimeExtensions::ToRoundTrip(*date, clock));
+}
+
+engine::DateTime SavedValue::ToDate(const Json& v, const engine::Clock& clock) {
+    if (v.is_string()) {
+        if (auto d = DateTimeExtensions::ParseRoundTrip(v.get<std::string>(), clock)) return *d;
+        engine::LogWarning("Saved game: \"" + v.get<std::string>() +
+                           "\" is not a date; read as the minimum date");
+    } else {
+        WrongKind(v, "a date");
+    }
+    return engine::DateTime{};
 }
 
 Json SavedValue::Number(double d) {

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Clock.h"
+
 namespace kestova {
 
 using Json = nlohmann::json;
@@ -25,6 +27,11 @@ public:
     // The value when it is an object / array, else nullptr.
     static const Json* ToObject(const Json& v);
     static const Json* ToArray(const Json& v);
+
+    // Round-trip date text; an absent date is null.
+    static Json Date(const std::optional<engine::DateTime>& date, const engine::Clock& clock);
+    // A text that reads as a date (offsets and "Z" turned into local time), else the minimum date.
+    static engine::DateTime ToDate(const Json& v, const engine::Clock& clock);
 
     // A JSON number from any arithmetic value; NaN and infinities become null (logged),
     // so the saved game can always be written.
