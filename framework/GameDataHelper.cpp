@@ -70,8 +70,9 @@ bool GameDataHelper::Save() {
     }
     try {
         PlayerPrefsHelper::SetRaw(_playData, TOString());
-        PlayerPrefsHelper::Store().Save();
-        return true;
+        if (PlayerPrefsHelper::Store().Save()) return true;
+        engine::LogError("Saved game was kept in memory but could not be flushed to disk");
+        return false;
     } catch (const std::exception& e) {
         engine::LogError(std::string("Saved game could not be written: ") + e.what());
         return false;

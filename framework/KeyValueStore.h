@@ -17,8 +17,8 @@ public:
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual bool HasKey(const std::string& key) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
-    // Makes everything set so far durable.
-    virtual void Save() = 0;
+    // Makes everything set so far durable; false when it could not.
+    virtual bool Save() = 0;
 };
 
 // Keeps entries in memory only; the default until the game installs its real store.
@@ -28,7 +28,10 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) override;
     void DeleteKey(const std::string& key) override;
-    void Save() override { ++saves_; }
+    bool Save() override {
+        ++saves_;
+        return true;
+    }
     int saves() const { return saves_; }
 
 private:
