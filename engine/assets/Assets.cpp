@@ -72,6 +72,16 @@ void Asset::Release() {
     DropContent();
 }
 
+std::shared_ptr<const Template> TemplateAsset::GetTemplate(const ComponentRegistry& registry) {
+    if (!tried_ && IsAlive()) {
+        tried_ = true;
+        if (auto built = Template::FromJson(document_, name(), registry)) {
+            built_ = std::make_shared<const Template>(std::move(*built));
+        }
+    }
+    return built_;
+}
+
 std::vector<std::string> BundleManifest::GetAllAssetBundles() const {
     std::vector<std::string> names;
     for (const auto& entry : entries_) names.push_back(entry.name);
@@ -101,13 +111,12 @@ std::shared_ptr<Asset> MakeAsset(AssetKind kind, const std::string& name, std::v
             return std::make_shared<JsonAsset>(name, std::move(bytes), std::move(*document));
         }
         case AssetKind::Template: {
-            auto document = ParseJson(name, bytes);
-            if (!document) return nullptr;
-            if (!document->is_object()) {
+            auto document = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+            if (!document.is_object()) {
                 LogError("Template " + name + " is not a JSON object");
                 return nullptr;
             }
-            return std::make_shared<TemplateAsset>(name, std::move(*document));
+            return std::make_shared<TemplateAsset>(name, std::move(document));
         }
         case AssetKind::Texture: {
             auto image = DecodeImage(bytes, name);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Template.h"
 #include "engine/platform/Image.h"
 
 namespace engine {
@@ -68,18 +69,26 @@ private:
     nlohmann::ordered_json document_;
 };
 
-// An object template: the JSON object tree that the template instantiator builds from.
+// An object template: the JSON object tree, and the template built from it on first use.
 class TemplateAsset : public Asset {
 public:
-    TemplateAsset(std::string name, nlohmann::ordered_json document)
+    TemplateAsset(std::string name, nlohmann::json document)
         : Asset(std::move(name), AssetKind::Template), document_(std::move(document)) {}
-    const nlohmann::ordered_json& document() const { return document_; }
+    const nlohmann::json& document() const { return document_; }
+    // Null (logged by the template reader) when the tree names unknown components or is malformed.
+    std::shared_ptr<const Template> GetTemplate(
+        const ComponentRegistry& registry = ComponentRegistry::Default());
 
 protected:
-    void DropContent() override { document_ = nullptr; }
+    void DropContent() override {
+        document_ = nullptr;
+        built_.reset();
+    }
 
 private:
-    nlohmann::ordered_json document_;
+    nlohmann::json document_;
+    std::shared_ptr<const Template> built_;
+    bool tried_ = false;
 };
 
 // A picture; every texture is also a sprite covering it whole with its pivot in the centre.

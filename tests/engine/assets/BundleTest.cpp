@@ -30,6 +30,8 @@ protected:
         const auto common = source() / "common.assetbundle";
         WriteText(common / "Scenes/HomeScene.prefab", R"({"name":"HomeScene","children":[]})");
         WriteText(common / "Icons/star.png", SolidPng(4, 2, 255, 0, 0));
+        WriteText(common / "Scenes/Broken.prefab",
+                  R"({"name":"Broken","components":[{"type":"NoSuchComponent"}]})");
         WriteText(common / "Normals/1.json", R"({"Mode":"Step","ModeVaule":20})");
         WriteText(common / "BoosterHelper.asset", R"({"boosters":[1,2]})");
         WriteText(common / "Sounds/click.wav", "RIFF....WAVE");
@@ -81,9 +83,10 @@ TEST_F(BundleTest, LooksUpByFullPathOrBareNameWithATypeCheck) {
     AssetBundle* common = bundles.LoadFromFile(bundleFile("common.assetbundle"));
     ASSERT_TRUE(common);
     EXPECT_EQ(common->name(), "common.assetbundle");
-    EXPECT_EQ(common->GetAllAssetNames(),
-              (std::vector<std::string>{"boosterhelper.asset", "icons/star.png", "normals/1.json",
-                                        "scenes/homescene.prefab", "sounds/click.wav"}));
+    EXPECT_EQ(
+        common->GetAllAssetNames(),
+        (std::vector<std::string>{"boosterhelper.asset", "icons/star.png", "normals/1.json",
+                                  "scenes/broken.prefab", "scenes/homescene.prefab", "sounds/click.wav"}));
     for (const char* name : {"scenes/homescene.prefab", "Scenes/HomeScene.prefab", "homescene.prefab"}) {
         EXPECT_TRUE(common->Contains(name)) << name;
         EXPECT_TRUE(common->LoadAsset<TemplateAsset>(name)) << name;
@@ -93,6 +96,14 @@ TEST_F(BundleTest, LooksUpByFullPathOrBareNameWithATypeCheck) {
     }
     EXPECT_EQ(common->LoadAsset<TemplateAsset>("homescene.prefab")->document()["name"], "HomeScene");
     EXPECT_FALSE(common->LoadAsset<TextAsset>("scenes/homescene.prefab")) << "a template is not a text";
+    auto home = common->LoadAsset<TemplateAsset>("homescene.prefab")->GetTemplate();
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->name(), "HomeScene");
+    {
+        ScopedLogCapture log;
+        EXPECT_FALSE(common->LoadAsset<TemplateAsset>("broken.prefab")->GetTemplate());
+        EXPECT_TRUE(log.Contains("NoSuchComponent"));
+    }
 
     auto level = common->LoadAsset<TextAsset>("normals/1.json");
     ASSERT_TRUE(level) << "a JSON file reads as text too";
