@@ -22,4 +22,14 @@ engine::GameObject* ContentTemplates::Instantiate(std::string_view loaderName, e
     return t ? &engine::Instantiate(*t, parent, false) : nullptr;
 }
 
+void ContentTemplates::Install() {
+    PrefabSource::Install([this](const std::string& name, engine::Transform* parent) {
+        // The loader adds ".prefab" to a template name without extension.
+        std::string file = name;
+        auto slash = file.find_last_of('/');
+        if (file.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) file += ".prefab";
+        return Instantiate(file, parent);
+    });
+}
+
 }  // namespace kestova

@@ -5,19 +5,21 @@
 #include <memory>
 #include <string>
 
-#include "board/model/BoardTemplates.h"
+#include "framework/PrefabSource.h"
 #include "board/model/TextAssetSource.h"
 #include "engine/core/Template.h"
 
 namespace kestova {
 
-class ContentTemplates : public TemplateSource {
+class ContentTemplates {
 public:
     explicit ContentTemplates(const TextAssetSource& assets) : assets_(assets) {}
 
     // The parsed template, or none (logged by the parser when broken).
     std::shared_ptr<const engine::Template> Get(std::string_view loaderName);
-    engine::GameObject* Instantiate(std::string_view loaderName, engine::Transform* parent) override;
+    engine::GameObject* Instantiate(std::string_view loaderName, engine::Transform* parent);
+    // Makes this the source behind PrefabSource::Create; it must outlive that use.
+    void Install();
 
 private:
     const TextAssetSource& assets_;

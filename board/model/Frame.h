@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/model/SimpleExtras.h"
-#include "board/model/Point.h"
+#include "framework/Point.h"
 #include "engine/core/Object.h"
 
 namespace kestova {

@@ -4,7 +4,7 @@
 #include <any>
 #include <string_view>
 
-#include "engine/core/Component.h"
+#include "framework/DelayBehaviour.h"
 #include "engine/core/ComponentRegistry.h"
 
 namespace kestova {
@@ -16,7 +16,7 @@ public:
     virtual void UpdateLayer(int sortingOrder) = 0;
 };
 
-class SortingSprite : public engine::Component {
+class SortingSprite : public DelayBehaviour {
 public:
     // Each renderer gets sortingOrder plus the post-order index of its object among the descendants;
     // the object itself counts as index -1.
