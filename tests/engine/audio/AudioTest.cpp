@@ -95,7 +95,7 @@ TEST_F(AudioFixture, MissingOrBrokenFilesGiveNoClipAndAnError) {
 }
 
 TEST_F(AudioFixture, OneShotEndsAfterItsLengthOfRealTime) {
-    source->clip = audio->LoadClip(wav.string());
+    source->clip.asset = audio->LoadClip(wav.string());
     scene.world().SetTimeScale(0.25f);  // sound keeps real time
     source->Play();
     EXPECT_TRUE(source->isPlaying());
@@ -108,7 +108,7 @@ TEST_F(AudioFixture, OneShotEndsAfterItsLengthOfRealTime) {
 }
 
 TEST_F(AudioFixture, PausedTimeDoesNotCountAndPausedIsNotPlaying) {
-    source->clip = audio->LoadClip(wav.string());
+    source->clip.asset = audio->LoadClip(wav.string());
     source->Play();
     scene.RunFrames(10);
     source->Pause();
@@ -124,7 +124,7 @@ TEST_F(AudioFixture, PausedTimeDoesNotCountAndPausedIsNotPlaying) {
 }
 
 TEST_F(AudioFixture, LoopPlaysUntilStoppedAndVolumeSaturates) {
-    source->clip = audio->LoadClip(wav.string());
+    source->clip.asset = audio->LoadClip(wav.string());
     source->SetLoop(true);
     source->SetVolume(1.1f);
     source->Play();
