@@ -123,6 +123,9 @@ public:
     bool ReadBody(T& record, std::string_view typeName);
 
 private:
+    template <class T>
+    bool ReadOneField(T& record);
+
     bool Fail(std::string message) {
         error_ = std::move(message);
         return false;
@@ -254,10 +257,9 @@ private:
         return true;
     }
 
-    bool SkipUnknown(std::uint32_t key, std::string_view typeName) {
+    bool SkipUnknown(std::uint32_t key) {
         if (!WireFormat::SkipField(&in_, key)) {
-            return Fail(std::string(typeName) + ": unknown field " + std::to_string(key >> 3) +
-                        " is malformed or truncated");
+            return Fail(": unknown field " + std::to_string(key >> 3) + " is malformed or truncated");
         }
         return true;
     }
@@ -269,29 +271,36 @@ private:
 template <class T>
 bool Reader::ReadBody(T& record, std::string_view typeName) {
     while (in_.BytesUntilLimit() > 0) {
-        std::uint32_t key = in_.ReadTagNoLastTag();
-        if (key == 0) return Fail(std::string(typeName) + ": malformed key");
-        int number = static_cast<int>(key >> 3);
-        int wireType = static_cast<int>(key & 7);
-        bool known = false;
-        bool ok = true;
-        if constexpr (Shared::IsProtoList<T>::value) {
-            if (number == 1 || number == 2) {
-                known = true;
-                std::string field = std::string(typeName) + (number == 1 ? ".InternalData" : ".InternalNull");
-                ok = ReadListField(number, wireType, record, field);
-            }
-        } else {
-            T::Fields(record, [&](int fieldNumber, std::string_view name, auto& member) {
-                if (known || fieldNumber != number) return;
-                known = true;
-                ok = ReadField(wireType, member, name);
-            });
+        if (!ReadOneField(record)) {
+            // Messages name the path from the outer record down to the field at fault.
+            error_ = std::string(typeName) + (error_.starts_with(":") ? "" : ".") + error_;
+            return false;
         }
-        if (!known) ok = SkipUnknown(key, typeName);
-        if (!ok) return false;
     }
     return true;
+}
+
+template <class T>
+bool Reader::ReadOneField(T& record) {
+    std::uint32_t key = in_.ReadTagNoLastTag();
+    if (key == 0) return Fail(": malformed key");
+    int number = static_cast<int>(key >> 3);
+    int wireType = static_cast<int>(key & 7);
+    if constexpr (Shared::IsProtoList<T>::value) {
+        if (number == 1 || number == 2) {
+            return ReadListField(number, wireType, record, number == 1 ? "InternalData" : "InternalNull");
+        }
+    } else {
+        bool known = false;
+        bool ok = true;
+        T::Fields(record, [&](int fieldNumber, std::string_view name, auto& member) {
+            if (known || fieldNumber != number) return;
+            known = true;
+            ok = ReadField(wireType, member, name);
+        });
+        if (known) return ok;
+    }
+    return SkipUnknown(key);
 }
 
 }  // namespace Wire

@@ -145,7 +145,9 @@ private:
 
 template <class E>
 bool Reader::ReadList(const JsonValue& json, Shared::ProtoList<E>& list, const std::string& path) {
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& item : json.items()) {
+        const std::string key = item.key();
+        const JsonValue& value = item.value();
         std::string at = path + "." + key;
         if (!value.is_array()) return Fail(at, "expected an array");
         if (key == "InternalData") {
@@ -157,7 +159,7 @@ bool Reader::ReadList(const JsonValue& json, Shared::ProtoList<E>& list, const s
         } else if (key == "InternalNull") {
             for (std::size_t i = 0; i < value.size(); ++i) {
                 if (!value[i].is_boolean()) return Fail(at + "[" + std::to_string(i) + "]", "expected true or false");
-                list.InternalNull.push_back(value[i].template get<bool>());
+                list.InternalNull.push_back(value[i].get<bool>());
             }
         } else {
             return Fail(at, "unknown field");
@@ -172,7 +174,9 @@ bool Reader::ReadRecord(const JsonValue& json, T& record, const std::string& pat
     if constexpr (Shared::IsProtoList<T>::value) {
         return ReadList(json, record, path);
     } else {
-        for (const auto& [key, value] : json.items()) {
+        for (const auto& item : json.items()) {
+            const std::string key = item.key();
+            const JsonValue& value = item.value();
             bool known = false;
             bool ok = true;
             T::Fields(record, [&](int, std::string_view name, auto& member) {

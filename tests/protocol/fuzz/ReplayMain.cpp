@@ -1,4 +1,5 @@
 // Runs a fuzz target over corpus files without libFuzzer: each argument is a file or a folder of files.
+// Arguments starting with '-' are libFuzzer options and are ignored, so one command line serves both.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +28,7 @@ bool Replay(const std::filesystem::path& file) {
 int main(int argc, char** argv) {
     int replayed = 0;
     for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-') continue;
         std::filesystem::path path(argv[i]);
         if (std::filesystem::is_directory(path)) {
             for (const auto& entry : std::filesystem::directory_iterator(path)) {
