@@ -8,8 +8,8 @@
 
 #include "protocol/CommonFields.h"
 #include "protocol/FieldTypes.h"
-#include "protocol/ProtoList.h"
 #include "protocol/Leaderboard.h"
+#include "protocol/ProtoList.h"
 
 namespace Zandrell::ProtoData::Club {
 
@@ -58,7 +58,7 @@ struct Club final {
     NullableString ClubName;
     NullableString ClubIcon;
     NullableString ClubDescription;
-    bool Private = false;  // true when a join request waits for approval
+    bool Private = false;       // true when a join request waits for approval
     std::int32_t MinLevel = 0;  // lowest player level that may join
     std::int64_t TotalLevel = 0;
     std::int32_t MemberCount = 0;
@@ -133,7 +133,7 @@ struct ClubOperation final {
     std::int32_t Operation = 0;
     std::int64_t OperateTime = 0;
     Nullable<Member> Operator;  // who did it
-    Nullable<Member> Target;  // to whom
+    Nullable<Member> Target;    // to whom
 
     static constexpr std::string_view FullName = "Zandrell.ProtoData.Club.ClubOperation";
 
@@ -646,11 +646,11 @@ struct SearchClubResponse final : ResponseFields {
 // rebuilds the cached chat from the saved game.
 struct Message final {
     Nullable<Member> Author;  // the sender
-    NullableString Content;  // the text of a typed line
+    NullableString Content;   // the text of a typed line
     // empty for a typed line; for a line that the club service writes about an event one of "#joined",
     // "#left", "#create", "#removed", "#transfer", or "#role#{0}" with a club role 1, 2 or 3 in place of {0}
     NullableString Template;
-    std::int64_t Ticks = 0;  // time of the line: 100-nanosecond ticks since 1 January of the year 1, UTC
+    std::int64_t Ticks = 0;    // time of the line: 100-nanosecond ticks since 1 January of the year 1, UTC
     NullableString MessageId;  // the line's id; a new GUID in text form for a line sent by the game
 
     static constexpr std::string_view FullName = "Zandrell.ProtoData.Club.Message";
@@ -753,8 +753,8 @@ struct GetHistoryClubMessageRequest final : RequestHeader {
 struct AskForHelpRequest final : RequestHeader {
     NullableString PlayerId;
     NullableString PlayerName;
-    NullableString Title;  // a text key of the localization tables
-    NullableString Description;  // a text key of the localization tables
+    NullableString Title;            // a text key of the localization tables
+    NullableString Description;      // a text key of the localization tables
     std::int32_t RequiredCount = 0;  // how many members should answer
     NullableString ClubId;
     std::int32_t Timeout = 0;  // lifetime of the ask in seconds
@@ -782,7 +782,7 @@ struct GiveHelpRequest final : RequestHeader {
     NullableString PlayerName;
     NullableString ClubId;
     NullableString TargetPlayerId;  // the member who asked
-    NullableString TargetHelpId;  // the ask's HelpId
+    NullableString TargetHelpId;    // the ask's HelpId
     NullableString Avatar;
 
     static constexpr std::string_view FullName = "Zandrell.ProtoData.Club.GiveHelpRequest";
@@ -827,7 +827,7 @@ struct AskForHelp final : RequestHeader {
     NullableString Title;
     NullableString Description;
     std::int32_t RequiredCount = 0;  // answers wanted
-    NullableString HelpId;  // the ask's id
+    NullableString HelpId;           // the ask's id
     std::int32_t ResponseCount = 0;  // answers given so far
     NullableString Helper;
 

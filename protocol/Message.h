@@ -29,7 +29,7 @@ struct Message final {
     // expiry as 100-nanosecond ticks since 1 January of the year 1, UTC; 0 or negative: never expires
     std::int64_t ExpiredTime = 0;
     NullableString RowKey;
-    NullableString Platform;  // the platform the message is meant for; empty: all
+    NullableString Platform;    // the platform the message is meant for; empty: all
     NullableString MaxVersion;  // the message is meant for application versions below this one; empty: all
 
     static constexpr std::string_view FullName = "Zandrell.ProtoData.Message.Message";

@@ -111,16 +111,16 @@ struct QueryInfoResponse final : ResponseFields {
 struct UpdateGameDataRequest final : RequestHeader {
     NullableString SocialId;
     std::int32_t SocialPlatform = 0;  // a SocialPlatform value
-    NullableString DeviceId;  // the device's unique identifier
-    NullableString Data;  // the whole saved game as JSON text
-    std::int32_t Level = 0;  // the player's level
-    std::int32_t GameTime = 0;  // the saved value under the key "PlayLevelTime"
+    NullableString DeviceId;          // the device's unique identifier
+    NullableString Data;              // the whole saved game as JSON text
+    std::int32_t Level = 0;           // the player's level
+    std::int32_t GameTime = 0;        // the saved value under the key "PlayLevelTime"
     NullableString PlayerId;
     NullableString PlayerName;
     NullableString Avatar;
-    std::int32_t Coins = 0;  // the player's coin count
-    std::int32_t Money = 0;  // the player's money count
-    NullableString ClubId;  // the player's club, when in one
+    std::int32_t Coins = 0;   // the player's coin count
+    std::int32_t Money = 0;   // the player's money count
+    NullableString ClubId;    // the player's club, when in one
     NullableString HashCode;  // the per-install identifier
 
     static constexpr std::string_view FullName = "Zandrell.ProtoData.PlayerBase.UpdateGameDataRequest";
@@ -214,7 +214,7 @@ struct DownloadGameDataResponse final : ResponseFields {
 // Request of command 108.
 struct GetSyncCodeRequest final : RequestHeader {
     NullableString PlayerId;
-    NullableString Data;  // the whole saved game as JSON text
+    NullableString Data;      // the whole saved game as JSON text
     NullableString HashCode;  // the per-install identifier
 
     static constexpr std::string_view FullName = "Zandrell.ProtoData.PlayerBase.GetSyncCodeRequest";

@@ -37,7 +37,8 @@ public:
         return true;
     }
 
-    // Decodes a T from the whole array. Nothing comes back on failure; the caller's data is never half-filled.
+    // Decodes a T from the whole array. Nothing comes back on failure; the caller's data is never
+    // half-filled.
     template <class T>
     static std::optional<T> Deserialize(std::span<const std::uint8_t> bytes, const ErrorSink& onError = {}) {
         std::string error;
@@ -48,8 +49,8 @@ public:
 
     // Decodes a T from count bytes starting at offset; a segment outside the array is a failure.
     template <class T>
-    static std::optional<T> Deserialize(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t count,
-                                        const ErrorSink& onError = {}) {
+    static std::optional<T> Deserialize(std::span<const std::uint8_t> bytes, std::size_t offset,
+                                        std::size_t count, const ErrorSink& onError = {}) {
         if (offset > bytes.size() || count > bytes.size() - offset) {
             Report(onError, "segment at " + std::to_string(offset) + " of " + std::to_string(count) +
                                 " bytes lies outside the " + std::to_string(bytes.size()) + "-byte input");
@@ -61,7 +62,8 @@ public:
     // Decodes a T from everything left in the stream.
     template <class T>
     static std::optional<T> Deserialize(std::istream& stream, const ErrorSink& onError = {}) {
-        std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+        std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream),
+                                        std::istreambuf_iterator<char>()};
         if (stream.bad()) {
             Report(onError, "could not read the stream");
             return std::nullopt;

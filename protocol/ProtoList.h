@@ -30,8 +30,9 @@ struct ProtoList final {
     // Removes the first entry equal to item, or the first null entry when item is null.
     bool Remove(const T* item) {
         for (std::size_t i = 0; i < InternalData.size() || i < InternalNull.size(); ++i) {
-            bool matches = item == nullptr ? IsFlagged(i)
-                                           : i < InternalData.size() && !IsFlagged(i) && InternalData[i] == *item;
+            bool matches = item == nullptr
+                               ? IsFlagged(i)
+                               : i < InternalData.size() && !IsFlagged(i) && InternalData[i] == *item;
             if (matches) return RemoveAt(i);
         }
         return false;

@@ -12,8 +12,8 @@ std::string RecordName() {
     if constexpr (std::is_same_v<T, Shared::ProtoStringList>) {
         return "Zandrell.ProtoData.Shared.ProtoStringList";
     } else if constexpr (Shared::IsProtoList<T>::value) {
-        return "Zandrell.ProtoData.Shared.ProtoList<" + RecordName<typename decltype(T::InternalData)::value_type>() +
-               ">";
+        return "Zandrell.ProtoData.Shared.ProtoList<" +
+               RecordName<typename decltype(T::InternalData)::value_type>() + ">";
     } else {
         return std::string(T::FullName);
     }

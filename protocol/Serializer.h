@@ -30,7 +30,9 @@ constexpr int kLengthDelimited = WireFormat::WIRETYPE_LENGTH_DELIMITED;
 
 // A record is any type that lists its fields; list wrappers are handled on their own.
 template <class T>
-concept Record = requires(T& record) { T::Fields(record, [](int, std::string_view, auto&) {}); };
+concept Record = requires(T& record) {
+    T::Fields(record, [](int, std::string_view, auto&) {});
+};
 
 template <class T>
 struct IsOptional : std::false_type {};
@@ -138,7 +140,8 @@ private:
     }
 
     bool WrongWireType(std::string_view field, int wireType) {
-        return Fail(std::string(field) + ": wire type " + std::to_string(wireType) + " does not fit the field");
+        return Fail(std::string(field) + ": wire type " + std::to_string(wireType) +
+                    " does not fit the field");
     }
 
     // Reads a length prefix and checks it against what is left of the enclosing input.
@@ -147,7 +150,8 @@ private:
         std::uint32_t raw = 0;
         if (!in_.ReadVarint32(&raw)) return Fail(std::string(field) + ": malformed or truncated length");
         if (raw > static_cast<std::uint32_t>(in_.BytesUntilLimit())) {
-            return Fail(std::string(field) + ": length " + std::to_string(raw) + " runs past the end of the input");
+            return Fail(std::string(field) + ": length " + std::to_string(raw) +
+                        " runs past the end of the input");
         }
         length = static_cast<int>(raw);
         return true;

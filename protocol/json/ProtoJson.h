@@ -33,9 +33,11 @@ JsonValue ElementToJson(const T& element) {
 
 template <class T>
 void PutField(JsonValue& object, std::string_view name, const T& member) {
-    if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t> || std::is_same_v<T, bool>) {
+    if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t> ||
+                  std::is_same_v<T, bool>) {
         object[std::string(name)] = member;
-    } else if constexpr (std::is_same_v<T, std::optional<std::int32_t>> || std::is_same_v<T, NullableString>) {
+    } else if constexpr (std::is_same_v<T, std::optional<std::int32_t>> ||
+                         std::is_same_v<T, NullableString>) {
         if (member) object[std::string(name)] = *member;
     } else if constexpr (requires { typename T::value_type::value_type; } &&
                          !Shared::IsProtoList<typename T::value_type>::value) {
@@ -67,7 +69,8 @@ private:
         if (!json.is_number_integer()) return Fail(path, "expected an integer");
         if (json.is_number_unsigned()) {
             auto raw = json.get<std::uint64_t>();
-            if (raw > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) return Fail(path, "out of range");
+            if (raw > static_cast<std::uint64_t>(std::numeric_limits<I>::max()))
+                return Fail(path, "out of range");
             value = static_cast<I>(raw);
             return true;
         }
@@ -114,7 +117,8 @@ private:
                 if (!json.is_string()) return Fail(path, "expected a string");
                 member = json.get<std::string>();
                 return true;
-            } else if constexpr (requires { typename Inner::value_type; } && !Shared::IsProtoList<Inner>::value) {
+            } else if constexpr (requires { typename Inner::value_type; } &&
+                                 !Shared::IsProtoList<Inner>::value) {
                 if (!json.is_array()) return Fail(path, "expected an array");
                 Inner array;
                 for (std::size_t i = 0; i < json.size(); ++i) {
@@ -158,7 +162,8 @@ bool Reader::ReadList(const JsonValue& json, Shared::ProtoList<E>& list, const s
             }
         } else if (key == "InternalNull") {
             for (std::size_t i = 0; i < value.size(); ++i) {
-                if (!value[i].is_boolean()) return Fail(at + "[" + std::to_string(i) + "]", "expected true or false");
+                if (!value[i].is_boolean())
+                    return Fail(at + "[" + std::to_string(i) + "]", "expected true or false");
                 list.InternalNull.push_back(value[i].get<bool>());
             }
         } else {

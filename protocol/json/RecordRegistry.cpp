@@ -38,7 +38,8 @@ std::vector<RecordCodec> MakeCodecs(TypeList<T...>) {
 RecordRegistry::RecordRegistry() : codecs_(MakeCodecs(AllRecordTypes{})) {}
 
 const RecordCodec* RecordRegistry::Find(std::string_view name) const {
-    auto found = std::find_if(codecs_.begin(), codecs_.end(), [name](const RecordCodec& c) { return c.name == name; });
+    auto found =
+        std::find_if(codecs_.begin(), codecs_.end(), [name](const RecordCodec& c) { return c.name == name; });
     return found == codecs_.end() ? nullptr : &*found;
 }
 

@@ -41,7 +41,8 @@ std::string DescriptorName() {
 }
 
 template <class T>
-concept ScalarField = std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t> || std::is_same_v<T, bool>;
+concept ScalarField =
+    std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t> || std::is_same_v<T, bool>;
 
 // Walks our record and the reflected message together; every difference is a test failure.
 class Comparer {
@@ -49,17 +50,23 @@ public:
     template <class T>
     void Record(const T& ours, const pb::Message& theirs, const std::string& path) {
         const pb::Reflection* reflection = theirs.GetReflection();
-        EXPECT_TRUE(reflection->GetUnknownFields(theirs).empty()) << path << ": fields libprotobuf did not know";
+        EXPECT_TRUE(reflection->GetUnknownFields(theirs).empty())
+            << path << ": fields libprotobuf did not know";
         if constexpr (IsProtoList<T>::value) {
             const pb::FieldDescriptor* data = theirs.GetDescriptor()->FindFieldByNumber(1);
             const pb::FieldDescriptor* flags = theirs.GetDescriptor()->FindFieldByNumber(2);
-            ASSERT_EQ(static_cast<std::size_t>(reflection->FieldSize(theirs, data)), ours.InternalData.size()) << path;
+            ASSERT_EQ(static_cast<std::size_t>(reflection->FieldSize(theirs, data)), ours.InternalData.size())
+                << path;
             for (std::size_t i = 0; i < ours.InternalData.size(); ++i) {
                 Element(ours.InternalData[i], theirs, data, static_cast<int>(i), path + ".InternalData");
             }
-            ASSERT_EQ(static_cast<std::size_t>(reflection->FieldSize(theirs, flags)), ours.InternalNull.size()) << path;
+            ASSERT_EQ(static_cast<std::size_t>(reflection->FieldSize(theirs, flags)),
+                      ours.InternalNull.size())
+                << path;
             for (std::size_t i = 0; i < ours.InternalNull.size(); ++i) {
-                EXPECT_EQ(reflection->GetRepeatedBool(theirs, flags, static_cast<int>(i)), ours.InternalNull[i]) << path;
+                EXPECT_EQ(reflection->GetRepeatedBool(theirs, flags, static_cast<int>(i)),
+                          ours.InternalNull[i])
+                    << path;
             }
         } else {
             int visited = 0;
@@ -87,7 +94,8 @@ private:
     }
 
     template <class M>
-    void Field(const M& ours, const pb::Message& theirs, const pb::FieldDescriptor* field, const std::string& path) {
+    void Field(const M& ours, const pb::Message& theirs, const pb::FieldDescriptor* field,
+               const std::string& path) {
         const pb::Reflection* reflection = theirs.GetReflection();
         if constexpr (ScalarField<M>) {
             EXPECT_TRUE(reflection->HasField(theirs, field)) << path << ": always written";
@@ -119,8 +127,8 @@ private:
     }
 
     template <class S>
-    void CompareScalar(S ours, const pb::Reflection* reflection, const pb::Message& theirs, const pb::FieldDescriptor* field,
-                const std::string& path) {
+    void CompareScalar(S ours, const pb::Reflection* reflection, const pb::Message& theirs,
+                       const pb::FieldDescriptor* field, const std::string& path) {
         if constexpr (std::is_same_v<S, std::int32_t>) {
             EXPECT_EQ(field->cpp_type(), pb::FieldDescriptor::CPPTYPE_INT32) << path;
             EXPECT_EQ(reflection->GetInt32(theirs, field), ours) << path;
@@ -241,15 +249,17 @@ void ForEachType(ProtoData::TypeList<T...>, F&& f) {
 TEST_F(InteropTest, EveryTypeFullySetMatchesLibprotobufBothWays) {
     int count = 0;
     ForEachType(ProtoData::AllRecordTypes{}, [&]<class T>(std::type_identity<T>) {
-        for (int seed : {0, 1, 2}) CheckBothWays(Kestova::Testing::MakeSample<T>(seed), ProtoData::RecordName<T>());
+        for (int seed : {0, 1, 2})
+            CheckBothWays(Kestova::Testing::MakeSample<T>(seed), ProtoData::RecordName<T>());
         ++count;
     });
     EXPECT_EQ(count, 110);  // the 97 record types and the 13 list wrappers of the schema
 }
 
 TEST_F(InteropTest, EveryTypeLeftEmptyMatchesLibprotobufBothWays) {
-    ForEachType(ProtoData::AllRecordTypes{},
-                [&]<class T>(std::type_identity<T>) { CheckBothWays(T{}, ProtoData::RecordName<T>() + " empty"); });
+    ForEachType(ProtoData::AllRecordTypes{}, [&]<class T>(std::type_identity<T>) {
+        CheckBothWays(T{}, ProtoData::RecordName<T>() + " empty");
+    });
 }
 
 TEST_F(InteropTest, ArrayNullElementsAreLeftOutOfTheWire) {
@@ -275,21 +285,28 @@ TEST_F(InteropTest, WrongWireTypeOnKnownFieldIsUnknownToLibprotobufButFailsHere)
     };
     using namespace ProtoData;
     const std::vector<Case> cases = {
-        {"Zandrell.ProtoData.Club.Club", {0x10, 0x05}, &WeAccept<Club::Club>},                // string as varint
-        {"Zandrell.ProtoData.Club.Club", {0x0A, 0x01, 0x00}, &WeAccept<Club::Club>},          // int32 as bytes
-        {"Zandrell.ProtoData.Club.Club", {0x5D, 0, 0, 0, 0}, &WeAccept<Club::Club>},          // list as fixed32
-        {"Zandrell.ProtoData.Club.Member", {0x48, 0x01, 0x31, 1, 0, 0, 0, 0, 0, 0, 0}, &WeAccept<Club::Member>},
-        {"Zandrell.ProtoData.Message.ListMessageResponse", {0xB2, 0x06, 0x01, 0x30},
-         &WeAccept<Message::ListMessageResponse>},                                           // int64 as text
+        {"Zandrell.ProtoData.Club.Club", {0x10, 0x05}, &WeAccept<Club::Club>},        // string as varint
+        {"Zandrell.ProtoData.Club.Club", {0x0A, 0x01, 0x00}, &WeAccept<Club::Club>},  // int32 as bytes
+        {"Zandrell.ProtoData.Club.Club", {0x5D, 0, 0, 0, 0}, &WeAccept<Club::Club>},  // list as fixed32
+        {"Zandrell.ProtoData.Club.Member",
+         {0x48, 0x01, 0x31, 1, 0, 0, 0, 0, 0, 0, 0},
+         &WeAccept<Club::Member>},
+        {"Zandrell.ProtoData.Message.ListMessageResponse",
+         {0xB2, 0x06, 0x01, 0x30},
+         &WeAccept<Message::ListMessageResponse>},  // int64 as text
         {"Zandrell.ProtoData.BaseResponse", {0x09, 1, 0, 0, 0, 0, 0, 0, 0}, &WeAccept<BaseResponse>},
-        {"Zandrell.ProtoData.PlayerBase.QueryInfoRequest", {0xC8, 0x06, 0x01},
-         &WeAccept<PlayerBase::QueryInfoRequest>},                                           // array as varint
-        {"Zandrell.ProtoData.PlayerBase.RegisterRequest", {0xC8, 0x06, 0x01},
-         &WeAccept<PlayerBase::RegisterRequest>},                                            // record as varint
-        {"Zandrell.ProtoData.Club.ProtoList_Member", {0x08, 0x01},
-         &WeAccept<Shared::ProtoList<Club::Member>>},                                        // element as varint
-        {"Zandrell.ProtoData.Club.ProtoList_Member", {0x15, 1, 0, 0, 0},
-         &WeAccept<Shared::ProtoList<Club::Member>>},                                        // flag as fixed32
+        {"Zandrell.ProtoData.PlayerBase.QueryInfoRequest",
+         {0xC8, 0x06, 0x01},
+         &WeAccept<PlayerBase::QueryInfoRequest>},  // array as varint
+        {"Zandrell.ProtoData.PlayerBase.RegisterRequest",
+         {0xC8, 0x06, 0x01},
+         &WeAccept<PlayerBase::RegisterRequest>},  // record as varint
+        {"Zandrell.ProtoData.Club.ProtoList_Member",
+         {0x08, 0x01},
+         &WeAccept<Shared::ProtoList<Club::Member>>},  // element as varint
+        {"Zandrell.ProtoData.Club.ProtoList_Member",
+         {0x15, 1, 0, 0, 0},
+         &WeAccept<Shared::ProtoList<Club::Member>>},  // flag as fixed32
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

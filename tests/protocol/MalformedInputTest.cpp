@@ -33,7 +33,8 @@ const std::vector<Malformed>& MalformedReplies() {
     static const std::vector<Malformed> cases = {
         {"key cut inside its varint", {0x08, 0x01, 0xB2}},
         {"value varint cut short", {0x08, 0x81}},
-        {"varint longer than ten bytes", {0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}},
+        {"varint longer than ten bytes",
+         {0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}},
         {"field number 0", {0x00, 0x01}},
         {"wire type 6", {0x0E, 0x01}},
         {"wire type 7", {0x0F, 0x01}},
@@ -70,13 +71,14 @@ TEST(MalformedInput, EveryEntryPointFailsWithAMessage) {
         EXPECT_FALSE(ProtoDataUtility::Deserialize<ProtoData::Club::MyClubResponse>(bytes, sink));
         Bytes framed = {0x08, 0x01};
         framed.insert(framed.end(), c.bytes.begin(), c.bytes.end());
-        EXPECT_FALSE(ProtoDataUtility::Deserialize<ProtoData::Club::MyClubResponse>(std::span<const std::uint8_t>(framed),
-                                                                                    2, c.bytes.size(), sink));
+        EXPECT_FALSE(ProtoDataUtility::Deserialize<ProtoData::Club::MyClubResponse>(
+            std::span<const std::uint8_t>(framed), 2, c.bytes.size(), sink));
         std::istringstream stream(std::string(c.bytes.begin(), c.bytes.end()));
         EXPECT_FALSE(ProtoDataUtility::Deserialize<ProtoData::Club::MyClubResponse>(stream, sink));
 
         ASSERT_EQ(messages.size(), 3u);
-        for (const std::string& message : messages) EXPECT_NE(message.find("could not decode"), std::string::npos);
+        for (const std::string& message : messages)
+            EXPECT_NE(message.find("could not decode"), std::string::npos);
     }
 }
 

@@ -32,8 +32,8 @@ ToolRun Protocat(const std::string& arguments, const std::string& input) {
     fs::path dir = fs::temp_directory_path() / ("protocat-test-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "in", std::ios::binary) << input;
-    std::string command = std::string(KESTOVA_PROTOCAT) + " " + arguments + " < " + (dir / "in").string() + " > " +
-                          (dir / "out").string() + " 2> " + (dir / "err").string();
+    std::string command = std::string(KESTOVA_PROTOCAT) + " " + arguments + " < " + (dir / "in").string() +
+                          " > " + (dir / "out").string() + " 2> " + (dir / "err").string();
     int status = std::system(command.c_str());
     ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "out"), ReadFile(dir / "err")};
     fs::remove_all(dir);
@@ -45,7 +45,9 @@ TEST(Protocat, EncodesAndDecodesAClubRequest) {
                                  "SocialPlatform":1})";
     ToolRun encoded = Protocat("encode Zandrell.ProtoData.Club.CreateRequest", json);
     ASSERT_EQ(encoded.exitCode, 0) << encoded.err;
-    EXPECT_EQ(encoded.out.substr(0, 10), std::string("\xAA\x06\x07" "Android", 10));
+    EXPECT_EQ(encoded.out.substr(0, 10), std::string("\xAA\x06\x07"
+                                                     "Android",
+                                                     10));
 
     ToolRun decoded = Protocat("decode Zandrell.ProtoData.Club.CreateRequest", encoded.out);
     ASSERT_EQ(decoded.exitCode, 0) << decoded.err;

@@ -22,10 +22,14 @@ namespace SampleDetail {
 
 inline std::string SampleString(int number, int seed) {
     switch ((number + seed) % 4) {
-        case 0: return "";  // an empty string is a value, not null
-        case 1: return "s" + std::to_string(number) + "-" + std::to_string(seed);
-        case 2: return "caf\xC3\xA9 " + std::to_string(number);
-        default: return std::string(130, static_cast<char>('a' + number % 26));  // two-byte length prefix
+        case 0:
+            return "";  // an empty string is a value, not null
+        case 1:
+            return "s" + std::to_string(number) + "-" + std::to_string(seed);
+        case 2:
+            return "caf\xC3\xA9 " + std::to_string(number);
+        default:
+            return std::string(130, static_cast<char>('a' + number % 26));  // two-byte length prefix
     }
 }
 
@@ -42,12 +46,19 @@ template <class M>
 void Fill(M& member, int number, int seed, int depth) {
     if constexpr (std::is_same_v<M, std::int32_t>) {
         switch ((number + seed) % 3) {
-            case 0: member = -number; break;
-            case 1: member = std::numeric_limits<std::int32_t>::min() + number; break;
-            default: member = 300 * number; break;
+            case 0:
+                member = -number;
+                break;
+            case 1:
+                member = std::numeric_limits<std::int32_t>::min() + number;
+                break;
+            default:
+                member = 300 * number;
+                break;
         }
     } else if constexpr (std::is_same_v<M, std::int64_t>) {
-        member = (number + seed) % 2 ? -(std::int64_t{1} << 40) - number : std::numeric_limits<std::int64_t>::max() - number;
+        member = (number + seed) % 2 ? -(std::int64_t{1} << 40) - number
+                                     : std::numeric_limits<std::int64_t>::max() - number;
     } else if constexpr (std::is_same_v<M, bool>) {
         member = (number + seed) % 2 == 1;
     } else {
@@ -59,7 +70,8 @@ void Fill(M& member, int number, int seed, int depth) {
         } else if constexpr (ProtoData::Shared::IsProtoList<Inner>::value) {
             using E = typename decltype(Inner::InternalData)::value_type;
             Inner list;
-            list.InternalData = {SampleElement<E>(number, seed, depth), E{}, SampleElement<E>(number, seed + 1, depth)};
+            list.InternalData = {SampleElement<E>(number, seed, depth), E{},
+                                 SampleElement<E>(number, seed + 1, depth)};
             list.InternalNull = {false, true, false};
             member = std::move(list);
         } else if constexpr (requires { typename Inner::value_type; }) {

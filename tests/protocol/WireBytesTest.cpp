@@ -51,7 +51,8 @@ std::vector<ByteExample> ByteExamples() {
 
     Storage::TableWriteRequest tableWrite;
     tableWrite.TableName = "abc";
-    examples.push_back(Example("storage request starts at 101 with no header", tableWrite, "AA 06 03 61 62 63"));
+    examples.push_back(
+        Example("storage request starts at 101 with no header", tableWrite, "AA 06 03 61 62 63"));
 
     BaseResponse success;
     success.ErrorCode = ServerError::None;
@@ -76,8 +77,8 @@ std::vector<ByteExample> ByteExamples() {
 
     PlayerBase::QueryInfoRequest ids;
     ids.PlayerIds = {{"a", std::nullopt, "b"}};
-    examples.push_back({"null array element is left out",
-                        [ids] { return ProtoDataUtility::Serialize(ids); }, "CA 06 01 61 CA 06 01 62",
+    examples.push_back({"null array element is left out", [ids] { return ProtoDataUtility::Serialize(ids); },
+                        "CA 06 01 61 CA 06 01 62",
                         [](const Bytes& bytes) {
                             auto decoded = Decoded<PlayerBase::QueryInfoRequest>(bytes);
                             return decoded.PlayerIds == NullableArray<std::string>{{"a", "b"}};
@@ -98,9 +99,10 @@ std::vector<ByteExample> ByteExamples() {
     examples.push_back(Example("null SuccessorId has no field 107", leave, "CA 06 01 70 D2 06 01 63"));
 
     examples.push_back(Example("SocialPlatform 0 and the other integers are written",
-                               PlayerBase::UpdateGameDataRequest{}, "D0 06 00 E8 06 00 F0 06 00 90 07 00 98 07 00"));
-    examples.push_back(Example("Read false and ExpiredTime 0 are written", Message::Message{},
-                               "28 00 50 00 58 00 60 00"));
+                               PlayerBase::UpdateGameDataRequest{},
+                               "D0 06 00 E8 06 00 F0 06 00 90 07 00 98 07 00"));
+    examples.push_back(
+        Example("Read false and ExpiredTime 0 are written", Message::Message{}, "28 00 50 00 58 00 60 00"));
 
     Club::GetMessageResponse chat;
     chat.ErrorCode = ServerError::None;
@@ -124,11 +126,13 @@ std::vector<ByteExample> ByteExamples() {
     Analytics::PurchasingV2Request purchase;
     purchase.DeviceId = "d";
     purchase.OrderId = "o";
-    examples.push_back(Example("numbering continues at 200 after 106", purchase, "D2 06 01 64 C2 0C 01 6F 80 0D 00"));
+    examples.push_back(
+        Example("numbering continues at 200 after 106", purchase, "D2 06 01 64 C2 0C 01 6F 80 0D 00"));
 
     Jackpot::JackpotResponse jackpot;
     jackpot.JackpotId = "j";
-    examples.push_back(Example("jackpot reply fields start at 100", jackpot, "08 00 10 00 A2 06 01 6A C0 06 00 C8 06 00"));
+    examples.push_back(
+        Example("jackpot reply fields start at 100", jackpot, "08 00 10 00 A2 06 01 6A C0 06 00 C8 06 00"));
     return examples;
 }
 
@@ -161,7 +165,8 @@ TEST(WireBytes, MissingFieldsDecodeAsZeroOrNull) {
     EXPECT_EQ(emptyList->Count(), 0u);
     EXPECT_FALSE(Decoded<PlayerBase::UpdateInfoRequest>(Hex("80 07 00")).Coins.has_value());
     EXPECT_EQ(Decoded<PlayerBase::UpdateInfoRequest>(Hex("E0 06 00")).Coins, std::optional<std::int32_t>(0));
-    EXPECT_EQ(Decoded<Message::ListMessageRequest>(Hex("D2 06 00")).LastTicks, std::optional<std::string>(""));
+    EXPECT_EQ(Decoded<Message::ListMessageRequest>(Hex("D2 06 00")).LastTicks,
+              std::optional<std::string>(""));
 }
 
 TEST(WireBytes, UnknownFieldsOfEveryWireTypeAreSkipped) {
@@ -197,7 +202,8 @@ TEST(WireBytes, DecodingOrderAndRepetition) {
     EXPECT_EQ(download.Data->Ticks, 5);
     auto ids = Decoded<PlayerBase::QueryPlayerIdResponse>(Hex("AA 06 01 61 08 01 AA 06 01 62"));
     EXPECT_EQ(ids.PlayerIds, (NullableArray<std::string>{{"a", "b"}}));
-    auto list = Decoded<Shared::ProtoList<Leaderboard::RewardItem>>(Hex("10 01 0A 02 08 04 12 02 00 01 0A 00"));
+    auto list =
+        Decoded<Shared::ProtoList<Leaderboard::RewardItem>>(Hex("10 01 0A 02 08 04 12 02 00 01 0A 00"));
     EXPECT_EQ(list.InternalData.size(), 2u);
     EXPECT_EQ(list.InternalData[0].Stage, 4);
     EXPECT_EQ(list.InternalNull, (std::vector<bool>{true, false, true}));  // packed flags are accepted too
@@ -235,8 +241,8 @@ TEST(WireBytes, UtilityFormsAgree) {
     Bytes framed = {0xEE, 0xEE};
     framed.insert(framed.end(), bytes.begin(), bytes.end());
     framed.push_back(0xEE);
-    EXPECT_EQ(ProtoDataUtility::Deserialize<ProtoData::Club::CreateRequest>(std::span<const std::uint8_t>(framed), 2,
-                                                                             bytes.size()),
+    EXPECT_EQ(ProtoDataUtility::Deserialize<ProtoData::Club::CreateRequest>(
+                  std::span<const std::uint8_t>(framed), 2, bytes.size()),
               request);
 }
 

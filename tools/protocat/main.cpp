@@ -25,8 +25,9 @@ int Fail(const std::string& message) {
 }
 
 int Usage() {
-    return Fail("usage: protocat encode|decode TYPE < input > output (TYPE is a full name such as "
-                "Zandrell.ProtoData.Club.CreateRequest; protocat list prints them all)");
+    return Fail(
+        "usage: protocat encode|decode TYPE < input > output (TYPE is a full name such as "
+        "Zandrell.ProtoData.Club.CreateRequest; protocat list prints them all)");
 }
 
 std::vector<std::uint8_t> ReadAll(std::istream& in) {
@@ -39,7 +40,8 @@ int Encode(const RecordCodec& codec) {
     std::string error;
     auto bytes = codec.encode(json, error);
     if (!bytes) return Fail(error);
-    std::cout.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    std::cout.write(reinterpret_cast<const char*>(bytes->data()),
+                    static_cast<std::streamsize>(bytes->size()));
     std::cout.flush();
     return std::cout ? 0 : Fail("could not write the output");
 }

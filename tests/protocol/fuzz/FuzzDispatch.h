@@ -28,7 +28,8 @@ void RunFor(Zandrell::ProtoData::TypeList<T...>, std::size_t index, std::span<co
 template <class Target>
 void Dispatch(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return;
-    RunFor<Target>(Zandrell::ProtoData::AllRecordTypes{}, data[0], std::span<const std::uint8_t>(data + 1, size - 1));
+    RunFor<Target>(Zandrell::ProtoData::AllRecordTypes{}, data[0],
+                   std::span<const std::uint8_t>(data + 1, size - 1));
 }
 
 }  // namespace Kestova::Fuzz

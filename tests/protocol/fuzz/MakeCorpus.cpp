@@ -25,7 +25,8 @@ void Write(const fs::path& file, std::uint8_t type, const Bytes& body) {
 }
 
 Bytes Segment(const Bytes& body) {
-    Bytes framed = {1, 0, static_cast<std::uint8_t>(body.size() & 0xFF), static_cast<std::uint8_t>(body.size() >> 8),
+    Bytes framed = {1, 0, static_cast<std::uint8_t>(body.size() & 0xFF),
+                    static_cast<std::uint8_t>(body.size() >> 8),
                     0xFF};  // one byte of padding before the segment
     framed.insert(framed.end(), body.begin(), body.end());
     return framed;
@@ -38,7 +39,8 @@ struct Writer {
     template <class T>
     void operator()(std::type_identity<T>) {
         std::string prefix = std::to_string(index);
-        Bytes sample = Zandrell::ProtoData::ProtoDataUtility::Serialize(Kestova::Testing::MakeSample<T>(index));
+        Bytes sample =
+            Zandrell::ProtoData::ProtoDataUtility::Serialize(Kestova::Testing::MakeSample<T>(index));
         Bytes truncated(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(sample.size() / 2));
         Write(root / "decode" / (prefix + "-sample"), index, sample);
         Write(root / "decode" / (prefix + "-truncated"), index, truncated);
@@ -72,7 +74,8 @@ int main(int argc, char** argv) {
     Bytes deepGroups;
     for (int i = 0; i < 200; ++i) deepGroups.push_back(0xA3), deepGroups.push_back(0x01);
     Write(root / "decode" / "hostile-length", 20, {0x5A, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F});
-    Write(root / "decode" / "hostile-varint", 0, {0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01});
+    Write(root / "decode" / "hostile-varint", 0,
+          {0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01});
     Write(root / "decode" / "hostile-groups", 0, deepGroups);
     Write(root / "decode" / "hostile-open-group", 0, {0xA3, 0x01, 0x08, 0x01});
     Write(root / "decode" / "hostile-wire-types", 0, {0x0E, 0x00, 0x0F, 0x00});
