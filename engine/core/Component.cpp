@@ -5,8 +5,12 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
 
 bool Component::isActiveAndEnabled() const {
     return IsAlive() && enabled_ && gameObject_ && gameObject_->activeInHierarchy();
@@ -19,11 +23,11 @@ void Component::SetEnabled(bool enabled) {
     if (enabled) {
         if (awoken_ && !enabledState_ && gameObject_->activeInHierarchy()) {
             enabledState_ = true;
-            OnEnable();
+            World::RunHook(*this, &Component::OnEnable, "OnEnable");
         }
     } else if (enabledState_) {
         enabledState_ = false;
-        OnDisable();
+        World::RunHook(*this, &Component::OnDisable, "OnDisable");
     }
 }
 

@@ -93,6 +93,9 @@ struct Mat4 {
 
     static Mat4 Identity() { return {}; }
     static Mat4 TRS(Vec3 translation, Quat rotation, Vec3 scale);
+    static Mat4 TRS(Vec3 translation, Vec3 eulerDegrees, Vec3 scale) {
+        return TRS(translation, Quat::FromEuler(eulerDegrees), scale);
+    }
     static Mat4 Translate(Vec3 t) { return TRS(t, Quat{}, Vec3::One()); }
     float& at(int row, int col) { return m[col * 4 + row]; }
     float at(int row, int col) const { return m[col * 4 + row]; }
@@ -103,12 +106,24 @@ struct Mat4 {
     friend Mat4 operator*(const Mat4& a, const Mat4& b);
 };
 
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline Color Lerp(Color a, Color b, float t) { return a + (b - a) * t; }
-inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+inline Color Lerp(Color a, Color b, float t) {
+    return a + (b - a) * t;
+}
+inline float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 inline bool Approximately(float a, float b, float epsilon = 1e-5f) {
     float scale = std::fmax(1.0f, std::fmax(std::fabs(a), std::fabs(b)));
