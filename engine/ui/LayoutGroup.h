@@ -26,6 +26,9 @@ protected:
     RectTransform& selfRect() const;
     // Anchors the child to the top-left corner and places it, inset from the left or top edge.
     static void SetChildAlongAxis(RectTransform& child, Axis axis, float pos, float size);
+    // Applies one axis of the computed places to the children.
+    static void ApplyPlacements(const std::vector<RectTransform*>& rects,
+                                const std::vector<LayoutPlacement>& placed, Axis axis);
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

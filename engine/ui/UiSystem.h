@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -42,8 +43,9 @@ public:
     Vec3 ScreenToCanvasSpace(Vec2 screenPoint) const;
     Vec2 CanvasToScreenSpace(Vec3 canvasPoint) const;
 
-    // DejaVu Sans, loaded once; null (logged once) when it is missing.
+    // DejaVu Sans unless another font file is set; loaded once, null (logged once) when it cannot be.
     Font* defaultFont();
+    void SetDefaultFontPath(std::string path);
 
     // Runs after the meshes are built and before the canvases draw, once per frame.
     Event<> onPreRender;
@@ -73,6 +75,7 @@ private:
 
     Vec2 screenSize_{1920, 1080};
     RenderSystem* render_ = nullptr;
+    std::string defaultFontPath_ = Font::DefaultPath();
     std::unique_ptr<Font> defaultFont_;
     bool defaultFontTried_ = false;
     int64_t preparedFrame_ = -1;
