@@ -1,12 +1,12 @@
 // A slider: a value between a minimum and a maximum, shown by a fill and a handle, set by pointer.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine::ui {
-
-class RectTransform;
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
@@ -51,5 +51,10 @@ private:
     float value_ = 0;
     UiEvent<float> onValueChanged_;
 };
+
+KESTOVA_REGISTER_COMPONENT(Slider, Field("targetGraphic", &Slider::targetGraphic),
+                           Field("fillRect", &Slider::fillRect), Field("handleRect", &Slider::handleRect),
+                           Field("direction", &Slider::direction),
+                           Field("wholeNumbers", &Slider::wholeNumbers));
 
 }  // namespace engine::ui

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/Font.h"
@@ -82,5 +83,7 @@ private:
     Subscription drawPhase_;
     Subscription overlay_;
 };
+
+KESTOVA_REGISTER_COMPONENT(UiSystem);
 
 }  // namespace engine::ui
