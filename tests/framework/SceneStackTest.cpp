@@ -280,3 +280,35 @@ TEST_F(SceneStackTest, NothingAdvancesWhileTheGameTimeIsStopped) {
 
 }  // namespace
 }  // namespace kestova
+
+#include "engine/core/Template.h"
+
+namespace kestova {
+namespace {
+
+TEST_F(SceneStackTest, ScreensComeFromTemplatesByName) {
+    const auto popup = engine::Template::Parse(R"({"name": "Popup", "components": [
+        {"type": "SceneCanvas"},
+        {"type": "BaseScene", "fields": {"UICanvas": {"path": "", "type": "SceneCanvas"}}}],
+        "children": [{"name": "Root"}]})",
+                                               "Scenes/Popup.prefab");
+    ASSERT_TRUE(popup.has_value());
+    PrefabSource::Install([&](const std::string& name, engine::Transform* parent) -> engine::GameObject* {
+        return name == "Scenes/Popup.prefab" ? &engine::Instantiate(world(), *popup, parent) : nullptr;
+    });
+    auto& stack = MySceneManager::GetDefault();
+    auto* scene = stack.Popup<BaseScene>("Scenes/Popup.prefab", kScaleIn);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->gameObject().name(), "Popup(Clone)");
+    ASSERT_TRUE(scene->UICanvas);
+    EXPECT_EQ(scene->GetLayer(), 2800);
+    RunSeconds(0.6);
+    EXPECT_EQ(scene->SceneState, "Opened");
+    // An unknown name leaves every stack as it was.
+    EXPECT_EQ(stack.Popup<BaseScene>("Scenes/Missing.prefab"), nullptr);
+    EXPECT_EQ(stack.Navigation<BaseScene>("Scenes/Missing.prefab"), nullptr);
+    EXPECT_EQ(stack.SceneCount(), 1);
+}
+
+}  // namespace
+}  // namespace kestova
