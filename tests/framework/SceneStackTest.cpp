@@ -174,7 +174,7 @@ TEST_F(SceneStackTest, NavigationAndClearCloseEverythingAndShowNothing) {
     EXPECT_EQ(stack.SceneCount(), 0);
     RunSeconds(0.2);
     EXPECT_EQ(log_, (Log{"Level:Closing", "Level:Closed"}));
-    EXPECT_EQ(GrayLayerHook::history().back(), 0.78f);
+    EXPECT_EQ(GrayLayerHook::lastGrayColor(), 0.78f);
 }
 
 TEST_F(SceneStackTest, StayDownAndStayNormal) {
@@ -194,14 +194,14 @@ TEST_F(SceneStackTest, StayDownAndStayNormal) {
     EXPECT_EQ(log_, (Log{"Store:Closing", "P1:Hiding", "P2:Hiding", "Room:Showed"}));
     EXPECT_EQ(room->SceneState, "Hided") << "stay-down raises events without storing them";
     EXPECT_EQ(p2Go.transform().GetChild(0)->localScale().x, 0.0f);
-    EXPECT_EQ(GrayLayerHook::history().back(), 0.0f);
+    EXPECT_EQ(GrayLayerHook::lastGrayColor(), 0.0f);
     RunSeconds(0.1);
     log_.clear();
 
     stack.StayNormalScene(kScaleIn);
     EXPECT_EQ(log_, (Log{"P2:Showing", "Room:Hiding"}));
     EXPECT_TRUE(p2Go.activeSelf());
-    EXPECT_EQ(GrayLayerHook::history().back(), 0.78f);
+    EXPECT_EQ(GrayLayerHook::lastGrayColor(), 0.78f);
     RunUntilLogged("P2:Showed");
     EXPECT_EQ(p2Go.transform().GetChild(0)->localScale().x, 1.0f);
 }
