@@ -1,0 +1,76 @@
+#include "engine/render/ClipAnimator.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+const AnimationClip* ClipAnimator::FindClip(const std::string& name) const {
+    auto it =
+        std::find_if(clips.begin(), clips.end(), [&](const AnimationClip& c) { return c.name == name; });
+    return it == clips.end() ? nullptr : &*it;
+}
+
+float ClipAnimator::ClipLength(const std::string& name) const {
+    const AnimationClip* clip = FindClip(name);
+    if (clip == nullptr) {
+        LogWarning("Animation " + name + " not found on " + gameObject().name());
+        return 0;
+    }
+    return clip->length;
+}
+
+bool ClipAnimator::StartClip(const std::string& name, int passes) {
+    if (FindClip(name) == nullptr) {
+        LogWarning("Animation " + name + " not found on " + gameObject().name());
+        return false;
+    }
+    current_ = name;
+    time_ = 0;
+    passesLeft_ = std::max(0, passes);
+    playing_ = true;
+    return true;
+}
+
+void ClipAnimator::Update() {
+    if (!playing_) return;
+    const AnimationClip* clip = FindClip(current_);
+    if (clip == nullptr) {
+        playing_ = false;
+        return;
+    }
+    time_ += world().time().deltaTime * timeScale;
+    // A zero-length clip ends at the first frame it plays.
+    while (playing_ && time_ >= clip->length) {
+        const bool last = passesLeft_ == 1;
+        if (last) {
+            time_ = clip->length;
+            playing_ = false;
+        } else {
+            time_ = clip->length > 0 ? time_ - clip->length : 0;
+            if (passesLeft_ > 1) --passesLeft_;
+        }
+        const std::string name = current_;
+        OnPassEnd(name, last);
+        // The callback may have started another clip.
+        if (current_ != name || clip->length <= 0) break;
+    }
+}
+
+void ClipAnimator::Collect(RenderQueue& queue) const {
+    std::shared_ptr<Sprite> shown = sprite;
+    if (const AnimationClip* clip = FindClip(current_); clip != nullptr && !clip->frames.empty()) {
+        const double t = clip->length > 0 ? time_ / clip->length : 0;
+        const size_t index = std::min(clip->frames.size() - 1, static_cast<size_t>(t * clip->frames.size()));
+        shown = clip->frames[index];
+    }
+    if (!shown || !shown->texture) return;
+    DrawItem& item = BeginItem(queue);
+    item.texture = shown->texture;
+    AppendSpriteQuad(item, *shown, transform().localToWorld(), color);
+}
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include "engine/render/Image.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/SdlHandles.h"
+
+namespace engine {
+namespace {
+
+std::optional<Image> FromSurface(SDL_Surface* loaded, const std::string& what) {
+    if (loaded == nullptr) {
+        LogError("Cannot decode image " + what + ": " + IMG_GetError());
+        return std::nullopt;
+    }
+    sdl::SurfacePtr source(loaded);
+    sdl::SurfacePtr rgba(SDL_ConvertSurfaceFormat(source.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+        LogError("Cannot convert image " + what + ": " + SDL_GetError());
+        return std::nullopt;
+    }
+    Image image(rgba->w, rgba->h);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    const size_t row = static_cast<size_t>(rgba->w) * 4;
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(image.pixels().data() + y * row, src + static_cast<size_t>(y) * rgba->pitch, row);
+    }
+    return image;
+}
+
+// SDL_RWops that appends whatever is written to a byte vector.
+struct VectorSink {
+    static size_t Write(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+        auto* out = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size * count);
+        return count;
+    }
+    static Sint64 Size(SDL_RWops* rw) {
+        return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
+    }
+    static Sint64 Seek(SDL_RWops* rw, Sint64, int) { return Size(rw); }
+    static size_t Read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+    static int Close(SDL_RWops* rw) {
+        SDL_FreeRW(rw);
+        return 0;
+    }
+};
+
+}  // namespace
+
+Image::Image(int width, int height, Rgba8 fill) : width_(std::max(0, width)), height_(std::max(0, height)) {
+    pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i] = fill.r;
+        pixels_[i + 1] = fill.g;
+        pixels_[i + 2] = fill.b;
+        pixels_[i + 3] = fill.a;
+    }
+}
+
+std::optional<Image> Image::LoadFile(const std::string& path) {
+    return FromSurface(IMG_Load(path.c_str()), path);
+}
+
+std::optional<Image> Image::Decode(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) {
+        LogError("Cannot decode image: no data");
+        return std::nullopt;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return FromSurface(IMG_Load_RW(rw, 1), "from memory");
+}
+
+bool Image::SavePng(const std::string& path) const {
+    if (empty()) {
+        LogError("Cannot write empty image to " + path);
+        return false;
+    }
+    sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(pixels_.data()), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+        LogError("Cannot write PNG " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> Image::EncodePng() const {
+    std::vector<uint8_t> out;
+    if (empty()) return out;
+    sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(pixels_.data()), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32));
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!surface || rw == nullptr) {
+        if (rw != nullptr) SDL_FreeRW(rw);
+        LogError("Cannot encode PNG: out of memory");
+        return out;
+    }
+    rw->hidden.unknown.data1 = &out;
+    rw->size = VectorSink::Size;
+    rw->seek = VectorSink::Seek;
+    rw->read = VectorSink::Read;
+    rw->write = VectorSink::Write;
+    rw->close = VectorSink::Close;
+    if (IMG_SavePNG_RW(surface.get(), rw, 1) != 0) {
+        LogError(std::string("Cannot encode PNG: ") + IMG_GetError());
+        out.clear();
+    }
+    return out;
+}
+
+Rgba8 Image::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    const uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::SetPixel(int x, int y, Rgba8 color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+    p[0] = color.r;
+    p[1] = color.g;
+    p[2] = color.b;
+    p[3] = color.a;
+}
+
+Image Image::Desaturated() const {
+    Image grey = *this;
+    auto& px = grey.pixels_;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        const int luma = (px[i] * 299 + px[i + 1] * 587 + px[i + 2] * 114 + 500) / 1000;
+        px[i] = px[i + 1] = px[i + 2] = static_cast<uint8_t>(luma);
+    }
+    return grey;
+}
+
+}  // namespace engine

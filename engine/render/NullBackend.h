@@ -1,0 +1,51 @@
+// Headless back-end: keeps texture sizes and a log of what was drawn, produces no pixels.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class NullBackend : public RenderBackend {
+public:
+    struct Recorded {
+        TextureId target = 0;
+        TextureId texture = 0;
+        BlendMode blend = BlendMode::Alpha;
+        std::optional<PixelRect> clip;
+        std::vector<DrawVertex> vertices;
+        std::vector<int> indices;
+    };
+
+    explicit NullBackend(PixelSize output = {1280, 720}) : output_(output) {}
+
+    TextureId CreateTexture(const Image& image) override;
+    void UpdateTexture(TextureId texture, const Image& image) override;
+    TextureId CreateRenderTarget(PixelSize size) override;
+    void DestroyTexture(TextureId texture) override;
+    PixelSize TextureSize(TextureId texture) const override;
+    PixelSize OutputSize() const override { return output_; }
+    void SetTarget(TextureId target) override { target_ = target; }
+    void Clear(Rgba8) override;
+    void Draw(const DrawBatch& batch) override;
+    void Present() override { ++presentCount_; }
+    Image ReadPixels() override { return {}; }
+
+    void SetOutputSize(PixelSize size) { output_ = size; }
+    // What was drawn since the last Clear of the window (render-target draws included).
+    const std::vector<Recorded>& drawn() const { return drawn_; }
+    int presentCount() const { return presentCount_; }
+    size_t liveTextureCount() const { return textures_.size(); }
+
+private:
+    PixelSize output_;
+    TextureId target_ = 0;
+    TextureId nextId_ = 1;
+    std::map<TextureId, PixelSize> textures_;
+    std::vector<Recorded> drawn_;
+    int presentCount_ = 0;
+};
+
+}  // namespace engine

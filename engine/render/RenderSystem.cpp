@@ -1,0 +1,218 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ColorConvert.h"
+#include "engine/render/MaskClip.h"
+#include "engine/render/SpriteMask.h"
+
+namespace engine {
+namespace {
+
+RenderSystem* gCurrent = nullptr;
+
+struct ScreenMask {
+    const SpriteMask* mask;
+    std::vector<Vec2> shape;
+};
+
+bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
+    if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.instanceId < b.instanceId;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& world, std::unique_ptr<RenderBackend> backend)
+    : world_(world), backend_(std::move(backend)), previous_(gCurrent) {
+    gCurrent = this;
+    drawPhase_ = world_.OnPhase(FramePhase::Draw, [this] {
+        if (drawingEnabled) Render();
+    });
+}
+
+RenderSystem::~RenderSystem() {
+    if (gCurrent == this) gCurrent = previous_;
+    for (auto& [key, upload] : uploads_) {
+        if (upload.id != 0) backend_->DestroyTexture(upload.id);
+        if (upload.greyId != 0) backend_->DestroyTexture(upload.greyId);
+    }
+}
+
+RenderSystem* RenderSystem::Current() {
+    return gCurrent;
+}
+
+TextureId RenderSystem::Resolve(const std::shared_ptr<Texture>& texture, bool desaturate) {
+    if (!texture) return 0;
+    Upload& upload = uploads_[texture.get()];
+    if (upload.owner.lock() != texture) {
+        // A texture that died left its address to a new one: start over.
+        if (upload.id != 0) backend_->DestroyTexture(upload.id);
+        if (upload.greyId != 0) backend_->DestroyTexture(upload.greyId);
+        upload = {texture, 0, 0, texture->version()};
+    }
+    if (upload.id == 0) {
+        upload.id = texture->isRenderTarget()
+                        ? backend_->CreateRenderTarget({texture->width(), texture->height()})
+                        : backend_->CreateTexture(texture->image());
+        upload.version = texture->version();
+    } else if (upload.version != texture->version() && !texture->isRenderTarget()) {
+        backend_->UpdateTexture(upload.id, texture->image());
+        if (upload.greyId != 0) backend_->UpdateTexture(upload.greyId, texture->image().Desaturated());
+        upload.version = texture->version();
+    }
+    if (!desaturate || texture->isRenderTarget()) return upload.id;
+    if (upload.greyId == 0) upload.greyId = backend_->CreateTexture(texture->image().Desaturated());
+    return upload.greyId;
+}
+
+void RenderSystem::DropDeadUploads() {
+    for (auto it = uploads_.begin(); it != uploads_.end();) {
+        if (it->second.owner.expired()) {
+            if (it->second.id != 0) backend_->DestroyTexture(it->second.id);
+            if (it->second.greyId != 0) backend_->DestroyTexture(it->second.greyId);
+            it = uploads_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RenderSystem::Render() {
+    DropDeadUploads();
+    drawn_.clear();
+    backend_->SetTarget(0);
+    backend_->Clear(ToRgba8(screenClearColor));
+
+    std::vector<Camera*> cameras;
+    for (Camera* camera : world_.FindAll<Camera>()) {
+        if (camera->isActiveAndEnabled()) cameras.push_back(camera);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::vector<Renderer*> renderers = world_.FindAll<Renderer>();
+    for (Camera* camera : cameras) RenderCamera(*camera, renderers);
+
+    backend_->SetTarget(0);
+    onOverlay.Invoke(*backend_);
+    backend_->Present();
+}
+
+void RenderSystem::RenderCamera(Camera& camera, std::vector<Renderer*>& renderers) {
+    const TextureId target = camera.targetTexture ? Resolve(camera.targetTexture) : 0;
+    backend_->SetTarget(target);
+    if (camera.clearFlags == CameraClearFlags::SolidColor) backend_->Clear(ToRgba8(camera.backgroundColor));
+
+    RenderQueue queue;
+    for (Renderer* renderer : renderers) {
+        if (!renderer->isActiveAndEnabled() || !camera.Draws(renderer->gameObject().layer())) continue;
+        renderer->Collect(queue);
+    }
+    std::stable_sort(queue.begin(), queue.end(), DrawsBefore);
+
+    auto toScreen = [&camera](Vec2 p) {
+        const Vec3 s = camera.WorldToScreenPoint(Vec3(p.x, p.y, 0));
+        return Vec2{s.x, s.y};
+    };
+    std::vector<ScreenMask> masks;
+    for (SpriteMask* mask : world_.FindAll<SpriteMask>()) {
+        if (!mask->isActiveAndEnabled() || !mask->sprite || !camera.Draws(mask->gameObject().layer()))
+            continue;
+        const Vec2 min = mask->sprite->min(), max = min + mask->sprite->size();
+        const Mat4 m = mask->transform().localToWorld();
+        ScreenMask screen{mask, {}};
+        for (Vec2 corner : {Vec2{min.x, min.y}, Vec2{max.x, min.y}, Vec2{max.x, max.y}, Vec2{min.x, max.y}}) {
+            const Vec3 w = m.MultiplyPoint(Vec3(corner));
+            screen.shape.push_back(toScreen({w.x, w.y}));
+        }
+        masks.push_back(std::move(screen));
+    }
+
+    for (DrawItem& item : queue) {
+        for (WorldVertex& v : item.vertices) v.position = toScreen(v.position);
+        std::vector<const ScreenMask*> active;
+        if (item.maskInteraction != SpriteMaskInteraction::None) {
+            for (const ScreenMask& mask : masks) {
+                if (mask.mask->Affects(item.sortingLayer, item.sortingOrder)) active.push_back(&mask);
+            }
+        }
+        vertexScratch_.clear();
+        indexScratch_.clear();
+        auto emit = [this](const ClipPolygon& poly) {
+            const int base = static_cast<int>(vertexScratch_.size());
+            for (const WorldVertex& v : poly) {
+                vertexScratch_.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y, ToRgba8(v.color)});
+            }
+            for (size_t i = 1; i + 1 < poly.size(); ++i) {
+                indexScratch_.insert(indexScratch_.end(),
+                                     {base, base + static_cast<int>(i), base + static_cast<int>(i + 1)});
+            }
+        };
+        if (item.maskInteraction == SpriteMaskInteraction::None) {
+            for (const WorldVertex& v : item.vertices) {
+                vertexScratch_.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y, ToRgba8(v.color)});
+            }
+            indexScratch_ = item.indices;
+        } else {
+            for (size_t t = 0; t + 2 < item.indices.size(); t += 3) {
+                const ClipPolygon triangle{item.vertices[item.indices[t]], item.vertices[item.indices[t + 1]],
+                                           item.vertices[item.indices[t + 2]]};
+                if (item.maskInteraction == SpriteMaskInteraction::VisibleInsideMask) {
+                    for (const ScreenMask* mask : active) {
+                        for (const ClipPolygon& piece : ClipInside(triangle, mask->shape)) emit(piece);
+                    }
+                } else {
+                    std::vector<ClipPolygon> pieces{triangle};
+                    for (const ScreenMask* mask : active) {
+                        std::vector<ClipPolygon> next;
+                        for (const ClipPolygon& piece : pieces) {
+                            for (ClipPolygon& part : ClipOutside(piece, mask->shape))
+                                next.push_back(std::move(part));
+                        }
+                        pieces = std::move(next);
+                    }
+                    for (const ClipPolygon& piece : pieces) emit(piece);
+                }
+            }
+        }
+        drawn_.push_back({camera.instanceId(), item.instanceId, item.sortingOrder, indexScratch_.size() / 3});
+        if (indexScratch_.empty()) continue;
+        DrawBatch batch;
+        batch.texture = Resolve(item.texture, item.desaturate);
+        batch.blend = item.blend;
+        batch.vertices = vertexScratch_;
+        batch.indices = indexScratch_;
+        backend_->Draw(batch);
+    }
+}
+
+Image RenderSystem::ReadScreen() {
+    backend_->SetTarget(0);
+    return backend_->ReadPixels();
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    const Image image = ReadScreen();
+    if (image.empty()) {
+        LogError("Cannot take a screenshot: the back-end has no pixels");
+        return false;
+    }
+    return image.SavePng(path);
+}
+
+Image RenderSystem::ReadTexture(const std::shared_ptr<Texture>& texture) {
+    if (!texture || !texture->isRenderTarget()) return texture ? texture->image() : Image();
+    backend_->SetTarget(Resolve(texture));
+    Image image = backend_->ReadPixels();
+    backend_->SetTarget(0);
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+// Builds the draw list from the scene each frame and hands it to the back-end, camera by camera.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class World;
+class Camera;
+
+class RenderSystem {
+public:
+    // What ended up on a target, in drawing order; lets tests read the order without pixels.
+    struct Drawn {
+        int cameraId = 0;
+        int rendererId = 0;
+        int sortingOrder = 0;
+        size_t triangles = 0;  // after mask clipping
+    };
+
+    // Draws in the world's Draw phase for as long as it lives; the latest one is Current().
+    RenderSystem(World& world, std::unique_ptr<RenderBackend> backend);
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    static RenderSystem* Current();
+
+    RenderBackend& backend() { return *backend_; }
+    PixelSize screenSize() const { return backend_->OutputSize(); }
+
+    // Headless players may switch drawing off; the frame loop stays the same.
+    bool drawingEnabled = true;
+    Color screenClearColor = Color::Black();
+
+    // One frame: every camera in depth order, then the overlays, then Present.
+    void Render();
+    // Screen-space drawing after all cameras (overlay canvases).
+    Event<RenderBackend&> onOverlay;
+
+    Image ReadScreen();
+    bool SaveScreenshot(const std::string& path);
+    // Pixels a camera drew into a render target.
+    Image ReadTexture(const std::shared_ptr<Texture>& texture);
+
+    // The back-end texture for `texture`, uploaded (again) when new or changed; 0 when missing.
+    TextureId Resolve(const std::shared_ptr<Texture>& texture, bool desaturate = false);
+
+    const std::vector<Drawn>& drawnLastFrame() const { return drawn_; }
+
+private:
+    struct Upload {
+        std::weak_ptr<Texture> owner;
+        TextureId id = 0;
+        TextureId greyId = 0;
+        uint64_t version = 0;
+    };
+
+    void RenderCamera(Camera& camera, std::vector<Renderer*>& renderers);
+    void DropDeadUploads();
+
+    World& world_;
+    std::unique_ptr<RenderBackend> backend_;
+    Subscription drawPhase_;
+    RenderSystem* previous_ = nullptr;
+    std::map<const Texture*, Upload> uploads_;
+    std::vector<Drawn> drawn_;
+    std::vector<DrawVertex> vertexScratch_;
+    std::vector<int> indexScratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+DrawItem& Renderer::BeginItem(RenderQueue& queue) const {
+    DrawItem& item = queue.emplace_back();
+    item.renderer = this;
+    item.sortingLayer = sortingLayer;
+    item.sortingOrder = sortingOrder;
+    item.depth = transform().position().z;
+    item.instanceId = instanceId();
+    item.maskInteraction = maskInteraction;
+    item.desaturate = sharedMaterial && sharedMaterial->desaturate;
+    return item;
+}
+
+void AppendQuad(DrawItem& item, const Mat4& localToWorld, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,
+                Color color) {
+    const int base = static_cast<int>(item.vertices.size());
+    const Vec2 corners[4] = {{min.x, max.y}, {max.x, max.y}, {max.x, min.y}, {min.x, min.y}};
+    const Vec2 uvs[4] = {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 p = localToWorld.MultiplyPoint(Vec3(corners[i]));
+        item.vertices.push_back({{p.x, p.y}, uvs[i], color});
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) item.indices.push_back(base + i);
+}
+
+void AppendSpriteQuad(DrawItem& item, const Sprite& sprite, const Mat4& localToWorld, Color color, bool flipX,
+                      bool flipY) {
+    const float tw = static_cast<float>(sprite.texture ? sprite.texture->width() : 1);
+    const float th = static_cast<float>(sprite.texture ? sprite.texture->height() : 1);
+    // uvMin is the top-left texel of the region: the quad's top edge maps to the rect's top row.
+    Vec2 uvMin{sprite.rect.x / tw, sprite.rect.y / th};
+    Vec2 uvMax{(sprite.rect.x + sprite.rect.width) / tw, (sprite.rect.y + sprite.rect.height) / th};
+    if (flipX) std::swap(uvMin.x, uvMax.x);
+    if (flipY) std::swap(uvMin.y, uvMax.y);
+    const Vec2 min = sprite.min();
+    AppendQuad(item, localToWorld, min, min + sprite.size(), uvMin, uvMax, color);
+}
+
+}  // namespace engine

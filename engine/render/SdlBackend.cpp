@@ -1,0 +1,201 @@
+#include "engine/render/SdlBackend.h"
+
+#include <SDL2/SDL_image.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options) {
+    std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    backend->offscreen_ = options.offscreen;
+    if (options.offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    backend->video_ = std::make_unique<sdl::SubsystemGuard>(SDL_INIT_VIDEO);
+    if (!backend->video_->ok()) {
+        LogError(std::string("Cannot start SDL video: ") + SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.offscreen) flags = SDL_WINDOW_HIDDEN;
+    backend->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                            SDL_WINDOWPOS_CENTERED, options.size.width, options.size.height,
+                                            flags));
+    if (!backend->window_) {
+        LogError(std::string("Cannot open window: ") + SDL_GetError());
+        return nullptr;
+    }
+    const Uint32 rendererFlags =
+        SDL_RENDERER_TARGETTEXTURE | (options.offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_PRESENTVSYNC);
+    backend->renderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1, rendererFlags));
+    if (!backend->renderer_) {
+        backend->renderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1,
+                                                    SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+    }
+    if (!backend->renderer_) {
+        LogError(std::string("Cannot create renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    PixelSize size = options.size;
+    if (!options.offscreen) SDL_GetRendererOutputSize(backend->renderer_.get(), &size.width, &size.height);
+    if (!backend->MakeFrame(size)) return nullptr;
+    return backend;
+}
+
+SdlBackend::~SdlBackend() {
+    // Textures belong to the renderer: free them before it goes.
+    textures_.clear();
+    frame_.reset();
+    renderer_.reset();
+    window_.reset();
+}
+
+bool SdlBackend::MakeFrame(PixelSize size) {
+    size.width = std::max(1, size.width);
+    size.height = std::max(1, size.height);
+    sdl::TexturePtr frame(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                            size.width, size.height));
+    if (!frame) {
+        LogError(std::string("Cannot create frame target: ") + SDL_GetError());
+        return false;
+    }
+    frame_ = std::move(frame);
+    frameSize_ = size;
+    if (target_ == 0) SDL_SetRenderTarget(renderer_.get(), frame_.get());
+    return true;
+}
+
+void SdlBackend::SyncWithWindow() {
+    if (offscreen_) return;
+    PixelSize size;
+    SDL_GetRendererOutputSize(renderer_.get(), &size.width, &size.height);
+    if (size != frameSize_) MakeFrame(size);
+}
+
+SDL_Texture* SdlBackend::Lookup(TextureId id) const {
+    auto it = textures_.find(id);
+    return it == textures_.end() ? nullptr : it->second.texture.get();
+}
+
+TextureId SdlBackend::CreateTexture(const Image& image) {
+    if (image.empty()) {
+        LogError("Cannot create a texture from an empty image");
+        return 0;
+    }
+    sdl::TexturePtr texture(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
+                                              SDL_TEXTUREACCESS_STATIC, image.width(), image.height()));
+    if (!texture) {
+        LogError(std::string("Cannot create texture: ") + SDL_GetError());
+        return 0;
+    }
+    SDL_UpdateTexture(texture.get(), nullptr, image.pixels().data(), image.width() * 4);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    const TextureId id = nextId_++;
+    textures_[id] = {std::move(texture), {image.width(), image.height()}};
+    return id;
+}
+
+void SdlBackend::UpdateTexture(TextureId id, const Image& image) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    if (it->second.size != PixelSize{image.width(), image.height()}) {
+        // A new size needs a new texture; the id stays the same for its users.
+        sdl::TexturePtr texture(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
+                                                  SDL_TEXTUREACCESS_STATIC, image.width(), image.height()));
+        if (!texture) {
+            LogError(std::string("Cannot resize texture: ") + SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        it->second = {std::move(texture), {image.width(), image.height()}};
+    }
+    SDL_UpdateTexture(it->second.texture.get(), nullptr, image.pixels().data(), image.width() * 4);
+}
+
+TextureId SdlBackend::CreateRenderTarget(PixelSize size) {
+    sdl::TexturePtr texture(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
+                                              SDL_TEXTUREACCESS_TARGET, std::max(1, size.width),
+                                              std::max(1, size.height)));
+    if (!texture) {
+        LogError(std::string("Cannot create render target: ") + SDL_GetError());
+        return 0;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    const TextureId id = nextId_++;
+    textures_[id] = {std::move(texture), size};
+    return id;
+}
+
+void SdlBackend::DestroyTexture(TextureId id) {
+    if (id == target_) SetTarget(0);
+    textures_.erase(id);
+}
+
+PixelSize SdlBackend::TextureSize(TextureId id) const {
+    auto it = textures_.find(id);
+    return it == textures_.end() ? PixelSize{} : it->second.size;
+}
+
+void SdlBackend::SetTarget(TextureId target) {
+    SDL_Texture* texture = target == 0 ? nullptr : Lookup(target);
+    if (target != 0 && texture == nullptr) {
+        LogError("Unknown render target " + std::to_string(target));
+        target = 0;
+    }
+    target_ = target;
+    SDL_SetRenderTarget(renderer_.get(), texture != nullptr ? texture : frame_.get());
+}
+
+void SdlBackend::Clear(Rgba8 color) {
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_.get(), color.r, color.g, color.b, color.a);
+    SDL_RenderClear(renderer_.get());
+}
+
+void SdlBackend::Draw(const DrawBatch& batch) {
+    if (batch.vertices.empty() || batch.indices.empty()) return;
+    SDL_Texture* texture = batch.texture == 0 ? nullptr : Lookup(batch.texture);
+    const SDL_BlendMode blend = batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (texture != nullptr) SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), blend);
+    if (batch.clip) {
+        const SDL_Rect clip{batch.clip->x, batch.clip->y, batch.clip->width, batch.clip->height};
+        SDL_RenderSetClipRect(renderer_.get(), &clip);
+    } else {
+        SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    }
+    const DrawVertex& first = batch.vertices.front();
+    const int stride = static_cast<int>(sizeof(DrawVertex));
+    static_assert(sizeof(Rgba8) == sizeof(SDL_Color));
+    SDL_RenderGeometryRaw(renderer_.get(), texture, &first.x, stride,
+                          reinterpret_cast<const SDL_Color*>(&first.color), stride, &first.u, stride,
+                          static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                          static_cast<int>(batch.indices.size()), sizeof(int));
+}
+
+void SdlBackend::Present() {
+    if (offscreen_) return;
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer_.get());
+    SetTarget(target_);
+}
+
+Image SdlBackend::ReadPixels() {
+    const PixelSize size = target_ == 0 ? frameSize_ : TextureSize(target_);
+    Image image(size.width, size.height);
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels().data(),
+                             size.width * 4) != 0) {
+        LogError(std::string("Cannot read pixels: ") + SDL_GetError());
+        return {};
+    }
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// SDL2 back-end: a resizable window, or the offscreen video driver for frames without a display.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/SdlHandles.h"
+
+namespace engine {
+
+struct SdlBackendOptions {
+    std::string title = "Kestova";
+    PixelSize size = {540, 960};
+    // Uses the offscreen video driver and the software renderer: no display needed.
+    bool offscreen = false;
+};
+
+class SdlBackend : public RenderBackend {
+public:
+    // Returns nullptr (and logs why) when SDL cannot give a window and renderer.
+    static std::unique_ptr<SdlBackend> Create(const SdlBackendOptions& options);
+    ~SdlBackend() override;
+
+    TextureId CreateTexture(const Image& image) override;
+    void UpdateTexture(TextureId texture, const Image& image) override;
+    TextureId CreateRenderTarget(PixelSize size) override;
+    void DestroyTexture(TextureId texture) override;
+    PixelSize TextureSize(TextureId texture) const override;
+    PixelSize OutputSize() const override { return frameSize_; }
+    void SetTarget(TextureId target) override;
+    void Clear(Rgba8 color) override;
+    void Draw(const DrawBatch& batch) override;
+    void Present() override;
+    Image ReadPixels() override;
+
+    // Call after a window resize event; the frame follows the window's drawable size.
+    void SyncWithWindow();
+    SDL_Window* window() const { return window_.get(); }
+    bool offscreen() const { return offscreen_; }
+
+private:
+    struct Entry {
+        sdl::TexturePtr texture;
+        PixelSize size;
+    };
+
+    SdlBackend() = default;
+    bool MakeFrame(PixelSize size);
+    SDL_Texture* Lookup(TextureId id) const;
+
+    std::unique_ptr<sdl::SubsystemGuard> video_;
+    sdl::WindowPtr window_;
+    sdl::RendererPtr renderer_;
+    // Everything is drawn into this target, so the frame can always be read back.
+    sdl::TexturePtr frame_;
+    PixelSize frameSize_;
+    TextureId target_ = 0;
+    TextureId nextId_ = 1;
+    std::map<TextureId, Entry> textures_;
+    bool offscreen_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/render/SpriteMask.h"
+
+#include <utility>
+
+namespace engine {
+
+bool SpriteMask::Affects(int sortingLayer, int sortingOrder) const {
+    if (!isCustomRangeActive) return true;
+    const std::pair key{sortingLayer, sortingOrder};
+    return key > std::pair{backSortingLayer, backSortingOrder} &&
+           key <= std::pair{frontSortingLayer, frontSortingOrder};
+}
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/SpriteMask.h"
+#include "tests/engine/render/RenderTestScene.h"
+
+namespace kestova::testing {
+namespace {
+
+using engine::SpriteMaskInteraction;
+
+std::vector<int> DrawnIds(const engine::RenderSystem& render) {
+    std::vector<int> ids;
+    for (const auto& d : render.drawnLastFrame()) ids.push_back(d.rendererId);
+    return ids;
+}
+
+// Area in pixels of everything the null back-end was asked to draw.
+float DrawnArea(const engine::NullBackend& backend) {
+    float area = 0;
+    for (const auto& batch : backend.drawn()) {
+        for (size_t i = 0; i + 2 < batch.indices.size(); i += 3) {
+            const auto& a = batch.vertices[batch.indices[i]];
+            const auto& b = batch.vertices[batch.indices[i + 1]];
+            const auto& c = batch.vertices[batch.indices[i + 2]];
+            area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+        }
+    }
+    return area;
+}
+
+TEST(DrawOrder, SortsByLayerThenOrderThenDistanceThenCreation) {
+    RenderTestScene s;
+    auto& front = s.AddSprite("order5", {0, 0, 0}, 5);
+    auto& upperLayer = s.AddSprite("layer1", {0, 0, 0}, -5);
+    upperLayer.sortingLayer = 1;
+    auto& near = s.AddSprite("order1 near", {0, 0, 0}, 1);
+    auto& far = s.AddSprite("order1 far", {0, 0, 3}, 1);
+    auto& nearLater = s.AddSprite("order1 near later", {0, 0, 0}, 1);
+    s.scene.Step();
+    EXPECT_EQ(DrawnIds(*s.render), (std::vector<int>{far.instanceId(), near.instanceId(), nearLater.instanceId(),
+                                                     front.instanceId(), upperLayer.instanceId()}));
+
+    // Changing an order takes effect on the next frame.
+    front.sortingOrder = -1;
+    s.scene.Step();
+    EXPECT_EQ(DrawnIds(*s.render).front(), front.instanceId());
+}
+
+TEST(DrawOrder, SkipsInactiveDisabledAndCulledRenderers) {
+    RenderTestScene s;
+    auto& shown = s.AddSprite("shown", {0, 0, 0}, 0);
+    s.AddSprite("inactive", {0, 0, 0}, 0).gameObject().SetActive(false);
+    s.AddSprite("disabled", {0, 0, 0}, 0).SetEnabled(false);
+    auto& culled = s.AddSprite("culled", {0, 0, 0}, 0);
+    culled.gameObject().SetLayer(5);
+    s.camera->cullingMask = ~(1u << 5);
+    s.AddSprite("no sprite", {0, 0, 0}, 0, nullptr);
+    s.scene.Step();
+    EXPECT_EQ(DrawnIds(*s.render), std::vector<int>{shown.instanceId()});
+}
+
+TEST(DrawOrder, CameraIntoRenderTargetDrawsOnlyItsLayers) {
+    RenderTestScene s;
+    auto& world = s.AddSprite("world", {0, 0, 0}, 0);
+    auto& effect = s.AddSprite("effect", {0, 0, 0}, 0);
+    effect.gameObject().SetLayer(8);
+    s.camera->cullingMask = ~(1u << 8);
+    auto& effectCameraObject = s.scene.Create("effect camera");
+    effectCameraObject.transform().SetPosition({0, 0, -10});
+    auto& effectCamera = effectCameraObject.AddComponent<engine::Camera>();
+    effectCamera.cullingMask = 1u << 8;
+    effectCamera.depth = 1;
+    effectCamera.targetTexture = engine::Texture::CreateRenderTarget({64, 64});
+    s.scene.Step();
+
+    const engine::TextureId target = s.render->Resolve(effectCamera.targetTexture);
+    ASSERT_EQ(s.nullBackend->drawn().size(), 2u);
+    EXPECT_EQ(s.nullBackend->drawn()[0].target, 0u);
+    EXPECT_EQ(s.nullBackend->drawn()[1].target, target);
+    EXPECT_EQ(s.render->drawnLastFrame()[0].rendererId, world.instanceId());
+    EXPECT_EQ(s.render->drawnLastFrame()[1].rendererId, effect.instanceId());
+    EXPECT_EQ(s.nullBackend->TextureSize(target), (engine::PixelSize{64, 64}));
+}
+
+TEST(DrawOrder, SpriteQuadFollowsPivotFlipAndTransform) {
+    RenderTestScene s;
+    auto sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(engine::Image(100, 50)), {0, 0, 50, 50},
+                                         {0, 0}, 100);
+    auto& r = s.AddSprite("quad", {0.5f, 0, 0}, 0, sprite);
+    r.flipX = true;
+    r.transform().SetLocalScale({2, 2, 1});
+    s.scene.Step();
+    ASSERT_EQ(s.nullBackend->drawn().size(), 1u);
+    const auto& v = s.nullBackend->drawn()[0].vertices;
+    // Pivot at the bottom-left: the quad spans x 0.5..1.5 and y 0..1 in the world, i.e. 150..250 and 0..100 px.
+    EXPECT_FLOAT_EQ(v[0].x, 150);
+    EXPECT_FLOAT_EQ(v[0].y, 0);
+    EXPECT_FLOAT_EQ(v[2].x, 250);
+    EXPECT_FLOAT_EQ(v[2].y, 100);
+    // Flipped: the left edge samples the right of the region, which is half the texture wide.
+    EXPECT_FLOAT_EQ(v[0].u, 0.5f);
+    EXPECT_FLOAT_EQ(v[1].u, 0.f);
+}
+
+struct MaskCase {
+    const char* name;
+    SpriteMaskInteraction interaction;
+    bool customRange;
+    int order;
+    float expectedArea;
+};
+
+class MaskInteraction : public ::testing::TestWithParam<MaskCase> {};
+
+// A 2 x 1 unit sprite (20000 px²) over a 1 x 1 unit mask (10000 px²) in its middle.
+TEST_P(MaskInteraction, ClipsToTheMaskArea) {
+    const MaskCase& c = GetParam();
+    RenderTestScene s;
+    auto& r = s.AddSprite("piece", {0, 0, 0}, c.order, SolidSprite(200, 100));
+    r.maskInteraction = c.interaction;
+    auto& maskObject = s.scene.Create("mask");
+    auto& mask = maskObject.AddComponent<engine::SpriteMask>();
+    mask.sprite = SolidSprite(100, 100);
+    mask.isCustomRangeActive = c.customRange;
+    mask.backSortingOrder = 320;
+    mask.frontSortingOrder = 340;
+    s.scene.Step();
+    EXPECT_NEAR(DrawnArea(*s.nullBackend), c.expectedArea, 1.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MaskInteraction,
+    ::testing::Values(MaskCase{"None", SpriteMaskInteraction::None, false, 0, 20000},
+                      MaskCase{"Inside", SpriteMaskInteraction::VisibleInsideMask, false, 0, 10000},
+                      MaskCase{"Outside", SpriteMaskInteraction::VisibleOutsideMask, false, 0, 10000},
+                      MaskCase{"InsideInRange", SpriteMaskInteraction::VisibleInsideMask, true, 330, 10000},
+                      MaskCase{"InsideAtFront", SpriteMaskInteraction::VisibleInsideMask, true, 340, 10000},
+                      MaskCase{"InsideAtBackIsOutOfRange", SpriteMaskInteraction::VisibleInsideMask, true, 320, 0},
+                      MaskCase{"InsideAboveRange", SpriteMaskInteraction::VisibleInsideMask, true, 350, 0},
+                      MaskCase{"OutsideAboveRange", SpriteMaskInteraction::VisibleOutsideMask, true, 350, 20000},
+                      MaskCase{"OutsideInRange", SpriteMaskInteraction::VisibleOutsideMask, true, 335, 10000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MaskInteraction, RotatedMaskAndInactiveMask) {
+    RenderTestScene s;
+    auto& r = s.AddSprite("piece", {0, 0, 0}, 0, SolidSprite(200, 200));
+    r.maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    auto& maskObject = s.scene.Create("mask");
+    maskObject.transform().SetLocalEulerAngles({0, 0, 45});
+    maskObject.AddComponent<engine::SpriteMask>().sprite = SolidSprite(100, 100);
+    s.scene.Step();
+    // Rotation keeps the mask's area.
+    EXPECT_NEAR(DrawnArea(*s.nullBackend), 10000, 1.f);
+
+    maskObject.SetActive(false);
+    s.scene.Step();
+    EXPECT_NEAR(DrawnArea(*s.nullBackend), 0, 1e-3f);
+    r.maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+    s.scene.Step();
+    EXPECT_NEAR(DrawnArea(*s.nullBackend), 40000, 1.f);
+}
+
+TEST(MaskInteraction, TwoMasksOutsideCutsBoth) {
+    RenderTestScene s;
+    auto& r = s.AddSprite("piece", {0, 0, 0}, 0, SolidSprite(200, 100));
+    r.maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+    for (float x : {-0.5f, 0.5f}) {
+        auto& m = s.scene.Create("mask");
+        m.transform().SetPosition({x, 0, 0});
+        m.AddComponent<engine::SpriteMask>().sprite = SolidSprite(50, 50);
+    }
+    s.scene.Step();
+    EXPECT_NEAR(DrawnArea(*s.nullBackend), 20000 - 2 * 2500, 1.f);
+}
+
+TEST(Camera, ConvertsBetweenWorldAndScreen) {
+    RenderTestScene s;
+    s.camera->transform().SetPosition({1, 2, -10});
+    const engine::Vec3 centre = s.camera->WorldToScreenPoint({1, 2, 0});
+    EXPECT_FLOAT_EQ(centre.x, 100);
+    EXPECT_FLOAT_EQ(centre.y, 100);
+    const engine::Vec3 corner = s.camera->WorldToScreenPoint({2, 3, 0});
+    EXPECT_FLOAT_EQ(corner.x, 200);
+    EXPECT_FLOAT_EQ(corner.y, 0);
+    const engine::Vec3 back = s.camera->ScreenToWorldPoint({50, 150, 10});
+    EXPECT_FLOAT_EQ(back.x, 0.5f);
+    EXPECT_FLOAT_EQ(back.y, 1.5f);
+    EXPECT_FLOAT_EQ(back.z, 0);
+    EXPECT_EQ(engine::Camera::main(s.scene.world()), s.camera);
+}
+
+TEST(Material, GreyMaterialDrawsTheDesaturatedTexture) {
+    RenderTestScene s;
+    auto sprite = SolidSprite(4, 4, {200, 40, 40, 255});
+    auto& plain = s.AddSprite("plain", {0, 0, 0}, 0, sprite);
+    auto& grey = s.AddSprite("grey", {0, 0, 0}, 1, sprite);
+    grey.sharedMaterial = engine::Material::CreateGray();
+    grey.sharedMaterial->SetFloat("_Fill", 0.25f);
+    s.scene.Step();
+    ASSERT_EQ(s.nullBackend->drawn().size(), 2u);
+    EXPECT_EQ(s.nullBackend->drawn()[0].texture, s.render->Resolve(sprite->texture));
+    EXPECT_EQ(s.nullBackend->drawn()[1].texture, s.render->Resolve(sprite->texture, true));
+    EXPECT_NE(s.nullBackend->drawn()[0].texture, s.nullBackend->drawn()[1].texture);
+    EXPECT_FLOAT_EQ(grey.sharedMaterial->GetFloat("_Fill"), 0.25f);
+    EXPECT_FALSE(plain.sharedMaterial);
+}
+
+TEST(Textures, UploadsOnceAndDropsDeadTextures) {
+    RenderTestScene s;
+    auto& r = s.AddSprite("a", {0, 0, 0}, 0);
+    s.scene.RunFrames(3);
+    EXPECT_EQ(s.nullBackend->liveTextureCount(), 1u);
+    r.sprite = SolidSprite(8, 8);
+    s.scene.RunFrames(2);
+    EXPECT_EQ(s.nullBackend->liveTextureCount(), 1u);
+}
+
+}  // namespace
+}  // namespace kestova::testing
