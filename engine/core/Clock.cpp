@@ -50,7 +50,9 @@ Civil CivilOf(int64_t ticks) {
 
 }  // namespace
 
-bool DateTime::IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool DateTime::IsLeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -73,10 +75,18 @@ DateTime DateTime::FromUnixSeconds(int64_t seconds, DateTimeKind kind) {
     return {kUnixEpochTicks + seconds * TimeSpan::kTicksPerSecond, kind};
 }
 
-int DateTime::Year() const { return CivilOf(ticks).year; }
-int DateTime::Month() const { return CivilOf(ticks).month; }
-int DateTime::Day() const { return CivilOf(ticks).day; }
-int DateTime::DayOfYear() const { return CivilOf(ticks).dayOfYear; }
+int DateTime::Year() const {
+    return CivilOf(ticks).year;
+}
+int DateTime::Month() const {
+    return CivilOf(ticks).month;
+}
+int DateTime::Day() const {
+    return CivilOf(ticks).day;
+}
+int DateTime::DayOfYear() const {
+    return CivilOf(ticks).dayOfYear;
+}
 
 DateTime DateTime::AddMonths(int months) const {
     Civil c = CivilOf(ticks);

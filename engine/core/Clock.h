@@ -37,8 +37,14 @@ struct TimeSpan {
     friend TimeSpan operator+(TimeSpan a, TimeSpan b) { return {a.ticks + b.ticks}; }
     friend TimeSpan operator-(TimeSpan a, TimeSpan b) { return {a.ticks - b.ticks}; }
     friend TimeSpan operator-(TimeSpan a) { return {-a.ticks}; }
-    TimeSpan& operator+=(TimeSpan b) { ticks += b.ticks; return *this; }
-    TimeSpan& operator-=(TimeSpan b) { ticks -= b.ticks; return *this; }
+    TimeSpan& operator+=(TimeSpan b) {
+        ticks += b.ticks;
+        return *this;
+    }
+    TimeSpan& operator-=(TimeSpan b) {
+        ticks -= b.ticks;
+        return *this;
+    }
     friend auto operator<=>(TimeSpan, TimeSpan) = default;
 
 private:
@@ -71,7 +77,9 @@ struct DateTime {
     int Minute() const { return int(TimeOfDayTicks() / TimeSpan::kTicksPerMinute % 60); }
     int Second() const { return int(TimeOfDayTicks() / TimeSpan::kTicksPerSecond % 60); }
     int Millisecond() const { return int(TimeOfDayTicks() / TimeSpan::kTicksPerMillisecond % 1000); }
-    engine::DayOfWeek DayOfWeek() const { return engine::DayOfWeek((ticks / TimeSpan::kTicksPerDay + 1) % 7); }
+    engine::DayOfWeek DayOfWeek() const {
+        return engine::DayOfWeek((ticks / TimeSpan::kTicksPerDay + 1) % 7);
+    }
     int DayOfYear() const;
     DateTime Date() const { return {ticks - TimeOfDayTicks(), kind}; }
     TimeSpan TimeOfDay() const { return {TimeOfDayTicks()}; }
@@ -96,8 +104,14 @@ struct DateTime {
     friend DateTime operator+(DateTime d, TimeSpan s) { return d.Add(s); }
     friend DateTime operator-(DateTime d, TimeSpan s) { return d.Add(-s); }
     friend TimeSpan operator-(DateTime a, DateTime b) { return {a.ticks - b.ticks}; }
-    DateTime& operator+=(TimeSpan s) { ticks += s.ticks; return *this; }
-    DateTime& operator-=(TimeSpan s) { ticks -= s.ticks; return *this; }
+    DateTime& operator+=(TimeSpan s) {
+        ticks += s.ticks;
+        return *this;
+    }
+    DateTime& operator-=(TimeSpan s) {
+        ticks -= s.ticks;
+        return *this;
+    }
     // Like the wire format, comparison looks at ticks only, not at the kind.
     friend bool operator==(DateTime a, DateTime b) { return a.ticks == b.ticks; }
     friend auto operator<=>(DateTime a, DateTime b) { return a.ticks <=> b.ticks; }

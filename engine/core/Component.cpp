@@ -5,8 +5,12 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
 
 bool Component::isActiveAndEnabled() const {
     return IsAlive() && enabled_ && gameObject_ && gameObject_->activeInHierarchy();

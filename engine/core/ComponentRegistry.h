@@ -311,9 +311,9 @@ nlohmann::json FieldCodec<T>::Write(const T& value, FieldWriteContext& ctx) {
 // Registers a component type and its template fields in the default registry, once per program.
 // Place it after the class in its header:
 //   KESTOVA_REGISTER_COMPONENT(LineBomb, Field("isVertical", &LineBomb::isVertical));
-#define KESTOVA_REGISTER_COMPONENT(Type, ...)                                    \
-    inline const bool kestovaRegistered_##Type = [] {                           \
-        using ::engine::Field;                                                  \
+#define KESTOVA_REGISTER_COMPONENT(Type, ...)                                             \
+    inline const bool kestovaRegistered_##Type = [] {                                     \
+        using ::engine::Field;                                                            \
         ::engine::ComponentRegistry::Default().Register<Type>(#Type).Fields(__VA_ARGS__); \
-        return true;                                                            \
+        return true;                                                                      \
     }()

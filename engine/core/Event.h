@@ -125,7 +125,8 @@ private:
             if (depth == 0) Compact();
         }
         void Compact() {
-            std::erase_if(slots, [](const std::unique_ptr<Slot>& s) { return s->removed || (s->owner && !*s->owner); });
+            std::erase_if(
+                slots, [](const std::unique_ptr<Slot>& s) { return s->removed || (s->owner && !*s->owner); });
         }
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();

@@ -33,7 +33,9 @@ RealTimeDriver::RealTimeDriver(World& world, float maxDelta, Now now)
     last_ = now_();
 }
 
-void RealTimeDriver::ResetTimer() { last_ = now_(); }
+void RealTimeDriver::ResetTimer() {
+    last_ = now_();
+}
 
 float RealTimeDriver::Tick() {
     double now = now_();

@@ -42,7 +42,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     world_->RegisterComponent(c);
 }
 
-void GameObject::VisitSubtree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
+void GameObject::VisitSubtree(bool includeInactive,
+                              const std::function<bool(const GameObject&)>& visit) const {
     VisitImpl(includeInactive, visit);
 }
 

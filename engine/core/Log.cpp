@@ -28,10 +28,14 @@ Logger& TheLogger() {
 
 const char* LogTypeName(LogType type) {
     switch (type) {
-        case LogType::Info: return "info";
-        case LogType::Warning: return "warning";
-        case LogType::Error: return "error";
-        case LogType::Exception: return "exception";
+        case LogType::Info:
+            return "info";
+        case LogType::Warning:
+            return "warning";
+        case LogType::Error:
+            return "error";
+        case LogType::Exception:
+            return "exception";
     }
     return "?";
 }
@@ -77,7 +81,9 @@ ScopedLogCapture::ScopedLogCapture() {
     });
 }
 
-ScopedLogCapture::~ScopedLogCapture() { RemoveLogSink(sinkId_); }
+ScopedLogCapture::~ScopedLogCapture() {
+    RemoveLogSink(sinkId_);
+}
 
 bool ScopedLogCapture::Contains(std::string_view text) const {
     std::lock_guard lock(mutex_);

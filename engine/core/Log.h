@@ -21,9 +21,15 @@ struct LogEntry {
 const char* LogTypeName(LogType type);
 
 void Log(LogType type, std::string text);
-inline void LogInfo(std::string text) { Log(LogType::Info, std::move(text)); }
-inline void LogWarning(std::string text) { Log(LogType::Warning, std::move(text)); }
-inline void LogError(std::string text) { Log(LogType::Error, std::move(text)); }
+inline void LogInfo(std::string text) {
+    Log(LogType::Info, std::move(text));
+}
+inline void LogWarning(std::string text) {
+    Log(LogType::Warning, std::move(text));
+}
+inline void LogError(std::string text) {
+    Log(LogType::Error, std::move(text));
+}
 
 // Sinks are called under the log lock, in the order they were added; a sink must not log itself.
 int AddLogSink(std::function<void(const LogEntry&)> sink);

@@ -44,8 +44,8 @@ public:
     Handle(T* target) : ptr_(target), alive_(target ? target->aliveToken() : nullptr) {}
     Handle(T& target) : Handle(&target) {}
     template <class U>
-        requires(std::convertible_to<U*, T*> && !std::same_as<U, T>)
-    Handle(const Handle<U>& other) : ptr_(other.ptr_), alive_(other.alive_) {}
+    requires(std::convertible_to<U*, T*> && !std::same_as<U, T>) Handle(const Handle<U>& other)
+        : ptr_(other.ptr_), alive_(other.alive_) {}
 
     T* get() const { return alive_ && *alive_ ? ptr_ : nullptr; }
     T* operator->() const { return get(); }

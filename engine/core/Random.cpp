@@ -10,7 +10,9 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
@@ -40,9 +42,13 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return int(int64_t(minInclusive) + int64_t(pick));
 }
 
-float Random::Value() { return float(NextU64() >> 40) * (1.0f / 16777216.0f); }
+float Random::Value() {
+    return float(NextU64() >> 40) * (1.0f / 16777216.0f);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 std::string Random::NewGuid() {
     uint64_t hi = NextU64(), lo = NextU64();

@@ -1,4 +1,5 @@
-// Seedable random source (xoshiro256**) with its own range mapping, so draws never depend on the standard library.
+// Seedable random source (xoshiro256**) with its own range mapping, so draws never depend on the standard
+// library.
 #pragma once
 
 #include <cstdint>

@@ -40,7 +40,9 @@ namespace detail {
 
 // Frame deltas are floats, so sums like 3 x 0.1 land a hair under 0.3; a wait that close counts as reached.
 inline constexpr double kWaitTolerance = 1e-6;
-inline bool WaitReached(double elapsed, double duration) { return elapsed + kWaitTolerance >= duration; }
+inline bool WaitReached(double elapsed, double duration) {
+    return elapsed + kWaitTolerance >= duration;
+}
 
 enum class WaitKind { None, NextFrame, EndOfFrame, ScaledSeconds, RealSeconds, Condition };
 

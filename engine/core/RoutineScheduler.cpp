@@ -9,7 +9,9 @@
 
 namespace engine {
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 void RoutineScheduler::Clear() {
     // Destroying a frame runs destructors of its locals; they may stop other routines, so drain carefully.
@@ -118,7 +120,9 @@ void RoutineScheduler::ResumeFrameWaits(float scaledDelta, float unscaledDelta) 
         if (w.frame >= frame_) continue;  // began this frame
         bool ready = false;
         switch (w.kind) {
-            case WaitKind::NextFrame: ready = true; break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
             case WaitKind::ScaledSeconds:
                 w.elapsed += scaledDelta;
                 ready = detail::WaitReached(w.elapsed, w.duration);
@@ -127,9 +131,12 @@ void RoutineScheduler::ResumeFrameWaits(float scaledDelta, float unscaledDelta) 
                 w.elapsed += unscaledDelta;
                 ready = detail::WaitReached(w.elapsed, w.duration);
                 break;
-            case WaitKind::Condition: ready = !w.condition || w.condition(); break;
+            case WaitKind::Condition:
+                ready = !w.condition || w.condition();
+                break;
             case WaitKind::EndOfFrame:
-            case WaitKind::None: break;
+            case WaitKind::None:
+                break;
         }
         if (e.stopped) continue;  // the condition itself may have stopped it
         if (ready) Resume(e);

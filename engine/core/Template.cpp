@@ -107,7 +107,8 @@ struct Parser {
             return std::nullopt;
         }
         if (!info->add) {
-            Fail("object \"" + where + "\": component type \"" + c.type + "\" cannot be created from a template");
+            Fail("object \"" + where + "\": component type \"" + c.type +
+                 "\" cannot be created from a template");
             return std::nullopt;
         }
         if (j.contains("enabled")) {
@@ -125,8 +126,8 @@ struct Parser {
             for (auto it = j["fields"].begin(); it != j["fields"].end(); ++it) {
                 if (!info->FindField(it.key())) {
                     // The rest of the template is still usable; the field is dropped.
-                    LogError("template " + source + ": object \"" + where + "\": unknown field \"" + it.key() +
-                             "\" of component type \"" + c.type + "\"");
+                    LogError("template " + source + ": object \"" + where + "\": unknown field \"" +
+                             it.key() + "\" of component type \"" + c.type + "\"");
                     continue;
                 }
                 c.fields[it.key()] = it.value();
@@ -203,8 +204,8 @@ GameObject& InstantiateImpl(World& world, const Template& t, Transform* parent, 
             if (!field) continue;
             if (!field->read(*p.component, it.value(), ctx))
                 LogError("template " + t.source() + ": field \"" + it.key() + "\" of \"" + p.data->type +
-                         "\" on \"" + p.component->gameObject().name() + "\" has a value it cannot use: " +
-                         it.value().dump());
+                         "\" on \"" + p.component->gameObject().name() +
+                         "\" has a value it cannot use: " + it.value().dump());
         }
     }
 
@@ -260,7 +261,8 @@ TemplateNode Capture(const GameObject& go, const GameObject& root, const Compone
 
 }  // namespace
 
-std::optional<Template> Template::FromJson(const json& j, std::string source, const ComponentRegistry& registry) {
+std::optional<Template> Template::FromJson(const json& j, std::string source,
+                                           const ComponentRegistry& registry) {
     Parser p{registry, source};
     auto root = p.Node(j, "");
     if (!root || !p.ok) return std::nullopt;
@@ -277,7 +279,8 @@ std::optional<Template> Template::Parse(std::string_view text, std::string sourc
     return FromJson(j, std::move(source), registry);
 }
 
-std::optional<Template> Template::LoadFile(const std::filesystem::path& file, const ComponentRegistry& registry) {
+std::optional<Template> Template::LoadFile(const std::filesystem::path& file,
+                                           const ComponentRegistry& registry) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         LogError("template " + file.string() + ": cannot be read");
@@ -293,7 +296,9 @@ Template Template::FromObject(const GameObject& root, const ComponentRegistry& r
     return Template(std::move(n), root.name(), registry);
 }
 
-json Template::ToJson() const { return NodeToJson(root_); }
+json Template::ToJson() const {
+    return NodeToJson(root_);
+}
 
 GameObject& Instantiate(World& world, const Template& t, Transform* parent, bool worldPositionStays) {
     return InstantiateImpl(world, t, parent, worldPositionStays, std::nullopt);

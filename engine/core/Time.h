@@ -6,13 +6,13 @@
 namespace engine {
 
 struct Time {
-    float deltaTime = 0;          // scaled by timeScale
-    float unscaledDeltaTime = 0;  // real frame time, or the fixed step when headless
-    double time = 0;              // sum of scaled deltas
-    double unscaledTime = 0;      // sum of unscaled deltas
+    float deltaTime = 0;              // scaled by timeScale
+    float unscaledDeltaTime = 0;      // real frame time, or the fixed step when headless
+    double time = 0;                  // sum of scaled deltas
+    double unscaledTime = 0;          // sum of unscaled deltas
     double realtimeSinceStartup = 0;  // unscaled time plus time spent in the background
     float timeScale = 1;
-    int64_t frameCount = 0;       // frames stepped so far; 1 during the first frame
+    int64_t frameCount = 0;  // frames stepped so far; 1 during the first frame
 };
 
 }  // namespace engine

@@ -20,7 +20,9 @@ Mat4 Transform::localToWorld() const {
     return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation() : localRotation(); }
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation() : localRotation();
+}
 
 bool Transform::RotatesAboutZOnly() const {
     for (const Transform* t = this; t; t = t->parent_)
@@ -123,7 +125,8 @@ Transform* Transform::Find(std::string_view path) const {
     size_t pos = 0;
     while (pos <= path.size()) {
         size_t slash = path.find('/', pos);
-        std::string_view part = path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
+        std::string_view part =
+            path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
         if (!part.empty()) {
             const Transform* next = nullptr;
             for (Transform* child : current->children_) {

@@ -38,7 +38,9 @@ World::~World() {
     if (g_current == this) g_current = nullptr;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
@@ -53,7 +55,9 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     return go;
 }
 
-std::vector<Transform*>& World::SiblingsOf(Transform& t) { return t.parent_ ? t.parent_->children_ : roots_; }
+std::vector<Transform*>& World::SiblingsOf(Transform& t) {
+    return t.parent_ ? t.parent_->children_ : roots_;
+}
 
 void World::RegisterComponent(Component& c) {
     c.SetInstanceId(NextInstanceId());
@@ -341,9 +345,15 @@ void World::ProcessDestroyed() {
     dying.clear();
 }
 
-void World::RaiseStart() { onStart.Invoke(); }
-void World::RaisePause(bool paused) { onPause.Invoke(paused); }
-void World::RaiseFocus(bool focused) { onFocus.Invoke(focused); }
+void World::RaiseStart() {
+    onStart.Invoke();
+}
+void World::RaisePause(bool paused) {
+    onPause.Invoke(paused);
+}
+void World::RaiseFocus(bool focused) {
+    onFocus.Invoke(focused);
+}
 void World::RaiseQuit() {
     quitRequested_ = true;
     onQuit.Invoke();

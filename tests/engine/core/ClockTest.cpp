@@ -64,7 +64,8 @@ TEST(ClockTest, ArithmeticWithSpansAndMonths) {
 }
 
 TEST(ClockTest, ManualClockMovesOnlyWhenToldAndConvertsWithItsOffset) {
-    ManualClock clock(DateTime::FromParts(2024, 3, 1, 20, 0, 0, 0, DateTimeKind::Utc), TimeSpan::FromHours(8));
+    ManualClock clock(DateTime::FromParts(2024, 3, 1, 20, 0, 0, 0, DateTimeKind::Utc),
+                      TimeSpan::FromHours(8));
     DateTime utc = clock.UtcNow();
     DateTime local = clock.Now();
     EXPECT_EQ(local.kind, DateTimeKind::Local);

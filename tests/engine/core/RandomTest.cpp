@@ -48,8 +48,8 @@ TEST_P(IntRangeTest, CoversEveryValueAndNeverTheExclusiveMax) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, IntRangeTest,
-                         ::testing::Values(RangeCase{0, 2}, RangeCase{1, 4}, RangeCase{0, 100}, RangeCase{-5, 5},
-                                           RangeCase{7, 8}));
+                         ::testing::Values(RangeCase{0, 2}, RangeCase{1, 4}, RangeCase{0, 100},
+                                           RangeCase{-5, 5}, RangeCase{7, 8}));
 
 TEST(RandomTest, EmptyIntRangeGivesTheMinimum) {
     Random r(1);

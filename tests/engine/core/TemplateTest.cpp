@@ -59,11 +59,14 @@ class TemplateTest : public ::testing::Test {
 protected:
     TemplateTest() {
         registry.Register<Piece>("Piece").Fields(
-            Field("isVertical", &Piece::isVertical), Field("score", &Piece::score), Field("speed", &Piece::speed),
-            Field("label", &Piece::label), Field("offset", &Piece::offset), Field("target", &Piece::target),
-            Field("tint", &Piece::tint), Field("direction", &Piece::direction), Field("steps", &Piece::steps),
-            Field("path", &Piece::path), Field("partner", &Piece::partner), Field("sprite", &Piece::sprite));
-        registry.Register<Outline>("Outline").Field("owner", &Outline::owner).Field("effect", &Outline::effect);
+            Field("isVertical", &Piece::isVertical), Field("score", &Piece::score),
+            Field("speed", &Piece::speed), Field("label", &Piece::label), Field("offset", &Piece::offset),
+            Field("target", &Piece::target), Field("tint", &Piece::tint),
+            Field("direction", &Piece::direction), Field("steps", &Piece::steps), Field("path", &Piece::path),
+            Field("partner", &Piece::partner), Field("sprite", &Piece::sprite));
+        registry.Register<Outline>("Outline")
+            .Field("owner", &Outline::owner)
+            .Field("effect", &Outline::effect);
         registry.Register<Plain>("Plain");
         registry.SetAssetResolver(&sprites);
     }
@@ -240,8 +243,8 @@ KESTOVA_REGISTER_COMPONENT(Registered, Field("value", &Registered::value));
 
 TEST(TemplateRegistryTest, MacroRegistersInTheDefaultRegistry) {
     HeadlessWorld h;
-    auto t = Template::Parse(R"({"name": "R", "components": [{"type": "Registered", "fields": {"value": 9}}]})",
-                             "R.prefab");
+    auto t = Template::Parse(
+        R"({"name": "R", "components": [{"type": "Registered", "fields": {"value": 9}}]})", "R.prefab");
     ASSERT_TRUE(t);
     EXPECT_EQ(Instantiate(*t).GetComponent<Registered>()->value, 9);
 }
@@ -272,7 +275,8 @@ TEST_F(TemplateTest, LibraryLoadsByNameFromAFolderAndStaysInside) {
         // The library serves template-typed asset fields.
         registry.SetAssetResolver(&library);
         auto withEffect = Template::Parse(R"({"name": "O", "components": [
-            {"type": "Outline", "fields": {"effect": "Effect.prefab"}}]})", "O.prefab", registry);
+            {"type": "Outline", "fields": {"effect": "Effect.prefab"}}]})",
+                                          "O.prefab", registry);
         ASSERT_TRUE(withEffect);
         auto* outline = Instantiate(*withEffect).GetComponent<Outline>();
         ASSERT_TRUE(outline->effect);

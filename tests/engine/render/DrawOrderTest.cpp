@@ -38,8 +38,9 @@ TEST(DrawOrder, SortsByLayerThenOrderThenDistanceThenCreation) {
     auto& far = s.AddSprite("order1 far", {0, 0, 3}, 1);
     auto& nearLater = s.AddSprite("order1 near later", {0, 0, 0}, 1);
     s.scene.Step();
-    EXPECT_EQ(DrawnIds(*s.render), (std::vector<int>{far.instanceId(), near.instanceId(), nearLater.instanceId(),
-                                                     front.instanceId(), upperLayer.instanceId()}));
+    EXPECT_EQ(DrawnIds(*s.render),
+              (std::vector<int>{far.instanceId(), near.instanceId(), nearLater.instanceId(),
+                                front.instanceId(), upperLayer.instanceId()}));
 
     // Changing an order takes effect on the next frame.
     front.sortingOrder = -1;
@@ -85,15 +86,16 @@ TEST(DrawOrder, CameraIntoRenderTargetDrawsOnlyItsLayers) {
 
 TEST(DrawOrder, SpriteQuadFollowsPivotFlipAndTransform) {
     RenderTestScene s;
-    auto sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(engine::Image(100, 50)), {0, 0, 50, 50},
-                                         {0, 0}, 100);
+    auto sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(engine::Image(100, 50)),
+                                         {0, 0, 50, 50}, {0, 0}, 100);
     auto& r = s.AddSprite("quad", {0.5f, 0, 0}, 0, sprite);
     r.flipX = true;
     r.transform().SetLocalScale({2, 2, 1});
     s.scene.Step();
     ASSERT_EQ(s.nullBackend->drawn().size(), 1u);
     const auto& v = s.nullBackend->drawn()[0].vertices;
-    // Pivot at the bottom-left: the quad spans x 0.5..1.5 and y 0..1 in the world, i.e. 150..250 and 0..100 px.
+    // Pivot at the bottom-left: the quad spans x 0.5..1.5 and y 0..1 in the world, i.e. 150..250 and 0..100
+    // px.
     EXPECT_FLOAT_EQ(v[0].x, 150);
     EXPECT_FLOAT_EQ(v[0].y, 0);
     EXPECT_FLOAT_EQ(v[2].x, 250);
@@ -121,7 +123,7 @@ TEST_P(MaskInteraction, ClipsToTheMaskArea) {
     r.maskInteraction = c.interaction;
     auto& maskObject = s.scene.Create("mask");
     auto& mask = maskObject.AddComponent<engine::SpriteMask>();
-    mask.sprite = SolidSprite(100, 100);
+    mask.sprite.asset = SolidSprite(100, 100);
     mask.isCustomRangeActive = c.customRange;
     mask.backSortingOrder = 320;
     mask.frontSortingOrder = 340;
@@ -131,15 +133,16 @@ TEST_P(MaskInteraction, ClipsToTheMaskArea) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MaskInteraction,
-    ::testing::Values(MaskCase{"None", SpriteMaskInteraction::None, false, 0, 20000},
-                      MaskCase{"Inside", SpriteMaskInteraction::VisibleInsideMask, false, 0, 10000},
-                      MaskCase{"Outside", SpriteMaskInteraction::VisibleOutsideMask, false, 0, 10000},
-                      MaskCase{"InsideInRange", SpriteMaskInteraction::VisibleInsideMask, true, 330, 10000},
-                      MaskCase{"InsideAtFront", SpriteMaskInteraction::VisibleInsideMask, true, 340, 10000},
-                      MaskCase{"InsideAtBackIsOutOfRange", SpriteMaskInteraction::VisibleInsideMask, true, 320, 0},
-                      MaskCase{"InsideAboveRange", SpriteMaskInteraction::VisibleInsideMask, true, 350, 0},
-                      MaskCase{"OutsideAboveRange", SpriteMaskInteraction::VisibleOutsideMask, true, 350, 20000},
-                      MaskCase{"OutsideInRange", SpriteMaskInteraction::VisibleOutsideMask, true, 335, 10000}),
+    ::testing::Values(
+        MaskCase{"None", SpriteMaskInteraction::None, false, 0, 20000},
+        MaskCase{"Inside", SpriteMaskInteraction::VisibleInsideMask, false, 0, 10000},
+        MaskCase{"Outside", SpriteMaskInteraction::VisibleOutsideMask, false, 0, 10000},
+        MaskCase{"InsideInRange", SpriteMaskInteraction::VisibleInsideMask, true, 330, 10000},
+        MaskCase{"InsideAtFront", SpriteMaskInteraction::VisibleInsideMask, true, 340, 10000},
+        MaskCase{"InsideAtBackIsOutOfRange", SpriteMaskInteraction::VisibleInsideMask, true, 320, 0},
+        MaskCase{"InsideAboveRange", SpriteMaskInteraction::VisibleInsideMask, true, 350, 0},
+        MaskCase{"OutsideAboveRange", SpriteMaskInteraction::VisibleOutsideMask, true, 350, 20000},
+        MaskCase{"OutsideInRange", SpriteMaskInteraction::VisibleOutsideMask, true, 335, 10000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MaskInteraction, RotatedMaskAndInactiveMask) {
@@ -148,7 +151,7 @@ TEST(MaskInteraction, RotatedMaskAndInactiveMask) {
     r.maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
     auto& maskObject = s.scene.Create("mask");
     maskObject.transform().SetLocalEulerAngles({0, 0, 45});
-    maskObject.AddComponent<engine::SpriteMask>().sprite = SolidSprite(100, 100);
+    maskObject.AddComponent<engine::SpriteMask>().sprite.asset = SolidSprite(100, 100);
     s.scene.Step();
     // Rotation keeps the mask's area.
     EXPECT_NEAR(DrawnArea(*s.nullBackend), 10000, 1.f);
@@ -168,7 +171,7 @@ TEST(MaskInteraction, TwoMasksOutsideCutsBoth) {
     for (float x : {-0.5f, 0.5f}) {
         auto& m = s.scene.Create("mask");
         m.transform().SetPosition({x, 0, 0});
-        m.AddComponent<engine::SpriteMask>().sprite = SolidSprite(50, 50);
+        m.AddComponent<engine::SpriteMask>().sprite.asset = SolidSprite(50, 50);
     }
     s.scene.Step();
     EXPECT_NEAR(DrawnArea(*s.nullBackend), 20000 - 2 * 2500, 1.f);
@@ -195,7 +198,7 @@ TEST(Material, GreyMaterialDrawsTheDesaturatedTexture) {
     auto sprite = SolidSprite(4, 4, {200, 40, 40, 255});
     auto& plain = s.AddSprite("plain", {0, 0, 0}, 0, sprite);
     auto& grey = s.AddSprite("grey", {0, 0, 0}, 1, sprite);
-    grey.sharedMaterial = engine::Material::CreateGray();
+    grey.sharedMaterial.asset = engine::Material::CreateGray();
     grey.sharedMaterial->SetFloat("_Fill", 0.25f);
     s.scene.Step();
     ASSERT_EQ(s.nullBackend->drawn().size(), 2u);
@@ -211,7 +214,7 @@ TEST(Textures, UploadsOnceAndDropsDeadTextures) {
     auto& r = s.AddSprite("a", {0, 0, 0}, 0);
     s.scene.RunFrames(3);
     EXPECT_EQ(s.nullBackend->liveTextureCount(), 1u);
-    r.sprite = SolidSprite(8, 8);
+    r.sprite.asset = SolidSprite(8, 8);
     s.scene.RunFrames(2);
     EXPECT_EQ(s.nullBackend->liveTextureCount(), 1u);
 }

@@ -162,7 +162,8 @@ TEST(ArmatureAnimation, PlaysNTimesThenCallsBack) {
         int playTimes;
         float total;
     };
-    for (const Case& c : {Case{"Down", 3, 1.5f}, Case{"Down", -1, 1.0f}, Case{"Up", 0, 0.f}, Case{"Up", 4, 1.f}}) {
+    for (const Case& c :
+         {Case{"Down", 3, 1.5f}, Case{"Down", -1, 1.0f}, Case{"Up", 0, 0.f}, Case{"Up", 4, 1.f}}) {
         EXPECT_FLOAT_EQ(anim.TotalTime(c.clip, c.playTimes), c.total) << c.clip << " " << c.playTimes;
     }
 
@@ -184,9 +185,9 @@ TEST(ArmatureAnimation, DrawsTheClipFrameOrTheTintedSprite) {
     RenderTestScene s;
     auto& anim = s.scene.Create("seagull").AddComponent<engine::ArmatureAnimation>();
     auto first = SolidSprite(10, 10), second = SolidSprite(10, 10);
-    anim.sprite = SolidSprite(10, 10);
+    anim.sprite.asset = SolidSprite(10, 10);
     anim.color = {1, 0, 0, 1};
-    anim.clips = {{"fly", 1.0f, {first, second}, 0}};
+    anim.clips = {{"fly", 1.0f, {{"", first}, {"", second}}, 0}};
     s.scene.Step();
     ASSERT_EQ(s.nullBackend->drawn().size(), 1u);
     EXPECT_EQ(s.nullBackend->drawn()[0].texture, s.render->Resolve(anim.sprite->texture));
