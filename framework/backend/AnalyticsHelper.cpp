@@ -76,7 +76,8 @@ bool AnalyticsHelper::Report(const std::string& eventName, const std::string& pa
     for (const auto& dict : dicts) {
         for (const auto& [name, value] : dict) {
             if (!merged.emplace(name, value).second) {
-                engine::LogError("analytics " + eventName + ": the key " + name + " is given twice; row not sent");
+                engine::LogError("analytics " + eventName + ": the key " + name +
+                                 " is given twice; row not sent");
                 return false;
             }
         }

@@ -1,4 +1,5 @@
-// Analytics rows to the storage service, one at a time, resent until accepted; and the per-install identifier.
+// Analytics rows to the storage service, one at a time, resent until accepted; and the per-install
+// identifier.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,8 @@
 namespace kestova {
 
 // monostate is an entry without a value; a date is kept out of the payload.
-using AnalyticsValue =
-    std::variant<std::monostate, std::string, std::int64_t, std::int32_t, float, double, bool, engine::DateTime>;
+using AnalyticsValue = std::variant<std::monostate, std::string, std::int64_t, std::int32_t, float, double,
+                                    bool, engine::DateTime>;
 using AnalyticsDict = std::map<std::string, AnalyticsValue>;
 
 class AnalyticsHelper : public SingletonBehaviour<AnalyticsHelper> {

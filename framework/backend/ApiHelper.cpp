@@ -20,7 +20,9 @@ std::string Trim(std::string part) {
 
 }  // namespace
 
-void ApiHelper::Awake() { Configure({}, requestTimeout_); }
+void ApiHelper::Awake() {
+    Configure({}, requestTimeout_);
+}
 
 void ApiHelper::Configure(engine::HttpSettings settings, std::chrono::milliseconds requestTimeout) {
     requestTimeout_ = requestTimeout;
@@ -35,7 +37,9 @@ const LocalConfig& ApiHelper::settings() {
     return *settings_;
 }
 
-int ApiHelper::RequestId() { return Get().NextRequestId(); }
+int ApiHelper::RequestId() {
+    return Get().NextRequestId();
+}
 
 int ApiHelper::NextRequestId() {
     std::lock_guard guard(requestLock_);
@@ -62,22 +66,24 @@ std::string ApiHelper::CallIdentity(bool post, const std::string& baseUrl, std::
 
 void ApiHelper::HttpGet(const std::string& baseUrl, std::optional<int> command, std::optional<Bytes> message,
                         RawCallback callback) {
-    Send(false, baseUrl, command, std::move(message), [callback = std::move(callback)](const engine::WebRequest* r) {
-        if (!callback) return;
-        Bytes body;
-        const bool ok = ReplyBody(r, body);
-        Notify([&] { ok ? callback(true, std::move(body)) : callback(false, std::nullopt); });
-    });
+    Send(false, baseUrl, command, std::move(message),
+         [callback = std::move(callback)](const engine::WebRequest* r) {
+             if (!callback) return;
+             Bytes body;
+             const bool ok = ReplyBody(r, body);
+             Notify([&] { ok ? callback(true, std::move(body)) : callback(false, std::nullopt); });
+         });
 }
 
 void ApiHelper::HttpPost(const std::string& baseUrl, std::optional<int> command, std::optional<Bytes> message,
                          RawCallback callback) {
-    Send(true, baseUrl, command, std::move(message), [callback = std::move(callback)](const engine::WebRequest* r) {
-        if (!callback) return;
-        Bytes body;
-        const bool ok = ReplyBody(r, body);
-        Notify([&] { ok ? callback(true, std::move(body)) : callback(false, std::nullopt); });
-    });
+    Send(true, baseUrl, command, std::move(message),
+         [callback = std::move(callback)](const engine::WebRequest* r) {
+             if (!callback) return;
+             Bytes body;
+             const bool ok = ReplyBody(r, body);
+             Notify([&] { ok ? callback(true, std::move(body)) : callback(false, std::nullopt); });
+         });
 }
 
 bool ApiHelper::ReplyBody(const engine::WebRequest* request, Bytes& body) {

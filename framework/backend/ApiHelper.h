@@ -1,4 +1,5 @@
-// The back-end's only HTTP client: numbers requests, encodes them, drops duplicates in flight, decodes replies.
+// The back-end's only HTTP client: numbers requests, encodes them, drops duplicates in flight, decodes
+// replies.
 #pragma once
 
 #include <chrono>
@@ -97,8 +98,7 @@ private:
                 return;
             }
             std::optional<T> reply = Zandrell::ProtoData::ProtoDataUtility::Deserialize<T>(
-                std::span<const std::uint8_t>(request->bytes()),
-                [&](std::string_view message) {
+                std::span<const std::uint8_t>(request->bytes()), [&](std::string_view message) {
                     engine::LogError("back-end reply from " + request->url() + ": " + std::string(message));
                 });
             if (!reply) {

@@ -35,7 +35,9 @@ std::string FileAddress(const std::string& reply, const char* member) {
 
 }  // namespace
 
-void AssetGateway::Awake() { Configure({}); }
+void AssetGateway::Awake() {
+    Configure({});
+}
 
 void AssetGateway::Configure(engine::HttpSettings settings) {
     if (http_) http_->AbortAll();
@@ -70,11 +72,13 @@ engine::Routine AssetGateway::DownloadBundle(AssetBundleTask* task, AssetBundleT
         engine::LogWarning("连接服务器下载:" + path);
         engine::RequestOptions options;
         options.headers = Headers(AnalyticsHelper::GetDataHashCode(), task->Progress, task->Tag);
-        const std::string gateway = ApiHelper::PathCombine({ApiHelper::Get().settings().DownloadServerPath, path});
+        const std::string gateway =
+            ApiHelper::PathCombine({ApiHelper::Get().settings().DownloadServerPath, path});
         engine::WebRequest address = Get().http().Get(gateway, std::move(options));
         co_await address;
         if (!address.succeeded() || address.text().empty()) {
-            engine::LogWarning("无法连接到下载服务器:" + path + ",错误信息：" + address.url() + " " + FailureText(address));
+            engine::LogWarning("无法连接到下载服务器:" + path + ",错误信息：" + address.url() + " " +
+                               FailureText(address));
             task->Progress = 0;
             task->Tag = "connect error";
             co_await task->GetWaitForSeconds();
@@ -111,8 +115,9 @@ engine::Routine AssetGateway::DownloadBundle(AssetBundleTask* task, AssetBundleT
         if (auto destination = engine::Folders::Instance().InPersistentData(path)) {
             try {
                 const auto& bytes = file.bytes();
-                FileHelper::SaveBytes(destination->string(),
-                                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+                FileHelper::SaveBytes(
+                    destination->string(),
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             } catch (const std::exception& error) {
                 engine::LogError(path + ": downloaded bundle not saved: " + error.what());
             }

@@ -14,7 +14,9 @@ void DeviceNotification::NotificationMessage(const std::string& title, const std
     Get().provider().Schedule(title, message, delay);
 }
 
-void DeviceNotification::CleanNotification() { Get().provider().CancelAll(); }
+void DeviceNotification::CleanNotification() {
+    Get().provider().CancelAll();
+}
 
 bool DeviceNotification::IsNotificationsEnabled() {
     try {

@@ -12,11 +12,11 @@ namespace kestova {
 
 class DeviceNotification : public SingletonClass<DeviceNotification> {
 public:
-
     DeviceNotification();
 
     // A negative delay schedules nothing.
-    static void NotificationMessage(const std::string& title, const std::string& message, engine::TimeSpan delay);
+    static void NotificationMessage(const std::string& title, const std::string& message,
+                                    engine::TimeSpan delay);
     static void CleanNotification();
     // True when the system cannot tell.
     static bool IsNotificationsEnabled();

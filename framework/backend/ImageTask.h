@@ -10,7 +10,7 @@
 namespace engine {
 class World;
 struct Sprite;
-}
+}  // namespace engine
 
 namespace kestova {
 

@@ -12,7 +12,9 @@ namespace kestova {
 
 namespace {
 
-std::string Text(const std::string& key) { return LocalizationHelper::Get("NormalRegions")->GetString(key, ""); }
+std::string Text(const std::string& key) {
+    return LocalizationHelper::Get("NormalRegions")->GetString(key, "");
+}
 
 }  // namespace
 
@@ -31,7 +33,9 @@ const NormalConfig& NotificationHelper::config() {
     return *config_;
 }
 
-void NotificationHelper::CleanNotification() { DeviceNotification::CleanNotification(); }
+void NotificationHelper::CleanNotification() {
+    DeviceNotification::CleanNotification();
+}
 
 std::string NotificationHelper::RewardText(const BoosterPackageConfig& package) {
     if (package.boosters.size() != 1) return Text("notification_bonus_big_package");
@@ -65,7 +69,8 @@ void NotificationHelper::ScheduleDays(const NormalConfig& config, int level) {
         if (!packages.empty()) {
             size_t index = 0;
             if (c == 1) {
-                const int rowday = SavedValue::ToInt(GameDataHelper::Get().GetGroupValue("RowdayReward", "Rowday", 0));
+                const int rowday =
+                    SavedValue::ToInt(GameDataHelper::Get().GetGroupValue("RowdayReward", "Rowday", 0));
                 index = static_cast<size_t>(std::clamp(rowday + 1, 1, 7) - 1);
             }
             // A short list gives its last package instead of reading past its end.

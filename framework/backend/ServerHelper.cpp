@@ -55,7 +55,8 @@ void ServerHelper::OnTimeReply(bool ok, std::optional<Bytes> bytes) {
     std::optional<engine::DateTime> server;
     if (ok && bytes) {
         server = ParseServerTime(*bytes);
-        if (!server) engine::LogError("time service: not a tick count (" + std::to_string(bytes->size()) + " bytes)");
+        if (!server)
+            engine::LogError("time service: not a tick count (" + std::to_string(bytes->size()) + " bytes)");
     }
     if (server) {
         isConnect_ = true;

@@ -19,8 +19,7 @@ protected:
 
 TEST_F(AnalyticsHelperTest, KeysComeFromNamedEntriesAndThePayloadKeepsPlainValues) {
     auto& analytics = AnalyticsHelper::Get();
-    ASSERT_TRUE(analytics.Report("BrivoltVideo", "partitionKey", "rowKey",
-                                 {Video("2019-10-30", "10_52_x")}));
+    ASSERT_TRUE(analytics.Report("BrivoltVideo", "partitionKey", "rowKey", {Video("2019-10-30", "10_52_x")}));
     AnalyticsDict values{{"level", std::int32_t{7}},
                          {"coins", std::int64_t{1234567890123}},
                          {"ratio", 0.5},
@@ -93,8 +92,10 @@ TEST_F(AnalyticsHelperTest, ARejectedRowIsResentTenSecondsLaterUnchanged) {
             server.Script(kWrite, c.reply);
         }
         AnalyticsHelper::Get().Report("BrivoltVideo", "partitionKey", "rowKey", {Video("2019-10-30", "r1")});
-        ASSERT_TRUE(PumpUntil([&] { return arrived() == 1 && !ApiHelper::Get().IsRunning(ApiHelper::CallIdentity(
-                                                                  true, addresses.StorageServer, 101)); }));
+        ASSERT_TRUE(PumpUntil([&] {
+            return arrived() == 1 &&
+                   !ApiHelper::Get().IsRunning(ApiHelper::CallIdentity(true, addresses.StorageServer, 101));
+        }));
         server.SetStorageErrorCode(1);
         // Game time, counted from the failed reply: nothing at 9.9 s, the resend at 10 s.
         world_.RunSeconds(9.9);

@@ -15,8 +15,9 @@ namespace {
 using Reply = testing::BackendTestServer::Reply;
 
 std::string Bundle(const std::string& text) {
-    auto bytes = engine::WriteBundle("common.assetbundle", {{"hello.txt", engine::AssetKind::Text,
-                                                              std::vector<uint8_t>(text.begin(), text.end())}});
+    auto bytes = engine::WriteBundle(
+        "common.assetbundle",
+        {{"hello.txt", engine::AssetKind::Text, std::vector<uint8_t>(text.begin(), text.end())}});
     return std::string(bytes->begin(), bytes->end());
 }
 
@@ -41,7 +42,8 @@ protected:
         BackendFixture::TearDown();
     }
     void Start() {
-        task_->StartRoutine(AssetGateway::DownloadBundle(task_, [this](engine::AssetBundle* b) { reported_ = b; }));
+        task_->StartRoutine(
+            AssetGateway::DownloadBundle(task_, [this](engine::AssetBundle* b) { reported_ = b; }));
     }
     // Runs a wait of game time and checks that the next address request comes at its end, not before.
     void WaitForRetry(double seconds) {
@@ -96,7 +98,8 @@ TEST_F(AssetGatewayTest, FailuresReportTheirStatusToTheGatewayAndNeverReplaceAWo
     EXPECT_EQ(last.at("___tag"), StringExtension::TOBase64("connect error"));
     EXPECT_EQ(last.at("___pp"), "0");
     WaitForRetry(21);
-    EXPECT_EQ(server_.ReceivedOn(kGateway).back().headers.at("___tag"), StringExtension::TOBase64("shield user"));
+    EXPECT_EQ(server_.ReceivedOn(kGateway).back().headers.at("___tag"),
+              StringExtension::TOBase64("shield user"));
     WaitForRetry(39);
     WaitForRetry(93);
     ASSERT_TRUE(PumpUntil([&] { return task_->Tag == "decompress error"; }));

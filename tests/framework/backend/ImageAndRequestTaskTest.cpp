@@ -106,10 +106,10 @@ TEST_F(ImageTaskTest, EveryRequestTaskCreateMakesANewTaskWhoseReportIsItsResult)
     auto listen = [&](BaseTask&, const std::shared_ptr<void>& r) {
         if (r) results.push_back(*std::static_pointer_cast<int>(r));
     };
-    auto& a = RequestTask::Create(world_.world(), "same", [](auto report) { return ReportAfterAFrame(report, 1); },
-                                  "Requests");
-    auto& b = RequestTask::Create(world_.world(), "same", [](auto report) { return ReportAfterAFrame(report, 2); },
-                                  "Requests");
+    auto& a = RequestTask::Create(
+        world_.world(), "same", [](auto report) { return ReportAfterAFrame(report, 1); }, "Requests");
+    auto& b = RequestTask::Create(
+        world_.world(), "same", [](auto report) { return ReportAfterAFrame(report, 2); }, "Requests");
     EXPECT_NE(&a, &b);
     EXPECT_EQ(RequestTask::Find(world_.world(), "same"), nullptr);
     a.AddListener(listen);

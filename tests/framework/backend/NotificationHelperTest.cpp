@@ -39,7 +39,8 @@ protected:
         config_.NotificationHours = 20;
         config_.NotificationMinutes = 30;
         config_.DailyBonusLevel = 10;
-        for (int day = 1; day <= 7; ++day) config_.DailyRewardsConfigs.push_back(Package({{"booster_coins", day * 1000}}));
+        for (int day = 1; day <= 7; ++day)
+            config_.DailyRewardsConfigs.push_back(Package({{"booster_coins", day * 1000}}));
         helper().UseConfig(config_);
         helper().UseSources(sources_);
     }
@@ -56,7 +57,8 @@ protected:
     NormalConfig config_;
     int level_ = 1;
     std::optional<TimeSpan> free_, untilFull_;
-    NotificationSources sources_{[this] { return level_; }, [this] { return free_; }, [this] { return untilFull_; }};
+    NotificationSources sources_{[this] { return level_; }, [this] { return free_; },
+                                 [this] { return untilFull_; }};
 };
 
 TEST_F(NotificationHelperTest, DayRemindersAtTheConfiguredLocalTime) {
@@ -127,7 +129,8 @@ TEST_F(NotificationHelperTest, LivesNotice) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         free_ = c.freeMinutes ? std::optional(TimeSpan::FromMinutes(*c.freeMinutes)) : std::nullopt;
-        untilFull_ = c.untilFullMinutes ? std::optional(TimeSpan::FromMinutes(*c.untilFullMinutes)) : std::nullopt;
+        untilFull_ =
+            c.untilFullMinutes ? std::optional(TimeSpan::FromMinutes(*c.untilFullMinutes)) : std::nullopt;
         helper().AppendNotification();
         if (!c.dueMinutes) {
             EXPECT_TRUE(posted().empty());

@@ -31,8 +31,10 @@ protected:
     // Waits for the measurement in flight to finish.
     void Measure() {
         ServerHelper::Get().SyncServerTime();
-        ASSERT_TRUE(PumpUntil([] { return !ApiHelper::Get().IsRunning(ApiHelper::CallIdentity(
-                                             false, ApiHelper::Get().settings().SyncTimeServer, std::nullopt)); }));
+        ASSERT_TRUE(PumpUntil([] {
+            return !ApiHelper::Get().IsRunning(
+                ApiHelper::CallIdentity(false, ApiHelper::Get().settings().SyncTimeServer, std::nullopt));
+        }));
     }
     std::string ServerJsonPath() const { return folder_.path() + "/server.json"; }
 };

@@ -74,7 +74,8 @@ std::string Encoded(std::int32_t code) {
 
 }  // namespace
 
-BackendTestServer::BackendTestServer() : server_(std::make_unique<httplib::Server>()), state_(std::make_shared<State>()) {
+BackendTestServer::BackendTestServer()
+    : server_(std::make_unique<httplib::Server>()), state_(std::make_shared<State>()) {
     auto handle = [state = state_](const httplib::Request& req, httplib::Response& res) {
         Received in;
         in.method = req.method;
@@ -148,8 +149,12 @@ BackendTestServer::~BackendTestServer() {
     if (thread_.joinable()) thread_.join();
 }
 
-std::string BackendTestServer::Root() const { return "http://127.0.0.1:" + std::to_string(port_); }
-std::string BackendTestServer::Service(const std::string& service) const { return Root() + "/container/" + service; }
+std::string BackendTestServer::Root() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+std::string BackendTestServer::Service(const std::string& service) const {
+    return Root() + "/container/" + service;
+}
 
 void BackendTestServer::Script(const std::string& path, Reply reply) {
     std::lock_guard guard(state_->lock);

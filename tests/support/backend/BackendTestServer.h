@@ -29,7 +29,9 @@ public:
         std::string body;
         std::chrono::milliseconds delay{0};
 
-        static Reply Status(int status, std::string body = {}) { return {Kind::Body, status, std::move(body), {}}; }
+        static Reply Status(int status, std::string body = {}) {
+            return {Kind::Body, status, std::move(body), {}};
+        }
         static Reply Bytes(std::string body) { return {Kind::Body, 200, std::move(body), {}}; }
         static Reply Close() { return {Kind::CloseConnection, 0, {}, {}}; }
         static Reply Slow(std::chrono::milliseconds delay, std::string body = {}) {
