@@ -64,26 +64,23 @@ std::string ApiHelper::CallIdentity(bool post, const std::string& baseUrl, std::
     return identity;
 }
 
+ApiHelper::Receive ApiHelper::Raw(RawCallback callback) {
+    return [callback = std::move(callback)](const engine::WebRequest* r) {
+        if (!callback) return;
+        Bytes body;
+        const bool ok = ReplyBody(r, body);
+        Notify([&] { ok ? callback(true, std::move(body)) : callback(false, std::nullopt); });
+    };
+}
+
 void ApiHelper::HttpGet(const std::string& baseUrl, std::optional<int> command, std::optional<Bytes> message,
                         RawCallback callback) {
-    Send(false, baseUrl, command, std::move(message),
-         [callback = std::move(callback)](const engine::WebRequest* r) {
-             if (!callback) return;
-             Bytes body;
-             const bool ok = ReplyBody(r, body);
-             Notify([&] { ok ? callback(true, std::move(body)) : callback(false, std::nullopt); });
-         });
+    Send(false, baseUrl, command, std::move(message), Raw(std::move(callback)));
 }
 
 void ApiHelper::HttpPost(const std::string& baseUrl, std::optional<int> command, std::optional<Bytes> message,
                          RawCallback callback) {
-    Send(true, baseUrl, command, std::move(message),
-         [callback = std::move(callback)](const engine::WebRequest* r) {
-             if (!callback) return;
-             Bytes body;
-             const bool ok = ReplyBody(r, body);
-             Notify([&] { ok ? callback(true, std::move(body)) : callback(false, std::nullopt); });
-         });
+    Send(true, baseUrl, command, std::move(message), Raw(std::move(callback)));
 }
 
 bool ApiHelper::ReplyBody(const engine::WebRequest* request, Bytes& body) {

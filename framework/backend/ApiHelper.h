@@ -76,6 +76,7 @@ private:
     void Send(bool post, const std::string& baseUrl, std::optional<int> command, std::optional<Bytes> message,
               Receive receive);
     int NextRequestId();
+    static Receive Raw(RawCallback callback);
     static bool ReplyBody(const engine::WebRequest* request, Bytes& body);
     // Runs a caller's callback; an error it raises is logged and does not call it again.
     template <class Fn>

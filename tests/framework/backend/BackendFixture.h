@@ -19,13 +19,24 @@
 
 namespace kestova {
 
-class BackendFixture : public ::testing::Test {
+// Fresh singletons and an empty key-value store in memory.
+class FreshStateFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         SingletonRegistry::ResetAll();
         auto store = std::make_unique<MemoryKeyValueStore>();
         store_ = store.get();
         PlayerPrefsHelper::SetStore(std::move(store));
+    }
+    void TearDown() override { SingletonRegistry::ResetAll(); }
+
+    MemoryKeyValueStore* store_ = nullptr;
+};
+
+class BackendFixture : public FreshStateFixture {
+protected:
+    void SetUp() override {
+        FreshStateFixture::SetUp();
         engine::Folders::Instance().SetPersistentDataPath(folder_.path());
         LocalConfig addresses;
         addresses.SyncTimeServer = server_.Service("synctime");
@@ -40,7 +51,7 @@ protected:
                                    std::chrono::milliseconds(3000));
     }
     void TearDown() override {
-        SingletonRegistry::ResetAll();
+        FreshStateFixture::TearDown();
         engine::Folders::ResetForTests();
     }
 
@@ -60,7 +71,6 @@ protected:
     TempFolder folder_;
     testing::HeadlessWorld world_;
     testing::BackendTestServer server_;
-    MemoryKeyValueStore* store_ = nullptr;
 };
 
 }  // namespace kestova

@@ -8,7 +8,7 @@
 #include "framework/SingletonRegistry.h"
 #include "framework/backend/DeviceNotification.h"
 #include "framework/backend/NotificationHelper.h"
-#include "tests/support/HeadlessWorld.h"
+#include "tests/framework/backend/BackendFixture.h"
 
 namespace kestova {
 namespace {
@@ -22,13 +22,10 @@ BoosterPackageConfig Package(std::vector<std::pair<std::string, int64_t>> items)
     return package;
 }
 
-class NotificationHelperTest : public ::testing::Test {
+class NotificationHelperTest : public FreshStateFixture {
 protected:
     void SetUp() override {
-        SingletonRegistry::ResetAll();
-        auto store = std::make_unique<MemoryKeyValueStore>();
-        store_ = store.get();
-        PlayerPrefsHelper::SetStore(std::move(store));
+        FreshStateFixture::SetUp();
         LocalizationCache::Get()._instances["NormalRegions"] = std::make_shared<LocalizationHelper>(R"({
             "title_notification_daily": "Daily", "message_notification_daily": "Come back",
             "title_notification_daily_reward": "Bonus", "message_notification_daily_reward": "Claim {0}",
@@ -44,7 +41,6 @@ protected:
         helper().UseConfig(config_);
         helper().UseSources(sources_);
     }
-    void TearDown() override { SingletonRegistry::ResetAll(); }
 
     NotificationHelper& helper() { return NotificationHelper::Get(); }
     const std::vector<engine::ScheduledNotification>& posted() {
@@ -53,7 +49,6 @@ protected:
     // Local time 10:00 on 2024-03-01, two hours ahead of UTC.
     testing::HeadlessWorld world_{1, DateTime::FromParts(2024, 3, 1, 8, 0, 0, 0, engine::DateTimeKind::Utc),
                                   TimeSpan::FromHours(2)};
-    MemoryKeyValueStore* store_ = nullptr;
     NormalConfig config_;
     int level_ = 1;
     std::optional<TimeSpan> free_, untilFull_;
