@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "board/model/TimedNames.h"
-#include "engine/core/Component.h"
+#include "framework/DelayBehaviour.h"
 
 namespace kestova {
 
 enum class AnimationStyle : std::int32_t { ProhibitMatchable = 0, Bombing = 1 };
 
-class AnimationSprite : public engine::Component {
+class AnimationSprite : public DelayBehaviour {
 public:
     void AppendAnimation(AnimationStyle style, const std::string& animation);
     // Adds a fresh GUID name that is removed again after `seconds` of game time; returns the name.

@@ -1,7 +1,7 @@
 #include "board/model/BaseEdge.h"
 
 #include "board/model/BaseGrid.h"
-#include "board/model/BoardTemplates.h"
+#include "framework/PrefabSource.h"
 #include "board/model/Grids.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -30,7 +30,7 @@ bool BaseEdge::At(int r, int c) const {
 }
 
 engine::GameObject* BaseEdge::MakeTile(const std::string& templateName) {
-    engine::GameObject* tile = BoardTemplates::Instantiate(templateName, &transform());
+    engine::GameObject* tile = PrefabSource::Create(templateName, &transform());
     if (tile) tile->SetName(templateName);
     return tile;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/model/BoardConstants.h"
+#include "framework/ConstHelper.h"
 #include "board/model/BoardServices.h"
 #include "board/model/Grids.h"
 #include "engine/core/Log.h"
@@ -110,7 +111,7 @@ void BaseGrid::Init(kestova::BoardServices& board, std::shared_ptr<GridConfig> c
         auto& spawner = world().CreateObject("CreatorGrid(" + std::to_string(point.row) + "," +
                                              std::to_string(point.col) + ")");
         spawner.transform().SetParent(transform().parent(), false);
-        spawner.transform().SetLocalPosition({float(point.col) * cellSize, -float(point.row - 1) * cellSize, 0});
+        spawner.transform().SetLocalPosition({float(point.col) * ConstHelper::GridWidth, -float(point.row - 1) * ConstHelper::GridWidth, 0});
         auto& grid = spawner.AddComponent<NormalGrid>();
         grid.Point = {point.row - 1, point.col};
         grid.Config = config;

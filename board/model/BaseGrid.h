@@ -8,7 +8,7 @@
 #include "board/model/BaseElement.h"
 #include "board/model/BaseExtra.h"
 #include "board/model/GridConfig.h"
-#include "board/model/Point.h"
+#include "framework/Point.h"
 #include "board/model/SlotSprite.h"
 #include "board/model/TimedNames.h"
 #include "engine/core/Math.h"

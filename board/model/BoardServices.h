@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/model/Point.h"
+#include "framework/Point.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"

@@ -1,10 +1,11 @@
 // A picture frame over a rectangle of cells, uncovered by breaking the glass on them.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include <vector>
 
-#include "board/model/BaseExtra.h"
-#include "board/model/Point.h"
+#include "board/model/SimpleExtras.h"
+#include "framework/Point.h"
 #include "engine/core/Object.h"
 
 namespace kestova {
@@ -17,23 +18,13 @@ struct FrameRect {
     int height = 0;
 };
 
-class Frame : public BaseExtra {
+class Frame : public OpenExtra {
 public:
     bool isCollected = false;
     float collected_scale = 1.0f;
     FrameRect Rect;
 
-    bool IsShuffleable() const override { return true; }
-    bool IsMatchable() const override { return true; }
-    bool IsComposite() const override { return true; }
-    bool IsDropable() const override { return true; }
-    bool IsMoveable() const override { return true; }
-    bool IsGrasslandable() const override { return true; }
     int OrderIndex() const override { return 0; }
-    bool IsRealExtra() const override { return false; }
-    bool IsMultilayer() const override { return false; }
-    bool IsObstacle() const override { return false; }
-    bool IsCoverAvailable() const override { return true; }
     bool EatMatch() const override { return true; }
 
     void Initialized(int row, int col, int width, int height);
@@ -49,5 +40,7 @@ private:
     std::vector<engine::Handle<BaseGrid>> Grids;
     bool gridsFilled_ = false;
 };
+
+KESTOVA_REGISTER_COMPONENT(Frame);
 
 }  // namespace kestova

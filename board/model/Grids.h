@@ -1,6 +1,7 @@
 // The three kinds of cell: an ordinary square, a hole pieces fall through, and a placeholder.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseGrid.h"
 
 namespace kestova {
@@ -43,5 +44,9 @@ public:
     bool IsMatchable() const override { return false; }
     bool IsBomb() const override { return false; }
 };
+
+KESTOVA_REGISTER_COMPONENT(NormalGrid);
+KESTOVA_REGISTER_COMPONENT(ThroughGrid);
+KESTOVA_REGISTER_COMPONENT(VirtualGrid);
 
 }  // namespace kestova

@@ -2,7 +2,7 @@
 
 #include "board/model/BaseGrid.h"
 #include "board/model/BoardServices.h"
-#include "board/model/BoardTemplates.h"
+#include "framework/PrefabSource.h"
 #include "board/model/Grids.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -12,7 +12,7 @@ namespace kestova {
 void LayeredExtra::SetLife(int life) {
     CandySprite::SetLife(life);
     if (engine::GameObject* old = child.get()) world().Destroy(*old);
-    child = BoardTemplates::Instantiate(std::string(LookName()) + "_" + std::to_string(Life()) + ".prefab",
+    child = PrefabSource::Create(std::string(LookName()) + "_" + std::to_string(Life()) + ".prefab",
                                         &transform());
     UpdateLayer(SortingOrder());
 }

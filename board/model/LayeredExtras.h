@@ -1,6 +1,7 @@
 // Overlays in layers with one look per remaining layer: ice, and the spider that hops after each move.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include <string>
 
 #include "board/model/BaseExtra.h"
@@ -53,5 +54,8 @@ protected:
     const char* LookName() const override { return "Spider"; }
     void Start() override;
 };
+
+KESTOVA_REGISTER_COMPONENT(Jelly);
+KESTOVA_REGISTER_COMPONENT(Spider);
 
 }  // namespace kestova

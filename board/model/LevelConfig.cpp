@@ -1,3 +1,4 @@
+#include "framework/ConstHelper.h"
 #include "board/model/LevelConfig.h"
 
 #include <algorithm>
@@ -265,7 +266,7 @@ void LevelConfig::RandomElements(RandomSource& random) {
         }
     }
 
-    GridArray array(VerticalNumber * totalRow, HorizontalNumber * totalCol);
+    GridArray array(VerticalNumber * ConstHelper::totalRow, HorizontalNumber * ConstHelper::totalCol);
     const std::size_t width = std::size_t(array.cols());
     for (int row = 0; row < array.rows(); ++row) {
         for (int col = 0; col < array.cols(); ++col) {

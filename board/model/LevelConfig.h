@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "board/model/BoardConstants.h"
+#include "framework/ConstHelper.h"
 #include "board/model/GridConfig.h"
 #include "board/model/LevelRecords.h"
-#include "board/model/Point.h"
+#include "framework/Point.h"
 #include "board/model/RandomSource.h"
 #include "board/model/SupportConfig.h"
 
@@ -76,8 +77,8 @@ public:
     // The starting piece the given cells share, or the empty text.
     std::string CalcExclude(const std::vector<Point>& points) const;
 
-    int Rows() const { return (VerticalNumber < 1 ? 1 : VerticalNumber) * totalRow; }
-    int Columns() const { return (HorizontalNumber < 1 ? 1 : HorizontalNumber) * totalCol; }
+    int Rows() const { return (VerticalNumber < 1 ? 1 : VerticalNumber) * ConstHelper::totalRow; }
+    int Columns() const { return (HorizontalNumber < 1 ? 1 : HorizontalNumber) * ConstHelper::totalCol; }
 };
 
 }  // namespace kestova

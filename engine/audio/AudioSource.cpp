@@ -13,21 +13,28 @@ void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::SetVolume(float volume) {
-    volume_ = volume;
-    if (AudioBackend* b = backend()) b->SetVolume(voice_, volume);
+void AudioSource::Update() {
+    if (AudioBackend* b = backend(); b != nullptr && voice_ != 0) {
+        b->SetVolume(voice_, volume);
+        b->SetLoop(voice_, loop);
+    }
 }
 
-void AudioSource::SetLoop(bool loop) {
-    loop_ = loop;
-    if (AudioBackend* b = backend()) b->SetLoop(voice_, loop);
+void AudioSource::SetVolume(float value) {
+    volume = value;
+    if (AudioBackend* b = backend()) b->SetVolume(voice_, value);
+}
+
+void AudioSource::SetLoop(bool value) {
+    loop = value;
+    if (AudioBackend* b = backend()) b->SetLoop(voice_, value);
 }
 
 void AudioSource::Play() {
     AudioBackend* b = backend();
     if (b == nullptr || !clip) return;
     b->Stop(voice_);
-    voice_ = b->Play(*clip, volume_, loop_);
+    voice_ = b->Play(*clip.get(), volume, loop);
 }
 
 void AudioSource::Stop() {

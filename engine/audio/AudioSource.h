@@ -4,20 +4,21 @@
 #include <memory>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace engine {
 
 class AudioSource : public Component {
 public:
-    std::shared_ptr<AudioClip> clip;
+    AssetRef<AudioClip> clip;
     bool playOnAwake = false;
 
-    float volume() const { return volume_; }
-    // Values of 1 and above play at full volume.
-    void SetVolume(float volume);
-    bool loop() const { return loop_; }
-    void SetLoop(bool loop);
+    // Values of 1 and above play at full volume. Changes reach a playing sound at once through the
+    // setters, or by the next frame when the field is written directly.
+    float volume = 1;
+    bool loop = false;
+    void SetVolume(float value);
+    void SetLoop(bool value);
 
     // Starts the clip from its beginning (stopping what played before); nothing without a clip or back-end.
     void Play();
@@ -31,15 +32,18 @@ public:
     double time() const;
 
     void Awake() override;
+    void Update() override;
     void OnDisable() override { Stop(); }
     void OnDestroy() override { Stop(); }
 
 private:
     AudioBackend* backend() const;
 
-    float volume_ = 1;
-    bool loop_ = false;
     VoiceId voice_ = 0;
 };
+
+KESTOVA_REGISTER_COMPONENT(AudioSource, Field("clip", &AudioSource::clip),
+                           Field("playOnAwake", &AudioSource::playOnAwake),
+                           Field("volume", &AudioSource::volume), Field("loop", &AudioSource::loop));
 
 }  // namespace engine

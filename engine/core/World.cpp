@@ -32,6 +32,7 @@ World::~World() {
     if (!objects_.empty()) LogError("world torn down with objects still being created by destroy hooks");
     pendingStart_.clear();
     components_.clear();
+    byType_.clear();
     roots_.clear();
     objects_.clear();
     if (g_current == this) g_current = nullptr;
@@ -61,6 +62,7 @@ std::vector<Transform*>& World::SiblingsOf(Transform& t) {
 void World::RegisterComponent(Component& c) {
     c.SetInstanceId(NextInstanceId());
     components_.push_back(&c);
+    byType_[std::type_index(typeid(c))].push_back(&c);
     GameObject& go = c.gameObject();
     if (!go.IsAlive()) {
         c.MarkDestroyed();
@@ -325,6 +327,9 @@ void World::ProcessDestroyed() {
     auto gone = [&](Component* c) { return freedComponents.count(c) > 0; };
     std::erase_if(components_, gone);
     std::erase_if(pendingStart_, gone);
+    std::unordered_set<std::type_index> touched;
+    for (const Component* c : freedComponents) touched.insert(std::type_index(typeid(*c)));
+    for (const auto& type : touched) std::erase_if(byType_[type], gone);
     // Components destroyed on their own leave their (live) object now; the rest go with their object.
     for (const Component* c : freedComponents) {
         GameObject* go = c->gameObject_;

@@ -1,11 +1,14 @@
 // The scene: owns every object, runs the frame in its fixed order, holds time, clocks and random sources.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -44,19 +47,34 @@ public:
     void Destroy(Component& component);
 
     // Live components of T in creation order; by default only on objects active in the hierarchy.
+    // Looks only at the concrete types that are a T, so asking every frame stays cheap.
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (Findable(*c, includeInactive))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
+        T* best = nullptr;
+        for (const auto& [type, bucket] : byType_) {
+            if (bucket.empty() || !dynamic_cast<T*>(bucket.front())) continue;
+            for (Component* c : bucket) {
+                if (best && c->instanceId() > best->instanceId()) break;
+                if (Findable(*c, includeInactive)) {
+                    best = dynamic_cast<T*>(c);
+                    break;
+                }
+            }
+        }
+        return best;
     }
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (Findable(*c, includeInactive))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        size_t buckets = 0;
+        for (const auto& [type, bucket] : byType_) {
+            if (bucket.empty() || !dynamic_cast<T*>(bucket.front())) continue;
+            ++buckets;
+            for (Component* c : bucket)
+                if (Findable(*c, includeInactive)) out.push_back(dynamic_cast<T*>(c));
+        }
+        if (buckets > 1)
+            std::sort(out.begin(), out.end(), [](T* a, T* b) { return a->instanceId() < b->instanceId(); });
         return out;
     }
     // First live, active object of that name in creation order.
@@ -142,6 +160,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Transform*> roots_;                     // sibling order of top-level objects
     std::vector<Component*> components_;                // creation order
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;  // by concrete type, creation order
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyedObjects_;
     std::vector<Component*> destroyedComponents_;

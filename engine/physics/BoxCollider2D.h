@@ -1,7 +1,7 @@
 // A rectangle on its object's plane that ray casts and pointer picking can hit; off while disabled.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -14,5 +14,8 @@ public:
 
     bool ContainsWorldPoint(Vec2 world) const;
 };
+
+KESTOVA_REGISTER_COMPONENT(BoxCollider2D, Field("size", &BoxCollider2D::size),
+                           Field("offset", &BoxCollider2D::offset));
 
 }  // namespace engine

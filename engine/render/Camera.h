@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture.h"
@@ -40,5 +40,10 @@ public:
     // Units per pixel at the current size.
     float worldPerPixel() const;
 };
+
+KESTOVA_REGISTER_COMPONENT(Camera, Field("orthographicSize", &Camera::orthographicSize),
+                           Field("cullingMask", &Camera::cullingMask), Field("depth", &Camera::depth),
+                           Field("clearFlags", &Camera::clearFlags),
+                           Field("backgroundColor", &Camera::backgroundColor));
 
 }  // namespace engine

@@ -8,6 +8,30 @@
 
 namespace engine {
 
+bool FieldCodec<AnimationClip>::Read(const nlohmann::json& j, AnimationClip& out, FieldReadContext& ctx) {
+    if (!j.is_object() || !j.value("name", nlohmann::json()).is_string() ||
+        !j.value("length", nlohmann::json()).is_number()) {
+        return false;
+    }
+    AnimationClip clip;
+    clip.name = j["name"].get<std::string>();
+    clip.length = j["length"].get<float>();
+    if (j.contains("playTimes") && !FieldCodec<int>::Read(j["playTimes"], clip.playTimes, ctx)) return false;
+    if (j.contains("frames") &&
+        !FieldCodec<std::vector<AssetRef<Sprite>>>::Read(j["frames"], clip.frames, ctx)) {
+        return false;
+    }
+    out = std::move(clip);
+    return true;
+}
+
+nlohmann::json FieldCodec<AnimationClip>::Write(const AnimationClip& value, FieldWriteContext& ctx) {
+    return {{"name", value.name},
+            {"length", value.length},
+            {"playTimes", value.playTimes},
+            {"frames", FieldCodec<std::vector<AssetRef<Sprite>>>::Write(value.frames, ctx)}};
+}
+
 const AnimationClip* ClipAnimator::FindClip(const std::string& name) const {
     auto it =
         std::find_if(clips.begin(), clips.end(), [&](const AnimationClip& c) { return c.name == name; });
@@ -61,11 +85,11 @@ void ClipAnimator::Update() {
 }
 
 void ClipAnimator::Collect(RenderQueue& queue) const {
-    std::shared_ptr<Sprite> shown = sprite;
+    std::shared_ptr<Sprite> shown = sprite.asset;
     if (const AnimationClip* clip = FindClip(current_); clip != nullptr && !clip->frames.empty()) {
         const double t = clip->length > 0 ? time_ / clip->length : 0;
         const size_t index = std::min(clip->frames.size() - 1, static_cast<size_t>(t * clip->frames.size()));
-        shown = clip->frames[index];
+        shown = clip->frames[index].asset;
     }
     if (!shown || !shown->texture) return;
     DrawItem& item = BeginItem(queue);

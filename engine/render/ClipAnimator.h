@@ -16,15 +16,22 @@ struct AnimationClip {
     std::string name;
     float length = 0;  // seconds of one pass
     // Shown one after another over the length; none shows the player's sprite.
-    std::vector<std::shared_ptr<Sprite>> frames;
+    std::vector<AssetRef<Sprite>> frames;
     // How often the clip plays when asked for "its own setting"; 0 = endlessly.
     int playTimes = 1;
+};
+
+// Template shape of a clip: {"name": ..., "length": seconds, "frames": [sprite names], "playTimes": n}.
+template <>
+struct FieldCodec<AnimationClip> {
+    static bool Read(const nlohmann::json& j, AnimationClip& out, FieldReadContext& ctx);
+    static nlohmann::json Write(const AnimationClip& value, FieldWriteContext& ctx);
 };
 
 class ClipAnimator : public Renderer {
 public:
     std::vector<AnimationClip> clips;
-    std::shared_ptr<Sprite> sprite;
+    AssetRef<Sprite> sprite;
     Color color = Color::White();
     float timeScale = 1;
 

@@ -23,7 +23,7 @@ Vec3 LineRenderer::GetPosition(int index) const {
 void LineRenderer::Collect(RenderQueue& queue) const {
     if (positions.size() < 2) return;
     DrawItem& item = BeginItem(queue);
-    item.texture = texture;
+    item.texture = texture.asset;
     const Mat4 m = useWorldSpace ? Mat4::Identity() : transform().localToWorld();
     std::vector<Vec2> points;
     for (const Vec3& p : positions) points.push_back(Vec2(m.MultiplyPoint(p)));

@@ -16,7 +16,7 @@ public:
     float endWidth = 0.1f;
     Color startColor = Color::White();
     Color endColor = Color::White();
-    std::shared_ptr<Texture> texture;
+    AssetRef<Texture> texture;
 
     int positionCount() const { return static_cast<int>(positions.size()); }
     void SetPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(0, count))); }
@@ -26,5 +26,13 @@ public:
 
     void Collect(RenderQueue& queue) const override;
 };
+
+KESTOVA_REGISTER_COMPONENT(
+    LineRenderer, Field("positions", &LineRenderer::positions),
+    Field("useWorldSpace", &LineRenderer::useWorldSpace), Field("startWidth", &LineRenderer::startWidth),
+    Field("endWidth", &LineRenderer::endWidth), Field("startColor", &LineRenderer::startColor),
+    Field("endColor", &LineRenderer::endColor), Field("texture", &LineRenderer::texture),
+    Field("sortingLayer", &Renderer::sortingLayer), Field("sortingOrder", &Renderer::sortingOrder),
+    Field("maskInteraction", &Renderer::maskInteraction));
 
 }  // namespace engine

@@ -8,6 +8,21 @@
 
 namespace engine {
 
+bool FieldCodec<ParticleSystem::Burst>::Read(const nlohmann::json& j, ParticleSystem::Burst& out,
+                                             FieldReadContext&) {
+    if (!j.is_object() || !j.value("time", nlohmann::json()).is_number() ||
+        !j.value("count", nlohmann::json()).is_number_integer()) {
+        return false;
+    }
+    out = {j["time"].get<float>(), j["count"].get<int>()};
+    return true;
+}
+
+nlohmann::json FieldCodec<ParticleSystem::Burst>::Write(const ParticleSystem::Burst& value,
+                                                        FieldWriteContext&) {
+    return {{"time", value.time}, {"count", value.count}};
+}
+
 void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
@@ -98,10 +113,8 @@ void ParticleSystem::Collect(RenderQueue& queue) const {
     const Mat4 m = transform().localToWorld();
     Vec2 uvMin{0, 0}, uvMax{1, 1};
     if (sprite && sprite->texture) {
-        const float tw = static_cast<float>(sprite->texture->width()),
-                    th = static_cast<float>(sprite->texture->height());
-        uvMin = {sprite->rect.x / tw, sprite->rect.y / th};
-        uvMax = {(sprite->rect.x + sprite->rect.width) / tw, (sprite->rect.y + sprite->rect.height) / th};
+        uvMin = sprite->uvMin();
+        uvMax = sprite->uvMax();
     }
     for (const Particle& p : particles_) {
         Color c = p.color;

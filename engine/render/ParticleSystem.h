@@ -41,7 +41,7 @@ public:
     // Alpha falls to zero over each particle's life.
     bool fadeOut = true;
     // Textured particles; without a sprite they are plain coloured squares.
-    std::shared_ptr<Sprite> sprite;
+    AssetRef<Sprite> sprite;
     BlendMode blend = BlendMode::Alpha;
     // Destroys the object once a non-looping system has finished and its particles died.
     bool destroyWhenDone = false;
@@ -76,5 +76,28 @@ private:
     double emissionCarry_ = 0;
     size_t nextBurst_ = 0;
 };
+
+// Template shape of a burst: {"time": seconds, "count": n}.
+template <>
+struct FieldCodec<ParticleSystem::Burst> {
+    static bool Read(const nlohmann::json& j, ParticleSystem::Burst& out, FieldReadContext&);
+    static nlohmann::json Write(const ParticleSystem::Burst& value, FieldWriteContext&);
+};
+
+KESTOVA_REGISTER_COMPONENT(
+    ParticleSystem, Field("duration", &ParticleSystem::duration), Field("looping", &ParticleSystem::looping),
+    Field("playOnAwake", &ParticleSystem::playOnAwake), Field("emissionRate", &ParticleSystem::emissionRate),
+    Field("bursts", &ParticleSystem::bursts), Field("maxParticles", &ParticleSystem::maxParticles),
+    Field("startLifetimeMin", &ParticleSystem::startLifetimeMin),
+    Field("startLifetimeMax", &ParticleSystem::startLifetimeMax),
+    Field("startSpeedMin", &ParticleSystem::startSpeedMin),
+    Field("startSpeedMax", &ParticleSystem::startSpeedMax),
+    Field("startSizeMin", &ParticleSystem::startSizeMin),
+    Field("startSizeMax", &ParticleSystem::startSizeMax), Field("startColor", &ParticleSystem::startColor),
+    Field("spreadAngle", &ParticleSystem::spreadAngle), Field("fadeOut", &ParticleSystem::fadeOut),
+    Field("sprite", &ParticleSystem::sprite), Field("blend", &ParticleSystem::blend),
+    Field("destroyWhenDone", &ParticleSystem::destroyWhenDone),
+    Field("sortingLayer", &Renderer::sortingLayer), Field("sortingOrder", &Renderer::sortingOrder),
+    Field("maskInteraction", &Renderer::maskInteraction));
 
 }  // namespace engine

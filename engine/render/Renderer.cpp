@@ -31,11 +31,9 @@ void AppendQuad(DrawItem& item, const Mat4& localToWorld, Vec2 min, Vec2 max, Ve
 
 void AppendSpriteQuad(DrawItem& item, const Sprite& sprite, const Mat4& localToWorld, Color color, bool flipX,
                       bool flipY) {
-    const float tw = static_cast<float>(sprite.texture ? sprite.texture->width() : 1);
-    const float th = static_cast<float>(sprite.texture ? sprite.texture->height() : 1);
-    // uvMin is the top-left texel of the region: the quad's top edge maps to the rect's top row.
-    Vec2 uvMin{sprite.rect.x / tw, sprite.rect.y / th};
-    Vec2 uvMax{(sprite.rect.x + sprite.rect.width) / tw, (sprite.rect.y + sprite.rect.height) / th};
+    // The quad's top edge maps to the rect's top row.
+    Vec2 uvMin = sprite.uvMin();
+    Vec2 uvMax = sprite.uvMax();
     if (flipX) std::swap(uvMin.x, uvMax.x);
     if (flipY) std::swap(uvMin.y, uvMax.y);
     const Vec2 min = sprite.min();

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture.h"
@@ -44,7 +44,7 @@ public:
     int sortingLayer = 0;
     int sortingOrder = 0;
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
-    std::shared_ptr<Material> sharedMaterial;
+    AssetRef<Material> sharedMaterial;
 
     // Appends this frame's triangles; nothing when there is nothing to show.
     virtual void Collect(RenderQueue& queue) const = 0;

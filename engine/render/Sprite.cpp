@@ -10,6 +10,18 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, std::st
     return sprite;
 }
 
+Vec2 Sprite::uvMin() const {
+    const float tw = static_cast<float>(texture && texture->width() > 0 ? texture->width() : 1);
+    const float th = static_cast<float>(texture && texture->height() > 0 ? texture->height() : 1);
+    return {rect.x / tw, rect.y / th};
+}
+
+Vec2 Sprite::uvMax() const {
+    const float tw = static_cast<float>(texture && texture->width() > 0 ? texture->width() : 1);
+    const float th = static_cast<float>(texture && texture->height() > 0 ? texture->height() : 1);
+    return {(rect.x + rect.width) / tw, (rect.y + rect.height) / th};
+}
+
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot,
                                        float pixelsPerUnit) {
     if (!texture) return nullptr;

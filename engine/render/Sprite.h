@@ -24,6 +24,9 @@ struct Sprite {
     // Size and lower-left corner in local units.
     Vec2 size() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
     Vec2 min() const { return {-pivot.x * size().x, -pivot.y * size().y}; }
+    // Texture coordinates of the rect's top-left and bottom-right corners.
+    Vec2 uvMin() const;
+    Vec2 uvMax() const;
 };
 
 }  // namespace engine

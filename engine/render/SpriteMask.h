@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -11,7 +11,7 @@ namespace engine {
 class SpriteMask : public Component {
 public:
     // The sprite's rectangle is the shape; its transparent texels do not count.
-    std::shared_ptr<Sprite> sprite;
+    AssetRef<Sprite> sprite;
     // Without a custom range the mask acts on every renderer; with it only on
     // renderers ordered after (backSortingLayer, backSortingOrder) and up to (front...).
     bool isCustomRangeActive = false;
@@ -22,5 +22,12 @@ public:
 
     bool Affects(int sortingLayer, int sortingOrder) const;
 };
+
+KESTOVA_REGISTER_COMPONENT(SpriteMask, Field("sprite", &SpriteMask::sprite),
+                           Field("isCustomRangeActive", &SpriteMask::isCustomRangeActive),
+                           Field("frontSortingLayer", &SpriteMask::frontSortingLayer),
+                           Field("frontSortingOrder", &SpriteMask::frontSortingOrder),
+                           Field("backSortingLayer", &SpriteMask::backSortingLayer),
+                           Field("backSortingOrder", &SpriteMask::backSortingOrder));
 
 }  // namespace engine

@@ -8,7 +8,7 @@ void SpriteRenderer::Collect(RenderQueue& queue) const {
     if (!sprite || !sprite->texture) return;
     DrawItem& item = BeginItem(queue);
     item.texture = sprite->texture;
-    AppendSpriteQuad(item, *sprite, transform().localToWorld(), color, flipX, flipY);
+    AppendSpriteQuad(item, *sprite.get(), transform().localToWorld(), color, flipX, flipY);
 }
 
 }  // namespace engine

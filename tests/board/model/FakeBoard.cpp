@@ -48,7 +48,7 @@ engine::GameObject* FakeBoard::CreatePiece(std::string_view levelName, engine::T
         life = std::stoi(name.substr(underscore + 1));
         name = name.substr(0, underscore);
     }
-    engine::GameObject* made = BoardTemplates::Instantiate(name, parent);
+    engine::GameObject* made = PrefabSource::Create(name, parent);
     if (!made) return nullptr;
     if (auto* candy = made->GetComponent<CandySprite>()) {
         if (life > 0) candy->SetLife(life);
@@ -58,7 +58,8 @@ engine::GameObject* FakeBoard::CreatePiece(std::string_view levelName, engine::T
 }
 
 BoardFixture::BoardFixture() {
-    BoardTemplates::Set(&templates);
+    PrefabSource::Install(
+        [this](const std::string& name, engine::Transform* parent) { return templates.Instantiate(name, parent); });
     templates.spriteForUnknown = true;
     auto element = [](ElementFamily family, bool matchable) {
         return [=](engine::GameObject& go) {
@@ -94,7 +95,7 @@ BoardFixture::BoardFixture() {
     board = &world().CreateObject("Board").AddComponent<FakeBoard>();
 }
 
-BoardFixture::~BoardFixture() { BoardTemplates::Set(nullptr); }
+BoardFixture::~BoardFixture() { PrefabSource::Install({}); }
 
 BaseGrid& BoardFixture::AddPiece(int row, int col, const std::string& piece, std::vector<std::string> pieceExtras,
                                  std::vector<std::string> cellExtras) {

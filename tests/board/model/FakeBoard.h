@@ -10,7 +10,7 @@
 #include "board/model/BaseElement.h"
 #include "board/model/BaseGrid.h"
 #include "board/model/BoardServices.h"
-#include "board/model/BoardTemplates.h"
+#include "framework/PrefabSource.h"
 #include "board/model/Frame.h"
 #include "board/model/Grids.h"
 #include "board/model/LayeredExtras.h"
@@ -64,14 +64,14 @@ public:
 };
 
 // Builds objects by template name from code: the test's stand-in for the asset loader.
-class CodeTemplates : public TemplateSource {
+class CodeTemplates {
 public:
     std::unordered_map<std::string, std::function<void(engine::GameObject&)>> builders;
     std::vector<std::string> asked;
     // Any name not registered becomes an object with one sprite renderer (tiles, looks).
     bool spriteForUnknown = true;
 
-    engine::GameObject* Instantiate(std::string_view loaderName, engine::Transform* parent) override;
+    engine::GameObject* Instantiate(std::string_view loaderName, engine::Transform* parent);
 };
 
 class FakeBoard : public BoardServices {

@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "board/model/EngineRandom.h"
 #include "board/model/RandomSource.h"
+#include "engine/core/Random.h"
 
 namespace kestova::test {
 
@@ -37,31 +39,16 @@ public:
     }
 };
 
-// A small fixed-seed generator (splitmix64) so distribution tests are exact and repeatable.
+// The engine's seeded source, as the game draws from it.
 class SeededRandom : public RandomSource {
 public:
-    explicit SeededRandom(std::uint64_t seed) : state_(seed) {}
-    int Range(int minInclusive, int maxExclusive) override {
-        if (maxExclusive <= minInclusive) return minInclusive;
-        auto span = std::uint64_t(std::int64_t(maxExclusive) - minInclusive);
-        return int(minInclusive + std::int64_t(Next() % span));
-    }
-    std::string NewGuid() override {
-        char text[37];
-        std::uint64_t a = Next(), b = Next();
-        std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", unsigned(a >> 32), unsigned(a >> 16) & 0xffff,
-                      unsigned(a) & 0xffff, unsigned(b >> 48), static_cast<unsigned long long>(b & 0xffffffffffffULL));
-        return text;
-    }
+    explicit SeededRandom(std::uint64_t seed) : engine_(seed), adapter_(engine_) {}
+    int Range(int minInclusive, int maxExclusive) override { return adapter_.Range(minInclusive, maxExclusive); }
+    std::string NewGuid() override { return adapter_.NewGuid(); }
 
 private:
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    std::uint64_t state_;
+    engine::Random engine_;
+    EngineRandom adapter_;
 };
 
 }  // namespace kestova::test

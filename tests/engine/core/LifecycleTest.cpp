@@ -47,12 +47,14 @@ TEST(LifecycleTest, FrameRunsInItsFixedOrder) {
 
     h.Step();
     // The routines begin inside Start, so their first frame wait ends next frame; end of frame is this one.
-    EXPECT_EQ(trace, (Trace{"input", "s.Start", "s.Update", "tweens", "s.LateUpdate", "draw", "s.endOfFrame"}));
+    EXPECT_EQ(trace,
+              (Trace{"input", "s.Start", "s.Update", "tweens", "s.LateUpdate", "draw", "s.endOfFrame"}));
     trace.clear();
 
     h.Step();
     h.world().Destroy(go);
-    EXPECT_EQ(trace, (Trace{"input", "s.Update", "s.routine", "tweens", "s.LateUpdate", "draw", "s.endOfFrame"}));
+    EXPECT_EQ(trace,
+              (Trace{"input", "s.Update", "s.routine", "tweens", "s.LateUpdate", "draw", "s.endOfFrame"}));
     trace.clear();
     (void)s;
     h.Step();
@@ -191,7 +193,8 @@ TEST(LifecycleTest, ObjectDestroyingItselfStaysUsableUntilFrameEnd) {
     auto& go = h.Create("fade");
     go.AddComponent<SelfDestroyer>(trace, "s");
     h.Step();
-    EXPECT_EQ(trace, (Trace{"s.Awake", "s.OnEnable", "s.Start", "s.Update", "s.fade", "s.OnDisable", "s.OnDestroy"}));
+    EXPECT_EQ(trace, (Trace{"s.Awake", "s.OnEnable", "s.Start", "s.Update", "s.fade", "s.OnDisable",
+                            "s.OnDestroy"}));
     EXPECT_EQ(h.world().objectCount(), 0u);
 }
 
@@ -216,7 +219,8 @@ TEST(LifecycleTest, DestroyHooksThatDestroyMoreAreProcessedInTheSameFrame) {
     trace.clear();
     h.world().Destroy(a);
     h.Step();
-    EXPECT_EQ(trace, (Trace{"b.Update", "b.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_EQ(trace, (Trace{"b.Update", "b.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.OnDisable",
+                            "b.OnDestroy"}));
     EXPECT_EQ(h.world().objectCount(), 0u);
 }
 

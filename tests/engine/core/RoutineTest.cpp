@@ -51,17 +51,16 @@ TEST_P(WaitTest, ResumesOnFirstFrameWhoseAccumulatedTimeReachesTheWait) {
     EXPECT_EQ(frame, wc.expectFrame);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WaitTest,
-    ::testing::Values(WaitCase{"oneSecond", 1.0f, false, 1, 1 / 60.f, 60},
-                      WaitCase{"tenthOfSecond", 0.1f, false, 1, 1 / 60.f, 6},
-                      WaitCase{"zeroWaitsOneFrame", 0.0f, false, 1, 1 / 60.f, 1},
-                      WaitCase{"halfSpeedDoubles", 0.5f, false, 0.5f, 0.1f, 10},
-                      WaitCase{"hugeScaleEndsNextFrame", 1.0f, false, 5000, 1 / 60.f, 1},
-                      WaitCase{"pausedNeverEnds", 0.1f, false, 0, 1 / 60.f, -1},
-                      WaitCase{"realIgnoresPause", 0.5f, true, 0, 0.1f, 5},
-                      WaitCase{"realIgnoresScale", 0.3f, true, 5000, 0.1f, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WaitTest,
+                         ::testing::Values(WaitCase{"oneSecond", 1.0f, false, 1, 1 / 60.f, 60},
+                                           WaitCase{"tenthOfSecond", 0.1f, false, 1, 1 / 60.f, 6},
+                                           WaitCase{"zeroWaitsOneFrame", 0.0f, false, 1, 1 / 60.f, 1},
+                                           WaitCase{"halfSpeedDoubles", 0.5f, false, 0.5f, 0.1f, 10},
+                                           WaitCase{"hugeScaleEndsNextFrame", 1.0f, false, 5000, 1 / 60.f, 1},
+                                           WaitCase{"pausedNeverEnds", 0.1f, false, 0, 1 / 60.f, -1},
+                                           WaitCase{"realIgnoresPause", 0.5f, true, 0, 0.1f, 5},
+                                           WaitCase{"realIgnoresScale", 0.3f, true, 5000, 0.1f, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RoutineTest, RunsSynchronouslyToItsFirstWait) {
     Trace trace;

@@ -14,6 +14,9 @@ using kestova::testing::Traced;
 namespace {
 
 class Other : public Component {};
+class Base : public Component {};
+class DerivedA : public Base {};
+class DerivedB : public Base {};
 
 TEST(SceneTest, InstanceIdsAreUniqueAndIncreasing) {
     HeadlessWorld h;
@@ -81,6 +84,25 @@ TEST(SceneTest, WorldQueriesUseCreationOrderAndSkipInactiveAndDead) {
     h.world().Destroy(c);
     EXPECT_EQ(h.world().FindFirst<Marker>(), &mb);
     EXPECT_EQ(h.world().FindFirst<Marker>(true), &ma);
+}
+
+TEST(SceneTest, TypeQueriesMergeDerivedTypesInCreationOrder) {
+    HeadlessWorld h;
+    auto& go = h.Create("go");
+    auto& b1 = go.AddComponent<DerivedB>();
+    auto& a1 = go.AddComponent<DerivedA>();
+    go.AddComponent<Other>();
+    auto& b2 = go.AddComponent<DerivedB>();
+    auto& a2 = go.AddComponent<DerivedA>();
+    EXPECT_EQ(h.world().FindAll<Base>(), (std::vector<Base*>{&b1, &a1, &b2, &a2}));
+    EXPECT_EQ(h.world().FindFirst<Base>(), &b1);
+    h.world().Destroy(b1);
+    EXPECT_EQ(h.world().FindFirst<Base>(), &a1);
+    h.Step();
+    h.world().Destroy(a1);
+    EXPECT_EQ(h.world().FindFirst<Base>(), &b2);
+    EXPECT_EQ(h.world().FindAll<DerivedA>(), (std::vector<DerivedA*>{&a2}));
+    EXPECT_EQ(h.world().FindFirst<Marker>(), nullptr);
 }
 
 TEST(SceneTest, HandlesReadNullFromTheDestroyCallWhileMemoryLivesToFrameEnd) {

@@ -21,7 +21,9 @@ public:
     void Update() override { Add("Update"); }
     void LateUpdate() override { Add("LateUpdate"); }
     void OnDestroy() override { Add("OnDestroy"); }
-    void OnMessage(std::string_view name, const std::any&) override { Add(std::string("msg:") + std::string(name)); }
+    void OnMessage(std::string_view name, const std::any&) override {
+        Add(std::string("msg:") + std::string(name));
+    }
     void Add(const std::string& what) { trace_->push_back(label_ + "." + what); }
 
     const std::string& label() const { return label_; }

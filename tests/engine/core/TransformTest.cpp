@@ -76,11 +76,11 @@ TEST_P(SetParentTest, KeepsWorldOrLocalPlacement) {
     EXPECT_EQ(from.transform().childCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SetParentTest,
-                         ::testing::Values(ParentCase{"keepWorld", true, {2, -2.5f, 0}, {6, 5, 0}, -60,
-                                                      {0.5f, 0.5f, 0.5f}},
-                                           ParentCase{"keepLocal", false, {1, 0, 0}, {1, 3, 0}, 30, {1, 1, 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SetParentTest,
+    ::testing::Values(ParentCase{"keepWorld", true, {2, -2.5f, 0}, {6, 5, 0}, -60, {0.5f, 0.5f, 0.5f}},
+                      ParentCase{"keepLocal", false, {1, 0, 0}, {1, 3, 0}, 30, {1, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TransformTest, MatrixInverseUndoesTrs) {
     Mat4 m = Mat4::TRS({1, 2, 3}, Quat::FromEuler({10, 20, 30}), {2, 3, 4});

@@ -123,7 +123,7 @@ TEST_P(MaskInteraction, ClipsToTheMaskArea) {
     r.maskInteraction = c.interaction;
     auto& maskObject = s.scene.Create("mask");
     auto& mask = maskObject.AddComponent<engine::SpriteMask>();
-    mask.sprite = SolidSprite(100, 100);
+    mask.sprite.asset = SolidSprite(100, 100);
     mask.isCustomRangeActive = c.customRange;
     mask.backSortingOrder = 320;
     mask.frontSortingOrder = 340;
@@ -151,7 +151,7 @@ TEST(MaskInteraction, RotatedMaskAndInactiveMask) {
     r.maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
     auto& maskObject = s.scene.Create("mask");
     maskObject.transform().SetLocalEulerAngles({0, 0, 45});
-    maskObject.AddComponent<engine::SpriteMask>().sprite = SolidSprite(100, 100);
+    maskObject.AddComponent<engine::SpriteMask>().sprite.asset = SolidSprite(100, 100);
     s.scene.Step();
     // Rotation keeps the mask's area.
     EXPECT_NEAR(DrawnArea(*s.nullBackend), 10000, 1.f);
@@ -171,7 +171,7 @@ TEST(MaskInteraction, TwoMasksOutsideCutsBoth) {
     for (float x : {-0.5f, 0.5f}) {
         auto& m = s.scene.Create("mask");
         m.transform().SetPosition({x, 0, 0});
-        m.AddComponent<engine::SpriteMask>().sprite = SolidSprite(50, 50);
+        m.AddComponent<engine::SpriteMask>().sprite.asset = SolidSprite(50, 50);
     }
     s.scene.Step();
     EXPECT_NEAR(DrawnArea(*s.nullBackend), 20000 - 2 * 2500, 1.f);
@@ -198,7 +198,7 @@ TEST(Material, GreyMaterialDrawsTheDesaturatedTexture) {
     auto sprite = SolidSprite(4, 4, {200, 40, 40, 255});
     auto& plain = s.AddSprite("plain", {0, 0, 0}, 0, sprite);
     auto& grey = s.AddSprite("grey", {0, 0, 0}, 1, sprite);
-    grey.sharedMaterial = engine::Material::CreateGray();
+    grey.sharedMaterial.asset = engine::Material::CreateGray();
     grey.sharedMaterial->SetFloat("_Fill", 0.25f);
     s.scene.Step();
     ASSERT_EQ(s.nullBackend->drawn().size(), 2u);
@@ -214,7 +214,7 @@ TEST(Textures, UploadsOnceAndDropsDeadTextures) {
     auto& r = s.AddSprite("a", {0, 0, 0}, 0);
     s.scene.RunFrames(3);
     EXPECT_EQ(s.nullBackend->liveTextureCount(), 1u);
-    r.sprite = SolidSprite(8, 8);
+    r.sprite.asset = SolidSprite(8, 8);
     s.scene.RunFrames(2);
     EXPECT_EQ(s.nullBackend->liveTextureCount(), 1u);
 }

@@ -185,9 +185,9 @@ TEST(ArmatureAnimation, DrawsTheClipFrameOrTheTintedSprite) {
     RenderTestScene s;
     auto& anim = s.scene.Create("seagull").AddComponent<engine::ArmatureAnimation>();
     auto first = SolidSprite(10, 10), second = SolidSprite(10, 10);
-    anim.sprite = SolidSprite(10, 10);
+    anim.sprite.asset = SolidSprite(10, 10);
     anim.color = {1, 0, 0, 1};
-    anim.clips = {{"fly", 1.0f, {first, second}, 0}};
+    anim.clips = {{"fly", 1.0f, {{"", first}, {"", second}}, 0}};
     s.scene.Step();
     ASSERT_EQ(s.nullBackend->drawn().size(), 1u);
     EXPECT_EQ(s.nullBackend->drawn()[0].texture, s.render->Resolve(anim.sprite->texture));

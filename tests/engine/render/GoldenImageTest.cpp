@@ -58,14 +58,14 @@ TEST(GoldenImage, SmallSceneMatchesTheCommittedFrame) {
     turned.transform().SetLocalEulerAngles({0, 0, 30});
     turned.flipX = true;
     auto& grey = s.AddSprite("grey", {0.5f, -0.1f, 0}, 0, QuarteredSprite());
-    grey.sharedMaterial = engine::Material::CreateGray();
+    grey.sharedMaterial.asset = engine::Material::CreateGray();
     // A yellow square seen only inside a smaller mask.
     auto& masked = s.AddSprite("masked", {-0.5f, -0.5f, 0}, 3, SolidSprite(70, 70, {240, 220, 40, 255}));
     masked.maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
     auto& maskObject = s.scene.Create("mask");
     maskObject.transform().SetPosition({-0.45f, -0.45f, 0});
     maskObject.transform().SetLocalEulerAngles({0, 0, 45});
-    maskObject.AddComponent<engine::SpriteMask>().sprite = SolidSprite(40, 40);
+    maskObject.AddComponent<engine::SpriteMask>().sprite.asset = SolidSprite(40, 40);
     // A line across the bottom right.
     auto& line = s.scene.Create("line").AddComponent<engine::LineRenderer>();
     line.positions = {{0.1f, -0.9f, 0}, {0.9f, -0.5f, 0}};

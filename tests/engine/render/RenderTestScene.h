@@ -40,7 +40,7 @@ public:
         engine::GameObject& object = scene.Create(name);
         object.transform().SetPosition(position);
         auto& renderer = object.AddComponent<engine::SpriteRenderer>();
-        renderer.sprite = std::move(sprite);
+        renderer.sprite.asset = std::move(sprite);
         renderer.sortingOrder = order;
         return renderer;
     }

@@ -1,0 +1,48 @@
+// One frame of 5,000 concurrent tweens: plain float setters, and transform moves on live objects.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/tween/ValueTweens.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace engine {
+namespace {
+
+constexpr int kTweens = 5000;
+constexpr float kFrame = 1.f / 60.f;
+constexpr float kLongEnough = 1e6f;  // nothing finishes while measured
+
+void BM_FloatTweens5000(benchmark::State& state) {
+    TweenManager tweens;
+    tweens.SetCapacity(kTweens, 1000);
+    std::vector<float> values(kTweens);
+    for (float& v : values) {
+        TweenTo<float>(
+            tweens, [&v] { return v; }, [&v](float x) { v = x; }, 1.f, kLongEnough);
+    }
+    tweens.Update(kFrame, kFrame);
+    for (auto _ : state) {
+        tweens.Update(kFrame, kFrame);
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+BENCHMARK(BM_FloatTweens5000);
+
+void BM_TransformTweens5000(benchmark::State& state) {
+    kestova::testing::HeadlessWorld headless;
+    TweenRunner runner(headless.world());
+    runner.tweens().SetCapacity(kTweens, 1000);
+    for (int i = 0; i < kTweens; ++i) {
+        GameObject& piece = headless.Create("piece");
+        LocalMove(piece.transform(), {1, 2, 0}, kLongEnough).SetTarget(TargetOf(piece));
+    }
+    runner.tweens().Update(kFrame, kFrame);
+    for (auto _ : state) runner.tweens().Update(kFrame, kFrame);
+}
+BENCHMARK(BM_TransformTweens5000);
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/assets/BundlePacker.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/platform/SafePath.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kManifestAsset = "assetbundlemanifest";
+
+bool WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    // Write beside, then rename, so a failed pack never leaves half a bundle under the real name.
+    auto temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            LogError("Cannot write " + temporary.string());
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) LogError("Cannot write " + file.string() + ": " + ec.message());
+    return !ec;
+}
+
+}  // namespace
+
+std::optional<std::vector<BundleEntry>> CollectBundleEntries(const std::filesystem::path& folder) {
+    std::vector<BundleEntry> entries;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        std::string name = std::filesystem::relative(it->path(), folder).generic_string();
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        auto kind = AssetKindForPath(name);
+        if (!kind) {
+            LogWarning("Skipped " + it->path().string() + ": not a known asset kind");
+            continue;
+        }
+        std::ifstream in(it->path(), std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Catch broken files when packing rather than when the game loads them.
+        if (!MakeAsset(*kind, it->path().string(), bytes)) return std::nullopt;
+        entries.push_back({std::move(name), *kind, std::move(bytes)});
+    }
+    if (ec) {
+        LogError("Cannot read folder " + folder.string() + ": " + ec.message());
+        return std::nullopt;
+    }
+    return entries;
+}
+
+std::optional<std::vector<BundleManifestEntry>> PackBundleFolders(const std::filesystem::path& sourceRoot,
+                                                                  const std::filesystem::path& outRoot,
+                                                                  const std::string& root) {
+    if (!IsSafeRelativePath(root) || root.find('/') != std::string::npos) {
+        LogError("Bad platform root \"" + root + "\"");
+        return std::nullopt;
+    }
+    std::vector<std::filesystem::path> folders;
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(sourceRoot, ec)) {
+        if (item.is_directory() &&
+            item.path().filename().string().find(".assetbundle") != std::string::npos) {
+            folders.push_back(item.path());
+        }
+    }
+    if (ec) {
+        LogError("Cannot read " + sourceRoot.string() + ": " + ec.message());
+        return std::nullopt;
+    }
+    std::sort(folders.begin(), folders.end());
+    std::vector<BundleManifestEntry> manifest;
+    for (const auto& folder : folders) {
+        const std::string name = folder.filename().string();
+        auto entries = CollectBundleEntries(folder);
+        if (!entries) return std::nullopt;
+        const std::string hash = BundleContentHash(*entries);
+        auto bytes = WriteBundle(name, std::move(*entries));
+        if (!bytes || !WriteFile(outRoot / root / name, *bytes)) return std::nullopt;
+        manifest.push_back({name, hash});
+    }
+    const std::string text = BundleManifest::ToJson(manifest).dump();
+    auto bytes =
+        WriteBundle(root + ".assetbundle",
+                    {{kManifestAsset, AssetKind::Manifest, std::vector<uint8_t>(text.begin(), text.end())}});
+    if (!bytes || !WriteFile(outRoot / root / (root + ".assetbundle"), *bytes)) return std::nullopt;
+    return manifest;
+}
+
+}  // namespace engine

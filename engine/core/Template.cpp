@@ -1,0 +1,346 @@
+#include "engine/core/Template.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+struct Parser {
+    const ComponentRegistry& registry;
+    const std::string& source;
+    bool ok = true;
+
+    void Fail(const std::string& what) {
+        LogError("template " + source + ": " + what);
+        ok = false;
+    }
+
+    bool ReadVec3(const json& j, const char* key, Vec3& out, const std::string& where) {
+        if (!j.contains(key)) return true;
+        float v[3] = {};
+        if (!detail::ReadFloats(j[key], v, 2, 3)) {
+            Fail(where + ": \"" + key + "\" must be an array of 2 or 3 numbers");
+            return false;
+        }
+        out = {v[0], v[1], v[2]};
+        return true;
+    }
+
+    std::optional<TemplateNode> Node(const json& j, const std::string& path) {
+        if (!j.is_object()) {
+            Fail("object at \"" + path + "\" is not a JSON object");
+            return std::nullopt;
+        }
+        TemplateNode n;
+        if (!j.contains("name") || !j["name"].is_string()) {
+            Fail("object at \"" + path + "\" has no \"name\" string");
+            return std::nullopt;
+        }
+        n.name = j["name"].get<std::string>();
+        std::string where = path.empty() ? n.name : path + "/" + n.name;
+        if (j.contains("active")) {
+            if (!j["active"].is_boolean()) return Bad(where, "\"active\" must be true or false");
+            n.active = j["active"].get<bool>();
+        }
+        if (j.contains("layer")) {
+            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+                return Bad(where, "\"layer\" must be a whole number 0..31");
+            n.layer = j["layer"].get<int>();
+        }
+        if (j.contains("tag")) {
+            if (!j["tag"].is_string()) return Bad(where, "\"tag\" must be a string");
+            n.tag = j["tag"].get<std::string>();
+        }
+        if (j.contains("transform")) {
+            const json& t = j["transform"];
+            if (!t.is_object()) return Bad(where, "\"transform\" must be an object");
+            if (!ReadVec3(t, "position", n.position, where) || !ReadVec3(t, "rotation", n.rotation, where) ||
+                !ReadVec3(t, "scale", n.scale, where))
+                return std::nullopt;
+        }
+        if (j.contains("rect")) {
+            if (!j["rect"].is_object()) return Bad(where, "\"rect\" must be an object");
+            n.rect = j["rect"];
+        }
+        if (j.contains("components")) {
+            if (!j["components"].is_array()) return Bad(where, "\"components\" must be an array");
+            for (const json& c : j["components"]) {
+                auto comp = Component(c, where);
+                if (!comp) return std::nullopt;
+                n.components.push_back(std::move(*comp));
+            }
+        }
+        if (j.contains("children")) {
+            if (!j["children"].is_array()) return Bad(where, "\"children\" must be an array");
+            for (const json& c : j["children"]) {
+                auto child = Node(c, where);
+                if (!child) return std::nullopt;
+                n.children.push_back(std::move(*child));
+            }
+        }
+        return n;
+    }
+
+    std::optional<TemplateNode> Bad(const std::string& where, const std::string& what) {
+        Fail("object \"" + where + "\": " + what);
+        return std::nullopt;
+    }
+
+    std::optional<TemplateComponent> Component(const json& j, const std::string& where) {
+        if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+            Fail("object \"" + where + "\": a component without a \"type\" string");
+            return std::nullopt;
+        }
+        TemplateComponent c;
+        c.type = j["type"].get<std::string>();
+        const ComponentRegistry::TypeInfo* info = registry.Find(c.type);
+        if (!info) {
+            Fail("object \"" + where + "\": unknown component type \"" + c.type + "\"");
+            return std::nullopt;
+        }
+        if (!info->add) {
+            Fail("object \"" + where + "\": component type \"" + c.type +
+                 "\" cannot be created from a template");
+            return std::nullopt;
+        }
+        if (j.contains("enabled")) {
+            if (!j["enabled"].is_boolean()) {
+                Fail("object \"" + where + "\": \"enabled\" of " + c.type + " must be true or false");
+                return std::nullopt;
+            }
+            c.enabled = j["enabled"].get<bool>();
+        }
+        if (j.contains("fields")) {
+            if (!j["fields"].is_object()) {
+                Fail("object \"" + where + "\": \"fields\" of " + c.type + " must be an object");
+                return std::nullopt;
+            }
+            for (auto it = j["fields"].begin(); it != j["fields"].end(); ++it) {
+                if (!info->FindField(it.key())) {
+                    // The rest of the template is still usable; the field is dropped.
+                    LogError("template " + source + ": object \"" + where + "\": unknown field \"" +
+                             it.key() + "\" of component type \"" + c.type + "\"");
+                    continue;
+                }
+                c.fields[it.key()] = it.value();
+            }
+        }
+        return c;
+    }
+};
+
+json NodeToJson(const TemplateNode& n) {
+    json j;
+    j["name"] = n.name;
+    j["active"] = n.active;
+    j["layer"] = n.layer;
+    j["tag"] = n.tag;
+    j["transform"] = {{"position", {n.position.x, n.position.y, n.position.z}},
+                      {"rotation", {n.rotation.x, n.rotation.y, n.rotation.z}},
+                      {"scale", {n.scale.x, n.scale.y, n.scale.z}}};
+    if (!n.rect.is_null()) j["rect"] = n.rect;
+    j["components"] = json::array();
+    for (const auto& c : n.components)
+        j["components"].push_back({{"type", c.type}, {"enabled", c.enabled}, {"fields", c.fields}});
+    j["children"] = json::array();
+    for (const auto& child : n.children) j["children"].push_back(NodeToJson(child));
+    return j;
+}
+
+// Creates the tree with every object still unawoken; fields are applied once all objects exist.
+struct Pending {
+    Component* component;
+    const TemplateComponent* data;
+};
+
+GameObject& Build(World& world, const TemplateNode& n, Transform* parent, std::vector<Pending>& pending,
+                  const ComponentRegistry& registry) {
+    GameObject& go = world.CreateObject(n.name, parent);
+    go.SetActive(n.active);  // under the inactive staging object, so no hooks run yet
+    go.SetLayer(n.layer);
+    go.SetTag(n.tag);
+    go.transform().SetLocalPosition(n.position);
+    go.transform().SetLocalEulerAngles(n.rotation);
+    go.transform().SetLocalScale(n.scale);
+    if (!n.rect.is_null() && registry.rectHandler().read) registry.rectHandler().read(go, n.rect);
+    for (const auto& c : n.components) {
+        const auto* info = registry.Find(c.type);
+        if (!info || !info->add) continue;  // checked at load; the registry may have changed since
+        Component& comp = info->add(go);
+        comp.SetEnabled(c.enabled);
+        pending.push_back({&comp, &c});
+    }
+    for (const auto& child : n.children) Build(world, child, &go.transform(), pending, registry);
+    return go;
+}
+
+GameObject& InstantiateImpl(World& world, const Template& t, Transform* parent, bool worldPositionStays,
+                            const std::optional<std::pair<Vec3, Vec3>>& worldPlacement) {
+    const ComponentRegistry& registry = t.registry();
+    // Built inactive under no parent, so nothing wakes before its fields are set.
+    GameObject& staging = world.CreateObject("__template_staging__");
+    staging.SetActive(false);
+    std::vector<Pending> pending;
+    GameObject& root = Build(world, t.root(), &staging.transform(), pending, registry);
+    root.SetName(t.name() + "(Clone)");
+
+    FieldReadContext ctx{registry, registry.assetResolver(), t.source(),
+                         [&root](std::string_view path) -> GameObject* {
+                             Transform* found = root.transform().Find(path);
+                             return found ? &found->gameObject() : nullptr;
+                         }};
+    for (const Pending& p : pending) {
+        const auto* info = registry.Find(p.data->type);
+        for (auto it = p.data->fields.begin(); it != p.data->fields.end(); ++it) {
+            const auto* field = info ? info->FindField(it.key()) : nullptr;
+            if (!field) continue;
+            if (!field->read(*p.component, it.value(), ctx))
+                LogError("template " + t.source() + ": field \"" + it.key() + "\" of \"" + p.data->type +
+                         "\" on \"" + p.component->gameObject().name() +
+                         "\" has a value it cannot use: " + it.value().dump());
+        }
+    }
+
+    // The staging object sits at the origin, so the root's local placement is also its world placement.
+    // Moving the root out of it is what wakes the tree.
+    if (worldPlacement) {
+        root.transform().SetLocalPosition(worldPlacement->first);
+        root.transform().SetLocalEulerAngles(worldPlacement->second);
+    }
+    root.transform().SetParent(parent, worldPositionStays);
+    world.Destroy(staging);
+    return root;
+}
+
+std::string RelativePath(const GameObject& root, const GameObject& target) {
+    std::vector<std::string> parts;
+    for (const Transform* t = &target.transform(); t; t = t->parent()) {
+        if (t == &root.transform()) {
+            std::string out;
+            for (auto it = parts.rbegin(); it != parts.rend(); ++it) out += (out.empty() ? "" : "/") + *it;
+            return out;
+        }
+        parts.push_back(t->gameObject().name());
+    }
+    return "";
+}
+
+TemplateNode Capture(const GameObject& go, const GameObject& root, const ComponentRegistry& registry) {
+    TemplateNode n;
+    n.name = go.name();
+    n.active = go.activeSelf();
+    n.layer = go.layer();
+    n.tag = go.tag();
+    n.position = go.transform().localPosition();
+    n.rotation = go.transform().localEulerAngles();
+    n.scale = go.transform().localScale();
+    if (registry.rectHandler().write) n.rect = registry.rectHandler().write(go);
+    FieldWriteContext ctx{registry, [&root](const GameObject& target) { return RelativePath(root, target); }};
+    for (const auto& c : go.components()) {
+        if (!c->IsAlive()) continue;
+        const auto* info = registry.Find(std::type_index(typeid(*c)));
+        if (!info) continue;
+        TemplateComponent tc;
+        tc.type = info->name;
+        tc.enabled = c->enabled();
+        for (const auto& f : info->fields) tc.fields[f.name] = f.write(*c, ctx);
+        n.components.push_back(std::move(tc));
+    }
+    for (const Transform* child : go.transform().children())
+        if (child->gameObject().IsAlive()) n.children.push_back(Capture(child->gameObject(), root, registry));
+    return n;
+}
+
+}  // namespace
+
+std::optional<Template> Template::FromJson(const json& j, std::string source,
+                                           const ComponentRegistry& registry) {
+    Parser p{registry, source};
+    auto root = p.Node(j, "");
+    if (!root || !p.ok) return std::nullopt;
+    return Template(std::move(*root), std::move(source), registry);
+}
+
+std::optional<Template> Template::Parse(std::string_view text, std::string source,
+                                        const ComponentRegistry& registry) {
+    json j = json::parse(text.begin(), text.end(), nullptr, false);
+    if (j.is_discarded()) {
+        LogError("template " + source + ": not valid JSON");
+        return std::nullopt;
+    }
+    return FromJson(j, std::move(source), registry);
+}
+
+std::optional<Template> Template::LoadFile(const std::filesystem::path& file,
+                                           const ComponentRegistry& registry) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        LogError("template " + file.string() + ": cannot be read");
+        return std::nullopt;
+    }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    return Parse(buf.str(), file.string(), registry);
+}
+
+Template Template::FromObject(const GameObject& root, const ComponentRegistry& registry) {
+    TemplateNode n = Capture(root, root, registry);
+    return Template(std::move(n), root.name(), registry);
+}
+
+json Template::ToJson() const {
+    return NodeToJson(root_);
+}
+
+GameObject& Instantiate(World& world, const Template& t, Transform* parent, bool worldPositionStays) {
+    return InstantiateImpl(world, t, parent, worldPositionStays, std::nullopt);
+}
+
+static World& WorldFor(Transform* parent) {
+    if (parent) return parent->gameObject().world();
+    if (World* w = World::Current()) return *w;
+    throw std::logic_error("Instantiate without a parent needs a live world");
+}
+
+GameObject& Instantiate(const Template& t, Transform* parent, bool worldPositionStays) {
+    return InstantiateImpl(WorldFor(parent), t, parent, worldPositionStays, std::nullopt);
+}
+
+GameObject& Instantiate(const Template& t, Vec3 position, Transform* parent, Vec3 eulerAngles) {
+    return InstantiateImpl(WorldFor(parent), t, parent, true, std::make_pair(position, eulerAngles));
+}
+
+TemplateLibrary::TemplateLibrary(std::filesystem::path root, const ComponentRegistry& registry)
+    : root_(std::move(root)), registry_(&registry) {}
+
+std::shared_ptr<const Template> TemplateLibrary::Get(std::string_view name) const {
+    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    std::filesystem::path rel(name);
+    if (!rel.has_extension()) rel += ".prefab";
+    // Names come from content files; keep them inside the folder.
+    rel = rel.lexically_normal();
+    if (rel.empty() || rel.is_absolute() || *rel.begin() == "..") {
+        LogError("template name \"" + std::string(name) + "\" points outside the template folder");
+        return nullptr;
+    }
+    auto loaded = Template::LoadFile(root_ / rel, *registry_);
+    if (!loaded) return nullptr;
+    auto shared = std::make_shared<const Template>(std::move(*loaded));
+    cache_.emplace(std::string(name), shared);
+    return shared;
+}
+
+std::shared_ptr<void> TemplateLibrary::Resolve(std::string_view loaderName, std::type_index type) const {
+    if (type != std::type_index(typeid(Template))) return nullptr;
+    return std::const_pointer_cast<Template>(Get(loaderName));
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// Named easing curves that map a tween's linear progress to its shaped progress.
+#pragma once
+
+namespace engine {
+
+enum class Ease {
+    Linear,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBack,
+    OutBack,
+    InOutBack,
+    InBounce,
+    OutBounce,
+    InOutBounce,
+};
+
+// Shaped progress for t in [0, 1]; t outside is clamped. Every curve gives 0 at 0 and 1 at 1.
+float EaseValue(Ease ease, float t);
+
+}  // namespace engine

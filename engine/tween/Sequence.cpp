@@ -1,0 +1,107 @@
+#include "engine/tween/Sequence.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+Sequence::Sequence(uint64_t serial) : Tween(serial, 0, nullptr, Ease::Linear) {}
+
+double Sequence::PassDuration() const {
+    double length = intervalEnd_;
+    for (const Item& item : items_) {
+        length = std::max(length, item.start + (item.tween ? item.tween->Span() : 0.0));
+    }
+    return length;
+}
+
+void Sequence::Place(double at, Item item) {
+    at = std::max(0.0, at);
+    item.start = at;
+    auto pos = std::upper_bound(items_.begin(), items_.end(), at,
+                                [](double t, const Item& other) { return t < other.start; });
+    items_.insert(pos, std::move(item));
+}
+
+void Sequence::Append(std::unique_ptr<Tween> tween) {
+    lastStart_ = PassDuration();
+    Place(lastStart_, Item{.tween = std::move(tween)});
+}
+
+void Sequence::Join(std::unique_ptr<Tween> tween) {
+    Place(lastStart_, Item{.tween = std::move(tween)});
+}
+
+void Sequence::Insert(double at, std::unique_ptr<Tween> tween) {
+    Place(at, Item{.tween = std::move(tween)});
+}
+
+void Sequence::AppendInterval(double seconds) {
+    intervalEnd_ = PassDuration() + std::max(0.0, seconds);
+}
+
+void Sequence::PrependInterval(double seconds) {
+    seconds = std::max(0.0, seconds);
+    for (Item& item : items_) item.start += seconds;
+    intervalEnd_ += seconds;
+    lastStart_ += seconds;
+}
+
+void Sequence::AppendCallback(std::function<void()> callback) {
+    Place(PassDuration(), Item{.callback = std::move(callback)});
+}
+
+void Sequence::InsertCallback(double at, std::function<void()> callback) {
+    Place(at, Item{.callback = std::move(callback)});
+}
+
+void Sequence::ApplyPass(double passTime, bool atEnd) {
+    const double pass = PassDuration();
+    double t = pass;
+    if (!atEnd && pass > 0) t = EaseValue(ease, static_cast<float>(passTime / pass)) * pass;
+    // Eases that dip backwards hold the timeline instead of replaying items.
+    time_ = std::max(time_, t);
+    for (Item& item : items_) {
+        if (killed()) return;
+        if (item.done) continue;
+        if (time_ + kTimeEpsilon < item.start) break;
+        if (!item.tween) {
+            item.done = true;
+            if (item.callback) item.callback();
+            continue;
+        }
+        Tween& child = *item.tween;
+        if (child.target.IsSet() && !child.target.Alive()) {
+            // The child's object is gone: it stays silent, the rest of the timeline plays on.
+            item.done = true;
+            continue;
+        }
+        if (child.MoveTo(atEnd ? child.Span() : time_ - item.start)) item.done = true;
+    }
+}
+
+void Sequence::RestartPass() {
+    time_ = 0;
+    for (Item& item : items_) {
+        item.done = false;
+        if (item.tween) item.tween->Rewind();
+    }
+}
+
+void Sequence::MarkKilled(bool notify) {
+    if (killed()) return;
+    Tween::MarkKilled(notify);
+    for (Item& item : items_) {
+        if (item.tween) item.tween->MarkKilled(notify);
+    }
+}
+
+void Sequence::ForEachChild(const std::function<void(Tween&)>& visit) const {
+    for (const Item& item : items_) {
+        if (item.tween) visit(*item.tween);
+    }
+}
+
+}  // namespace engine

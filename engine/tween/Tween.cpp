@@ -1,0 +1,101 @@
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+// Frame deltas are floats summed in doubles; this keeps 27 steps of 1/60 s from missing a 0.45 s end.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+Tween::Tween(uint64_t serial, float duration, std::unique_ptr<TweenAction> action, Ease easeValue)
+    : ease(easeValue), serial_(serial), duration_(duration > 0 ? duration : 0), action_(std::move(action)) {}
+
+double Tween::Span() const {
+    if (loops < 0) return std::numeric_limits<double>::infinity();
+    return delay + PassDuration() * loops;
+}
+
+void Tween::StartIfNeeded() {
+    if (started_) return;
+    started_ = true;
+    if (action_) action_->Start();
+    StartPasses();
+    if (onStart) onStart();
+}
+
+void Tween::ApplyPass(double passTime, bool atEnd) {
+    if (!action_) return;
+    const double pass = PassDuration();
+    const float t = atEnd || pass <= 0 ? 1.f : static_cast<float>(passTime / pass);
+    action_->Apply(EaseValue(ease, t));
+}
+
+void Tween::Finish() {
+    if (killed_) return;
+    finished_ = true;
+    if (onComplete) onComplete();
+}
+
+bool Tween::MoveTo(double t) {
+    if (finished_ || killed_) return true;
+    if (t + kTimeEpsilon < delay) return false;
+    StartIfNeeded();
+    if (killed_) return true;
+    const double pass = PassDuration();
+    const double local = t - delay;
+    if (pass <= kTimeEpsilon) {
+        // A zero-length pass ends on the update that reaches it; endless ones run one pass per update.
+        ApplyPass(0, true);
+        if (!killed_ && onUpdate) onUpdate();
+        if (loops < 0) {
+            RestartPass();
+            return false;
+        }
+        Finish();
+        return true;
+    }
+    const auto reached = static_cast<int64_t>(std::floor((local + kTimeEpsilon) / pass));
+    const bool over = loops >= 0 && reached >= loops;
+    const int64_t target = over ? loops - 1 : reached;
+    if (!isSequence()) pass_ = std::max(pass_, target);
+    // Sequences play every pass they cross so their callbacks fire once per pass.
+    while (pass_ < target && !killed_) {
+        ApplyPass(pass, true);
+        RestartPass();
+        ++pass_;
+    }
+    if (over) {
+        ApplyPass(pass, true);
+        if (!killed_ && onUpdate) onUpdate();
+        Finish();
+        return true;
+    }
+    ApplyPass(local - static_cast<double>(reached) * pass, false);
+    if (!killed_ && onUpdate) onUpdate();
+    return killed_;
+}
+
+void Tween::CompleteNow() {
+    if (finished_ || killed_) return;
+    StartIfNeeded();
+    if (!killed_) ApplyPass(PassDuration(), true);
+    if (!killed_ && onUpdate) onUpdate();
+    Finish();
+}
+
+void Tween::MarkKilled(bool notify) {
+    if (killed_) return;
+    killed_ = true;
+    if (notify && onKill) onKill();
+}
+
+void Tween::Rewind() {
+    finished_ = false;
+    pass_ = 0;
+    RestartPass();
+}
+
+}  // namespace engine

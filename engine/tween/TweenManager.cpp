@@ -1,0 +1,212 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+// Removed tweens are destroyed only when no manager call is on the stack, so a callback may kill
+// the tween that is calling it.
+class TweenManager::BusyScope {
+public:
+    explicit BusyScope(TweenManager& manager) : manager_(manager) { ++manager_.busy_; }
+    ~BusyScope() {
+        if (--manager_.busy_ == 0) manager_.Compact();
+    }
+
+private:
+    TweenManager& manager_;
+};
+
+namespace {
+
+// Dead targets count as stopped at once, not only at the next update.
+bool Running(const std::unique_ptr<Tween>& tween) {
+    return tween && !tween->removed && !(tween->target.IsSet() && !tween->target.Alive());
+}
+
+class CallbackAction : public TweenAction {
+public:
+    void Apply(float) override {}
+};
+
+}  // namespace
+
+TweenManager::TweenManager() : link_(std::make_shared<TweenManager* const>(this)) {}
+
+TweenManager::~TweenManager() {
+    // Owners' callbacks must not run into a half-destroyed manager.
+    for (auto& tween : active_) {
+        if (tween) tween->MarkKilled(false);
+    }
+}
+
+void TweenManager::SetCapacity(int tweens, int sequences) {
+    if (tweens < 1 || sequences < 1) {
+        LogError("Tween capacity must be positive, got " + std::to_string(tweens) + " tweens and " +
+                 std::to_string(sequences) + " sequences; keeping " + std::to_string(tweenCapacity_) + "/" +
+                 std::to_string(sequenceCapacity_));
+        return;
+    }
+    tweenCapacity_ = std::max(tweens, tweenCount_);
+    sequenceCapacity_ = std::max(sequences, sequenceCount_);
+    active_.reserve(static_cast<size_t>(tweenCapacity_ + sequenceCapacity_));
+    bySerial_.reserve(static_cast<size_t>(tweenCapacity_ + sequenceCapacity_));
+}
+
+void TweenManager::CheckCapacity(int count, int& capacity, const char* what) {
+    if (count < capacity) return;
+    const int grown = capacity * 2;
+    LogWarning(std::string("Tween capacity of ") + std::to_string(capacity) + " " + what +
+               " reached; growing to " + std::to_string(grown));
+    capacity = grown;
+}
+
+uint64_t TweenManager::Register(Tween& tween) {
+    bySerial_[tween.serial()] = &tween;
+    return tween.serial();
+}
+
+TweenHandle TweenManager::Create(float duration, std::unique_ptr<TweenAction> action) {
+    if (!(duration >= 0)) {
+        LogError("Tween duration must not be negative, got " + std::to_string(duration) + "; using 0");
+        duration = 0;
+    }
+    if (!action) action = std::make_unique<CallbackAction>();
+    CheckCapacity(tweenCount_, tweenCapacity_, "tweens");
+    auto tween = std::make_unique<Tween>(nextSerial_++, duration, std::move(action), defaultEase_);
+    const uint64_t serial = Register(*tween);
+    active_.push_back(std::move(tween));
+    ++tweenCount_;
+    return TweenHandle(link_, serial);
+}
+
+TweenHandle TweenManager::DelayedCall(float delay, std::function<void()> callback) {
+    TweenHandle handle = Create(0, nullptr);
+    handle.SetDelay(delay).OnComplete(std::move(callback));
+    return handle;
+}
+
+SequenceHandle TweenManager::CreateSequence() {
+    CheckCapacity(sequenceCount_, sequenceCapacity_, "sequences");
+    auto sequence = std::make_unique<Sequence>(nextSerial_++);
+    const uint64_t serial = Register(*sequence);
+    active_.push_back(std::move(sequence));
+    ++sequenceCount_;
+    return SequenceHandle(link_, serial);
+}
+
+Tween* TweenManager::Find(uint64_t serial) const {
+    auto it = bySerial_.find(serial);
+    return it == bySerial_.end() ? nullptr : it->second;
+}
+
+void TweenManager::Forget(Tween& tween) {
+    bySerial_.erase(tween.serial());
+    if (tween.isSequence()) {
+        --sequenceCount_;
+        static_cast<Sequence&>(tween).ForEachChild([this](Tween& child) { Forget(child); });
+    } else {
+        --tweenCount_;
+    }
+}
+
+void TweenManager::Remove(Tween& tween, bool notify) {
+    if (tween.removed) return;
+    tween.removed = true;
+    Forget(tween);
+    tween.MarkKilled(notify);
+}
+
+void TweenManager::Compact() {
+    std::erase_if(active_, [](const std::unique_ptr<Tween>& tween) { return !tween || tween->removed; });
+}
+
+void TweenManager::Update(float scaledDelta, float unscaledDelta) {
+    BusyScope busy(*this);
+    const size_t count = active_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Tween* tween = active_[i].get();
+        if (!tween || tween->removed) continue;
+        if (tween->target.IsSet() && !tween->target.Alive()) {
+            Remove(*tween, false);
+            continue;
+        }
+        const float delta = tween->updateType == UpdateType::Scaled ? scaledDelta : unscaledDelta;
+        // A zero delta (time scale 0) freezes the tween entirely, zero-length ones included.
+        if (!(delta > 0)) continue;
+        tween->elapsed += delta;
+        if (tween->MoveTo(tween->elapsed)) Remove(*tween, true);
+    }
+}
+
+void TweenManager::Kill(Tween& tween, bool complete) {
+    if (tween.nested()) {
+        LogError("A tween inside a sequence is controlled through its sequence; kill ignored");
+        return;
+    }
+    if (tween.removed) return;
+    BusyScope busy(*this);
+    if (complete) tween.CompleteNow();
+    Remove(tween, true);
+}
+
+int TweenManager::KillMatching(const std::function<bool(const Tween&)>& match, bool complete) {
+    BusyScope busy(*this);
+    // Snapshot first: completion callbacks may start new tweens with the same id, which must survive.
+    std::vector<Tween*> matched;
+    for (auto& tween : active_) {
+        if (tween && !tween->removed && match(*tween)) matched.push_back(tween.get());
+    }
+    int stopped = 0;
+    for (Tween* tween : matched) {
+        if (tween->removed) continue;
+        Kill(*tween, complete);
+        ++stopped;
+    }
+    return stopped;
+}
+
+int TweenManager::Kill(const TweenId& id, bool complete) {
+    if (std::holds_alternative<std::monostate>(id)) return 0;
+    return KillMatching([&id](const Tween& tween) { return tween.id == id; }, complete);
+}
+
+int TweenManager::KillTarget(int64_t targetKey, bool complete) {
+    if (targetKey == 0) return 0;
+    return KillMatching([targetKey](const Tween& tween) { return tween.target.key == targetKey; }, complete);
+}
+
+void TweenManager::KillAll(bool complete) {
+    KillMatching([](const Tween&) { return true; }, complete);
+}
+
+bool TweenManager::IsTweening(const TweenId& id) const {
+    if (std::holds_alternative<std::monostate>(id)) return false;
+    return std::any_of(active_.begin(), active_.end(), [&id](const std::unique_ptr<Tween>& tween) {
+        return Running(tween) && tween->id == id;
+    });
+}
+
+bool TweenManager::IsTweeningTarget(int64_t targetKey) const {
+    if (targetKey == 0) return false;
+    return std::any_of(active_.begin(), active_.end(), [targetKey](const std::unique_ptr<Tween>& tween) {
+        return Running(tween) && tween->target.key == targetKey;
+    });
+}
+
+std::unique_ptr<Tween> TweenManager::TakeForNesting(Tween& tween) {
+    for (auto it = active_.rbegin(); it != active_.rend(); ++it) {
+        if (it->get() == &tween) {
+            tween.SetNested();
+            return std::move(*it);  // the empty slot is dropped at the next compaction
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+// Owns every live tween and sequence, advances them once per frame and answers kill/complete requests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenTypes.h"
+
+namespace engine {
+
+class Tween;
+
+class TweenManager {
+public:
+    static constexpr int kDefaultCapacity = 200;
+
+    TweenManager();
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    // Going past a capacity grows it with a logged warning instead of failing.
+    void SetCapacity(int tweens, int sequences);
+    int tweenCapacity() const { return tweenCapacity_; }
+    int sequenceCapacity() const { return sequenceCapacity_; }
+    // The ease of every new tween that does not name one.
+    void SetDefaultEase(Ease ease) { defaultEase_ = ease; }
+    Ease defaultEase() const { return defaultEase_; }
+
+    // A tween of `duration` seconds driving `action`; it starts on the next Update, never at once.
+    TweenHandle Create(float duration, std::unique_ptr<TweenAction> action);
+    // A timer: runs `callback` once `delay` seconds have passed.
+    TweenHandle DelayedCall(float delay, std::function<void()> callback);
+    SequenceHandle CreateSequence();
+
+    // One frame. Tweens run in creation order, each by the delta of its update type; tweens created
+    // during the call wait for the next one.
+    void Update(float scaledDelta, float unscaledDelta);
+
+    // By id or target: with complete, each is brought to its end first (callbacks run before returning).
+    // They return how many top-level tweens they stopped.
+    int Kill(const TweenId& id, bool complete = false);
+    int KillTarget(int64_t targetKey, bool complete = false);
+    int Complete(const TweenId& id) { return Kill(id, true); }
+    int CompleteTarget(int64_t targetKey) { return KillTarget(targetKey, true); }
+    void KillAll(bool complete = false);
+    bool IsTweening(const TweenId& id) const;
+    bool IsTweeningTarget(int64_t targetKey) const;
+
+    // Live tweens and sequences, nested ones included.
+    int tweenCount() const { return tweenCount_; }
+    int sequenceCount() const { return sequenceCount_; }
+
+    // Handle support.
+    Tween* Find(uint64_t serial) const;
+    void Kill(Tween& tween, bool complete);
+    std::unique_ptr<Tween> TakeForNesting(Tween& tween);
+
+private:
+    class BusyScope;
+    uint64_t Register(Tween& tween);
+    void Forget(Tween& tween);
+    void Remove(Tween& tween, bool notify);
+    void Compact();
+    int KillMatching(const std::function<bool(const Tween&)>& match, bool complete);
+    void CheckCapacity(int count, int& capacity, const char* what);
+
+    std::shared_ptr<TweenManager* const> link_;
+    std::vector<std::unique_ptr<Tween>> active_;  // top level, creation order; null once nested
+    std::unordered_map<uint64_t, Tween*> bySerial_;
+    uint64_t nextSerial_ = 1;
+    int busy_ = 0;
+    int tweenCount_ = 0;
+    int sequenceCount_ = 0;
+    int tweenCapacity_ = kDefaultCapacity;
+    int sequenceCapacity_ = kDefaultCapacity;
+    Ease defaultEase_ = Ease::OutQuad;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// bundlepack: packs the bundle folders of the content tree and writes their manifest bundle.
+//   bundlepack <source-folder> <output-folder> [--root <platform root>]
+// Every sub-folder of <source-folder> named like "common.assetbundle" becomes
+// <output-folder>/<root>/common.assetbundle; the manifest is <output-folder>/<root>/<root>.assetbundle.
+#include <cstdio>
+#include <string>
+
+#include "engine/assets/BundlePacker.h"
+
+int main(int argc, char** argv) {
+    std::string root = "Android";
+    std::string source;
+    std::string output;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--root" && i + 1 < argc) {
+            root = argv[++i];
+        } else if (source.empty()) {
+            source = arg;
+        } else if (output.empty()) {
+            output = arg;
+        } else {
+            source.clear();
+            break;
+        }
+    }
+    if (source.empty() || output.empty()) {
+        std::fprintf(stderr, "usage: bundlepack <source-folder> <output-folder> [--root <platform root>]\n");
+        return 2;
+    }
+    auto manifest = engine::PackBundleFolders(source, output, root);
+    if (!manifest) return 1;
+    for (const auto& entry : *manifest) std::printf("%s %s\n", entry.hash.c_str(), entry.name.c_str());
+    return 0;
+}
