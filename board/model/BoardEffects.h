@@ -1,6 +1,7 @@
 // Small components that spawn an effect when their object is made, and the bases tied to a booster identifier.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include <string>
 
 #include "engine/core/Component.h"
@@ -37,5 +38,8 @@ protected:
 struct BoosterClass {
     std::string booster;
 };
+
+KESTOVA_REGISTER_COMPONENT(EffectPrefab, Field("prefab", &EffectPrefab::prefab), Field("localScale", &EffectPrefab::localScale));
+KESTOVA_REGISTER_COMPONENT(GeneratePrefab, Field("prefab", &GeneratePrefab::prefab), Field("isNormal", &GeneratePrefab::isNormal));
 
 }  // namespace kestova

@@ -1,6 +1,7 @@
 // A bottle: falls but cannot be moved, and only hits on its own cell break it.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseElement.h"
 #include "engine/core/GameObject.h"
 
@@ -23,5 +24,7 @@ public:
     // Shakes its look: the player tried to move it.
     void Error() override;
 };
+
+KESTOVA_REGISTER_COMPONENT(Bottle);
 
 }  // namespace kestova

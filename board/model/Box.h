@@ -1,6 +1,7 @@
 // A box that loses one life per neighbouring clear (and per direct hit) and counts for its goal when broken.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseElement.h"
 #include "engine/core/GameObject.h"
 
@@ -24,5 +25,7 @@ public:
     bool Matched(const std::string& step_identifier, const std::string& style) override;
     void EdgeMatched(const std::string& step_identifier, bool isBomb) override;
 };
+
+KESTOVA_REGISTER_COMPONENT(Box);
 
 }  // namespace kestova

@@ -1,6 +1,7 @@
 // A box that loses at most one life per clearing pass and spreads grass along its row or column when it breaks.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include <string>
 #include <vector>
 
@@ -33,5 +34,7 @@ public:
     // "Vertical", "Horizontal" or "Both" (both flags, or neither).
     std::string LookFamily() const;
 };
+
+KESTOVA_REGISTER_COMPONENT(BoxGrassland, Field("isVertical", &BoxGrassland::isVertical), Field("isHorizontal", &BoxGrassland::isHorizontal));
 
 }  // namespace kestova

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/model/BaseGrid.h"
-#include "board/model/BoardTemplates.h"
+#include "framework/PrefabSource.h"
 #include "board/model/CandyHelper.h"
 #include "board/model/ElementActions.h"
 #include "board/model/Grids.h"
@@ -35,7 +35,7 @@ void Bucket::SetLife(int life) {
     if (engine::GameObject* old = bucket_object.get()) world().Destroy(*old);
     bucket_object = {};
     if (life <= 0) return;
-    bucket_object = BoardTemplates::Instantiate("Childs/Bucket_" + std::to_string(life), &transform());
+    bucket_object = PrefabSource::Create("Childs/Bucket_" + std::to_string(life), &transform());
     UpdateLayer(115);
 }
 

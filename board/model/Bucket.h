@@ -1,6 +1,7 @@
 // A bucket with lives that spills droplets onto plain candies of the board each time it is hit.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include <string>
 #include <vector>
 
@@ -36,5 +37,7 @@ private:
     engine::Routine PlayAnimation();
     void SpillInto(BaseGrid& cell, const std::string& step_identifier);
 };
+
+KESTOVA_REGISTER_COMPONENT(Bucket);
 
 }  // namespace kestova

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "board/model/BaseGrid.h"
-#include "board/model/BoardConstants.h"
-#include "board/model/BoardTemplates.h"
+#include "framework/ConstHelper.h"
+#include "framework/PrefabSource.h"
 #include "board/model/PieceTween.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -28,7 +28,7 @@ CandyHelper::PieceName CandyHelper::ParseName(std::string_view name) {
 
 engine::GameObject* CandyHelper::Make(std::string_view name, engine::Vec3 position, engine::Transform* parent) {
     PieceName parsed = ParseName(name);
-    engine::GameObject* made = parsed.file.empty() ? nullptr : BoardTemplates::Instantiate(parsed.file, parent);
+    engine::GameObject* made = parsed.file.empty() ? nullptr : PrefabSource::Create(parsed.file, parent);
     if (!made) {
         engine::LogError("Cannot make the board piece \"" + std::string(name) + "\": no template \"" + parsed.file + "\"");
         return nullptr;
@@ -54,11 +54,11 @@ void CandyHelper::Fail(std::string_view name, engine::GameObject& made, const st
 }
 
 engine::Vec3 CandyHelper::GetGridPosition(float row, float col, float z) {
-    return {col * cellSize, row * -cellSize, z};
+    return {col * ConstHelper::GridWidth, row * -ConstHelper::GridWidth, z};
 }
 
 void CandyHelper::CreatorLight(BaseGrid& cell) {
-    engine::GameObject* flash = BoardTemplates::Instantiate("WhiteGrid", &cell.transform());
+    engine::GameObject* flash = PrefabSource::Create("WhiteGrid", &cell.transform());
     if (!flash) return;
     auto* picture = flash->GetComponentInChildren<engine::SpriteRenderer>(true);
     if (!picture) return;

@@ -1,6 +1,7 @@
 // Cheese that the board grows over the pieces while nobody hits it; any hit but a blast edge removes it.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseElement.h"
 
 namespace kestova {
@@ -19,5 +20,7 @@ public:
     bool Matched(const std::string& step_identifier, const std::string& style) override;
     void EdgeMatched(const std::string& step_identifier, bool isBomb) override;
 };
+
+KESTOVA_REGISTER_COMPONENT(Cheese);
 
 }  // namespace kestova

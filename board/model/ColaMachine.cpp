@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "board/model/BaseGrid.h"
-#include "board/model/BoardSprites.h"
 #include "board/model/CandyHelper.h"
 #include "board/model/Collectibles.h"
 #include "board/model/ElementActions.h"
@@ -12,6 +11,8 @@
 #include "board/model/ParticleSystemHelper.h"
 #include "board/model/PieceBoard.h"
 #include "board/model/PieceTween.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
@@ -26,6 +27,15 @@ engine::SpriteRenderer* RendererAt(engine::Transform& root, const std::string& p
 
 const char* const kLeaving = "___destory";
 
+// The machine's lamp and body sprites, found through the asset layer.
+engine::AssetRef<engine::Sprite> LoadSprite(const std::string& name) {
+    engine::AssetRef<engine::Sprite> ref{name, nullptr};
+    if (const auto* assets = engine::ComponentRegistry::Default().assetResolver())
+        ref.asset = std::static_pointer_cast<engine::Sprite>(assets->Resolve(name, typeid(engine::Sprite)));
+    if (!ref.asset) engine::LogWarning("No sprite \"" + name + "\" for the cola machine");
+    return ref;
+}
+
 }  // namespace
 
 engine::Transform* ColaMachine::Spout() const {
@@ -36,10 +46,10 @@ void ColaMachine::SetLife(int life) {
     BaseElement::SetLife(life);
     for (int i = 1; i <= 3; ++i) {
         if (auto* lamp = RendererAt(transform(), "child/life_" + std::to_string(i)))
-            lamp->sprite = BoardSprites::Find(i <= Life() ? "cola_machine_deng1.png" : "cola_machine_deng2.png");
+            lamp->sprite = LoadSprite(i <= Life() ? "cola_machine_deng1.png" : "cola_machine_deng2.png");
     }
     if (auto* gauge = RendererAt(transform(), "child/proress")) {
-        if (!gauge->sharedMaterial) gauge->sharedMaterial = std::make_shared<engine::Material>();
+        if (!gauge->sharedMaterial) gauge->sharedMaterial.asset = std::make_shared<engine::Material>();
         gauge->sharedMaterial->SetFloat("_Fill", float(logic_number) * 0.25f);
     }
 }
@@ -202,12 +212,12 @@ void ColaMachine::Leave() {
 engine::Routine ColaMachine::UpdateLight() {
     engine::SpriteRenderer* parts[3] = {RendererAt(transform(), "child/background"),
                                         RendererAt(transform(), "child/front"), RendererAt(transform(), "child/point")};
-    std::shared_ptr<engine::Sprite> lit[3] = {BoardSprites::Find("cola_machine_2_2.png"),
-                                              BoardSprites::Find("cola_machine_1_2.png"),
-                                              BoardSprites::Find("cola_machine_anniu2.png")};
-    std::shared_ptr<engine::Sprite> dark[3] = {BoardSprites::Find("cola_machine_2.png"),
-                                               BoardSprites::Find("cola_machine_1.png"),
-                                               BoardSprites::Find("cola_machine_anniu1.png")};
+    engine::AssetRef<engine::Sprite> lit[3] = {LoadSprite("cola_machine_2_2.png"),
+                                              LoadSprite("cola_machine_1_2.png"),
+                                              LoadSprite("cola_machine_anniu2.png")};
+    engine::AssetRef<engine::Sprite> dark[3] = {LoadSprite("cola_machine_2.png"),
+                                               LoadSprite("cola_machine_1.png"),
+                                               LoadSprite("cola_machine_anniu1.png")};
     engine::Handle<engine::SpriteRenderer> handles[3] = {parts[0], parts[1], parts[2]};
     // Eleven settings 0.1 s apart: dark, lit, dark, ... ending dark.
     for (int i = 0; i < 11; ++i) {

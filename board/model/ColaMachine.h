@@ -1,6 +1,7 @@
 // A 2 x 2 machine that charges on each clearing pass beside it and shoots a cola into a spawn cell every fourth.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include <string>
 #include <vector>
 
@@ -43,5 +44,7 @@ private:
     void Leave();
     engine::Transform* Spout() const;
 };
+
+KESTOVA_REGISTER_COMPONENT(ColaMachine);
 
 }  // namespace kestova

@@ -1,6 +1,7 @@
 // Goal pieces: the collectible that leaves on a collect mark, and the cherry hidden under overlays.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseElement.h"
 
 namespace kestova {
@@ -30,5 +31,8 @@ public:
     bool Matched(const std::string& step_identifier, const std::string& style) override;
     void UpperInBoard() override;
 };
+
+KESTOVA_REGISTER_COMPONENT(CollectElement);
+KESTOVA_REGISTER_COMPONENT(Cherry);
 
 }  // namespace kestova

@@ -4,7 +4,7 @@
 
 #include "board/model/BaseElement.h"
 #include "board/model/BaseGrid.h"
-#include "board/model/BoardTemplates.h"
+#include "framework/PrefabSource.h"
 #include "board/model/ParticleSystemHelper.h"
 #include "board/model/PieceBoard.h"
 #include "board/model/PieceTween.h"
@@ -56,7 +56,7 @@ void GoalExit(BaseElement& element) {
 void ReplaceLook(CandySprite& piece, engine::Handle<engine::GameObject>& child, const std::string& lookTemplate) {
     if (engine::GameObject* old = child.get()) piece.world().Destroy(*old);
     child = {};
-    engine::GameObject* look = BoardTemplates::Instantiate(lookTemplate, &piece.transform());
+    engine::GameObject* look = PrefabSource::Create(lookTemplate, &piece.transform());
     if (!look) engine::LogError("No look \"" + lookTemplate + "\" for " + piece.gameObject().name());
     child = look;
     piece.UpdateLayer(piece.SortingOrder());

@@ -1,7 +1,7 @@
 #include "board/model/HotDogMachine.h"
 
 #include "board/model/BaseGrid.h"
-#include "board/model/BoardTemplates.h"
+#include "framework/PrefabSource.h"
 #include "board/model/ElementActions.h"
 #include "board/model/PieceBoard.h"
 #include "board/model/PieceTween.h"
@@ -57,7 +57,7 @@ engine::Routine HotDogMachine::PlayHitAnimations() {
 
 engine::Routine HotDogMachine::SendHotDog(float delay, engine::Vec3 goal) {
     if (delay > 0) co_await engine::WaitForSeconds{delay};
-    engine::GameObject* hotDog = BoardTemplates::Instantiate("HotDog.prefab", nullptr);
+    engine::GameObject* hotDog = PrefabSource::Create("HotDog.prefab", nullptr);
     engine::Handle<HotDogMachine> self(this);
     engine::Handle<BoardServices> board(ElementActions::BoardOf(*this));
     auto arrived = [self, board] {

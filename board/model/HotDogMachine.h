@@ -1,6 +1,7 @@
 // A 1 x 2 or 2 x 1 machine that never wears out: each hit beside it sends a hot dog to its goal while one is needed.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include <string>
 
 #include "board/model/BaseElement.h"
@@ -41,5 +42,7 @@ private:
     engine::Routine PlayHitAnimations();
     engine::Routine SendHotDog(float delay, engine::Vec3 goal);
 };
+
+KESTOVA_REGISTER_COMPONENT(HotDogMachine);
 
 }  // namespace kestova

@@ -1,6 +1,7 @@
 // A plain colour candy (its colour is its template name); also the droplet a bucket spills.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseElement.h"
 
 namespace kestova {
@@ -19,5 +20,7 @@ public:
     // Scores 1 and asks the board to remove the candy.
     bool Matched(const std::string& step_identifier, const std::string& style) override;
 };
+
+KESTOVA_REGISTER_COMPONENT(NormalElement);
 
 }  // namespace kestova

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "board/model/BoardTemplates.h"
+#include "framework/PrefabSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -15,7 +15,7 @@ namespace kestova {
 namespace {
 
 engine::GameObject* Spawn(std::string_view name, engine::Transform* parent) {
-    engine::GameObject* made = name.empty() ? nullptr : BoardTemplates::Instantiate(name, parent);
+    engine::GameObject* made = name.empty() ? nullptr : PrefabSource::Create(std::string(name), parent);
     if (!made) engine::LogError("asset " + std::string(name) + " no find!");
     return made;
 }

@@ -1,11 +1,12 @@
 // A vine in one cell whose leaves cover up to eight neighbours; a leaf falls when the candy under it is matched.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include <map>
 #include <vector>
 
 #include "board/model/BaseElement.h"
-#include "board/model/Point.h"
+#include "framework/Point.h"
 #include "engine/core/GameObject.h"
 
 namespace kestova {
@@ -37,5 +38,7 @@ public:
     // Records the leaves once the board has put the flower into its cell.
     void Start() override;
 };
+
+KESTOVA_REGISTER_COMPONENT(RattanFlower);
 
 }  // namespace kestova

@@ -1,6 +1,7 @@
 // A roadblock: broken like a box, and it stops line sweeps at its cell.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseElement.h"
 #include "engine/core/GameObject.h"
 
@@ -22,5 +23,7 @@ public:
     bool Matched(const std::string& step_identifier, const std::string& style) override;
     void EdgeMatched(const std::string& step_identifier, bool isBomb) override;
 };
+
+KESTOVA_REGISTER_COMPONENT(Roadblock);
 
 }  // namespace kestova

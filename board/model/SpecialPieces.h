@@ -1,6 +1,7 @@
 // The special pieces a large match forms: big bomb, line bomb, fly bomb and colour bomb.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseElement.h"
 
 namespace kestova {
@@ -34,5 +35,10 @@ class ColorBomb : public SpecialPiece {
 public:
     bool IsColorBomb() const override { return true; }
 };
+
+KESTOVA_REGISTER_COMPONENT(BigBomb);
+KESTOVA_REGISTER_COMPONENT(LineBomb, Field("isVertical", &LineBomb::isVertical), Field("isHorizontal", &LineBomb::isHorizontal));
+KESTOVA_REGISTER_COMPONENT(FlyBomb);
+KESTOVA_REGISTER_COMPONENT(ColorBomb);
 
 }  // namespace kestova

@@ -35,8 +35,9 @@ TEST(EffectSpawner, OrdersRenderersAndLetsOneShotEffectsGo) {
     LogCapture log;
     EXPECT_EQ(ParticleSystemHelper::Instantiate("fx_none", {0, 0, 0}, 265), nullptr);
     EXPECT_TRUE(log.Contains("asset fx_none no find!"));
+    std::size_t logged = log.Errors().size();
     EXPECT_EQ(ParticleSystemHelper::Instantiate("", &f.board->transform(), 265), nullptr);
-    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors().size(), logged) << "an empty name is no effect, not an error";
 }
 
 TEST(EffectSpawner, FlashFadesInAndOutThenGoes) {

@@ -76,7 +76,8 @@ void FakePieceBoard::CreateBooster(const std::string& step_identifier, BaseGrid&
 }
 
 PieceFixture::PieceFixture() {
-    BoardTemplates::Set(&templates);
+    PrefabSource::Install(
+        [this](const std::string& name, engine::Transform* parent) { return templates.Instantiate(name, parent); });
     auto& b = templates.builders;
     for (const char* colour : {"Apple", "Book", "Cake", "Coffee", "Hat", "Flower", "Droplets"})
         b[colour] = [](engine::GameObject& go) { go.AddComponent<NormalElement>(); };
@@ -116,7 +117,7 @@ PieceFixture::PieceFixture() {
     board = &world().CreateObject("Board").AddComponent<FakePieceBoard>();
 }
 
-PieceFixture::~PieceFixture() { BoardTemplates::Set(nullptr); }
+PieceFixture::~PieceFixture() { PrefabSource::Install({}); }
 
 BaseGrid& PieceFixture::AddCell(int row, int col, const std::string& piece, bool creator,
                                 std::vector<std::string> pieceExtras) {
