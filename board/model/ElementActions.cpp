@@ -4,17 +4,19 @@
 
 #include "board/model/BaseElement.h"
 #include "board/model/BaseGrid.h"
-#include "framework/PrefabSource.h"
 #include "board/model/ParticleSystemHelper.h"
 #include "board/model/PieceBoard.h"
 #include "board/model/PieceTween.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "framework/PrefabSource.h"
 
 namespace kestova::ElementActions {
 
-PieceBoard* BoardOf(const BaseElement& element) { return PieceBoard::Of(element._Grid.get()); }
+PieceBoard* BoardOf(const BaseElement& element) {
+    return PieceBoard::Of(element._Grid.get());
+}
 
 void LeaveCell(BaseElement& element) {
     BaseGrid* cell = element._Grid.get();
@@ -53,7 +55,8 @@ void GoalExit(BaseElement& element) {
     });
 }
 
-void ReplaceLook(CandySprite& piece, engine::Handle<engine::GameObject>& child, const std::string& lookTemplate) {
+void ReplaceLook(CandySprite& piece, engine::Handle<engine::GameObject>& child,
+                 const std::string& lookTemplate) {
     if (engine::GameObject* old = child.get()) piece.world().Destroy(*old);
     child = {};
     engine::GameObject* look = PrefabSource::Create(lookTemplate, &piece.transform());

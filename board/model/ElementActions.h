@@ -28,7 +28,8 @@ void GoalExit(BaseElement& element);
 void PopAndDestroy(BaseElement& element, std::function<void()> done = {});
 
 // Replaces `child` with a new copy of `lookTemplate` under the piece and redraws at its order.
-void ReplaceLook(CandySprite& piece, engine::Handle<engine::GameObject>& child, const std::string& lookTemplate);
+void ReplaceLook(CandySprite& piece, engine::Handle<engine::GameObject>& child,
+                 const std::string& lookTemplate);
 
 // An effect at the element's position, under the board or under the level screen.
 void EffectOnBoard(BaseElement& element, std::string_view effect);
