@@ -81,6 +81,25 @@ void AppendScore(const BaseElement& element, int score) {
     }
 }
 
+void TakeBoxHit(BaseElement& element, std::string_view effect, bool onLevelScreen, std::string_view sound) {
+    // The base setter: the look follows below, once the life is known.
+    element.CandySprite::SetLife(element.Life() - 1);
+    AppendScore(element, 1);
+    if (onLevelScreen) {
+        EffectOnLevelScreen(element, effect);
+    } else {
+        EffectOnBoard(element, effect);
+    }
+    if (PieceBoard* board = BoardOf(element)) board->PlaySoundOnce(sound);
+    if (element.Life() <= 0) {
+        LeaveCell(element);
+        Collect(element, element.gameObject().name());
+        element.world().Destroy(element.gameObject());
+    } else {
+        element.SetLife(element.Life());
+    }
+}
+
 void Collect(const BaseElement& element, const std::string& name) {
     if (BaseGrid* cell = element._Grid.get()) {
         if (BoardServices* board = cell->BoardSprite.get()) {
