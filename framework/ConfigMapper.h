@@ -174,4 +174,17 @@ private:
     }
 };
 
+// A record from JSON text; defaults (logged with `source`) when the text is not a JSON object.
+template <ConfigRecord T>
+T ConfigFromText(const std::string& text, const std::string& source) {
+    T record{};
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        engine::LogError(source + ": not valid JSON; using defaults");
+        return record;
+    }
+    ConfigReader::Fill(json, record, source);
+    return record;
+}
+
 }  // namespace kestova

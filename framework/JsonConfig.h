@@ -56,16 +56,7 @@ public:
     }
 
     // Defaults (logged with `source`) for text that is not a JSON object.
-    static T FromText(const std::string& text, const std::string& source) {
-        T record{};
-        auto json = nlohmann::json::parse(text, nullptr, false);
-        if (json.is_discarded()) {
-            engine::LogError(source + ": not valid JSON; using defaults");
-            return record;
-        }
-        ConfigReader::Fill(json, record, source);
-        return record;
-    }
+    static T FromText(const std::string& text, const std::string& source) { return ConfigFromText<T>(text, source); }
 
     std::string ToJsonText() const { return ConfigWriter::ToJson(Self()).dump(); }
 
