@@ -94,7 +94,9 @@ engine::AudioSource* AudioHelper::PlayOne(const std::string& fileName, Action ac
     if (!clip) return nullptr;
     for (auto& handle : soundEffects) {
         auto* source = handle.get();
-        if (source && source->isPlaying() && source->clip.asset == clip) return nullptr;
+        if (source && source->isPlaying() && source->clip.asset &&
+            (source->clip.asset == clip || source->clip.asset->name() == clip->name()))
+            return nullptr;
     }
     auto& source = StartSource(clip, fileName, false);
     if (action) DelayDo(engine::WaitForSeconds{float(clip->length())}, std::move(action));
