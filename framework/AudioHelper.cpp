@@ -172,15 +172,16 @@ void AudioHelper::ResumeBackground() {
 void AudioHelper::StopBackground() {
     auto* background = _backgroundAudio.get();
     if (!background) return;
-    AudioFadeOut(*background, true, [this](engine::AudioSource& source) { world().Destroy(source.gameObject()); });
+    AudioFadeOut(*background, true,
+                 [this](engine::AudioSource& source) { world().Destroy(source.gameObject()); });
     _backgroundAudio.Reset();
 }
 
 void AudioHelper::AudioFadeIn(engine::AudioSource& source, bool isAudioFade) {
     if (!isAudioFade) return;
     source.SetVolume(0);
-    engine::TweenProperty<float>(source, &engine::AudioSource::volume, &engine::AudioSource::SetVolume, volume,
-                                 kFadeSeconds);
+    engine::TweenProperty<float>(source, &engine::AudioSource::volume, &engine::AudioSource::SetVolume,
+                                 volume, kFadeSeconds);
 }
 
 void AudioHelper::AudioFadeOut(engine::AudioSource& source, bool isAudioFade, SourceAction action) {

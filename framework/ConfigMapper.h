@@ -22,11 +22,14 @@ class ConfigWriter;
 
 // A record lists its fields once, in `Map`, for reading and for writing.
 template <class T>
-concept ConfigRecord = requires(T& record, ConfigReader& reader) { record.Map(reader); };
+concept ConfigRecord = requires(T& record, ConfigReader& reader) {
+    record.Map(reader);
+};
 
 class ConfigReader {
 public:
-    ConfigReader(const nlohmann::json& object, std::string source) : object_(object), source_(std::move(source)) {}
+    ConfigReader(const nlohmann::json& object, std::string source)
+        : object_(object), source_(std::move(source)) {}
 
     template <class T>
     void operator()(const char* key, T& field) {
@@ -63,8 +66,8 @@ private:
         return true;
     }
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    static bool Read(const nlohmann::json& j, T& out, const std::string&) {
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) static bool Read(const nlohmann::json& j,
+                                                                                 T& out, const std::string&) {
         if (!j.is_number()) return false;
         const double v = j.get<double>();
         if (j.is_number_integer()) {
@@ -88,7 +91,7 @@ private:
         return true;
     }
     template <class T>
-        requires std::is_floating_point_v<T>
+    requires std::is_floating_point_v<T>
     static bool Read(const nlohmann::json& j, T& out, const std::string&) {
         if (!j.is_number()) return false;
         out = j.get<T>();
@@ -164,7 +167,11 @@ private:
             return value ? Write(*value) : nlohmann::ordered_json(nullptr);
         } else if constexpr (std::is_same_v<T, engine::Vec3>) {
             return {{"x", value.x}, {"y", value.y}, {"z", value.z}};
-        } else if constexpr (requires { value.begin(); typename T::value_type; } && !std::is_same_v<T, std::string>) {
+        } else if constexpr (requires {
+                                 value.begin();
+                                 typename T::value_type;
+                             } &&
+                             !std::is_same_v<T, std::string>) {
             auto array = nlohmann::ordered_json::array();
             for (auto& item : value) array.push_back(Write(item));
             return array;

@@ -6,13 +6,13 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Folders.h"
 #include "framework/ConfigMapper.h"
 #include "framework/FileHelper.h"
 #include "framework/LoaderHelper.h"
 #include "framework/PlatformHelper.h"
 #include "framework/StringExtension.h"
 #include "framework/TypeName.h"
-#include "engine/platform/Folders.h"
 
 namespace kestova {
 
@@ -56,7 +56,9 @@ public:
     }
 
     // Defaults (logged with `source`) for text that is not a JSON object.
-    static T FromText(const std::string& text, const std::string& source) { return ConfigFromText<T>(text, source); }
+    static T FromText(const std::string& text, const std::string& source) {
+        return ConfigFromText<T>(text, source);
+    }
 
     std::string ToJsonText() const { return ConfigWriter::ToJson(Self()).dump(); }
 

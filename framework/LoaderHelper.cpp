@@ -15,7 +15,8 @@ namespace kestova {
 namespace {
 
 std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
@@ -46,7 +47,8 @@ std::string SameFileName(const engine::AssetBundle& bundle, const std::string& n
 }  // namespace
 
 LoaderHelper::LoaderHelper()
-    : resources_(std::make_unique<engine::BuiltinResources>(engine::Folders::Instance().shippedAssetPath())) {}
+    : resources_(std::make_unique<engine::BuiltinResources>(engine::Folders::Instance().shippedAssetPath())) {
+}
 
 void LoaderHelper::SetResourceFolder(const std::filesystem::path& folder) {
     resources_ = std::make_unique<engine::BuiltinResources>(folder);

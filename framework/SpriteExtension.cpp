@@ -21,8 +21,8 @@ std::shared_ptr<engine::Texture> Blank(int width, int height, engine::Rgba8 fill
 
 bool SizeOk(int width, int height, const char* what) {
     if (width > 0 && height > 0) return true;
-    engine::LogError(std::string(what) + ": a size of " + std::to_string(width) + "x" + std::to_string(height) +
-                     " makes no picture");
+    engine::LogError(std::string(what) + ": a size of " + std::to_string(width) + "x" +
+                     std::to_string(height) + " makes no picture");
     return false;
 }
 
@@ -80,8 +80,9 @@ std::shared_ptr<engine::Texture> SpriteExtension::GetThumbnails(const engine::Te
     const int sy = source.height() / height;
     for (int x = 0; x < width; ++x)
         for (int y = 0; y < height; ++y)
-            result->SetPixel(x, y, Inside(source, sx * x, sy * y) ? source.GetPixel(sx * x, sy * y)
-                                                                   : engine::Color{0, 0, 0, 0});
+            result->SetPixel(
+                x, y,
+                Inside(source, sx * x, sy * y) ? source.GetPixel(sx * x, sy * y) : engine::Color{0, 0, 0, 0});
     result->Apply();
     return result;
 }
@@ -98,11 +99,13 @@ std::shared_ptr<engine::Sprite> SpriteExtension::GetThumbnails(const engine::Spr
     return sourceImage.texture ? AsSprite(GetThumbnails(*sourceImage.texture, scale)) : nullptr;
 }
 
-std::shared_ptr<engine::Sprite> SpriteExtension::GetThumbnails(const engine::Sprite& source, int width, int height) {
+std::shared_ptr<engine::Sprite> SpriteExtension::GetThumbnails(const engine::Sprite& source, int width,
+                                                               int height) {
     return source.texture ? AsSprite(GetThumbnails(*source.texture, width, height)) : nullptr;
 }
 
-std::shared_ptr<engine::Texture> SpriteExtension::GetCut(const engine::Texture& source, int width, int height) {
+std::shared_ptr<engine::Texture> SpriteExtension::GetCut(const engine::Texture& source, int width,
+                                                         int height) {
     if (!SizeOk(width, height, "GetCut")) return nullptr;
     const int a = std::max(source.width() / width, source.height() / height);
     const int bx = int((source.width() - width * a) * 0.5);

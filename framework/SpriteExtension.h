@@ -23,12 +23,14 @@ public:
     // The whole texture, pivot in the centre, 100 pixels per unit; null for a null texture.
     static std::shared_ptr<engine::Sprite> ToSprite(const std::shared_ptr<engine::Texture>& source);
     // A new object "Renderer" showing the sprite.
-    static engine::SpriteRenderer& ToRenderer(engine::World& world, const std::shared_ptr<engine::Sprite>& sprite);
+    static engine::SpriteRenderer& ToRenderer(engine::World& world,
+                                              const std::shared_ptr<engine::Sprite>& sprite);
 
     // Copies the source, opaque, into the middle of dest; pixels that fall outside dest are dropped.
     static engine::Texture& WriteTo(const engine::Texture& source, engine::Texture& dest);
     // Point-sampled copy of at most the source's size.
-    static std::shared_ptr<engine::Texture> GetThumbnails(const engine::Texture& source, int width, int height);
+    static std::shared_ptr<engine::Texture> GetThumbnails(const engine::Texture& source, int width,
+                                                          int height);
     static std::shared_ptr<engine::Texture> GetThumbnails(const engine::Texture& source, int scale);
     static std::shared_ptr<engine::Sprite> GetThumbnails(const engine::Sprite& sourceImage, int scale);
     static std::shared_ptr<engine::Sprite> GetThumbnails(const engine::Sprite& source, int width, int height);

@@ -27,7 +27,8 @@ engine::TweenManager* Tweens(engine::Transform& transform) {
 }
 
 // A progress tween from 0 to 1 on the object, silent once the object is gone.
-TweenHandle Progress(engine::Transform& transform, float duration, std::function<void(engine::Transform&, float)> step) {
+TweenHandle Progress(engine::Transform& transform, float duration,
+                     std::function<void(engine::Transform&, float)> step) {
     auto* tweens = Tweens(transform);
     if (!tweens) return {};
     engine::Handle<engine::GameObject> object(transform.gameObject());
@@ -129,8 +130,9 @@ SequenceHandle TransformExtension::DOScale(engine::Transform& transform, Vec3 st
     return seq;
 }
 
-SequenceHandle TransformExtension::DOScale(engine::Transform& transform, float start_scale, float middle_scale,
-                                           float middle_duration, float end_scale, float end_duration) {
+SequenceHandle TransformExtension::DOScale(engine::Transform& transform, float start_scale,
+                                           float middle_scale, float middle_duration, float end_scale,
+                                           float end_duration) {
     return DOScale(transform, Vec3{start_scale, start_scale, start_scale},
                    Vec3{middle_scale, middle_scale, middle_scale}, middle_duration,
                    Vec3{end_scale, end_scale, end_scale}, end_duration);
@@ -146,8 +148,9 @@ SequenceHandle TransformExtension::DOLocalMove(engine::Transform& transform, Vec
 }
 
 SequenceHandle TransformExtension::DOLocalMove(engine::Transform& transform, Vec3 middle_position_1,
-                                               float middle_duration, Vec3 middle_position_2, float middle_duration2,
-                                               Vec3 end_position, float end_duration) {
+                                               float middle_duration, Vec3 middle_position_2,
+                                               float middle_duration2, Vec3 end_position,
+                                               float end_duration) {
     auto seq = Sequence(transform);
     if (!seq) return seq;
     seq.Append(engine::LocalMove(transform, middle_position_1, middle_duration));
@@ -156,13 +159,14 @@ SequenceHandle TransformExtension::DOLocalMove(engine::Transform& transform, Vec
     return seq.SetEase(engine::Ease::Linear);
 }
 
-TweenHandle TransformExtension::DOLocalBeizer(engine::Transform& transform, float duration, std::vector<Vec3> vectors,
+TweenHandle TransformExtension::DOLocalBeizer(engine::Transform& transform, float duration,
+                                              std::vector<Vec3> vectors,
                                               std::function<void(Vec3)> tweenCallback) {
     return Curve(transform, duration, std::move(vectors), false, std::move(tweenCallback));
 }
 
-TweenHandle TransformExtension::DOBeizer(engine::Transform& transform, float duration, std::vector<Vec3> vectors,
-                                         std::function<void(Vec3)> tweenCallback) {
+TweenHandle TransformExtension::DOBeizer(engine::Transform& transform, float duration,
+                                         std::vector<Vec3> vectors, std::function<void(Vec3)> tweenCallback) {
     return Curve(transform, duration, std::move(vectors), true, std::move(tweenCallback));
 }
 
@@ -237,7 +241,8 @@ TweenHandle TransformExtension::DOShakeRotateZ(engine::Transform& transform, flo
     });
 }
 
-void GameObjectExtensions::RestWorldPosition(engine::GameObject& object, Vec3 localPosition, Vec3 localAngles) {
+void GameObjectExtensions::RestWorldPosition(engine::GameObject& object, Vec3 localPosition,
+                                             Vec3 localAngles) {
     object.transform().SetLocalPosition(localPosition);
     object.transform().SetLocalEulerAngles(localAngles);
 }
@@ -246,8 +251,8 @@ void GameObjectExtensions::RestWorldPosition(engine::GameObject& object, Vec3 lo
     RestWorldPosition(object, localPosition, Vec3{0, 0, angle});
 }
 
-TweenHandle LineRendererExtensions::DOLineEnd(engine::LineRenderer& renderer, Vec3 startPosition, Vec3 endPosition,
-                                              float duration) {
+TweenHandle LineRendererExtensions::DOLineEnd(engine::LineRenderer& renderer, Vec3 startPosition,
+                                              Vec3 endPosition, float duration) {
     if (renderer.positionCount() < 2) renderer.SetPositionCount(2);
     renderer.SetPosition(1, startPosition);
     auto* tweens = engine::TweenRunner::For(renderer.world());
@@ -256,7 +261,8 @@ TweenHandle LineRendererExtensions::DOLineEnd(engine::LineRenderer& renderer, Ve
     return engine::TweenProgress(
                *tweens,
                [line, startPosition, endPosition](float t) {
-                   if (auto* l = line.get()) l->SetPosition(1, startPosition + (endPosition - startPosition) * t);
+                   if (auto* l = line.get())
+                       l->SetPosition(1, startPosition + (endPosition - startPosition) * t);
                },
                duration)
         .SetTarget(engine::TargetOf(renderer));

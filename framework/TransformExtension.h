@@ -31,7 +31,8 @@ public:
     }
     // True when the child exists, even without a T; the action runs only with one.
     template <class T>
-    static bool FindType(engine::Transform& transform, const std::string& path, const std::function<void(T&)>& action) {
+    static bool FindType(engine::Transform& transform, const std::string& path,
+                         const std::function<void(T&)>& action) {
         auto* child = FindPath(transform, path);
         if (!child) return false;
         if (T* found = child->gameObject().GetComponent<T>(); found && action) action(*found);
@@ -63,27 +64,31 @@ public:
     // The object and its direct children; deeper descendants keep their layers.
     static void UpdateVisableLayer(engine::Transform& transform, int layer);
     // Every active renderer below.
-    static void SetSpriteMaskInteraction(engine::Transform& transform, engine::SpriteMaskInteraction spriteMask);
+    static void SetSpriteMaskInteraction(engine::Transform& transform,
+                                         engine::SpriteMaskInteraction spriteMask);
     // Our shaders are built into the renderer, so there is nothing to re-bind.
     static void ShaderRecover(engine::Transform*) {}
 
     static engine::SequenceHandle DOBreathe(engine::Transform& transform);
     static engine::SequenceHandle DOBreatheY(engine::Transform& transform);
     static engine::SequenceHandle DOScale(engine::Transform& transform, engine::Vec3 start_scale,
-                                          engine::Vec3 middle_scale, float middle_duration, engine::Vec3 end_scale,
-                                          float end_duration);
+                                          engine::Vec3 middle_scale, float middle_duration,
+                                          engine::Vec3 end_scale, float end_duration);
     static engine::SequenceHandle DOScale(engine::Transform& transform, float start_scale, float middle_scale,
                                           float middle_duration, float end_scale, float end_duration);
     static engine::SequenceHandle DOLocalMove(engine::Transform& transform, engine::Vec3 middle_position,
-                                              float middle_duration, engine::Vec3 end_position, float end_duration);
+                                              float middle_duration, engine::Vec3 end_position,
+                                              float end_duration);
     static engine::SequenceHandle DOLocalMove(engine::Transform& transform, engine::Vec3 middle_position_1,
                                               float middle_duration, engine::Vec3 middle_position_2,
-                                              float middle_duration2, engine::Vec3 end_position, float end_duration);
+                                              float middle_duration2, engine::Vec3 end_position,
+                                              float end_duration);
     // Curved moves through control points; the callback sees each point before the object moves there.
     static engine::TweenHandle DOLocalBeizer(engine::Transform& transform, float duration,
                                              std::vector<engine::Vec3> vectors,
                                              std::function<void(engine::Vec3)> tweenCallback = {});
-    static engine::TweenHandle DOLocalBeizer(engine::Transform& transform, float duration, engine::Vec3 endValue);
+    static engine::TweenHandle DOLocalBeizer(engine::Transform& transform, float duration,
+                                             engine::Vec3 endValue);
     static engine::TweenHandle DOBeizer(engine::Transform& transform, float duration,
                                         std::vector<engine::Vec3> vectors,
                                         std::function<void(engine::Vec3)> tweenCallback = {});
@@ -91,7 +96,8 @@ public:
                                         engine::Vec3 endValue);
     static engine::TweenHandle DOBeizer(engine::Transform& transform, float duration, engine::Vec3 endValue);
     static engine::TweenHandle DOBeizer(engine::Transform& transform, engine::Vec3 endValue);
-    static engine::TweenHandle DOBeizer(engine::Transform& transform, engine::Vec3 startVaule, engine::Vec3 endValue);
+    static engine::TweenHandle DOBeizer(engine::Transform& transform, engine::Vec3 startVaule,
+                                        engine::Vec3 endValue);
     static engine::SequenceHandle DOBeizer2(engine::Transform& transform, engine::Vec3 endValue,
                                             engine::Vec3 eulerAngles);
     // z swings a0 + strength * sin(progress * pi * count); count is the number of half-swings.
@@ -108,7 +114,8 @@ public:
 class GameObjectExtensions {
 public:
     // Local position and angles, whatever the name says.
-    static void RestWorldPosition(engine::GameObject& object, engine::Vec3 localPosition, engine::Vec3 localAngles);
+    static void RestWorldPosition(engine::GameObject& object, engine::Vec3 localPosition,
+                                  engine::Vec3 localAngles);
     static void RestWorldPosition(engine::GameObject& object, engine::Vec3 localPosition, float angle);
 };
 
@@ -129,8 +136,9 @@ public:
 class SpriteRendererExtension {
 public:
     static engine::SequenceHandle DOBreathe(engine::SpriteRenderer& renderer, float duration);
-    static engine::SequenceHandle DOBreathe2(engine::SpriteRenderer& renderer, float duration1, float duration2,
-                                             float duration3, float duration4, float duration5, float duration6);
+    static engine::SequenceHandle DOBreathe2(engine::SpriteRenderer& renderer, float duration1,
+                                             float duration2, float duration3, float duration4,
+                                             float duration5, float duration6);
 };
 
 }  // namespace kestova

@@ -22,7 +22,8 @@ using Files = std::map<std::string, std::string>;
 inline std::vector<uint8_t> BundleBytes(const std::string& bundleName, const Files& files) {
     std::vector<engine::BundleEntry> entries;
     for (const auto& [path, text] : files)
-        entries.push_back({path, *engine::AssetKindForPath(path), std::vector<uint8_t>(text.begin(), text.end())});
+        entries.push_back(
+            {path, *engine::AssetKindForPath(path), std::vector<uint8_t>(text.begin(), text.end())});
     auto bytes = engine::WriteBundle(bundleName, std::move(entries));
     EXPECT_TRUE(bytes) << bundleName;
     return bytes.value_or(std::vector<uint8_t>{});
@@ -55,7 +56,8 @@ protected:
     }
     static void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     std::filesystem::path dataFolder() const { return data_.path(); }
     std::filesystem::path shippedFolder() const { return shipped_.path(); }

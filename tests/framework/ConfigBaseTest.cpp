@@ -70,7 +70,8 @@ TEST_F(ConfigBaseTest, AWrongFieldKeepsItsDefaultAndTheRestIsRead) {
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "NormalConfig.asset: 'RevivalConfigs[1]'"));
 
     // Unsigned fields refuse negative numbers.
-    auto item = ConfigFromText<MaterialsConfig>(R"({"Configs": [{"Id": -3, "Group": 2}]})", "MaterialsConfig.asset");
+    auto item =
+        ConfigFromText<MaterialsConfig>(R"({"Configs": [{"Id": -3, "Group": 2}]})", "MaterialsConfig.asset");
     EXPECT_EQ(item.Configs.at(0).Id, 0u);
     EXPECT_EQ(item.Configs.at(0).Group, 2u);
 }
@@ -112,7 +113,7 @@ TEST_F(ConfigBaseTest, PersistentReadFallsBackToTheAssetOnlyWhenThereIsNoFile) {
     EXPECT_EQ(shipped->sales.at(0).identifier, "shipped");
 
     for (const std::string& bad : {std::string("{\"sales\": []}"), StringExtension::TOBase64("[1]"),
-                                  StringExtension::TOBase64("not json")}) {
+                                   StringExtension::TOBase64("not json")}) {
         WriteFile(dataFolder() / "server.json", bad);
         engine::ScopedLogCapture log;
         EXPECT_FALSE(ServerConfig::GetPersistent("server.json")) << bad;

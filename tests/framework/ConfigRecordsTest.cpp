@@ -14,7 +14,9 @@
 namespace kestova {
 namespace {
 
-std::string Flag(bool value) { return value ? "true" : "false"; }
+std::string Flag(bool value) {
+    return value ? "true" : "false";
+}
 
 std::string Ids(const std::vector<MaterialConfig>& items) {
     std::string out;
@@ -31,10 +33,11 @@ protected:
         env.appVersion = [this] { return appVersion; };
         env.currentLevel = [this] { return level; };
         env.now = [this] { return now; };
-        LoadBundle("common.assetbundle", {{"sale_popup.prefab", R"({"name": "sale_popup"})"},
-                                          {"normalregions/english.json", R"({"ui_setting_version": "Version {0}"})"},
-                                          {"version/english.json",
-                                           R"({"message_update_version": "New!\n", "message_update_version_1.3": "Gifts"})"}});
+        LoadBundle("common.assetbundle",
+                   {{"sale_popup.prefab", R"({"name": "sale_popup"})"},
+                    {"normalregions/english.json", R"({"ui_setting_version": "Version {0}"})"},
+                    {"version/english.json",
+                     R"({"message_update_version": "New!\n", "message_update_version_1.3": "Gifts"})"}});
     }
 
     std::string appVersion = "1.5";
@@ -89,7 +92,8 @@ TEST_F(ConfigRecordsTest, DerivedValuesOfTheRecords) {
         {"story too new", [&] { return Flag(newer.IsSupportVersion()); }, "false"},
         {"story any", [&] { return Flag(any.IsSupportVersion()); }, "true"},
         {"apartment level 0", [&] { return std::to_string(zero.GetRoomApartmentLevel()); }, "16"},
-        {"hard multiplier", [&] { return std::to_string(normal.CoinsMultiplier(normal.LevelHardCoins)); }, "3"},
+        {"hard multiplier", [&] { return std::to_string(normal.CoinsMultiplier(normal.LevelHardCoins)); },
+         "3"},
         {"multiplier with 0 coins", [&] { return std::to_string(zero.CoinsMultiplier(150)); }, "1"},
         {"first revival", [&] { return std::to_string(normal.GetRevivalConfig(0)->booster_moneys); }, "9"},
         {"third revival", [&] { return std::to_string(normal.GetRevivalConfig(2)->booster_moneys); }, "19"},
@@ -99,14 +103,17 @@ TEST_F(ConfigRecordsTest, DerivedValuesOfTheRecords) {
         {"rating 17:59", [&] { return Flag(platform.IsRatingRewardWithheld("SGD", 17)); }, "true"},
         {"rating 18:xx", [&] { return Flag(platform.IsRatingRewardWithheld("USD", 18)); }, "false"},
         {"rating elsewhere", [&] { return Flag(platform.IsRatingRewardWithheld("EUR", 12)); }, "false"},
-        {"update text from 1.2", [&] { return platform.GetUpdateVersionString("1.2"); }, "New!\nVersion 1.3\nGifts\n\n"},
+        {"update text from 1.2", [&] { return platform.GetUpdateVersionString("1.2"); },
+         "New!\nVersion 1.3\nGifts\n\n"},
         {"update text from 1.3", [&] { return platform.GetUpdateVersionString("1.3"); }, "New!\n"},
         {"update text bad start", [&] { return platform.GetUpdateVersionString("x"); }, "New!\n"},
         {"theme icon", [&] { return chair.icon(); }, "Rooms/Sprites/Icons/chair_red.png"},
         {"icon without folder", [&] { return bare.icon(); }, "Icons/lamp.png"},
         {"theme id", [&] { return chair.id(); }, "christmas_12"},
-        {"themes of a placement", [&] { return std::to_string(build.Themes("room_apartment", "12").size()); }, "2"},
-        {"theme fields", [&] { return build.Themes("room_apartment", "12")[0].Icon; }, "Rooms/Sprites/Icons/chair_red.png"},
+        {"themes of a placement", [&] { return std::to_string(build.Themes("room_apartment", "12").size()); },
+         "2"},
+        {"theme fields", [&] { return build.Themes("room_apartment", "12")[0].Icon; },
+         "Rooms/Sprites/Icons/chair_red.png"},
         {"themes elsewhere", [&] { return std::to_string(build.Themes("room_cafe", "12").size()); }, "0"},
         {"small store entry", [&] { return Flag(small.IsPackage()); }, "false"},
         {"package store entry", [&] { return Flag(big.IsPackage()); }, "true"},
@@ -123,9 +130,14 @@ TEST_F(ConfigRecordsTest, VersionsCompareByPartsAndMissingPartsAreLower) {
         const char* b;
         std::optional<int> order;
     };
-    const Case cases[] = {{"1.4", "1.4.0", -1}, {"1.10", "1.9", 1}, {"2.0.0.1", "2.0.0.1", 0},
-                          {"1", "1.0", std::nullopt}, {"1.2.3.4.5", "1.0", std::nullopt},
-                          {"1.-2", "1.0", std::nullopt}, {"1..2", "1.0", std::nullopt}, {"", "1.0", std::nullopt}};
+    const Case cases[] = {{"1.4", "1.4.0", -1},
+                          {"1.10", "1.9", 1},
+                          {"2.0.0.1", "2.0.0.1", 0},
+                          {"1", "1.0", std::nullopt},
+                          {"1.2.3.4.5", "1.0", std::nullopt},
+                          {"1.-2", "1.0", std::nullopt},
+                          {"1..2", "1.0", std::nullopt},
+                          {"", "1.0", std::nullopt}};
     engine::ScopedLogCapture log;
     for (const auto& c : cases) EXPECT_EQ(VersionText::Compare(c.a, c.b), c.order) << c.a << " vs " << c.b;
 
@@ -179,9 +191,8 @@ TEST_F(ConfigRecordsTest, BackEndSalesRunFromStartUntilEnd) {
 
 TEST_F(ConfigRecordsTest, LocalSalesAreOfferedByPurchaseVersionAndLevel) {
     EXPECT_TRUE(LocalSaleConfig::GetLocalSales().empty());
-    LoadBundle("config.assetbundle",
-               {{"android/localsaleconfig.asset",
-                 R"({"localSaleItemConfigs": [
+    LoadBundle("config.assetbundle", {{"android/localsaleconfig.asset",
+                                       R"({"localSaleItemConfigs": [
                      {"identifier": "once", "once_sale": true, "prefab": "sale_popup.prefab", "minVersion": "1.0",
                       "maxVersion": "9.0", "minute": 30, "saleGroupItemConfigs": [{"purchasing": "p1"}]},
                      {"identifier": "always", "prefab": "sale_popup.prefab", "minVersion": "1.0", "maxVersion": "9.0"},
@@ -204,7 +215,7 @@ TEST_F(ConfigRecordsTest, LocalSalesAreOfferedByPurchaseVersionAndLevel) {
 
 TEST_F(ConfigRecordsTest, OfferedDecorationItemsFollowPlacementsAndPrerequisites) {
     MaterialsConfig room;
-    room.Configs = {{1, "", "", 0, 5, "", {}}, {2, "", "", 0, 1, "", {}}, {3, "", "", 0, 1, "", {}},
+    room.Configs = {{1, "", "", 0, 5, "", {}},    {2, "", "", 0, 1, "", {}},   {3, "", "", 0, 1, "", {}},
                     {4, "", "", 0, 0, "3,5", {}}, {5, "", "", 0, 9, ",,", {}}, {6, "", "", 0, 0, "1", {}}};
     EXPECT_EQ(Ids(room.GetAvailableConfigs("room_cafe")), "2,3,1,5");
     GameDataHelper::Get().SetGroupValue("theme", "room_cafe", Json{{"3", "1"}, {"1", "1"}});
@@ -214,7 +225,8 @@ TEST_F(ConfigRecordsTest, OfferedDecorationItemsFollowPlacementsAndPrerequisites
     EXPECT_EQ(room.GetConfig("4")->Prepose, "3,5");
     EXPECT_FALSE(room.GetConfig("04"));
 
-    MaterialConfig item{7, "", "", 0, 0, "", {{"1", "", "", "", 0}, {"0", "", "", "", 0}, {"2", "", "", "", 0}}};
+    MaterialConfig item{
+        7, "", "", 0, 0, "", {{"1", "", "", "", 0}, {"0", "", "", "", 0}, {"2", "", "", "", 0}}};
     EXPECT_EQ(item.LockedTheme()->Id, "0");
     EXPECT_EQ(item.DefaultTheme()->Id, "1");
     ASSERT_EQ(item.UnlockedThemes().size(), 2u);
@@ -241,7 +253,8 @@ TEST_F(ConfigRecordsTest, VideoLimitsFollowTheKindOfPlayer) {
 
 TEST_F(ConfigRecordsTest, StoryListsComeFromTheRoomBundles) {
     LoadBundle("room_cafe_plotes.assetbundle",
-               {{"storyconfig.json", R"({"storyItemConfigs": [{"identifier": "p1", "position": {"x": 1, "y": 2, "z": 0}}]})"}});
+               {{"storyconfig.json",
+                 R"({"storyItemConfigs": [{"identifier": "p1", "position": {"x": 1, "y": 2, "z": 0}}]})"}});
     LoadBundle("empty_plotes.assetbundle", {{"storyconfig.txt", ""}});
     auto story = StoryConfig::GetDefaultConfig({"room_cafe_plotes.assetbundle"}, "StoryConfig.json");
     ASSERT_TRUE(story);

@@ -78,8 +78,8 @@ TEST_F(LoaderHelperTest, ListedBundlesOnlyAndInListOrder) {
     LoadBundle("room_a.assetbundle", {{"english.json", R"({"k": "a"})"}});
     LoadBundle("room_b.assetbundle", {{"english.json", R"({"k": "b"})"}});
     auto& loader = LoaderHelper::Get();
-    auto text = loader.GetAsset<TextAsset>({"missing.assetbundle", "room_b.assetbundle", "room_a.assetbundle"},
-                                           "English.json");
+    auto text = loader.GetAsset<TextAsset>(
+        {"missing.assetbundle", "room_b.assetbundle", "room_a.assetbundle"}, "English.json");
     ASSERT_TRUE(text);
     EXPECT_NE(text->text().find("\"b\""), std::string::npos);
     EXPECT_FALSE(loader.GetAsset<TextAsset>({"missing.assetbundle"}, "English.json"));
@@ -97,7 +97,8 @@ TEST_F(LoaderHelperTest, UnloadActsOnlyOnBundleFileNames) {
 }
 
 TEST_F(LoaderHelperTest, ShippedListsAreTrimmedAndTheManifestAlwaysShips) {
-    WriteFile(shippedFolder() / "builds_files_both.txt", "Android/common.assetbundle\r\n\r\nAndroid/city.assetbundle");
+    WriteFile(shippedFolder() / "builds_files_both.txt",
+              "Android/common.assetbundle\r\n\r\nAndroid/city.assetbundle");
     WriteFile(shippedFolder() / "builds_local.txt", "Android/local.assetbundle\n");
     auto& stream = StreamAssetHelper::Get();
     EXPECT_EQ(stream.builds_files_both,
@@ -132,7 +133,8 @@ protected:
 TEST_F(BundleTaskTest, CreateReusesTheLiveTaskOfThatPathAndStyle) {
     auto& first = AssetBundleTask::Create(w.world(), "Android/common.assetbundle", DownloadStyle::Read);
     auto& again = AssetBundleTask::Create(w.world(), "Android/common.assetbundle", DownloadStyle::Read);
-    auto& other = AssetBundleTask::Create(w.world(), "Android/common.assetbundle", DownloadStyle::ReadOrDownload);
+    auto& other =
+        AssetBundleTask::Create(w.world(), "Android/common.assetbundle", DownloadStyle::ReadOrDownload);
     EXPECT_EQ(&first, &again);
     EXPECT_NE(&first, &other);
     EXPECT_EQ(first.gameObject().name(), "Asset Bundle: Android/common.assetbundle");
@@ -151,7 +153,8 @@ TEST_F(BundleTaskTest, ALoadedBundleIsReportedInTheFrameTheTaskRuns) {
 }
 
 TEST_F(BundleTaskTest, TheDataFolderCopyWinsOverTheShippedOne) {
-    WriteFile(dataFolder() / "Android" / "room.assetbundle", testing::BundleBytes("room.assetbundle", {{"who.txt", "data"}}));
+    WriteFile(dataFolder() / "Android" / "room.assetbundle",
+              testing::BundleBytes("room.assetbundle", {{"who.txt", "data"}}));
     WriteFile(shippedBundleFolder() / "Android" / "room.assetbundle",
               testing::BundleBytes("room.assetbundle", {{"who.txt", "shipped"}}));
     WriteFile(shippedFolder() / "builds_files_both.txt", "Android/room.assetbundle");
@@ -190,7 +193,8 @@ TEST_F(BundleTaskTest, LoadBundlesCallsBackOnceWhenEveryBundleIsIn) {
               testing::BundleBytes("match3.assetbundle", {{"b.txt", "b"}}));
     WriteFile(shippedFolder() / "builds_files_both.txt", "Android/match3.assetbundle");
     int calls = 0;
-    LoaderHelper::Get().LoadBundles(w.world(), {"common.assetbundle", "match3.assetbundle"}, [&] { ++calls; });
+    LoaderHelper::Get().LoadBundles(w.world(), {"common.assetbundle", "match3.assetbundle"},
+                                    [&] { ++calls; });
     w.Step();
     EXPECT_EQ(calls, 0);
     RunUntil([&] { return calls > 0; });

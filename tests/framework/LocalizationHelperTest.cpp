@@ -15,9 +15,8 @@ protected:
         AssetTest::SetUp();
         PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
         SetSystemLanguage("French");
-        LoadBundle("config.assetbundle",
-                   {{"languageconfig.asset",
-                     R"({"Configs": [{"Title": "English", "FileName": "English"},
+        LoadBundle("config.assetbundle", {{"languageconfig.asset",
+                                           R"({"Configs": [{"Title": "English", "FileName": "English"},
                                      {"Title": "Français", "FileName": "French"},
                                      {"Title": "简体中文", "FileName": "ChineseSimplified"},
                                      {"Title": "繁體中文", "FileName": "ChineseTraditional"}]})"}});
@@ -52,7 +51,8 @@ TEST_F(LocalizationHelperTest, TheLanguageInForceFollowsChoiceDeviceAndOffer) {
         SetSystemLanguage(c.device);
         PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
         if (c.stored) PlayerPrefsHelper::SetRaw("Language", c.stored);
-        EXPECT_EQ(LanguageConfig::LanguageInForce(), c.expected) << c.device << " / " << (c.stored ? c.stored : "-");
+        EXPECT_EQ(LanguageConfig::LanguageInForce(), c.expected)
+            << c.device << " / " << (c.stored ? c.stored : "-");
     }
 }
 
@@ -78,7 +78,8 @@ TEST_F(LocalizationHelperTest, AMissingTableIsEmptyLoggedAndTriedAgain) {
     EXPECT_TRUE(empty->GetKeys().empty());
     EXPECT_TRUE(log.Contains(engine::LogType::Warning,
                              "Missing 'ActivityRegions/English.json', error in 'LocalizationHelper'"));
-    LoadBundle("activity.assetbundle", {{"activityregions/english.json", R"({"title_build_reward": "Reward"})"}});
+    LoadBundle("activity.assetbundle",
+               {{"activityregions/english.json", R"({"title_build_reward": "Reward"})"}});
     EXPECT_EQ(LocalizationHelper::Get("ActivityRegions")->GetString("title_build_reward"), "Reward");
 }
 
@@ -102,8 +103,8 @@ TEST_F(LocalizationHelperTest, KeysAnswerTextThenDefaultThenTheKey) {
         const char* expected;
     };
     const Case cases[] = {
-        {"", "default", ""},           {"btn_buy", "default", "Buy"},   {"missing", "default", "default"},
-        {"missing", "", "missing"},    {"number", "default", ""},       {"none", "", ""},
+        {"", "default", ""},        {"btn_buy", "default", "Buy"}, {"missing", "default", "default"},
+        {"missing", "", "missing"}, {"number", "default", ""},     {"none", "", ""},
         {"blank", "default", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(table.GetString(c.key, c.defaultVault), c.expected) << c.key;

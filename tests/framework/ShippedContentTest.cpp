@@ -30,7 +30,8 @@ protected:
         auto manifest = engine::PackBundleFolders(content / "bundles", shippedBundleFolder());
         ASSERT_TRUE(manifest);
         for (const auto& entry : *manifest)
-            ASSERT_TRUE(engine::AssetBundles::Instance().LoadFromFile(shippedBundleFolder() / "Android" / entry.name))
+            ASSERT_TRUE(
+                engine::AssetBundles::Instance().LoadFromFile(shippedBundleFolder() / "Android" / entry.name))
                 << entry.name;
     }
     std::filesystem::path content;
@@ -40,9 +41,9 @@ TEST_F(ShippedContentTest, EverySampleRecordReadsWithoutErrors) {
     engine::ScopedLogCapture log;
     auto local = LocalConfig::GetDefault();
     ASSERT_TRUE(local);
-    for (const auto* address : {&local->SyncTimeServer, &local->GameConfigServer, &local->TeamServer,
-                                &local->MessageServer, &local->PlayerBaseServer, &local->StorageServer,
-                                &local->DownloadServerPath})
+    for (const auto* address :
+         {&local->SyncTimeServer, &local->GameConfigServer, &local->TeamServer, &local->MessageServer,
+          &local->PlayerBaseServer, &local->StorageServer, &local->DownloadServerPath})
         EXPECT_TRUE(address->starts_with("https://127.0.0.1")) << *address;
     ASSERT_TRUE(PlatformLocalConfig::GetPlatformDefault());
     EXPECT_FALSE(PlatformLocalConfig::GetPlatformDefault()->ApplicationName.empty());
@@ -87,15 +88,34 @@ TEST_F(ShippedContentTest, EverySampleRecordReadsWithoutErrors) {
 
 TEST_F(ShippedContentTest, TheEnglishTablesHoldTheKeysTheFrameworkUses) {
     auto normal = LocalizationHelper::Get();
-    for (const char* key : {"message_out_of_level", "message_low_version", "btn_update", "btn_collect", "btn_buy",
-                            "title_notification_daily", "message_notification_daily",
-                            "title_notification_daily_reward", "message_notification_daily_reward",
-                            "notification_bonus_big_package", "title_notification_free_life",
-                            "message_notification_free_life", "title_notification_limit_life",
-                            "message_notification_limit_life", "ui_days", "ui_setting_version",
-                            "ui_rate_reward_message", "ui_rate_message", "booster_coins", "booster_money",
-                            "booster_life", "booster_paint_roll", "booster_shovel", "booster_gloves",
-                            "booster_bomb_fly", "booster_line_fly", "booster_color", "booster_build_activity"})
+    for (const char* key : {"message_out_of_level",
+                            "message_low_version",
+                            "btn_update",
+                            "btn_collect",
+                            "btn_buy",
+                            "title_notification_daily",
+                            "message_notification_daily",
+                            "title_notification_daily_reward",
+                            "message_notification_daily_reward",
+                            "notification_bonus_big_package",
+                            "title_notification_free_life",
+                            "message_notification_free_life",
+                            "title_notification_limit_life",
+                            "message_notification_limit_life",
+                            "ui_days",
+                            "ui_setting_version",
+                            "ui_rate_reward_message",
+                            "ui_rate_message",
+                            "booster_coins",
+                            "booster_money",
+                            "booster_life",
+                            "booster_paint_roll",
+                            "booster_shovel",
+                            "booster_gloves",
+                            "booster_bomb_fly",
+                            "booster_line_fly",
+                            "booster_color",
+                            "booster_build_activity"})
         EXPECT_TRUE(normal->Has(key)) << key;
     EXPECT_EQ(normal->GetCultureInfo(), "en-US");
     EXPECT_EQ(LocalizationHelper::Format(normal->GetString("ui_days"), {"3"}), "3 days");
@@ -107,8 +127,8 @@ TEST_F(ShippedContentTest, TheEnglishTablesHoldTheKeysTheFrameworkUses) {
 TEST_F(ShippedContentTest, TheShippedListsNameThePackedBundles) {
     auto& stream = StreamAssetHelper::Get();
     EXPECT_TRUE(stream.IsAtLocal("Android/local.assetbundle"));
-    for (const char* bundle : {"config.assetbundle", "city.assetbundle", "room_apartment.assetbundle",
-                               "lobby_plotes.assetbundle"})
+    for (const char* bundle :
+         {"config.assetbundle", "city.assetbundle", "room_apartment.assetbundle", "lobby_plotes.assetbundle"})
         EXPECT_TRUE(stream.IsAtBoth(std::string("Android/") + bundle)) << bundle;
 }
 

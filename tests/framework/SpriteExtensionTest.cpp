@@ -19,8 +19,12 @@ std::shared_ptr<Texture> Gradient(int width, int height) {
     return texture;
 }
 
-int Column(const Texture& t, int x, int y) { return int(t.GetPixel(x, y).r * 255 + 0.5f); }
-int Row(const Texture& t, int x, int y) { return int(t.GetPixel(x, y).g * 255 + 0.5f); }
+int Column(const Texture& t, int x, int y) {
+    return int(t.GetPixel(x, y).r * 255 + 0.5f);
+}
+int Row(const Texture& t, int x, int y) {
+    return int(t.GetPixel(x, y).g * 255 + 0.5f);
+}
 
 TEST(SpriteExtensionTest, SpritesCoverTheWholeTextureAroundTheirCentre) {
     auto sprite = SpriteExtension::ToSprite(Gradient(200, 100));
