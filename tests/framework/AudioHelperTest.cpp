@@ -157,10 +157,10 @@ TEST_F(AudioHelperTest, PauseResumeAndStopOfTheBackground) {
     w.RunSeconds(1);
     EXPECT_FLOAT_EQ(background->volume, 1.1f);
 
+    engine::Handle<engine::AudioSource> stopped(*background);
     music().StopBackground();
     EXPECT_FALSE(music()._backgroundAudio);
-    w.Step();
-    EXPECT_FALSE(background->IsAlive());
+    EXPECT_FALSE(stopped);
     music().ResumeBackground();
     EXPECT_FALSE(music()._backgroundAudio);
     music().PlayBackground("game_background.mp3");

@@ -130,11 +130,12 @@ TEST_F(TransformExtensionTest, OneShotEffectsAreDestroyedAfterTheirLongestSystem
     TransformExtension::DOBreatheY(once.transform());
     ParticleSystemExtension::DestoryParticleSystem(once.transform());
     ParticleSystemExtension::DestoryParticleSystem(looping.transform());
+    engine::Handle<engine::GameObject> onceAlive(once), loopingAlive(looping);
     w.RunSeconds(0.9);
-    EXPECT_TRUE(once.IsAlive());
+    EXPECT_TRUE(onceAlive);
     w.RunSeconds(0.2);
-    EXPECT_FALSE(once.IsAlive());
-    EXPECT_TRUE(looping.IsAlive());
+    EXPECT_FALSE(onceAlive);
+    EXPECT_TRUE(loopingAlive);
 }
 
 }  // namespace
