@@ -14,7 +14,7 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* AppUsage() {
-    return "usage: kestova [--headless] [--frames N] [--seed S] [--content DIR]";
+    return "usage: kestova [--headless] [--frames N] [--seed S] [--content DIR] [--screenshot OUT.png]";
 }
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args) {
@@ -33,8 +33,11 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
                 return {std::nullopt, "--frames needs a whole number of frames, 0 or more"};
         } else if (a == "--seed") {
-            if (!value(v) || !ParseNumber(v, o.seed)) return {std::nullopt, "--seed needs an unsigned whole number"};
+            if (!value(v) || !ParseNumber(v, o.seed))
+                return {std::nullopt, "--seed needs an unsigned whole number"};
             o.seedGiven = true;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotPath)) return {std::nullopt, "--screenshot needs a file name"};
         } else if (a == "--content") {
             if (!value(o.contentDir)) return {std::nullopt, "--content needs a folder"};
         } else {
@@ -42,6 +45,9 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.headless && o.frames < 0) return {std::nullopt, "--headless needs --frames N"};
+    if (!o.screenshotPath.empty() && o.headless)
+        return {std::nullopt, "--screenshot draws; leave out --headless"};
+    if (!o.screenshotPath.empty() && o.frames < 0) return {std::nullopt, "--screenshot needs --frames N"};
     return {o, {}};
 }
 

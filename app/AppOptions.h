@@ -14,6 +14,8 @@ struct AppOptions {
     uint64_t seed = 0;
     bool seedGiven = false;
     std::string contentDir;
+    // Writes the last frame here as PNG, drawn without a display.
+    std::string screenshotPath;
 };
 
 struct ParseResult {

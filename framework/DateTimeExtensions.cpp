@@ -107,8 +107,16 @@ std::optional<engine::DateTime> DateTimeExtensions::ParseRoundTrip(std::string_v
     return utc.ToLocalTime(clock);
 }
 
+namespace {
+// At least two digits, the sign in front of them (-5 gives -05).
+std::string D2(int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof(buf), "%s%02d", v < 0 ? "-" : "", std::abs(v));
+    return buf;
+}
+}  // namespace
+
 std::string TimeSpanExrensions::ToFormatString(const engine::TimeSpan& t, const std::string& daysFormat) {
-    char buf[32];
     if (t.Days() >= 1) {
         std::string out = daysFormat;
         const std::string days = std::to_string(t.Days() + 1);
@@ -116,12 +124,8 @@ std::string TimeSpanExrensions::ToFormatString(const engine::TimeSpan& t, const 
             out.replace(at, 3, days);
         return out;
     }
-    if (t.Hours() <= 0) {
-        std::snprintf(buf, sizeof(buf), "%02d:%02d", t.Minutes(), t.Seconds());
-    } else {
-        std::snprintf(buf, sizeof(buf), "%02d:%02d:%02d", t.Hours(), t.Minutes(), t.Seconds());
-    }
-    return buf;
+    if (t.Hours() <= 0) return D2(t.Minutes()) + ":" + D2(t.Seconds());
+    return D2(t.Hours()) + ":" + D2(t.Minutes()) + ":" + D2(t.Seconds());
 }
 
 }  // namespace kestova

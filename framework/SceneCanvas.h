@@ -3,24 +3,26 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 
 namespace kestova {
 
-// The UI toolkit's canvas wrapper derives from this and maps it onto real canvases; on its own
-// it keeps the values, which is all the stacks and headless tests need.
+// Works on the interface canvas, ray caster, alpha group and scaler on its own object when
+// they are there, and keeps plain values when they are not (headless screens). The UI toolkit's
+// canvas wrapper derives from it.
 class SceneCanvas : public engine::Component {
 public:
-    virtual void UpdateLayer(int layer) { sortingOrder_ = layer; }
-    virtual int GetLayer() const { return sortingOrder_; }
+    virtual void UpdateLayer(int layer);
+    virtual int GetLayer() const;
     // The canvas stops or starts receiving touches.
-    virtual void SetGraphicRaycaster(bool raycaster) { raycaster_ = raycaster; }
-    virtual bool GetGraphicRaycaster() const { return raycaster_; }
+    virtual void SetGraphicRaycaster(bool raycaster);
+    virtual bool GetGraphicRaycaster() const;
     // The alpha of the canvas's alpha group.
-    virtual float Alpha() const { return alpha_; }
-    virtual void SetAlpha(float alpha) { alpha_ = alpha; }
+    virtual float Alpha() const;
+    virtual void SetAlpha(float alpha);
     // Height of the scaler's reference resolution.
-    virtual float ReferenceHeight() const { return referenceHeight_; }
+    virtual float ReferenceHeight() const;
     void SetReferenceHeight(float h) { referenceHeight_ = h; }
     // The first child, which scale and slide effects move; null without children.
     virtual engine::Transform* Root() const;
@@ -31,5 +33,7 @@ private:
     float alpha_ = 1.0f;
     float referenceHeight_ = 1080.0f;
 };
+
+KESTOVA_REGISTER_COMPONENT(SceneCanvas);
 
 }  // namespace kestova

@@ -27,10 +27,18 @@ private:
         for (;;) {
             // A mix of the waits the game uses most.
             switch (i % 4) {
-                case 0: co_await engine::NextFrame{}; break;
-                case 1: co_await engine::EndOfFrame{}; break;
-                case 2: co_await engine::WaitForSeconds{0.1f}; break;
-                default: co_await engine::WaitUntil{[this] { return world().time().frameCount % 2 == 0; }}; break;
+                case 0:
+                    co_await engine::NextFrame{};
+                    break;
+                case 1:
+                    co_await engine::EndOfFrame{};
+                    break;
+                case 2:
+                    co_await engine::WaitForSeconds{0.1f};
+                    break;
+                default:
+                    co_await engine::WaitUntil{[this] { return world().time().frameCount % 2 == 0; }};
+                    break;
             }
             ++ticks;
         }

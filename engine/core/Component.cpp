@@ -23,11 +23,11 @@ void Component::SetEnabled(bool enabled) {
     if (enabled) {
         if (awoken_ && !enabledState_ && gameObject_->activeInHierarchy()) {
             enabledState_ = true;
-            OnEnable();
+            World::RunHook(*this, &Component::OnEnable, "OnEnable");
         }
     } else if (enabledState_) {
         enabledState_ = false;
-        OnDisable();
+        World::RunHook(*this, &Component::OnDisable, "OnDisable");
     }
 }
 

@@ -93,6 +93,9 @@ struct Mat4 {
 
     static Mat4 Identity() { return {}; }
     static Mat4 TRS(Vec3 translation, Quat rotation, Vec3 scale);
+    static Mat4 TRS(Vec3 translation, Vec3 eulerDegrees, Vec3 scale) {
+        return TRS(translation, Quat::FromEuler(eulerDegrees), scale);
+    }
     static Mat4 Translate(Vec3 t) { return TRS(t, Quat{}, Vec3::One()); }
     float& at(int row, int col) { return m[col * 4 + row]; }
     float at(int row, int col) const { return m[col * 4 + row]; }

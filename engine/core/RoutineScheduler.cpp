@@ -106,9 +106,9 @@ void RoutineScheduler::Compact() {
     --depth_;
 }
 
-void RoutineScheduler::ResumeFrameWaits(float scaledDelta, float unscaledDelta) {
-    using detail::WaitKind;
+void RoutineScheduler::ResumePass(const std::function<bool(detail::WaitState&)>& ready) {
     ++depth_;
+    // Routines started during the pass are appended and see this pass too; their waits decide.
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = *entries_[i];
         if (e.stopped) continue;
@@ -116,50 +116,40 @@ void RoutineScheduler::ResumeFrameWaits(float scaledDelta, float unscaledDelta) 
             Finish(e);
             continue;
         }
-        auto& w = e.routine.handle().promise().wait;
-        if (w.frame >= frame_) continue;  // began this frame
-        bool ready = false;
-        switch (w.kind) {
-            case WaitKind::NextFrame:
-                ready = true;
-                break;
-            case WaitKind::ScaledSeconds:
-                w.elapsed += scaledDelta;
-                ready = detail::WaitReached(w.elapsed, w.duration);
-                break;
-            case WaitKind::RealSeconds:
-                w.elapsed += unscaledDelta;
-                ready = detail::WaitReached(w.elapsed, w.duration);
-                break;
-            case WaitKind::Condition:
-                ready = !w.condition || w.condition();
-                break;
-            case WaitKind::EndOfFrame:
-            case WaitKind::None:
-                break;
-        }
-        if (e.stopped) continue;  // the condition itself may have stopped it
-        if (ready) Resume(e);
+        bool go = ready(e.routine.handle().promise().wait);
+        if (go && !e.stopped) Resume(e);  // a condition may itself have stopped it
     }
     --depth_;
     Compact();
 }
 
+void RoutineScheduler::ResumeFrameWaits(float scaledDelta, float unscaledDelta) {
+    using detail::WaitKind;
+    ResumePass([&](detail::WaitState& w) {
+        if (w.frame >= frame_) return false;  // began this frame
+        switch (w.kind) {
+            case WaitKind::NextFrame:
+                return true;
+            case WaitKind::ScaledSeconds:
+                w.elapsed += scaledDelta;
+                return detail::WaitReached(w.elapsed, w.duration);
+            case WaitKind::RealSeconds:
+                w.elapsed += unscaledDelta;
+                return detail::WaitReached(w.elapsed, w.duration);
+            case WaitKind::Condition:
+                return !w.condition || w.condition();
+            case WaitKind::EndOfFrame:
+            case WaitKind::None:
+                return false;
+        }
+        return false;
+    });
+}
+
 void RoutineScheduler::ResumeEndOfFrame() {
     ++eofTick_;
-    ++depth_;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = *entries_[i];
-        if (e.stopped) continue;
-        if (!*e.ownerAlive) {
-            Finish(e);
-            continue;
-        }
-        auto& w = e.routine.handle().promise().wait;
-        if (w.kind == detail::WaitKind::EndOfFrame && w.eofTick < eofTick_) Resume(e);
-    }
-    --depth_;
-    Compact();
+    ResumePass(
+        [&](detail::WaitState& w) { return w.kind == detail::WaitKind::EndOfFrame && w.eofTick < eofTick_; });
 }
 
 void RoutineScheduler::AddRealTime(double seconds) {

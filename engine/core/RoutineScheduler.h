@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -49,6 +50,7 @@ private:
     bool Resume(Entry& e);  // false once the routine has ended or was stopped
     void Finish(Entry& e);
     void Compact();
+    void ResumePass(const std::function<bool(detail::WaitState&)>& ready);
 
     std::vector<std::unique_ptr<Entry>> entries_;
     uint64_t nextId_ = 1;

@@ -42,6 +42,18 @@ World* World::Current() {
     return g_current;
 }
 
+void World::RunHook(Component& c, void (Component::*hook)(), const char* name) {
+    // One failing component must not take the frame down with it.
+    try {
+        (c.*hook)();
+    } catch (const std::exception& e) {
+        Log(LogType::Exception,
+            std::string(name) + " of \"" + c.gameObject().name() + "\" failed: " + e.what());
+    } catch (...) {
+        Log(LogType::Exception, std::string(name) + " of \"" + c.gameObject().name() + "\" failed");
+    }
+}
+
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& go = *owned;
@@ -51,7 +63,11 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     SiblingsOf(go.transform_).push_back(&go.transform_);
     go.activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy() : true;
     // A child of a destroyed parent goes with it.
-    if (parent && !parent->gameObject().IsAlive()) go.MarkDestroyed();
+    if (parent && !parent->gameObject().IsAlive()) {
+        go.MarkDestroyed();
+        go.destroyQueued_ = true;
+        destroyedObjects_.push_back(&go);
+    }
     return go;
 }
 
@@ -75,11 +91,11 @@ void World::RegisterComponent(Component& c) {
 void World::ActivateComponent(Component& c) {
     if (!c.awoken_) {
         c.awoken_ = true;
-        c.Awake();
+        RunHook(c, &Component::Awake, "Awake");
     }
     if (c.IsAlive() && c.enabled_ && !c.enabledState_ && c.gameObject().activeInHierarchy()) {
         c.enabledState_ = true;
-        c.OnEnable();
+        RunHook(c, &Component::OnEnable, "OnEnable");
     }
 }
 
@@ -114,7 +130,7 @@ void World::OnActiveChanged(GameObject& root) {
                 Component& c = *go->components_[i];
                 if (c.IsAlive() && c.enabledState_) {
                     c.enabledState_ = false;
-                    c.OnDisable();
+                    RunHook(c, &Component::OnDisable, "OnDisable");
                 }
             }
         }
@@ -225,7 +241,7 @@ void World::RunStarts() {
         Component* c = pendingStart_[i];
         if (!c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
-            c->Start();
+            RunHook(*c, &Component::Start, "Start");
         }
     }
     std::erase_if(pendingStart_, [](Component* c) { return c->started_ || !c->IsAlive(); });
@@ -238,9 +254,9 @@ void World::RunUpdates(bool late) {
         Component* c = components_[i];
         if (!c->started_ || !c->enabled_ || !c->IsAlive() || !c->gameObject_->activeInHierarchy_) continue;
         if (late)
-            c->LateUpdate();
+            RunHook(*c, &Component::LateUpdate, "LateUpdate");
         else
-            c->Update();
+            RunHook(*c, &Component::Update, "Update");
     }
 }
 
@@ -269,11 +285,11 @@ void World::ProcessDestroyed() {
     auto runHooks = [](Component& c) {
         if (c.enabledState_) {
             c.enabledState_ = false;
-            c.OnDisable();
+            RunHook(c, &Component::OnDisable, "OnDisable");
         }
         if (c.awoken_) {
             c.awoken_ = false;
-            c.OnDestroy();
+            RunHook(c, &Component::OnDestroy, "OnDestroy");
         }
     };
     // Hooks may destroy more; keep going until nothing is left, with a bound against runaway loops.

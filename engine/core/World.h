@@ -131,6 +131,7 @@ private:
         int64_t frame;
     };
 
+    static void RunHook(Component& c, void (Component::*hook)(), const char* name);
     static bool Findable(const Component& c, bool includeInactive) {
         return c.IsAlive() && (includeInactive || c.gameObject().activeInHierarchy());
     }

@@ -26,8 +26,8 @@ TEST(AppOptionsTest, ParsesTheScriptsCommandLines) {
 
 TEST(AppOptionsTest, RefusesBadArguments) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--seed", "-3"}, {"--seed", "12x"},
-        {"--headless"}, {"--content"}, {"--fast"},
+        {"--frames"},      {"--frames", "ten"}, {"--frames", "-1"}, {"--seed", "-3"},
+        {"--seed", "12x"}, {"--headless"},      {"--content"},      {"--fast"},
     };
     for (const auto& args : bad) {
         auto r = ParseAppOptions(args);

@@ -23,7 +23,9 @@ public:
     engine::ManualClock& clock() { return *clock_; }
     const engine::Time& time() const { return world_->time(); }
 
-    void RunFrames(int frames, float dt = engine::kDefaultFixedStep) { engine::RunFrames(*world_, frames, dt); }
+    void RunFrames(int frames, float dt = engine::kDefaultFixedStep) {
+        engine::RunFrames(*world_, frames, dt);
+    }
     int RunSeconds(double seconds, float dt = engine::kDefaultFixedStep) {
         return engine::RunSeconds(*world_, seconds, dt);
     }

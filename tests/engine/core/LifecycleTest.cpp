@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
 #include "engine/core/World.h"
 #include "tests/engine/core/Trace.h"
 #include "tests/support/HeadlessWorld.h"
@@ -222,6 +227,55 @@ TEST(LifecycleTest, DestroyHooksThatDestroyMoreAreProcessedInTheSameFrame) {
     EXPECT_EQ(trace, (Trace{"b.Update", "b.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.OnDisable",
                             "b.OnDestroy"}));
     EXPECT_EQ(h.world().objectCount(), 0u);
+}
+
+class Faulty : public Traced {
+public:
+    using Traced::Traced;
+    void Update() override {
+        Traced::Update();
+        throw std::runtime_error("bad piece");
+    }
+};
+
+TEST(LifecycleTest, FailingHookIsLoggedAndTheFrameGoesOn) {
+    Trace trace;
+    HeadlessWorld h;
+    ScopedLogCapture log;
+    h.Create("faulty").AddComponent<Faulty>(trace, "f");
+    h.Create("fine").AddComponent<Traced>(trace, "t");
+    trace.clear();
+    h.RunFrames(2);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "t.LateUpdate"), 2);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "f.Update"), 2);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "Update of \"faulty\" failed: bad piece"));
+}
+
+class LeavesADebris : public Traced {
+public:
+    using Traced::Traced;
+    Trace* trace = nullptr;
+    void OnDestroy() override {
+        Traced::OnDestroy();
+        // Created under its own dying object: goes with it, hooks and all.
+        world().CreateObject("debris", &transform()).AddComponent<Traced>(*trace, "debris");
+        world().CreateObject("smoke");
+    }
+};
+
+TEST(LifecycleTest, ObjectsCreatedByDestroyHooksUnderTheDyingObjectGoToo) {
+    Trace trace;
+    HeadlessWorld h;
+    auto& go = h.Create("go");
+    go.AddComponent<LeavesADebris>(trace, "g").trace = &trace;
+    h.Step();
+    trace.clear();
+    h.world().Destroy(go);
+    h.Step();
+    EXPECT_EQ(trace, (Trace{"g.OnDisable", "g.OnDestroy"}));
+    ASSERT_EQ(h.world().roots().size(), 1u);
+    EXPECT_EQ(h.world().roots()[0]->name(), "smoke");
+    EXPECT_EQ(h.world().objectCount(), 1u);
 }
 
 TEST(LifecycleTest, WorldTeardownRunsDestroyHooks) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 
 #include "engine/core/Random.h"
@@ -75,12 +74,20 @@ TEST(RandomTest, FloatsStayInRange) {
 
 TEST(RandomTest, GuidsAreVersion4LowerCaseAndDistinct) {
     Random r(9);
-    std::regex form("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+    // 8-4-4-4-12 lower-case hex, version nibble 4, variant 8..b.
+    auto wellFormed = [](const std::string& g) {
+        for (size_t i = 0; i < g.size(); ++i) {
+            bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+            bool hex = (g[i] >= '0' && g[i] <= '9') || (g[i] >= 'a' && g[i] <= 'f');
+            if (dash ? g[i] != '-' : !hex) return false;
+        }
+        return g[14] == '4' && std::string_view("89ab").find(g[19]) != std::string_view::npos;
+    };
     std::set<std::string> seen;
     for (int i = 0; i < 500; ++i) {
         std::string g = r.NewGuid();
         ASSERT_EQ(g.size(), 36u);
-        ASSERT_TRUE(std::regex_match(g, form)) << g;
+        ASSERT_TRUE(wellFormed(g)) << g;
         seen.insert(g);
     }
     EXPECT_EQ(seen.size(), 500u);
