@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -181,17 +182,23 @@ private:
     }
 };
 
-// A record from JSON text; defaults (logged with `source`) when the text is not a JSON object.
+// A record from JSON text; nothing (logged with `source`) when the text is not a JSON object.
 template <ConfigRecord T>
-T ConfigFromText(const std::string& text, const std::string& source) {
-    T record{};
+std::optional<T> TryConfigFromText(const std::string& text, const std::string& source) {
     auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         engine::LogError(source + ": not valid JSON; using defaults");
-        return record;
+        return std::nullopt;
     }
-    ConfigReader::Fill(json, record, source);
+    T record{};
+    if (!ConfigReader::Fill(json, record, source)) return std::nullopt;
     return record;
+}
+
+// As above, with the defaults in place of nothing.
+template <ConfigRecord T>
+T ConfigFromText(const std::string& text, const std::string& source) {
+    return TryConfigFromText<T>(text, source).value_or(T{});
 }
 
 }  // namespace kestova

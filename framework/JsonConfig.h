@@ -46,12 +46,8 @@ public:
             engine::LogError(fileName + ": the stored copy is not Base64");
             return std::nullopt;
         }
-        auto json = nlohmann::json::parse(*decoded, nullptr, false);
-        T record{};
-        if (json.is_discarded() || !ConfigReader::Fill(json, record, fileName)) {
-            engine::LogError(fileName + ": the stored copy is not a JSON object");
-            return std::nullopt;
-        }
+        auto record = TryConfigFromText<T>(*decoded, fileName);
+        if (!record) engine::LogError(fileName + ": the stored copy is not a JSON object");
         return record;
     }
 

@@ -158,12 +158,8 @@ std::optional<StoryConfig> StoryConfig::GetDefaultConfig(const std::vector<std::
                                                          const std::string& fileName) {
     auto text = LoaderHelper::Get().GetAsset<engine::TextAsset>(details, fileName);
     if (!text || text->text().empty()) return std::nullopt;
-    auto json = nlohmann::json::parse(text->text(), nullptr, false);
-    StoryConfig story;
-    if (json.is_discarded() || !ConfigReader::Fill(json, story, fileName)) {
-        engine::LogWarning(fileName + ": the story list is not a JSON object");
-        return std::nullopt;
-    }
+    auto story = TryConfigFromText<StoryConfig>(text->text(), fileName);
+    if (!story) engine::LogWarning(fileName + ": the story list is not a JSON object");
     return story;
 }
 
