@@ -1,0 +1,101 @@
+// Auto-tiled outlines: each looks at the 3 x 3 cells around its position and lays tile templates.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace kestova {
+
+class BaseGrid;
+
+class BaseEdge : public engine::Component {
+public:
+    // [r][c]: rows above, at and below the outline, columns left, at and right; none where no cell is.
+    using Window = std::array<std::array<engine::Handle<BaseGrid>, 3>, 3>;
+    Window grids;
+
+    void OnStart(const Window& window);
+    virtual void UpdateGrid() {}
+
+    // Every sprite renderer under `transform` draws at `sortingOrder`.
+    static void UpdateLayer(engine::Transform& transform, int sortingOrder);
+    void UpdateLayer(int sortingOrder);
+
+protected:
+    // Whether the cell at a window position counts for this kind of outline.
+    virtual bool Counts(const BaseGrid& cell) const = 0;
+    bool At(int r, int c) const;
+    // A tile from its template under this outline, named after the template.
+    engine::GameObject* MakeTile(const std::string& templateName);
+    engine::GameObject* MakeTile(const std::string& templateName, engine::Vec3 localPosition, float angle);
+};
+
+// The board's background and border.
+class NormalEdge : public BaseEdge {
+public:
+    void UpdateGrid() override;
+
+protected:
+    bool Counts(const BaseGrid& cell) const override;
+};
+
+// Fill and rim tiles over a group of cells: grass, cheese and the tutorial's mask share one rule.
+class FillEdge : public BaseEdge {
+public:
+    // The tiles made by the last build.
+    std::vector<engine::Handle<engine::GameObject>> childs;
+
+    void UpdateGrid() override;
+
+protected:
+    struct Style {
+        const char* folder;
+        float outer;
+        int innerOrder;
+        int outerOrder;
+        bool rebuilds;
+    };
+    virtual Style Look() const = 0;
+    // Called after the tiles of a counting position are laid and ordered.
+    virtual void Decorate() {}
+    // Called after each tile is made.
+    virtual void TileMade(engine::GameObject& tile) { (void)tile; }
+};
+
+class GrasslandEdge : public FillEdge {
+protected:
+    bool Counts(const BaseGrid& cell) const override;
+    Style Look() const override { return {"Grasslands/", 0.39f, 111, 112, true}; }
+};
+
+class CheeseEdge : public FillEdge {
+public:
+    std::string ornament_prefab;
+    float ornament_angle = 0;
+
+protected:
+    void Awake() override;
+    bool Counts(const BaseGrid& cell) const override;
+    Style Look() const override { return {"Cheese/", 0.458f, 230, 231, true}; }
+    void Decorate() override;
+};
+
+// Sprite-mask tiles that cut the highlighted cells out of a tutorial's dark layer.
+class MaskEdge : public FillEdge {
+protected:
+    bool Counts(const BaseGrid& cell) const override;
+    Style Look() const override { return {"Masks/", 0.39f, 330, 331, false}; }
+    void TileMade(engine::GameObject& tile) override;
+};
+
+}  // namespace kestova

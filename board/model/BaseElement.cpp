@@ -1,0 +1,28 @@
+#include "board/model/BaseElement.h"
+
+#include "board/model/BaseExtra.h"
+#include "board/model/BaseGrid.h"
+#include "board/model/BoardServices.h"
+#include "engine/core/GameObject.h"
+
+namespace kestova {
+
+void BaseElement::UpdateLayer(int sortingOrder) {
+    CandySprite::UpdateLayer(sortingOrder);
+    gameObject().SendMessage("UpdateSortingLayer", sortingOrder + 10);
+    for (BaseExtra* extra : LiveExtras()) extra->UpdateLayer(sortingOrder + extra->OrderIndex());
+}
+
+bool BaseElement::Matched(const std::string& step_identifier, const std::string& style) {
+    (void)step_identifier, (void)style;
+    if (BaseGrid* cell = _Grid.get()) {
+        if (BoardServices* board = cell->BoardSprite.get()) board->GridElementMatched(*cell);
+    }
+    return false;
+}
+
+void BaseElement::OnDestroy() {
+    if (BaseGrid* cell = _Grid.get()) cell->DeleteAnimation(AnimationStyle::ProhibitMatchable, "Drop_Element");
+}
+
+}  // namespace kestova

@@ -1,0 +1,51 @@
+// Base of every element, the piece that sits in a cell; the kinds answer the rule predicates.
+#pragma once
+
+#include <string>
+
+#include "board/model/SlotSprite.h"
+#include "engine/core/Object.h"
+
+namespace kestova {
+
+class BaseGrid;
+
+// What some board rules need to know of an element's kind beyond its predicates.
+enum class ElementFamily { Other, Plain, Collectible, Cheese };
+
+class BaseElement : public SlotSprite {
+public:
+    // The cell the element sits on; kept after the cell lets go, for the exit animation.
+    engine::Handle<BaseGrid> _Grid;
+
+    void UpdateLayer(int sortingOrder) override;
+
+    virtual bool IsShuffleable() const { return true; }
+    virtual bool IsMatchable() const { return false; }
+    virtual bool IsComposite() const { return false; }
+    virtual bool IsDropable() const { return true; }
+    virtual bool IsMoveable() const { return true; }
+    virtual bool IsGrasslandable() const { return true; }
+    virtual void EdgeMatched(const std::string& step_identifier, bool isBomb) {
+        (void)step_identifier, (void)isBomb;
+    }
+    // False asks the caller to remove the element; true when it handled the hit itself.
+    virtual bool Matched(const std::string& step_identifier, const std::string& style);
+    virtual bool IsBomb() const { return false; }
+    virtual bool IsColorBomb() const { return false; }
+    virtual bool IsMatchByColorBomb() const { return false; }
+    virtual void OtherMatched(BaseGrid& baseGrid) { (void)baseGrid; }
+    virtual bool IsMultilayer() const = 0;
+    virtual bool IsObstacle() const = 0;
+    virtual bool IsCoverAvailable() const = 0;
+    virtual void Error() {}
+
+    // Plain colour pieces, collectibles and cheese say so; everything else is Other.
+    virtual ElementFamily Family() const { return ElementFamily::Other; }
+
+protected:
+    // A piece destroyed in mid-fall must not leave its cell locked.
+    void OnDestroy() override;
+};
+
+}  // namespace kestova

@@ -1,0 +1,30 @@
+// Stand-in asset source over the bundle sources under content/bundles/<bundle>/, until the loader lands.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "board/model/TextAssetSource.h"
+
+namespace kestova {
+
+class ContentAssets : public TextAssetSource {
+public:
+    // Indexes every file under <contentDir>/bundles/*/ by its path inside its bundle. Names are
+    // only ever looked up in that index, never turned into file paths.
+    explicit ContentAssets(const std::filesystem::path& contentDir);
+
+    std::optional<std::string> FindText(std::string_view loaderName) const override;
+    // Loader names of every indexed asset whose name starts with `prefix` (lower case), sorted.
+    std::vector<std::string> NamesUnder(std::string_view prefix) const;
+
+    // The folder named by KESTOVA_CONTENT_DIR, else "content".
+    static std::filesystem::path DefaultContentDir();
+
+private:
+    std::map<std::string, std::filesystem::path> files_;
+};
+
+}  // namespace kestova

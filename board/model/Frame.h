@@ -1,0 +1,46 @@
+// A picture frame over a rectangle of cells, uncovered by breaking the glass on them.
+#pragma once
+
+#include "engine/core/ComponentRegistry.h"
+#include <vector>
+
+#include "board/model/SimpleExtras.h"
+#include "framework/Point.h"
+#include "engine/core/Object.h"
+
+namespace kestova {
+
+// x = top row, y = left column, width = columns, height = rows.
+struct FrameRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class Frame : public OpenExtra {
+public:
+    bool isCollected = false;
+    float collected_scale = 1.0f;
+    FrameRect Rect;
+
+    int OrderIndex() const override { return 0; }
+    bool EatMatch() const override { return true; }
+
+    void Initialized(int row, int col, int width, int height);
+    void Matched() override;
+    // The covered cells that still carry glass, while some of them are already clear.
+    std::vector<BaseGrid*> GetGrids();
+    // The covered points, column by column.
+    std::vector<Point> GetPoints() const;
+
+private:
+    const std::vector<engine::Handle<BaseGrid>>& Cells();
+
+    std::vector<engine::Handle<BaseGrid>> Grids;
+    bool gridsFilled_ = false;
+};
+
+KESTOVA_REGISTER_COMPONENT(Frame);
+
+}  // namespace kestova

@@ -1,0 +1,52 @@
+// The three kinds of cell: an ordinary square, a hole pieces fall through, and a placeholder.
+#pragma once
+
+#include "engine/core/ComponentRegistry.h"
+#include "board/model/BaseGrid.h"
+
+namespace kestova {
+
+// An ordinary square; also the hidden spawner above a spawn cell.
+class NormalGrid : public BaseGrid {
+public:
+    bool IsCoverAvailable() const override { return true; }
+};
+
+// A hole that pieces fall through but never rest in.
+class ThroughGrid : public BaseGrid {
+public:
+    bool IsStorageable() const override { return false; }
+    bool IsThrough() const override { return true; }
+    bool IsObliqueDrop() const override { return false; }
+    bool IsCreator() const override { return false; }
+    bool IsShuffleable() const override { return false; }
+    bool IsDragable() const override { return false; }
+    bool IsDropable() const override { return true; }
+    bool IsCoverAvailable() const override { return false; }
+    bool IsGrasslandable() const override { return false; }
+    bool IsMatch(const BaseGrid&) const override { return false; }
+    bool IsMatchable() const override { return false; }
+    bool IsBomb() const override { return false; }
+};
+
+// A square the board makes where a multi-cell object covers a position the level leaves empty.
+class VirtualGrid : public BaseGrid {
+public:
+    bool IsStorageable() const override { return false; }
+    bool IsCreator() const override { return false; }
+    bool IsEmpty() const override { return true; }
+    bool IsShuffleable() const override { return false; }
+    bool IsDragable() const override { return false; }
+    bool IsDropable() const override { return false; }
+    bool IsCoverAvailable() const override { return false; }
+    bool IsGrasslandable() const override { return false; }
+    bool IsMatch(const BaseGrid&) const override { return false; }
+    bool IsMatchable() const override { return false; }
+    bool IsBomb() const override { return false; }
+};
+
+KESTOVA_REGISTER_COMPONENT(NormalGrid);
+KESTOVA_REGISTER_COMPONENT(ThroughGrid);
+KESTOVA_REGISTER_COMPONENT(VirtualGrid);
+
+}  // namespace kestova

@@ -1,0 +1,84 @@
+// One match-3 level as its file gives it, with the load-time transform that prepares a play copy.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/model/BoardConstants.h"
+#include "framework/ConstHelper.h"
+#include "board/model/GridConfig.h"
+#include "board/model/LevelRecords.h"
+#include "framework/Point.h"
+#include "board/model/RandomSource.h"
+#include "board/model/SupportConfig.h"
+
+namespace kestova {
+
+// The cell records by position; shares its records with the level's `grids` list.
+class GridArray {
+public:
+    GridArray() = default;
+    GridArray(int rows, int cols) : rows_(rows), cols_(cols), cells_(std::size_t(rows) * std::size_t(cols)) {}
+
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    bool Contains(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
+    // The record at (row, col); none off the array or where there is no cell.
+    GridConfig* At(int row, int col) const { return Contains(row, col) ? cells_[Index(row, col)].get() : nullptr; }
+    const std::shared_ptr<GridConfig>& Shared(int row, int col) const { return cells_[Index(row, col)]; }
+    void Set(int row, int col, std::shared_ptr<GridConfig> cell) { cells_[Index(row, col)] = std::move(cell); }
+
+private:
+    std::size_t Index(int row, int col) const { return std::size_t(row) * std::size_t(cols_) + std::size_t(col); }
+
+    int rows_ = 0;
+    int cols_ = 0;
+    std::vector<std::shared_ptr<GridConfig>> cells_;
+};
+
+class LevelConfig {
+public:
+    // A side of more pages than this is refused as a broken level file.
+    static constexpr int kMaxPagesPerSide = 8;
+
+    std::string Hard;
+    std::string Mode;
+    int ModeVaule = 0;
+    int HorizontalNumber = 0;
+    int VerticalNumber = 0;
+    // Cells row by row over the whole board width; a null entry is a missing entry.
+    std::vector<std::shared_ptr<GridConfig>> grids;
+    std::vector<ElementConfig> elements;
+    std::vector<ElementConfig> targets;
+    std::vector<AdditionalConfig> additionals;
+    std::vector<BoardCenter> centers;
+    std::string version;
+    // Built by RandomElements; not part of the file.
+    std::optional<GridArray> _grids;
+
+    // Reads a level file. Text that is not JSON, a value of the wrong type or an absurd board is a
+    // logged error naming `levelName` and gives none, so play never starts on a half-read level.
+    static std::optional<LevelConfig> FromJson(std::string_view text, std::string_view levelName);
+    nlohmann::json ToJson() const;
+    // Deep copy through JSON; `_grids` is not copied.
+    LevelConfig Clone() const;
+
+    bool IsSupportVersion(const SupportConfig& support) const;
+    bool IsExist(int row, int col) const;
+    // Creator cells refill with the six plain colours only from now on.
+    void LevelCompleted();
+
+    // The load transform; runs once on a play copy before the board is built.
+    void RandomElements(RandomSource& random);
+    // The starting piece the given cells share, or the empty text.
+    std::string CalcExclude(const std::vector<Point>& points) const;
+
+    int Rows() const { return (VerticalNumber < 1 ? 1 : VerticalNumber) * ConstHelper::totalRow; }
+    int Columns() const { return (HorizontalNumber < 1 ? 1 : HorizontalNumber) * ConstHelper::totalCol; }
+};
+
+}  // namespace kestova

@@ -1,0 +1,22 @@
+// Reads level files and the support configuration through an asset source.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "board/model/LevelConfig.h"
+#include "board/model/SupportConfig.h"
+#include "board/model/TextAssetSource.h"
+
+namespace kestova {
+
+// "Normals/7.json" for level 7.
+std::string LevelFileName(const std::string& levelType, int level);
+
+// The level record, or none when no asset has that name or the file is refused (logged).
+std::optional<LevelConfig> LoadLevel(const TextAssetSource& assets, const std::string& levelType, int level);
+
+// The shipped support configuration; none (logged) when it is missing or broken.
+std::optional<SupportConfig> LoadSupportConfig(const TextAssetSource& assets);
+
+}  // namespace kestova

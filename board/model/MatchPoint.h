@@ -1,0 +1,59 @@
+// What lines up with one cell: the same-kind runs in four directions and the 2 x 2 squares around it.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace kestova {
+
+class BaseGrid;
+
+class MatchPoint {
+public:
+    using Cells = std::vector<engine::Handle<BaseGrid>>;
+
+    explicit MatchPoint(BaseGrid* grid) : MainGrid(grid) {}
+
+    engine::Handle<BaseGrid> MainGrid;
+    // Runs nearest first.
+    Cells Tops, Downs, Lefts, Rights;
+    // The other three cells of each 2 x 2 square that hold a same-kind piece.
+    Cells TopLefts, TopRights, DownLefts, DownRights;
+
+    bool IsMatch() const;
+    // The cells to clear besides the main cell.
+    std::vector<BaseGrid*> GetGrids() const;
+    // The main cell followed by GetGrids.
+    std::vector<BaseGrid*> GetAllGrids() const;
+    bool IsColorBomb() const;
+    bool IsBigBomb() const;
+    bool IsHorizontalBomb() const;
+    bool IsVerticalBomb() const;
+    bool IsFlyBomb() const;
+    int OrderIndex() const;
+    // Some cell of the shape is busy in a way that keeps it out of matches.
+    bool IsAnimation() const;
+    void RemoveAnimation();
+
+private:
+    int Vertical() const { return int(Tops.size() + Downs.size()) + 1; }
+    int Horizontal() const { return int(Lefts.size() + Rights.size()) + 1; }
+    bool HostAmong(std::initializer_list<const Cells*> lists) const;
+    bool IsRunBomb() const;
+};
+
+// One possible move found by the hint search.
+class HintResult {
+public:
+    engine::Handle<BaseGrid> MainGrid;
+    // None for a special piece fired by tapping it.
+    engine::Handle<BaseGrid> ToGrid;
+    std::optional<std::vector<engine::Handle<BaseGrid>>> otherGrids;
+    // The shape the move makes, when it makes one.
+    std::optional<kestova::MatchPoint> MatchPoint;
+};
+
+}  // namespace kestova

@@ -1,0 +1,33 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+void Canvas::Awake() {
+    if (gameObject().GetComponent<RectTransform>() == nullptr) gameObject().AddComponent<RectTransform>();
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
+        if (t->gameObject().GetComponent<Canvas>() != nullptr) return false;
+    }
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    }
+    return root;
+}
+
+RectTransform& Canvas::rectTransform() const {
+    RectTransform* rt = gameObject().GetComponent<RectTransform>();
+    if (rt == nullptr) rt = &gameObject().AddComponent<RectTransform>();
+    return *rt;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,40 @@
+// A root of interface drawing: its sorting order among canvases, render mode and camera.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+
+namespace engine::ui {
+
+class RectTransform;
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+
+class Canvas : public Component {
+public:
+    // Higher orders draw over lower ones and get pointer events first.
+    int sortingOrder = 0;
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    // Read by screen-to-rectangle conversions of camera canvases.
+    Handle<Camera> worldCamera;
+
+    // Set by the interface system from the canvas scaler (1 without one).
+    float scaleFactor() const { return scaleFactor_; }
+    // A canvas inside another canvas draws as part of it.
+    bool isRootCanvas() const;
+    Canvas* rootCanvas();
+    RectTransform& rectTransform() const;
+
+protected:
+    void Awake() override;
+
+private:
+    friend class UiSystem;
+    float scaleFactor_ = 1;
+};
+
+// The canvas's input switch: without it, or disabled, nothing in the canvas receives pointer events.
+class GraphicRaycaster : public Component {};
+
+}  // namespace engine::ui

@@ -1,0 +1,68 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
+    sprite_ = std::move(sprite);
+    SetVerticesDirty();
+}
+
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = std::clamp(amount, 0.f, 1.f);
+    SetVerticesDirty();
+}
+
+void Image::SetNativeSize() {
+    if (!sprite_) return;
+    RectTransform& rt = rectTransform();
+    rt.SetAnchorMax(rt.anchorMin());
+    rt.SetSizeDelta({sprite_->rect.width, sprite_->rect.height});
+}
+
+LayoutSizes Image::LayoutSizesOn(Axis axis) {
+    float size = !sprite_ ? 0 : axis == Axis::Horizontal ? sprite_->rect.width : sprite_->rect.height;
+    return {0, size, 0};
+}
+
+void Image::OnPopulateMesh(UiMesh& mesh) {
+    ImageGeometry g;
+    g.type = type;
+    g.fillMethod = fillMethod;
+    g.fillOrigin = fillOrigin;
+    g.fillAmount = fillAmount_;
+    g.fillClockwise = fillClockwise;
+    g.preserveAspect = preserveAspect;
+    g.border = border;
+    g.pivot = rectTransform().pivot();
+    if (sprite_) {
+        g.spriteSize = {sprite_->rect.width, sprite_->rect.height};
+        if (sprite_->texture && sprite_->texture->width() > 0 && sprite_->texture->height() > 0) {
+            float tw = static_cast<float>(sprite_->texture->width());
+            float th = static_cast<float>(sprite_->texture->height());
+            g.uv = {sprite_->rect.x / tw, sprite_->rect.y / th, sprite_->rect.width / tw,
+                    sprite_->rect.height / th};
+        }
+    }
+    UiMesh built;
+    BuildImageMesh(built, rectTransform().rect(), g, color());
+    mesh = std::move(built);
+}
+
+void RawImage::SetNativeSize() {
+    if (!texture) return;
+    RectTransform& rt = rectTransform();
+    rt.SetAnchorMax(rt.anchorMin());
+    rt.SetSizeDelta({texture->width() * uvRect.width, texture->height() * uvRect.height});
+}
+
+void RawImage::OnPopulateMesh(UiMesh& mesh) {
+    ImageGeometry g;
+    g.uv = uvRect;
+    BuildImageMesh(mesh, rectTransform().rect(), g, color());
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,178 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+namespace {
+
+float Along(Vec2 v, Axis a) {
+    return a == Axis::Horizontal ? v.x : v.y;
+}
+
+void SetAlong(Vec2& v, Axis a, float value) {
+    (a == Axis::Horizontal ? v.x : v.y) = value;
+}
+
+void PreOrder(GameObject& go, const std::function<void(GameObject&)>& fn) {
+    if (!go.activeInHierarchy()) return;
+    fn(go);
+    for (Transform* child : go.transform().children()) PreOrder(child->gameObject(), fn);
+}
+
+}  // namespace
+
+LayoutSizes LayoutSizesOf(GameObject& object, Axis axis) {
+    LayoutSizes best;
+    for (const auto& c : object.components()) {
+        if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
+        if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) {
+            LayoutSizes s = e->LayoutSizesOn(axis);
+            best.min = std::max(best.min, s.min);
+            best.preferred = std::max(best.preferred, s.preferred);
+            best.flexible = std::max(best.flexible, s.flexible);
+        }
+    }
+    // An explicit layout element wins wherever it sets a value.
+    for (LayoutElement* e : object.GetComponents<LayoutElement>()) {
+        if (!e->isActiveAndEnabled()) continue;
+        bool h = axis == Axis::Horizontal;
+        float min = h ? e->minWidth : e->minHeight;
+        float pref = h ? e->preferredWidth : e->preferredHeight;
+        float flex = h ? e->flexibleWidth : e->flexibleHeight;
+        if (min >= 0) best.min = min;
+        if (pref >= 0) best.preferred = pref;
+        if (flex >= 0) best.flexible = flex;
+    }
+    return best;
+}
+
+std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
+    std::vector<RectTransform*> out;
+    for (Transform* child : transform().children()) {
+        GameObject& go = child->gameObject();
+        if (!go.activeInHierarchy()) continue;
+        RectTransform* rt = go.GetComponent<RectTransform>();
+        if (rt == nullptr) continue;
+        bool ignored = false;
+        for (LayoutElement* e : go.GetComponents<LayoutElement>())
+            ignored |= e->isActiveAndEnabled() && e->ignoreLayout;
+        if (!ignored) out.push_back(rt);
+    }
+    return out;
+}
+
+RectTransform& LayoutGroup::selfRect() const {
+    RectTransform* rt = gameObject().GetComponent<RectTransform>();
+    if (rt == nullptr) rt = &gameObject().AddComponent<RectTransform>();
+    return *rt;
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform& child, Axis axis, float pos, float size) {
+    RectData d = child.data();
+    float corner = axis == Axis::Horizontal ? 0.f : 1.f;
+    SetAlong(d.anchorMin, axis, corner);
+    SetAlong(d.anchorMax, axis, corner);
+    SetAlong(d.sizeDelta, axis, size);
+    float pivot = Along(d.pivot, axis);
+    SetAlong(d.anchoredPosition, axis,
+             axis == Axis::Horizontal ? pos + size * pivot : -pos - size * (1 - pivot));
+    child.SetData(d);
+}
+
+LinearLayoutSettings HorizontalOrVerticalLayoutGroup::Settings() const {
+    LinearLayoutSettings s;
+    s.padding = padding;
+    s.spacing = spacing;
+    s.childAlignment = childAlignment;
+    s.controlChildWidth = childControlWidth;
+    s.controlChildHeight = childControlHeight;
+    s.forceExpandWidth = childForceExpandWidth;
+    s.forceExpandHeight = childForceExpandHeight;
+    return s;
+}
+
+std::vector<LayoutChild> HorizontalOrVerticalLayoutGroup::Children(
+    const std::vector<RectTransform*>& rects) const {
+    std::vector<LayoutChild> out;
+    for (RectTransform* rt : rects) {
+        Rect r = rt->rect();
+        out.push_back({LayoutSizesOf(rt->gameObject(), Axis::Horizontal),
+                       LayoutSizesOf(rt->gameObject(), Axis::Vertical),
+                       {r.width, r.height}});
+    }
+    return out;
+}
+
+void HorizontalOrVerticalLayoutGroup::SetLayoutOn(Axis axis) {
+    std::vector<RectTransform*> rects = LayoutChildren();
+    Rect self = selfRect().rect();
+    auto placed = LayoutLinear({self.width, self.height}, Children(rects), Settings(), horizontal_);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const LayoutPlacement& p = placed[i];
+        if (axis == Axis::Horizontal)
+            SetChildAlongAxis(*rects[i], axis, p.x, p.width);
+        else
+            SetChildAlongAxis(*rects[i], axis, p.y, p.height);
+    }
+}
+
+LayoutSizes HorizontalOrVerticalLayoutGroup::LayoutSizesOn(Axis axis) {
+    return LinearGroupSizes(Children(LayoutChildren()), Settings(), horizontal_, axis);
+}
+
+GridLayoutSettings GridLayoutGroup::Settings() const {
+    GridLayoutSettings s;
+    s.padding = padding;
+    s.cellSize = cellSize;
+    s.spacing = spacing;
+    s.startCorner = startCorner;
+    s.startAxisHorizontal = startAxisHorizontal;
+    s.childAlignment = childAlignment;
+    s.constraint = constraint;
+    s.constraintCount = constraintCount;
+    return s;
+}
+
+void GridLayoutGroup::SetLayoutOn(Axis axis) {
+    std::vector<RectTransform*> rects = LayoutChildren();
+    Rect self = selfRect().rect();
+    auto placed = LayoutGrid({self.width, self.height}, static_cast<int>(rects.size()), Settings());
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const LayoutPlacement& p = placed[i];
+        if (axis == Axis::Horizontal)
+            SetChildAlongAxis(*rects[i], axis, p.x, p.width);
+        else
+            SetChildAlongAxis(*rects[i], axis, p.y, p.height);
+    }
+}
+
+LayoutSizes GridLayoutGroup::LayoutSizesOn(Axis axis) {
+    return GridGroupSizes(static_cast<int>(LayoutChildren().size()), Settings(), axis,
+                          selfRect().rect().width);
+}
+
+void ContentSizeFitter::SetLayoutOn(Axis axis) {
+    FitMode mode = axis == Axis::Horizontal ? horizontalFit : verticalFit;
+    if (mode == FitMode::Unconstrained) return;
+    RectTransform* rt = gameObject().GetComponent<RectTransform>();
+    if (rt == nullptr) return;
+    LayoutSizes s = LayoutSizesOf(gameObject(), axis);
+    rt->SetSizeWithCurrentAnchors(axis, mode == FitMode::MinSize ? s.min : s.preferred);
+}
+
+void RunLayout(RectTransform& root) {
+    for (Axis axis : {Axis::Horizontal, Axis::Vertical}) {
+        PreOrder(root.gameObject(), [axis](GameObject& go) {
+            for (ContentSizeFitter* f : go.GetComponents<ContentSizeFitter>())
+                if (f->isActiveAndEnabled()) f->SetLayoutOn(axis);
+            for (LayoutGroup* g : go.GetComponents<LayoutGroup>())
+                if (g->isActiveAndEnabled()) g->SetLayoutOn(axis);
+        });
+    }
+}
+
+}  // namespace engine::ui

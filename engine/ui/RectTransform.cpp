@@ -1,0 +1,74 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine::ui {
+
+void RectTransform::SetData(const RectData& data) {
+    data_ = data;
+    SyncTransform();
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+    data_.anchorMin = v;
+    SyncTransform();
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+    data_.anchorMax = v;
+    SyncTransform();
+}
+void RectTransform::SetPivot(Vec2 v) {
+    data_.pivot = v;
+    SyncTransform();
+}
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    data_.anchoredPosition = v;
+    SyncTransform();
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+    data_.sizeDelta = v;
+    SyncTransform();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    ui::SetSizeWithCurrentAnchors(data_, axis, size, parentRect());
+    SyncTransform();
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size) {
+    ui::SetInsetAndSizeFromParentEdge(data_, edge, inset, size);
+    SyncTransform();
+}
+
+RectTransform* RectTransform::parentRectTransform() const {
+    Transform* p = transform().parent();
+    return p != nullptr ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::parentRect() const {
+    RectTransform* p = parentRectTransform();
+    return p != nullptr ? p->rect() : Rect{};
+}
+
+Rect RectTransform::rect() const {
+    return LocalRect(data_, parentRect());
+}
+
+void RectTransform::GetWorldCorners(Vec3 (&corners)[4]) const {
+    Rect r = rect();
+    const Transform& t = transform();
+    corners[0] = t.TransformPoint({r.x, r.y, 0});
+    corners[1] = t.TransformPoint({r.x, r.yMax(), 0});
+    corners[2] = t.TransformPoint({r.xMax(), r.yMax(), 0});
+    corners[3] = t.TransformPoint({r.xMax(), r.y, 0});
+}
+
+void RectTransform::SyncTransform() {
+    if (parentRectTransform() == nullptr) return;  // roots are placed by their canvas
+    Vec2 p = PivotInParent(data_, parentRect());
+    Vec3 local = transform().localPosition();
+    transform().SetLocalPosition({p.x, p.y, local.z});
+}
+
+}  // namespace engine::ui

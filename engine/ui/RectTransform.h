@@ -1,0 +1,48 @@
+// The rectangle of an interface object, placed in its parent's rectangle; drives the object's Transform.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/RectGeometry.h"
+
+namespace engine::ui {
+
+class RectTransform : public Component {
+public:
+    const RectData& data() const { return data_; }
+    void SetData(const RectData& data);
+
+    Vec2 anchorMin() const { return data_.anchorMin; }
+    Vec2 anchorMax() const { return data_.anchorMax; }
+    Vec2 pivot() const { return data_.pivot; }
+    Vec2 anchoredPosition() const { return data_.anchoredPosition; }
+    Vec2 sizeDelta() const { return data_.sizeDelta; }
+    void SetAnchorMin(Vec2 v);
+    void SetAnchorMax(Vec2 v);
+    void SetPivot(Vec2 v);
+    void SetAnchoredPosition(Vec2 v);
+    void SetSizeDelta(Vec2 v);
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    void SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size);
+
+    // In the object's own space, the pivot at the origin.
+    Rect rect() const;
+    // The parent's rect, or an empty one at the origin for a root.
+    Rect parentRect() const;
+    RectTransform* parentRectTransform() const;
+
+    // World-space corners: bottom-left, top-left, top-right, bottom-right.
+    void GetWorldCorners(Vec3 (&corners)[4]) const;
+
+    // Puts the Transform's local position where the anchors and pivot say; called by every setter and by
+    // the interface system's update before layout and drawing.
+    void SyncTransform();
+
+protected:
+    void Awake() override { SyncTransform(); }
+
+private:
+    RectData data_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,27 @@
+// The inline tags the text layout renders: b, i, color, size, material and quad.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/UiTypes.h"
+
+namespace engine::ui {
+
+// How one character of the displayed text is drawn. Tag characters stay in the text as markup.
+struct CharStyle {
+    int size = 14;
+    int fontStyle = 0;
+    Color color = Color::White();
+    int material = 0;
+    bool markup = false;  // part of a tag: laid out with zero size
+    bool quad = false;    // the first character of a quad tag: owns the placeholder quad
+    float quadWidth = 0;  // pixels, for the quad character
+    Rect quadUv{0, 0, 1, 1};
+};
+
+// Styles per code point. With richText off every character is plain. A malformed tag or a closing tag that
+// does not close the innermost open one is logged and kept as plain characters.
+std::vector<CharStyle> ParseMarkup(std::u32string_view text, const CharStyle& base, bool richText);
+
+}  // namespace engine::ui

@@ -1,0 +1,203 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+namespace {
+
+void Visit(Transform& t, const std::function<void(GameObject&)>& fn) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    fn(go);
+    for (Transform* child : t.children()) Visit(*child, fn);
+}
+
+bool Drawable(const Graphic& g) {
+    if (!g.isActiveAndEnabled()) return false;
+    // A mask's own graphic may be hidden while it still clips.
+    if (Mask* m = g.gameObject().GetComponent<Mask>(); m != nullptr && m->isActiveAndEnabled())
+        return m->showMaskGraphic;
+    return true;
+}
+
+}  // namespace
+
+UiSystem* UiSystem::Find(World& world) {
+    return world.FindFirst<UiSystem>();
+}
+
+void UiSystem::Awake() {
+    drawPhase_ = world().OnPhase(FramePhase::Draw, [this] { PrepareFrame(); });
+}
+
+void UiSystem::OnDestroy() {
+    drawPhase_.Reset();
+    overlay_.Reset();
+}
+
+Vec2 UiSystem::screenSize() const {
+    if (render_ != nullptr) {
+        PixelSize s = render_->screenSize();
+        return {static_cast<float>(s.width), static_cast<float>(s.height)};
+    }
+    return screenSize_;
+}
+
+Vec3 UiSystem::ScreenToCanvasSpace(Vec2 p) const {
+    return {p.x, screenSize().y - p.y, 0};
+}
+Vec2 UiSystem::CanvasToScreenSpace(Vec3 p) const {
+    return {p.x, screenSize().y - p.y};
+}
+
+Font* UiSystem::defaultFont() {
+    if (!defaultFontTried_) {
+        defaultFontTried_ = true;
+        defaultFont_ = Font::LoadDefault();
+        if (!defaultFont_) LogError("no default font: texts draw nothing until they are given a font");
+    }
+    return defaultFont_.get();
+}
+
+void UiSystem::AttachRenderSystem(RenderSystem& render) {
+    render_ = &render;
+    overlay_ = render.onOverlay.Subscribe([this](RenderBackend& backend) {
+        PrepareFrame();
+        Draw(backend);
+    });
+}
+
+void UiSystem::PrepareFrame() {
+    if (preparedFrame_ == world().time().frameCount) return;
+    preparedFrame_ = world().time().frameCount;
+    UpdateCanvases();
+    onPreRender.Invoke();
+    // Pre-render work (inline images placed, labels re-filled) shows in this same frame.
+    UpdateCanvases();
+}
+
+std::vector<Canvas*> UiSystem::SortedRootCanvases() const {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : world().FindAll<Canvas>()) {
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->instanceId() < b->instanceId();
+    });
+    return roots;
+}
+
+void UiSystem::PlaceCanvas(Canvas& canvas) {
+    Vec2 screen = screenSize();
+    float scale = 1;
+    if (CanvasScaler* scaler = canvas.gameObject().GetComponent<CanvasScaler>();
+        scaler && scaler->isActiveAndEnabled())
+        scale = ComputeScaleFactor(scaler->settings, screen);
+    canvas.scaleFactor_ = scale;
+    RectTransform& rt = canvas.rectTransform();
+    RectData d;
+    d.sizeDelta = {screen.x / scale, screen.y / scale};
+    rt.SetData(d);
+    Transform& t = canvas.transform();
+    t.SetParent(nullptr, false);
+    t.SetLocalPosition({screen.x / 2, screen.y / 2, 0});
+    t.SetLocalEulerAngles({0, 0, 0});
+    t.SetLocalScale({scale, scale, 1});
+}
+
+void UiSystem::UpdateCanvases() {
+    for (Canvas* canvas : SortedRootCanvases()) {
+        PlaceCanvas(*canvas);
+        RectTransform& root = canvas->rectTransform();
+        Visit(canvas->transform(), [](GameObject& go) {
+            if (RectTransform* rt = go.GetComponent<RectTransform>()) rt->SyncTransform();
+        });
+        RunLayout(root);
+        for (Graphic* g : GraphicsOf(*canvas)) g->Rebuild();
+    }
+}
+
+void UiSystem::ForceRebuildLayout(RectTransform& root) {
+    RunLayout(root);
+}
+
+std::vector<Graphic*> UiSystem::GraphicsOf(Canvas& canvas) const {
+    std::vector<Graphic*> out;
+    Visit(canvas.transform(), [&](GameObject& go) {
+        for (Graphic* g : go.GetComponents<Graphic>()) {
+            if (Drawable(*g)) out.push_back(g);
+        }
+    });
+    return out;
+}
+
+std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
+    std::vector<UiDrawItem> items;
+    float screenH = screenSize().y;
+    for (Canvas* canvas : SortedRootCanvases()) {
+        for (Graphic* g : GraphicsOf(*canvas)) {
+            const UiMesh& mesh = g->mesh();
+            if (mesh.indices.empty()) continue;
+            UiDrawItem item;
+            item.graphic = g;
+            item.canvas = canvas;
+            GroupState group = GroupStateOf(g->gameObject());
+            Color tint = g->tint();
+            Mat4 m = g->transform().localToWorld();
+            item.vertices.reserve(mesh.vertices.size());
+            for (const UiVertex& v : mesh.vertices) {
+                Vec3 p = m.MultiplyPoint({v.position.x, v.position.y, 0});
+                Color c = ToColor(v.color);
+                Rgba8 rgba{ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b),
+                           ToByte(c.a * tint.a * group.alpha)};
+                item.vertices.push_back({p.x, screenH - p.y, v.uv.x, v.uv.y, rgba});
+            }
+            item.indices = mesh.indices;
+            if (std::optional<Rect> clip = ClipRectOf(g->gameObject())) {
+                int x0 = static_cast<int>(std::floor(clip->x)),
+                    x1 = static_cast<int>(std::ceil(clip->xMax()));
+                int y0 = static_cast<int>(std::floor(screenH - clip->yMax()));
+                int y1 = static_cast<int>(std::ceil(screenH - clip->y));
+                item.clip = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+                if (item.clip->width == 0 || item.clip->height == 0) continue;
+            }
+            items.push_back(std::move(item));
+        }
+    }
+    return items;
+}
+
+void UiSystem::Draw(RenderBackend& backend) {
+    for (const UiDrawItem& item : BuildDrawList()) {
+        TextureId texture = 0;
+        bool grey = item.graphic->material() && item.graphic->material()->desaturate;
+        if (render_ != nullptr) {
+            if (Font* font = item.graphic->fontTexture()) {
+                texture = render_->Resolve(font->atlasTexture());
+            } else if (auto t = item.graphic->mainTexture()) {
+                texture = render_->Resolve(t, grey);
+            }
+        }
+        DrawBatch batch;
+        batch.texture = texture;
+        batch.clip = item.clip;
+        batch.vertices = item.vertices;
+        batch.indices = item.indices;
+        backend.Draw(batch);
+    }
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,83 @@
+// Runs the interface each frame: places canvases on the screen, lays them out, builds and draws their meshes.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiTypes.h"
+
+namespace engine {
+class RenderSystem;
+}
+
+namespace engine::ui {
+
+class Canvas;
+class Graphic;
+class RectTransform;
+
+// One graphic ready to draw: vertices in screen pixels (origin top-left, y down).
+struct UiDrawItem {
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;
+    std::vector<DrawVertex> vertices;
+    std::vector<int> indices;
+    std::optional<PixelRect> clip;
+};
+
+// Screen space of canvases: pixels with the origin at the bottom-left and y up; screen points (pointer
+// positions) have the origin at the top-left and y down.
+class UiSystem : public Component {
+public:
+    static UiSystem* Find(World& world);
+
+    // Follows the render system's output when one is attached.
+    Vec2 screenSize() const;
+    void SetScreenSize(Vec2 size) { screenSize_ = size; }
+    Vec3 ScreenToCanvasSpace(Vec2 screenPoint) const;
+    Vec2 CanvasToScreenSpace(Vec3 canvasPoint) const;
+
+    // DejaVu Sans, loaded once; null (logged once) when it is missing.
+    Font* defaultFont();
+
+    // Runs after the meshes are built and before the canvases draw, once per frame.
+    Event<> onPreRender;
+
+    // Places, lays out and rebuilds every canvas now.
+    void UpdateCanvases();
+    // Lays out this subtree now.
+    void ForceRebuildLayout(RectTransform& root);
+
+    // Root canvases in drawing order (sorting order, then creation).
+    std::vector<Canvas*> SortedRootCanvases() const;
+    // Graphics of a canvas in drawing order.
+    std::vector<Graphic*> GraphicsOf(Canvas& canvas) const;
+    std::vector<UiDrawItem> BuildDrawList() const;
+
+    // Draws through this render system's overlay pass from now on.
+    void AttachRenderSystem(RenderSystem& render);
+    void Draw(RenderBackend& backend);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void PrepareFrame();
+    void PlaceCanvas(Canvas& canvas);
+
+    Vec2 screenSize_{1920, 1080};
+    RenderSystem* render_ = nullptr;
+    std::unique_ptr<Font> defaultFont_;
+    bool defaultFontTried_ = false;
+    int64_t preparedFrame_ = -1;
+    Subscription drawPhase_;
+    Subscription overlay_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,13 @@
+// Makes the back key press this button while its screen tops its stack.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace kestova {
+
+class EscapeButtonControler : public engine::Component {
+protected:
+    void Awake() override;
+};
+
+}  // namespace kestova

@@ -1,0 +1,164 @@
+#include "framework/SavedValue.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "framework/DateTimeExtensions.h"
+
+namespace kestova {
+
+namespace {
+const char* KindName(const Json& v) {
+    return v.type_name();
+}
+
+void WrongKind(const Json& v, const char* wanted) {
+    if (v.is_null()) return;  // a stored null is an ordinary "no value"
+    engine::LogWarning(std::string("Saved game: a ") + KindName(v) + " value read as " + wanted);
+}
+}  // namespace
+
+int SavedValue::ToInt(const Json& v) {
+    if (!v.is_number()) {
+        WrongKind(v, "an integer");
+        return 0;
+    }
+    const double d = v.get<double>();
+    if (std::isfinite(d) && d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0)
+        return static_cast<int>(d);
+    engine::LogWarning("Saved game: number " + FormatNumber(d) + " read as an integer gives 0");
+    return 0;
+}
+
+bool SavedValue::ToBool(const Json& v) {
+    if (!v.is_boolean()) WrongKind(v, "a boolean");
+    return v.is_boolean() && v.get<bool>();
+}
+
+double SavedValue::ToDouble(const Json& v) {
+    if (v.is_number()) return v.get<double>();
+    WrongKind(v, "a number");
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+std::optional<std::string> SavedValue::ToText(const Json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    WrongKind(v, "a text");
+    return std::nullopt;
+}
+
+std::optional<std::string> SavedValue::AsText(const Json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_boolean()) return std::string(v.get<bool>() ? "true" : "false");
+    if (v.is_number()) return FormatNumber(v.get<double>());
+    WrongKind(v, "a text");
+    return std::nullopt;
+}
+
+const Json* SavedValue::ToObject(const Json& v) {
+    if (v.is_object()) return &v;
+    WrongKind(v, "an object");
+    return nullptr;
+}
+
+const Json* SavedValue::ToArray(const Json& v) {
+    if (v.is_array()) return &v;
+    WrongKind(v, "an array");
+    return nullptr;
+}
+
+Json SavedValue::Date(const std::optional<engine::DateTime>& date, const engine::Clock& clock) {
+    if (!date) return Json(nullptr);
+    return Json(DateTimeExtensions::ToRoundTrip(*date, clock));
+}
+
+engine::DateTime SavedValue::ToDate(const Json& v, const engine::Clock& clock) {
+    if (v.is_string()) {
+        if (auto d = DateTimeExtensions::ParseRoundTrip(v.get<std::string>(), clock)) return *d;
+        engine::LogWarning("Saved game: \"" + v.get<std::string>() +
+                           "\" is not a date; read as the minimum date");
+    } else {
+        WrongKind(v, "a date");
+    }
+    return engine::DateTime{};
+}
+
+Json SavedValue::Number(double d) {
+    if (!std::isfinite(d)) {
+        engine::LogError("Saved game: refusing to store a number that is not finite; stored null instead");
+        return Json(nullptr);
+    }
+    return Json(d);
+}
+
+std::string SavedValue::FormatNumber(double d) {
+    char buf[40];
+    std::snprintf(buf, sizeof(buf), "%.15G", d);
+    return buf;
+}
+
+void SavedValue::Normalise(Json& v) {
+    if (v.is_number_integer() || v.is_number_unsigned()) {
+        v = Json(v.get<double>());
+    } else if (v.is_number_float()) {
+        if (!std::isfinite(v.get<double>())) v = Number(v.get<double>());
+    } else if (v.is_object() || v.is_array()) {
+        for (auto& child : v) Normalise(child);
+    }
+}
+
+namespace {
+void WriteTo(const Json& v, std::string& out) {
+    switch (v.type()) {
+        case Json::value_t::object: {
+            out += '{';
+            bool first = true;
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                if (!first) out += ',';
+                first = false;
+                out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace);
+                out += ':';
+                WriteTo(it.value(), out);
+            }
+            out += '}';
+            break;
+        }
+        case Json::value_t::array: {
+            out += '[';
+            bool first = true;
+            for (const auto& e : v) {
+                if (!first) out += ',';
+                first = false;
+                WriteTo(e, out);
+            }
+            out += ']';
+            break;
+        }
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float: {
+            const double d = v.get<double>();
+            if (!std::isfinite(d)) {
+                engine::LogError("Saved game: a number that is not finite was written as null");
+                out += "null";
+            } else {
+                out += SavedValue::FormatNumber(d);
+            }
+            break;
+        }
+        default:
+            out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
+            break;
+    }
+}
+}  // namespace
+
+std::string SavedValue::Write(const Json& v) {
+    std::string out;
+    WriteTo(v, out);
+    return out;
+}
+
+}  // namespace kestova

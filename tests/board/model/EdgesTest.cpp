@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "board/model/BaseEdge.h"
+#include "tests/board/model/FakeBoard.h"
+
+namespace kestova {
+namespace {
+
+using test::BoardFixture;
+
+class Outlines : public ::testing::Test {
+protected:
+    BoardFixture f;
+
+    BaseEdge::Window WindowAt(int row, int col) {
+        BaseEdge::Window window;
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                auto it = f.board->cells.find({row - 1 + r, col - 1 + c});
+                if (it != f.board->cells.end()) window[std::size_t(r)][std::size_t(c)] = it->second;
+            }
+        }
+        return window;
+    }
+    template <class T>
+    T& Outline(int row, int col) {
+        auto& go = f.world().CreateObject("Edge (" + std::to_string(row) + "," + std::to_string(col) + ")");
+        T& edge = go.AddComponent<T>();
+        edge.OnStart(WindowAt(row, col));
+        return edge;
+    }
+    // Names of the live tiles under an outline, with the drawing order of their renderers.
+    static std::map<std::string, int> Tiles(const BaseEdge& edge) {
+        std::map<std::string, int> out;
+        for (int i = 0; i < edge.transform().childCount(); ++i) {
+            auto& tile = edge.transform().GetChild(i)->gameObject();
+            if (!tile.IsAlive()) continue;
+            auto* renderer = tile.GetComponentInChildren<engine::SpriteRenderer>(true);
+            out[tile.name()] = renderer ? renderer->sortingOrder : -1;
+        }
+        return out;
+    }
+    static std::set<std::string> Names(const BaseEdge& edge) {
+        std::set<std::string> names;
+        for (auto& [name, order] : Tiles(edge)) names.insert(name);
+        return names;
+    }
+};
+
+TEST_F(Outlines, SingleCellGetsCentreSidesAndOuterCorners) {
+    f.AddPiece(5, 5, "");
+    auto& edge = Outline<NormalEdge>(5, 5);
+    EXPECT_EQ(Names(edge), (std::set<std::string>{
+                               "Edges/center.prefab", "Edges/left.prefab", "Edges/right.prefab", "Edges/up.prefab",
+                               "Edges/down.prefab", "Edges/corner_out_down_left.prefab",
+                               "Edges/corner_out_down_right.prefab", "Edges/corner_out_up_left.prefab",
+                               "Edges/corner_out_up_right.prefab"}));
+    for (auto& [name, order] : Tiles(edge)) EXPECT_EQ(order, 110) << name;
+    for (Point p : {Point(4, 5), Point(6, 5), Point(5, 4), Point(5, 6)}) {
+        EXPECT_TRUE(Names(Outline<NormalEdge>(p.row, p.col)).empty());
+    }
+}
+
+TEST_F(Outlines, EmptyPositionsDrawInnerCornersAndHoles) {
+    // A ring around (5, 5): the empty centre sees cells on all four sides.
+    for (Point p : {Point(4, 5), Point(6, 5), Point(5, 4), Point(5, 6)}) f.AddPiece(p.row, p.col, "");
+    EXPECT_EQ(Names(Outline<NormalEdge>(5, 5)), std::set<std::string>{"Edges/o.prefab"});
+    // Empty (4, 4) has cells below and to the right: an inner corner.
+    EXPECT_EQ(Names(Outline<NormalEdge>(4, 4)), std::set<std::string>{"Edges/corner_in_down_right.prefab"});
+
+    // A hole pieces fall through, surrounded by cells.
+    for (Point p : {Point(1, 2), Point(3, 2), Point(2, 1), Point(2, 3)}) f.AddPiece(p.row, p.col, "");
+    f.AddCell<ThroughGrid>(2, 2);
+    auto tiles = Tiles(Outline<NormalEdge>(2, 2));
+    EXPECT_EQ(tiles, (std::map<std::string, int>{{"Edges/o.prefab", 110}, {"Edges/center_2.prefab", 111}}));
+    // The cells around the hole draw no edge towards it: their diagonal neighbours count.
+    auto above = Names(Outline<NormalEdge>(1, 2));
+    EXPECT_FALSE(above.count("Edges/down.prefab"));
+    EXPECT_FALSE(above.count("Edges/corner_out_down_left.prefab"));
+    EXPECT_TRUE(above.count("Edges/up.prefab"));
+}
+
+TEST_F(Outlines, GrassBlockPicksItsFillTiles) {
+    for (Point p : {Point(0, 0), Point(0, 1), Point(1, 0), Point(1, 1)}) f.AddPiece(p.row, p.col, "", {}, {"Grassland"});
+    auto& edge = Outline<GrasslandEdge>(0, 0);
+    EXPECT_EQ(Names(edge), (std::set<std::string>{
+                               "Grasslands/(0,0)_in.prefab", "Grasslands/(0,1)_line.prefab",
+                               "Grasslands/(0,2)_line_h.prefab", "Grasslands/(1,0)_line.prefab",
+                               "Grasslands/(1,1).prefab", "Grasslands/(1,2).prefab", "Grasslands/(2,0)_line_v.prefab",
+                               "Grasslands/(2,1).prefab", "Grasslands/(2,2).prefab"}));
+    for (auto& [name, order] : Tiles(edge)) EXPECT_EQ(order, 111) << name;
+    for (Point p : {Point(-1, -1), Point(-1, 2), Point(2, -1), Point(2, 2), Point(0, 2), Point(2, 0)}) {
+        EXPECT_TRUE(Names(Outline<GrasslandEdge>(p.row, p.col)).empty()) << p.row << "," << p.col;
+    }
+}
+
+TEST_F(Outlines, EmptyPositionBesideGrassMakesAnOuterCorner) {
+    f.AddPiece(5, 4, "", {}, {"Grassland"});
+    f.AddPiece(6, 5, "", {}, {"Grassland"});
+    f.AddPiece(5, 5, "");
+    auto& edge = Outline<GrasslandEdge>(5, 5);
+    ASSERT_EQ(Names(edge), std::set<std::string>{"Grasslands/out_1.prefab"});
+    auto* tile = edge.transform().GetChild(0);
+    EXPECT_FLOAT_EQ(tile->localPosition().x, -0.39f);
+    EXPECT_FLOAT_EQ(tile->localPosition().y, -0.39f);
+    EXPECT_EQ(Tiles(edge)["Grasslands/out_1.prefab"], 112);
+}
+
+TEST_F(Outlines, CheeseRebuildKeepsOnlyTheLastTilesAndItsOrnament) {
+    f.AddPiece(0, 0, "Cheese");
+    auto& edge = Outline<CheeseEdge>(0, 0);
+    const std::string ornament = "Cheese/" + edge.ornament_prefab + ".prefab";
+    EXPECT_TRUE(edge.ornament_prefab == "ornament_1" || edge.ornament_prefab == "ornament_2" ||
+                edge.ornament_prefab == "ornament_3");
+    EXPECT_EQ(std::fmod(edge.ornament_angle, 90.0f), 0.0f);
+    EXPECT_EQ(Names(edge).size(), 10u);
+    EXPECT_EQ(Tiles(edge)[ornament], 232);
+    EXPECT_EQ(Tiles(edge)["Cheese/(1,1).prefab"], 230);
+    f.AddPiece(0, 1, "Cheese");
+    edge.grids = WindowAt(0, 0);
+    edge.UpdateGrid();
+    edge.UpdateGrid();
+    auto names = Names(edge);
+    EXPECT_EQ(names.size(), 10u);
+    EXPECT_TRUE(names.count("Cheese/(1,2).prefab")) << "the new neighbour shows";
+    EXPECT_TRUE(names.count(ornament)) << "the ornament stays the same";
+    EXPECT_EQ(edge.childs.size(), 10u);
+}
+
+TEST_F(Outlines, MaskTilesCutTheHighlightOut) {
+    f.AddPiece(3, 3, "");
+    auto& edge = Outline<MaskEdge>(3, 3);
+    auto masks = edge.gameObject().GetComponentsInChildren<engine::SpriteMask>(true);
+    ASSERT_EQ(masks.size(), 9u);
+    for (auto* mask : masks) {
+        EXPECT_TRUE(mask->isCustomRangeActive);
+        EXPECT_EQ(mask->frontSortingOrder, 340);
+        EXPECT_EQ(mask->backSortingOrder, 320);
+    }
+}
+
+}  // namespace
+}  // namespace kestova

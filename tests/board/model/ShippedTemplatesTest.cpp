@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "board/model/BaseEdge.h"
+#include "board/model/ContentAssets.h"
+#include "board/model/ContentTemplates.h"
+#include "board/model/Frame.h"
+#include "board/model/Grids.h"
+#include "board/model/LayeredExtras.h"
+#include "board/model/SimpleExtras.h"
+#include "engine/core/GameObject.h"
+#include "tests/board/model/LogCapture.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace kestova {
+namespace {
+
+class ShippedTemplates : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!engine::ComponentRegistry::Default().Find("SpriteRenderer")) {
+            GTEST_SKIP() << "sprite renderers are not registered in this build";
+        }
+    }
+    kestova::testing::HeadlessWorld headless;
+    ContentAssets assets{ContentAssets::DefaultContentDir()};
+    ContentTemplates templates{assets};
+};
+
+TEST_F(ShippedTemplates, EveryBoardTemplateParses) {
+    test::LogCapture log;
+    int count = 0;
+    for (const auto& name : assets.NamesUnder("")) {
+        if (!name.ends_with(".prefab")) continue;
+        ++count;
+        EXPECT_TRUE(templates.Get(name)) << name;
+    }
+    EXPECT_GT(count, 100);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(ShippedTemplates, CellsAndOverlaysCarryTheirKinds) {
+    auto has = [&](const char* name, auto probe) {
+        engine::GameObject* made = templates.Instantiate(name, nullptr);
+        EXPECT_NE(made, nullptr) << name;
+        return made && probe(*made);
+    };
+    EXPECT_TRUE(has("Grids/NormalGrid.prefab", [](auto& go) { return go.template GetComponent<NormalGrid>(); }));
+    EXPECT_TRUE(has("Grids/ThroughGrid.prefab", [](auto& go) { return go.template GetComponent<ThroughGrid>(); }));
+    EXPECT_TRUE(has("Grids/VirtualGrid.prefab", [](auto& go) { return go.template GetComponent<VirtualGrid>(); }));
+    EXPECT_TRUE(has("PortalIn", [](auto& go) { return go.template GetComponent<Portal>()->IsCollectPortal; }));
+    EXPECT_TRUE(has("PortalOut", [](auto& go) { return !go.template GetComponent<Portal>()->IsCollectPortal; }));
+    EXPECT_TRUE(has("TrumpWallRight", [](auto& go) {
+        return go.template GetComponent<TrumpWall>()->IsDirectionLock(LockDirection::Right);
+    }));
+    EXPECT_TRUE(has("TrumpWallDown", [](auto& go) {
+        return go.template GetComponent<TrumpWall>()->IsDirectionLock(LockDirection::Down);
+    }));
+    EXPECT_TRUE(has("Jelly", [](auto& go) { return go.template GetComponent<Jelly>(); }));
+    EXPECT_TRUE(has("Spider", [](auto& go) { return go.template GetComponent<Spider>(); }));
+    for (const char* frame : {"Frame(2,2)", "Frame(3,2)", "Frame(2,1)"}) {
+        EXPECT_TRUE(has(frame, [](auto& go) {
+            return go.template GetComponent<Frame>() && go.transform().Find("background");
+        }));
+    }
+    for (const char* overlay : {"Glass", "Lock", "BuildActivity", "CollectExtra", "ExtraSteps"}) {
+        EXPECT_TRUE(has(overlay, [](auto& go) { return go.template GetComponent<BaseExtra>(); })) << overlay;
+    }
+}
+
+}  // namespace
+}  // namespace kestova

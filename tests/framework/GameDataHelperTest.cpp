@@ -1,0 +1,215 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "framework/GameDataHelper.h"
+#include "framework/PlayerPrefsHelper.h"
+#include "framework/StringExtension.h"
+
+namespace kestova {
+namespace {
+
+class GameDataHelperTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SingletonRegistry::ResetAll();
+        auto store = std::make_unique<MemoryKeyValueStore>();
+        store_ = store.get();
+        PlayerPrefsHelper::SetStore(std::move(store));
+    }
+    void TearDown() override { SingletonRegistry::ResetAll(); }
+
+    MemoryKeyValueStore* store_ = nullptr;
+};
+
+TEST_F(GameDataHelperTest, EmptyStoreGivesEmptyObjectAndNothingIsWrittenUntilSave) {
+    auto& data = GameDataHelper::Get();
+    EXPECT_EQ(data.TOString(), "{}");
+    EXPECT_EQ(data.GetValue("missing", Json(42)), Json(42));
+    data.SetGroupValue("player", "lastPlayLevel", 7);
+    EXPECT_FALSE(store_->HasKey("_Kestova_GameData.dat"));
+    ASSERT_TRUE(data.Save());
+    EXPECT_EQ(store_->GetString("_Kestova_GameData.dat"), "{\"player\":{\"lastPlayLevel\":7}}");
+    EXPECT_EQ(store_->saves(), 1);
+}
+
+TEST_F(GameDataHelperTest, GroupPathsDefaultsAndNulls) {
+    auto& data = GameDataHelper::Get();
+    data.SetGroup2Value("theme", "coffee_shop", "sofa", "2");
+    EXPECT_EQ(data.TOString(), "{\"theme\":{\"coffee_shop\":{\"sofa\":\"2\"}}}");
+    EXPECT_EQ(data.GetGroup2Value("theme", "coffee_shop", "sofa", Json("1")), Json("2"));
+    EXPECT_EQ(data.GetGroup2Value("theme", "coffee_shop", "lamp", Json("1")), Json("1"));
+    EXPECT_EQ(data.GetGroup2Value("theme", "garden", "lamp", Json("1")), Json("1"));
+    EXPECT_TRUE(data.GetGroup2Value("theme", "garden").is_null());
+    EXPECT_TRUE(data.GetGroup2Value("nope", "garden").is_null());
+    EXPECT_TRUE(data.GetGroup2Value("theme", "coffee_shop").is_object());
+
+    // A stored null is returned as null, not replaced by the default.
+    data.SetValue("ClubId", nullptr);
+    EXPECT_TRUE(data.GetValue("ClubId", Json("x")).is_null());
+
+    EXPECT_TRUE(data.HasValue({}));
+    EXPECT_TRUE(data.HasValue({"theme", "coffee_shop", "sofa"}));
+    EXPECT_FALSE(data.HasValue({"theme", "coffee_shop", "lamp"}));
+    EXPECT_FALSE(data.HasValue({"theme", "coffee_shop", "sofa", "deeper"}));
+
+    data.ClearValue("theme", "coffee_shop");
+    EXPECT_EQ(data.TOString(), "{\"ClubId\":null,\"theme\":{}}");
+    data.ClearValue("theme");
+    data.ClearValue("not-there", "x");
+    EXPECT_EQ(data.TOString(), "{\"ClubId\":null}");
+}
+
+TEST_F(GameDataHelperTest, ValuesOfTheWrongKindReadAsDocumented) {
+    EXPECT_EQ(SavedValue::ToInt(Json(3.5)), 0);
+    EXPECT_EQ(SavedValue::ToInt(Json("12")), 0);
+    EXPECT_EQ(SavedValue::ToInt(Json(2147483648.0)), 0);
+    EXPECT_EQ(SavedValue::ToInt(Json(-2147483648.0)), INT32_MIN);
+    EXPECT_EQ(SavedValue::ToInt(Json(12.0)), 12);
+    EXPECT_FALSE(SavedValue::ToBool(Json(1)));
+    EXPECT_FALSE(SavedValue::ToBool(Json("true")));
+    EXPECT_TRUE(SavedValue::ToBool(Json(true)));
+    EXPECT_TRUE(std::isnan(SavedValue::ToDouble(Json("1"))));
+    EXPECT_EQ(SavedValue::ToText(Json(5)), std::nullopt);
+    EXPECT_EQ(SavedValue::ToText(Json("a")), "a");
+    EXPECT_EQ(SavedValue::AsText(Json(true)), "true");
+    EXPECT_EQ(SavedValue::AsText(Json(2.5)), "2.5");
+    EXPECT_EQ(SavedValue::AsText(Json(nullptr)), std::nullopt);
+    EXPECT_EQ(SavedValue::ToObject(Json::array()), nullptr);
+    EXPECT_NE(SavedValue::ToArray(Json::array()), nullptr);
+}
+
+TEST_F(GameDataHelperTest, NumberFormIsFifteenSignificantDigits) {
+    struct Case {
+        Json value;
+        const char* text;
+    };
+    const Case cases[] = {{Json(7), "7"},
+                          {Json(-0.5), "-0.5"},
+                          {Json(0.1), "0.1"},
+                          {Json(1.0 / 3.0), "0.333333333333333"},
+                          {Json(1234567890123456789LL), "1.23456789012346E+18"},
+                          {Json(1e-7), "1E-07"},
+                          {Json(123456789012345.0), "123456789012345"}};
+    for (const auto& c : cases) {
+        GameDataHelper data("");
+        data.SetValue("n", c.value);
+        EXPECT_EQ(data.TOString(), std::string("{\"n\":") + c.text + "}");
+    }
+    // A 19-digit whole number comes back changed after a save and reload.
+    auto& data = GameDataHelper::Get();
+    data.SetValue("big", Json(int64_t{1234567890123456789}));
+    ASSERT_TRUE(data.Save());
+    data.Reload();
+    EXPECT_EQ(data.GetValue("big", Json()).get<double>(), 1234567890123460000.0);
+}
+
+TEST_F(GameDataHelperTest, NonFiniteNumbersAreNeverWritten) {
+    auto& data = GameDataHelper::Get();
+    // The classic read-modify-write of a missing number: NaN + 1.
+    const double nan = SavedValue::ToDouble(data.GetValue("PlayLevelTime", Json()));
+    data.SetValue("PlayLevelTime", nan + 1);
+    data.SetGroupValue("pack", "x", std::numeric_limits<double>::infinity());
+    Json list = Json::array({1.0, -std::numeric_limits<double>::infinity()});
+    data.SetValue("list", list);
+    ASSERT_TRUE(data.Save());
+    EXPECT_EQ(store_->GetString("_Kestova_GameData.dat"),
+              "{\"PlayLevelTime\":null,\"list\":[1,null],\"pack\":{\"x\":null}}");
+    // Even a value put straight into the object cannot break the write.
+    data.jsonValue["raw"] = std::nan("");
+    EXPECT_EQ(data.TOString().find("nan"), std::string::npos);
+    EXPECT_TRUE(data.Save());
+}
+
+TEST_F(GameDataHelperTest, SetterRefusesToReplaceAValueThatIsNotAGroup) {
+    auto& data = GameDataHelper::Get();
+    data.SetValue("daily", 5);
+    data.SetGroupValue("daily", "Asked", "x");
+    data.SetGroup2Value("daily", "a", "b", 1);
+    EXPECT_EQ(data.TOString(), "{\"daily\":5}");
+    EXPECT_EQ(data.GetGroupValue("daily", "Asked", Json("d")), Json("d"));
+    EXPECT_EQ(data.GetGroup2Value("daily", "a", "b", Json(0)), Json(0));
+}
+
+TEST_F(GameDataHelperTest, PlayerIdIsCreatedOnceAndLostWithoutSave) {
+    auto& data = GameDataHelper::Get();
+    const std::string id = data.GetPlayerId();
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_EQ(id[8], '-');
+    EXPECT_EQ(data.GetPlayerId(), id);
+    data.Reload();
+    EXPECT_NE(data.GetPlayerId(), id);
+    data.UpdatePlayerId("abc");
+    EXPECT_EQ(data.GetPlayerId(), "abc");
+}
+
+TEST_F(GameDataHelperTest, AskedPlayersKeepTheLeadingComma) {
+    auto& data = GameDataHelper::Get();
+    EXPECT_EQ(data.GetAskedPlayers(), (std::vector<std::string>{""}));
+    data.AppendAskedPlayers({"p1"});
+    EXPECT_EQ(data.GetGroupValue("daily", "Asked", Json()), Json(",p1"));
+    data.AppendAskedPlayers({"p2", "p3"});
+    EXPECT_EQ(data.GetAskedPlayers(), (std::vector<std::string>{"", "p1", "p2", "p3"}));
+}
+
+TEST_F(GameDataHelperTest, BrokenSavedGameIsKeptAsideAndNeverLost) {
+    for (const char* bad : {"{\"player\":{\"lastPlayLevel\":12}", "[1,2]", "\"text\""}) {
+        SingletonRegistry::ResetAll();
+        auto store = std::make_unique<MemoryKeyValueStore>();
+        auto* s = store.get();
+        PlayerPrefsHelper::SetStore(std::move(store));
+        s->SetString("_Kestova_GameData.dat", bad);
+
+        auto& data = GameDataHelper::Get();
+        EXPECT_EQ(data.TOString(), "{}") << bad;
+        EXPECT_EQ(s->GetString("_Kestova_GameData.dat.corrupt"), bad);
+        EXPECT_GE(s->saves(), 1) << "the side copy is made durable at once";
+        // Reloading the same bad text does not pile up copies.
+        data.Reload();
+        EXPECT_FALSE(s->HasKey("_Kestova_GameData.dat.corrupt.1"));
+        // Playing on and saving keeps the side copy.
+        data.SetValue("PlayDaily", 1);
+        ASSERT_TRUE(data.Save());
+        EXPECT_EQ(s->GetString("_Kestova_GameData.dat.corrupt"), bad);
+        // A second, different breakage gets its own copy.
+        s->SetString("_Kestova_GameData.dat", "{broken");
+        data.Reload();
+        EXPECT_EQ(s->GetString("_Kestova_GameData.dat.corrupt"), bad);
+        EXPECT_EQ(s->GetString("_Kestova_GameData.dat.corrupt.1"), "{broken");
+    }
+}
+
+TEST_F(GameDataHelperTest, DetachedCopyFromBrokenTextCannotReplaceProgress) {
+    auto& data = GameDataHelper::Get();
+    data.SetValue("PlayDaily", 3);
+    ASSERT_TRUE(data.Save());
+    auto cloud = GameDataHelper::Get("{not json");
+    EXPECT_FALSE(cloud->valid());
+    EXPECT_EQ(cloud->TOString(), "{}");
+    EXPECT_FALSE(cloud->Save());
+    EXPECT_EQ(store_->GetString("_Kestova_GameData.dat"), "{\"PlayDaily\":3}");
+
+    // Adopting a good copy: save the detached store, then reload the shared one.
+    auto good = GameDataHelper::Get("{\"PlayDaily\":9}");
+    ASSERT_TRUE(good->Save());
+    data.Reload();
+    EXPECT_EQ(data.GetValue("PlayDaily", Json()), Json(9.0));
+    EXPECT_EQ(GameDataHelper::Get("")->TOString(), "{}");
+}
+
+TEST_F(GameDataHelperTest, PlayerPrefsStoresBase64AndReadsBadEntriesAsEmpty) {
+    PlayerPrefsHelper::SetString("PurchasingData", "{\"packages\":[]}");
+    EXPECT_EQ(store_->GetString("PurchasingData"), StringExtension::TOBase64("{\"packages\":[]}"));
+    EXPECT_EQ(PlayerPrefsHelper::GetString("PurchasingData"), "{\"packages\":[]}");
+    PlayerPrefsHelper::SetString("Empty", "");
+    EXPECT_EQ(store_->GetString("Empty"), "");
+    EXPECT_EQ(PlayerPrefsHelper::GetString("Empty"), "");
+    EXPECT_EQ(PlayerPrefsHelper::GetString("Absent"), "");
+    store_->SetString("Bad", "not base64!");
+    EXPECT_EQ(PlayerPrefsHelper::GetString("Bad"), "");
+    EXPECT_FALSE(PlayerPrefsHelper::TryGetString("Bad").has_value());
+}
+
+}  // namespace
+}  // namespace kestova

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Writes the cell, overlay and outline-tile templates of the board under content/bundles/match3/.
+
+Run from anywhere: python3 tools/board-templates/generate.py. The templates carry the components
+the board code looks for; pictures are filled in by the board art tool, which may add renderers.
+"""
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parents[2] / "content" / "bundles" / "match3"
+
+
+def node(name, components=(), children=(), position=(0, 0, 0), active=True):
+    return {
+        "name": name,
+        "active": active,
+        "layer": 0,
+        "tag": "",
+        "transform": {"position": list(position), "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+        "components": [{"type": t, "enabled": True, "fields": f} for t, f in components],
+        "children": list(children),
+    }
+
+
+def sprite(name, position=(0, 0, 0)):
+    return node(name, [("SpriteRenderer", {"sortingOrder": 0})], position=position)
+
+
+def write(loader_name, template):
+    path = ROOT / loader_name
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(template) + "\n")
+
+
+def cells():
+    for kind in ("NormalGrid", "ThroughGrid", "VirtualGrid"):
+        write(f"Grids/{kind}.prefab", node(kind, [(kind, {})], [sprite("background")]))
+
+
+def overlays():
+    simple = ["Glass", "Lock", "BuildActivity", "CollectExtra", "ExtraSteps"]
+    for kind in simple:
+        write(f"{kind}.prefab", node(kind, [(kind, {}), ("SortingSprite", {})], [sprite("picture")]))
+    # Layered overlays take their look from one template per remaining life.
+    for kind in ("Jelly", "Spider"):
+        write(f"{kind}.prefab", node(kind, [(kind, {}), ("SortingSprite", {})]))
+        for life in (1, 2, 3):
+            write(f"{kind}_{life}.prefab", node(f"{kind}_{life}", [], [sprite("picture")]))
+    write("PortalIn.prefab", node("PortalIn", [("Portal", {"IsCollectPortal": True}), ("SortingSprite", {})],
+                                  [sprite("picture")]))
+    write("PortalOut.prefab", node("PortalOut", [("Portal", {"IsCollectPortal": False}), ("SortingSprite", {})],
+                                   [sprite("picture")]))
+    write("TrumpWallDown.prefab", node("TrumpWallDown", [("TrumpWall", {"Direction": 0}), ("SortingSprite", {})],
+                                       [sprite("picture", (0, -0.55, 0))]))
+    write("TrumpWallRight.prefab", node("TrumpWallRight", [("TrumpWall", {"Direction": 1}), ("SortingSprite", {})],
+                                        [sprite("picture", (0.55, 0, 0))]))
+    for w, h in ((1, 2), (2, 1), (2, 2), (3, 2), (2, 3), (3, 3)):
+        # The picture sits over the middle of the covered rectangle; the anchor is the top-left cell.
+        centre = ((w - 1) * 0.55, -(h - 1) * 0.55, 0)
+        write(f"Frame({w},{h}).prefab", node("Frame", [("Frame", {}), ("SortingSprite", {})],
+                                             [sprite("background", centre)]))
+
+
+BORDER = {
+    "center": (0, 0), "center_2": (0, 0),
+    "left": (-0.55, 0), "right": (0.55, 0), "up": (0, 0.55), "down": (0, -0.55),
+    "corner_out_down_left": (-0.55, -0.55), "corner_out_down_right": (0.55, -0.55),
+    "corner_out_up_left": (-0.55, 0.55), "corner_out_up_right": (0.55, 0.55),
+    "o": (0, 0),
+    "corner_in_down_left": (-0.55, -0.55), "corner_in_down_right": (0.55, -0.55),
+    "corner_in_up_left": (-0.55, 0.55), "corner_in_up_right": (0.55, 0.55),
+    "u_down": (0, -0.55), "u_left": (-0.55, 0), "u_right": (0.55, 0), "u_up": (0, 0.55),
+}
+
+
+def fill_tile_names():
+    names = []
+    for corner in ("(0,0)", "(0,2)", "(2,0)", "(2,2)"):
+        names += [corner, corner + "_in", corner + "_line_h", corner + "_line_v"]
+    for side in ("(0,1)", "(1,0)", "(1,2)", "(2,1)"):
+        names += [side, side + "_line"]
+    names.append("(1,1)")
+    names += ["out_1", "out_2", "out_3", "out_4"]
+    return names
+
+
+def outlines():
+    for name, (x, y) in BORDER.items():
+        write(f"Edges/{name}.prefab", node(name, [], [sprite("picture", (x, y, 0))]))
+    for folder in ("Grasslands", "Cheese"):
+        for name in fill_tile_names():
+            write(f"{folder}/{name}.prefab", node(name, [("SpriteRenderer", {"sortingOrder": 0})]))
+    for name in fill_tile_names():
+        write(f"Masks/{name}.prefab", node(name, [("SpriteMask", {})]))
+    for n in (1, 2, 3):
+        write(f"Cheese/ornament_{n}.prefab", node(f"ornament_{n}", [("SpriteRenderer", {"sortingOrder": 0})]))
+
+
+if __name__ == "__main__":
+    cells()
+    overlays()
+    outlines()
