@@ -68,6 +68,8 @@ public:
     const LevelConfig& Level() const { return levelConfig_; }
     BoardSeams* PlayScene() const { return playScene_; }
     BoardSeams& Seams() const;
+    // The level screen is going away before the board; the board asks nobody from now on.
+    void ForgetPlayScene() { playScene_ = nullptr; }
 
     // Building, called by the level screen: first stage, then the second with the intro pan.
     void OnStart(BoardSeams& playScene, LevelConfig config);

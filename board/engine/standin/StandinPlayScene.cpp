@@ -24,6 +24,11 @@ StandinPlayScene::StandinPlayScene(engine::World& world) : world_(world) {
     handler_ = &surface.AddComponent<engine::PointerHandler>();
 }
 
+StandinPlayScene::~StandinPlayScene() {
+    if (BoardSprite* board = board_.get()) board->ForgetPlayScene();
+    if (engine::GameObject* root = root_.get()) root->world().Destroy(*root);
+}
+
 BoardSprite* StandinPlayScene::OpenLevel(const TextAssetSource& assets, int level, std::function<void()> ready) {
     std::optional<LevelConfig> file = LoadLevel(assets, "Normals", level);
     if (!file) {

@@ -41,6 +41,9 @@ public:
     static constexpr int kInputLayer = 5;
 
     explicit StandinPlayScene(engine::World& world);
+    ~StandinPlayScene() override;
+    StandinPlayScene(const StandinPlayScene&) = delete;
+    StandinPlayScene& operator=(const StandinPlayScene&) = delete;
 
     // Loads level `level` of "Normals", prepares a play copy and opens it; none (logged) when the
     // level cannot be read.
