@@ -81,6 +81,8 @@ BoardFixture::BoardFixture() {
     cameraObject.transform().SetPosition({0, 0, -10});
     camera = &cameraObject.AddComponent<engine::Camera>();
     camera->orthographicSize = 8;
+    // The input surface is for the pointer relay only, as in the game.
+    camera->cullingMask = ~(1u << StandinPlayScene::kInputLayer);
 
     auto piece = [](std::function<void(TestPiece&)> set) {
         return [set](engine::GameObject& go) { set(go.AddComponent<TestPiece>()); };
