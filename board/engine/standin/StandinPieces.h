@@ -41,6 +41,7 @@ public:
     StandinTemplates(const StandinTemplates&) = delete;
     StandinTemplates& operator=(const StandinTemplates&) = delete;
 
+    const ContentAssets& assets() const { return assets_; }
     engine::GameObject* Instantiate(const std::string& name, engine::Transform* parent);
     // Gives every sprite renderer under `object` that has no sprite a plain tile.
     void FillMissingSprites(engine::GameObject& object, float alpha);
