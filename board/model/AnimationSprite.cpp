@@ -30,7 +30,8 @@ void AnimationSprite::ExpireTimed() const {
 
 bool AnimationSprite::IsAnimation() const {
     ExpireTimed();
-    return std::any_of(_animations.begin(), _animations.end(), [](const auto& s) { return !s.second.empty(); });
+    return std::any_of(_animations.begin(), _animations.end(),
+                       [](const auto& s) { return !s.second.empty(); });
 }
 
 bool AnimationSprite::IsAnimation(AnimationStyle style) const {

@@ -1,13 +1,13 @@
 #include "board/model/BaseEdge.h"
 
 #include "board/model/BaseGrid.h"
-#include "framework/PrefabSource.h"
 #include "board/model/Grids.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "framework/PrefabSource.h"
 
 namespace kestova {
 
@@ -22,7 +22,9 @@ void BaseEdge::UpdateLayer(engine::Transform& transform, int sortingOrder) {
     }
 }
 
-void BaseEdge::UpdateLayer(int sortingOrder) { UpdateLayer(transform(), sortingOrder); }
+void BaseEdge::UpdateLayer(int sortingOrder) {
+    UpdateLayer(transform(), sortingOrder);
+}
 
 bool BaseEdge::At(int r, int c) const {
     const BaseGrid* cell = grids[std::size_t(r)][std::size_t(c)].get();
@@ -35,7 +37,8 @@ engine::GameObject* BaseEdge::MakeTile(const std::string& templateName) {
     return tile;
 }
 
-engine::GameObject* BaseEdge::MakeTile(const std::string& templateName, engine::Vec3 localPosition, float angle) {
+engine::GameObject* BaseEdge::MakeTile(const std::string& templateName, engine::Vec3 localPosition,
+                                       float angle) {
     engine::GameObject* tile = MakeTile(templateName);
     if (!tile) return nullptr;
     tile->transform().SetLocalPosition(localPosition);
@@ -129,7 +132,9 @@ void FillEdge::UpdateGrid() {
     }
 }
 
-bool GrasslandEdge::Counts(const BaseGrid& cell) const { return cell.IsGrasslandGrid; }
+bool GrasslandEdge::Counts(const BaseGrid& cell) const {
+    return cell.IsGrasslandGrid;
+}
 
 void CheeseEdge::Awake() {
     // Decoration only, so it draws from the visual stream.
@@ -143,7 +148,8 @@ bool CheeseEdge::Counts(const BaseGrid& cell) const {
 }
 
 void CheeseEdge::Decorate() {
-    if (engine::GameObject* ornament = MakeTile("Cheese/" + ornament_prefab + ".prefab", {0, 0, 0}, ornament_angle)) {
+    if (engine::GameObject* ornament =
+            MakeTile("Cheese/" + ornament_prefab + ".prefab", {0, 0, 0}, ornament_angle)) {
         childs.emplace_back(ornament);
         UpdateLayer(ornament->transform(), 232);
     }

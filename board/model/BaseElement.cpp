@@ -22,7 +22,8 @@ bool BaseElement::Matched(const std::string& step_identifier, const std::string&
 }
 
 void BaseElement::OnDestroy() {
-    if (BaseGrid* cell = _Grid.get()) cell->DeleteAnimation(AnimationStyle::ProhibitMatchable, "Drop_Element");
+    if (BaseGrid* cell = _Grid.get())
+        cell->DeleteAnimation(AnimationStyle::ProhibitMatchable, "Drop_Element");
 }
 
 }  // namespace kestova

@@ -26,7 +26,9 @@ void BaseExtra::UpdateLayer(int sortingOrder) {
     gameObject().SendMessage("UpdateSortingLayer", sortingOrder + OrderIndex());
 }
 
-void BaseExtra::Start() { FindCarrier(); }
+void BaseExtra::Start() {
+    FindCarrier();
+}
 
 void BaseExtra::FindCarrier() {
     if (auto* element = gameObject().GetComponentInParent<BaseElement>()) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "board/model/BoardConstants.h"
-#include "framework/ConstHelper.h"
 #include "board/model/BoardServices.h"
 #include "board/model/Grids.h"
-#include "engine/core/Log.h"
 #include "board/model/SimpleExtras.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "framework/ConstHelper.h"
 
 namespace kestova {
 namespace {
@@ -44,9 +44,15 @@ void BaseGrid::UpdateLayer(int sortingOrder) {
     if (Element) Element->UpdateLayer(sortingOrder);
 }
 
-bool BaseGrid::IsShuffleable() const { return BoardSprite && BoardSprite->IsShuffleable(*this); }
-bool BaseGrid::IsDragable() const { return BoardSprite && BoardSprite->IsDragable(*this); }
-bool BaseGrid::IsDropable() const { return BoardSprite && BoardSprite->IsDropable(*this); }
+bool BaseGrid::IsShuffleable() const {
+    return BoardSprite && BoardSprite->IsShuffleable(*this);
+}
+bool BaseGrid::IsDragable() const {
+    return BoardSprite && BoardSprite->IsDragable(*this);
+}
+bool BaseGrid::IsDropable() const {
+    return BoardSprite && BoardSprite->IsDropable(*this);
+}
 
 bool BaseGrid::IsMatch(const BaseGrid& other) const {
     if (!other.Element || !AllMatchable(*other.Element)) return false;
@@ -55,11 +61,13 @@ bool BaseGrid::IsMatch(const BaseGrid& other) const {
 }
 
 BaseExtra* BaseGrid::MakeExtra(const std::string& name, SlotSprite& carrier, const std::string& tag) {
-    engine::GameObject* made = BoardSprite ? BoardSprite->CreatePiece(name, &carrier.transform(), tag) : nullptr;
+    engine::GameObject* made =
+        BoardSprite ? BoardSprite->CreatePiece(name, &carrier.transform(), tag) : nullptr;
     if (!made) return nullptr;
     auto* extra = made->GetComponent<BaseExtra>();
     if (!extra) {
-        engine::LogError("\"" + name + "\" is not an overlay; cell " + gameObject().name() + " leaves it out");
+        engine::LogError("\"" + name + "\" is not an overlay; cell " + gameObject().name() +
+                         " leaves it out");
         world().Destroy(*made);
         return nullptr;
     }
@@ -86,10 +94,12 @@ void BaseGrid::Init(kestova::BoardServices& board, std::shared_ptr<GridConfig> c
     if (config->elementConfig && !config->elementConfig->prefabName.empty()) {
         const BaseConfig& start = *config->elementConfig;
         // A piece that cannot be made leaves the cell empty; building the board goes on.
-        engine::GameObject* made = board.CreatePiece(start.prefabName, &transform(), config->GetTag(start.prefabName));
+        engine::GameObject* made =
+            board.CreatePiece(start.prefabName, &transform(), config->GetTag(start.prefabName));
         BaseElement* element = made ? made->GetComponent<BaseElement>() : nullptr;
         if (made && !element) {
-            engine::LogError("\"" + start.prefabName + "\" is not an element; cell " + gameObject().name() + " stays empty");
+            engine::LogError("\"" + start.prefabName + "\" is not an element; cell " + gameObject().name() +
+                             " stays empty");
             world().Destroy(*made);
         }
         if (element) {
@@ -111,7 +121,8 @@ void BaseGrid::Init(kestova::BoardServices& board, std::shared_ptr<GridConfig> c
         auto& spawner = world().CreateObject("CreatorGrid(" + std::to_string(point.row) + "," +
                                              std::to_string(point.col) + ")");
         spawner.transform().SetParent(transform().parent(), false);
-        spawner.transform().SetLocalPosition({float(point.col) * ConstHelper::GridWidth, -float(point.row - 1) * ConstHelper::GridWidth, 0});
+        spawner.transform().SetLocalPosition(
+            {float(point.col) * ConstHelper::GridWidth, -float(point.row - 1) * ConstHelper::GridWidth, 0});
         auto& grid = spawner.AddComponent<NormalGrid>();
         grid.Point = {point.row - 1, point.col};
         grid.Config = config;
@@ -161,7 +172,8 @@ bool BaseGrid::IsComposite() const {
 
 bool BaseGrid::IsDirectionLock(LockDirection direction) const {
     auto extras = LiveExtras();
-    return std::any_of(extras.begin(), extras.end(), [&](BaseExtra* e) { return e->IsDirectionLock(direction); });
+    return std::any_of(extras.begin(), extras.end(),
+                       [&](BaseExtra* e) { return e->IsDirectionLock(direction); });
 }
 
 bool BaseGrid::HasCollectElement() const {
@@ -172,7 +184,8 @@ bool BaseGrid::HasCollectElement() const {
 
 std::vector<BaseGrid*> BaseGrid::GetEdgeGrids() const {
     if (!BoardSprite) return {};
-    return BoardSprite->GetVisableGrids({Point.AddRow(1), Point.AddRow(-1), Point.AddCol(1), Point.AddCol(-1)});
+    return BoardSprite->GetVisableGrids(
+        {Point.AddRow(1), Point.AddRow(-1), Point.AddCol(1), Point.AddCol(-1)});
 }
 
 void BaseGrid::AppendLock(float seconds) {

@@ -8,11 +8,11 @@
 #include "board/model/BaseElement.h"
 #include "board/model/BaseExtra.h"
 #include "board/model/GridConfig.h"
-#include "framework/Point.h"
 #include "board/model/SlotSprite.h"
 #include "board/model/TimedNames.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "framework/Point.h"
 
 namespace kestova {
 

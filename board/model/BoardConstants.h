@@ -7,7 +7,8 @@
 namespace kestova {
 
 // The six plain colour pieces, always in this order.
-inline constexpr std::array<std::string_view, 6> kColourNames = {"Apple", "Book", "Cake", "Coffee", "Hat", "Flower"};
+inline constexpr std::array<std::string_view, 6> kColourNames = {"Apple",  "Book", "Cake",
+                                                                 "Coffee", "Hat",  "Flower"};
 
 inline bool IsColourName(std::string_view name) {
     for (auto colour : kColourNames) {

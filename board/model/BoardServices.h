@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/Point.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "framework/Point.h"
 
 namespace engine {
 class GameObject;
@@ -59,8 +59,8 @@ public:
 
     // Sounds, effects and flying labels; a headless board shows nothing.
     virtual void PlaySound(std::string_view clip) { (void)clip; }
-    virtual void PlayEffect(std::string_view prefab, engine::Vec3 position, engine::Transform* parent, int order,
-                            float delay) {
+    virtual void PlayEffect(std::string_view prefab, engine::Vec3 position, engine::Transform* parent,
+                            int order, float delay) {
         (void)prefab, (void)position, (void)parent, (void)order, (void)delay;
     }
     virtual void FlyText(const std::string& text, engine::Vec3 from, engine::Vec3 to, float duration,
@@ -71,7 +71,8 @@ public:
     // Eases a transform to a local position; a headless board puts it there at once.
     virtual void TweenLocalPosition(engine::Transform& target, engine::Vec3 to, float seconds);
     // The flight of a collected frame to its goal counter; `arrived` runs at the end.
-    virtual void FlyFrame(engine::GameObject& frame, engine::Vec3 goal, float endScale, std::function<void()> arrived) {
+    virtual void FlyFrame(engine::GameObject& frame, engine::Vec3 goal, float endScale,
+                          std::function<void()> arrived) {
         (void)frame, (void)goal, (void)endScale;
         arrived();
     }

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Log.h"
 #include "board/model/SupportConfig.h"
+#include "engine/core/Log.h"
 
 namespace kestova {
 namespace fs = std::filesystem;
@@ -19,7 +19,8 @@ ContentAssets::ContentAssets(const fs::path& contentDir) {
             if (!entry.is_regular_file()) continue;
             std::string name = ToLowerAscii(fs::relative(entry.path(), bundle.path()).generic_string());
             auto [it, fresh] = files_.emplace(name, entry.path());
-            if (!fresh) engine::LogError("Asset \"" + name + "\" is in two bundles; keeping " + it->second.string());
+            if (!fresh)
+                engine::LogError("Asset \"" + name + "\" is in two bundles; keeping " + it->second.string());
         }
     }
     if (ec) engine::LogError("Cannot list the bundles under " + bundles.string() + ": " + ec.message());

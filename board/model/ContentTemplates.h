@@ -1,13 +1,14 @@
-// Stand-in template source: object templates parsed from the content folder's bundles, until the loader lands.
+// Stand-in template source: object templates parsed from the content folder's bundles, until the loader
+// lands.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
 
-#include "framework/PrefabSource.h"
 #include "board/model/TextAssetSource.h"
 #include "engine/core/Template.h"
+#include "framework/PrefabSource.h"
 
 namespace kestova {
 

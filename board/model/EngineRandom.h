@@ -9,7 +9,9 @@ namespace kestova {
 class EngineRandom : public RandomSource {
 public:
     explicit EngineRandom(engine::Random& random) : random_(random) {}
-    int Range(int minInclusive, int maxExclusive) override { return random_.Range(minInclusive, maxExclusive); }
+    int Range(int minInclusive, int maxExclusive) override {
+        return random_.Range(minInclusive, maxExclusive);
+    }
     std::string NewGuid() override { return random_.NewGuid(); }
 
 private:

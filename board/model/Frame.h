@@ -1,12 +1,12 @@
 // A picture frame over a rectangle of cells, uncovered by breaking the glass on them.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include <vector>
+#include "engine/core/ComponentRegistry.h"
 
 #include "board/model/SimpleExtras.h"
-#include "framework/Point.h"
 #include "engine/core/Object.h"
+#include "framework/Point.h"
 
 namespace kestova {
 

@@ -36,7 +36,9 @@ std::string GridConfig::Random(RandomSource& random) {
     return WeightedDraw(elements, random);
 }
 
-std::string GridConfig::RandomElement(RandomSource& random) const { return RandomElement(random, {}); }
+std::string GridConfig::RandomElement(RandomSource& random) const {
+    return RandomElement(random, {});
+}
 
 std::string GridConfig::RandomElement(RandomSource& random, const std::vector<std::string>& exclude) const {
     std::vector<ElementConfig> colours;
@@ -45,7 +47,8 @@ std::string GridConfig::RandomElement(RandomSource& random, const std::vector<st
     }
     std::vector<ElementConfig> candidates;
     for (const auto& entry : colours) {
-        if (std::find(exclude.begin(), exclude.end(), entry.prefabName) == exclude.end()) candidates.push_back(entry);
+        if (std::find(exclude.begin(), exclude.end(), entry.prefabName) == exclude.end())
+            candidates.push_back(entry);
     }
     // A table of three colours or fewer can have all of them excluded: then a ready-made match is the
     // lesser evil, so the exclusions are ignored.
@@ -60,6 +63,8 @@ std::string GridConfig::GetTag(std::string_view prefab) const {
     return {};
 }
 
-const std::string& GridConfig::StartName() const { return elementConfig ? elementConfig->prefabName : kEmpty; }
+const std::string& GridConfig::StartName() const {
+    return elementConfig ? elementConfig->prefabName : kEmpty;
+}
 
 }  // namespace kestova

@@ -1,8 +1,8 @@
 // The three kinds of cell: an ordinary square, a hole pieces fall through, and a placeholder.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseGrid.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace kestova {
 

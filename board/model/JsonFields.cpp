@@ -4,11 +4,14 @@
 
 namespace kestova::json_fields {
 namespace {
-std::string Join(const std::string& path, const char* key) { return path.empty() ? key : path + "." + key; }
+std::string Join(const std::string& path, const char* key) {
+    return path.empty() ? key : path + "." + key;
+}
 }  // namespace
 
 const nlohmann::json* Find(const nlohmann::json& object, const char* key, const std::string& path) {
-    if (!object.is_object()) throw FieldError((path.empty() ? std::string("the file") : path) + " is not an object");
+    if (!object.is_object())
+        throw FieldError((path.empty() ? std::string("the file") : path) + " is not an object");
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) return nullptr;
     return &*it;

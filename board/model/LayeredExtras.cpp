@@ -2,10 +2,10 @@
 
 #include "board/model/BaseGrid.h"
 #include "board/model/BoardServices.h"
-#include "framework/PrefabSource.h"
 #include "board/model/Grids.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "framework/PrefabSource.h"
 
 namespace kestova {
 
@@ -13,7 +13,7 @@ void LayeredExtra::SetLife(int life) {
     CandySprite::SetLife(life);
     if (engine::GameObject* old = child.get()) world().Destroy(*old);
     child = PrefabSource::Create(std::string(LookName()) + "_" + std::to_string(Life()) + ".prefab",
-                                        &transform());
+                                 &transform());
     UpdateLayer(SortingOrder());
 }
 

@@ -1,8 +1,8 @@
 // Overlays in layers with one look per remaining layer: ice, and the spider that hops after each move.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include <string>
+#include "engine/core/ComponentRegistry.h"
 
 #include "board/model/BaseExtra.h"
 #include "engine/core/Object.h"

@@ -1,5 +1,5 @@
-#include "framework/ConstHelper.h"
 #include "board/model/LevelConfig.h"
+#include "framework/ConstHelper.h"
 
 #include <algorithm>
 #include <climits>
@@ -55,7 +55,9 @@ json ElementsToJson(const std::vector<ElementConfig>& table) {
     return out;
 }
 
-json BaseToJson(const BaseConfig& base) { return {{"prefabName", base.prefabName}, {"extras", base.extras}}; }
+json BaseToJson(const BaseConfig& base) {
+    return {{"prefabName", base.prefabName}, {"extras", base.extras}};
+}
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -84,8 +86,9 @@ std::optional<LevelConfig> LevelConfig::FromJson(std::string_view text, std::str
         level.ModeVaule = jf::Int32(root, "ModeVaule", "");
         level.HorizontalNumber = jf::Int32(root, "HorizontalNumber", "");
         level.VerticalNumber = jf::Int32(root, "VerticalNumber", "");
-        jf::ForEach(root, "grids", "",
-                    [&](const json& item, const std::string& path) { level.grids.push_back(ReadGrid(item, path)); });
+        jf::ForEach(root, "grids", "", [&](const json& item, const std::string& path) {
+            level.grids.push_back(ReadGrid(item, path));
+        });
         level.elements = ReadElements(root, "elements", "");
         level.targets = ReadElements(root, "targets", "");
         jf::ForEach(root, "additionals", "", [&](const json& item, const std::string& path) {
@@ -105,7 +108,8 @@ std::optional<LevelConfig> LevelConfig::FromJson(std::string_view text, std::str
         }
         CheckTableSum(level.elements, "elements");
         for (std::size_t i = 0; i < level.grids.size(); ++i) {
-            if (level.grids[i]) CheckTableSum(level.grids[i]->elements, "grids[" + std::to_string(i) + "].elements");
+            if (level.grids[i])
+                CheckTableSum(level.grids[i]->elements, "grids[" + std::to_string(i) + "].elements");
         }
         return level;
     } catch (const json::exception& e) {
@@ -190,7 +194,9 @@ bool LevelConfig::IsSupportVersion(const SupportConfig& support) const {
     return true;
 }
 
-bool LevelConfig::IsExist(int row, int col) const { return _grids && _grids->At(row, col) != nullptr; }
+bool LevelConfig::IsExist(int row, int col) const {
+    return _grids && _grids->At(row, col) != nullptr;
+}
 
 void LevelConfig::LevelCompleted() {
     for (const auto& grid : grids) {
@@ -204,9 +210,11 @@ void LevelConfig::LevelCompleted() {
 std::string LevelConfig::CalcExclude(const std::vector<Point>& points) const {
     if (points.empty()) return {};
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        const GridConfig* a = IsExist(points[i].row, points[i].col) ? _grids->At(points[i].row, points[i].col) : nullptr;
-        const GridConfig* b =
-            IsExist(points[i + 1].row, points[i + 1].col) ? _grids->At(points[i + 1].row, points[i + 1].col) : nullptr;
+        const GridConfig* a =
+            IsExist(points[i].row, points[i].col) ? _grids->At(points[i].row, points[i].col) : nullptr;
+        const GridConfig* b = IsExist(points[i + 1].row, points[i + 1].col)
+                                  ? _grids->At(points[i + 1].row, points[i + 1].col)
+                                  : nullptr;
         if (!a || !b) return {};
         if (a->StartName() != b->StartName()) return {};
     }
@@ -229,8 +237,9 @@ void LevelConfig::RandomElements(RandomSource& random) {
     for (const auto& a : additionals) {
         if (a.fileName.starts_with("center_")) views.push_back(a);
     }
-    std::stable_sort(views.begin(), views.end(),
-                     [](const AdditionalConfig& a, const AdditionalConfig& b) { return a.fileName < b.fileName; });
+    std::stable_sort(views.begin(), views.end(), [](const AdditionalConfig& a, const AdditionalConfig& b) {
+        return a.fileName < b.fileName;
+    });
     for (const auto& a : views) {
         centers.push_back({float(a.row) + float(std::max(a.height - 1, 0)) * 0.5f,
                            float(a.col) + float(std::max(a.width - 1, 0)) * 0.5f});
@@ -247,7 +256,8 @@ void LevelConfig::RandomElements(RandomSource& random) {
     }
     std::vector<std::pair<std::string, std::string>> keyed;
     for (const auto& colour : colours) keyed.emplace_back(random.NewGuid(), colour);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::unordered_map<std::string, std::string> permutation;
     for (std::size_t i = 0; i < colours.size(); ++i) permutation[colours[i]] = keyed[i].second;
     auto permute = [&](const std::string& name) {

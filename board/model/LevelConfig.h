@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "board/model/BoardConstants.h"
-#include "framework/ConstHelper.h"
 #include "board/model/GridConfig.h"
 #include "board/model/LevelRecords.h"
-#include "framework/Point.h"
 #include "board/model/RandomSource.h"
 #include "board/model/SupportConfig.h"
+#include "framework/ConstHelper.h"
+#include "framework/Point.h"
 
 namespace kestova {
 
@@ -28,12 +28,18 @@ public:
     int cols() const { return cols_; }
     bool Contains(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
     // The record at (row, col); none off the array or where there is no cell.
-    GridConfig* At(int row, int col) const { return Contains(row, col) ? cells_[Index(row, col)].get() : nullptr; }
+    GridConfig* At(int row, int col) const {
+        return Contains(row, col) ? cells_[Index(row, col)].get() : nullptr;
+    }
     const std::shared_ptr<GridConfig>& Shared(int row, int col) const { return cells_[Index(row, col)]; }
-    void Set(int row, int col, std::shared_ptr<GridConfig> cell) { cells_[Index(row, col)] = std::move(cell); }
+    void Set(int row, int col, std::shared_ptr<GridConfig> cell) {
+        cells_[Index(row, col)] = std::move(cell);
+    }
 
 private:
-    std::size_t Index(int row, int col) const { return std::size_t(row) * std::size_t(cols_) + std::size_t(col); }
+    std::size_t Index(int row, int col) const {
+        return std::size_t(row) * std::size_t(cols_) + std::size_t(col);
+    }
 
     int rows_ = 0;
     int cols_ = 0;

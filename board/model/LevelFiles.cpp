@@ -18,7 +18,8 @@ std::optional<LevelConfig> LoadLevel(const TextAssetSource& assets, const std::s
 std::optional<SupportConfig> LoadSupportConfig(const TextAssetSource& assets) {
     auto text = assets.FindText(SupportConfig::kAssetName);
     if (!text) {
-        engine::LogError("Support configuration \"" + std::string(SupportConfig::kAssetName) + "\" is missing");
+        engine::LogError("Support configuration \"" + std::string(SupportConfig::kAssetName) +
+                         "\" is missing");
         return std::nullopt;
     }
     return SupportConfig::FromJson(*text, SupportConfig::kAssetName);

@@ -9,7 +9,9 @@ namespace {
 void AppendUnique(std::vector<BaseGrid*>& out, BaseGrid* cell) {
     if (cell && std::find(out.begin(), out.end(), cell) == out.end()) out.push_back(cell);
 }
-bool Hosts(const engine::Handle<BaseGrid>& cell) { return cell && cell->IsComposite(); }
+bool Hosts(const engine::Handle<BaseGrid>& cell) {
+    return cell && cell->IsComposite();
+}
 }  // namespace
 
 bool MatchPoint::HostAmong(std::initializer_list<const Cells*> lists) const {
@@ -20,7 +22,9 @@ bool MatchPoint::HostAmong(std::initializer_list<const Cells*> lists) const {
     return false;
 }
 
-bool MatchPoint::IsMatch() const { return Horizontal() >= 3 || Vertical() >= 3 || IsFlyBomb(); }
+bool MatchPoint::IsMatch() const {
+    return Horizontal() >= 3 || Vertical() >= 3 || IsFlyBomb();
+}
 
 bool MatchPoint::IsColorBomb() const {
     if (Vertical() >= 5 && HostAmong({&Tops, &Downs})) return true;
@@ -31,9 +35,13 @@ bool MatchPoint::IsBigBomb() const {
     return Vertical() >= 3 && Horizontal() >= 3 && HostAmong({&Lefts, &Rights, &Tops, &Downs});
 }
 
-bool MatchPoint::IsHorizontalBomb() const { return Horizontal() >= 4 && HostAmong({&Lefts, &Rights}); }
+bool MatchPoint::IsHorizontalBomb() const {
+    return Horizontal() >= 4 && HostAmong({&Lefts, &Rights});
+}
 
-bool MatchPoint::IsVerticalBomb() const { return Vertical() >= 4 && HostAmong({&Tops, &Downs}); }
+bool MatchPoint::IsVerticalBomb() const {
+    return Vertical() >= 4 && HostAmong({&Tops, &Downs});
+}
 
 bool MatchPoint::IsFlyBomb() const {
     for (const Cells* square : {&TopLefts, &TopRights, &DownLefts, &DownRights}) {
@@ -42,7 +50,9 @@ bool MatchPoint::IsFlyBomb() const {
     return false;
 }
 
-bool MatchPoint::IsRunBomb() const { return IsColorBomb() || IsBigBomb() || IsHorizontalBomb() || IsVerticalBomb(); }
+bool MatchPoint::IsRunBomb() const {
+    return IsColorBomb() || IsBigBomb() || IsHorizontalBomb() || IsVerticalBomb();
+}
 
 std::vector<BaseGrid*> MatchPoint::GetGrids() const {
     std::vector<BaseGrid*> out;

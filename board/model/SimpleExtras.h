@@ -1,9 +1,9 @@
 // The overlays without layers: glass, chains, portals, walls, event tokens, collect marks, extra moves.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseExtra.h"
 #include "board/model/BaseGrid.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace kestova {
 

@@ -4,8 +4,8 @@
 #include <any>
 #include <string_view>
 
-#include "framework/DelayBehaviour.h"
 #include "engine/core/ComponentRegistry.h"
+#include "framework/DelayBehaviour.h"
 
 namespace kestova {
 

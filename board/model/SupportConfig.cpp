@@ -31,7 +31,8 @@ std::optional<SupportConfig> SupportConfig::FromJson(std::string_view text, std:
         config.prefabs = json_fields::TextList(root, "prefabs", "");
         return config;
     } catch (const nlohmann::json::exception& e) {
-        engine::LogError("Support configuration \"" + std::string(assetName) + "\" is not valid JSON: " + e.what());
+        engine::LogError("Support configuration \"" + std::string(assetName) +
+                         "\" is not valid JSON: " + e.what());
     } catch (const FieldError& e) {
         engine::LogError("Support configuration \"" + std::string(assetName) + "\" refused: " + e.what());
     }

@@ -22,7 +22,8 @@ public:
     };
 
     void Add(const engine::World& world, int key, std::string name, float seconds) {
-        entries_.push_back({key, std::move(name), world.time().time, world.time().frameCount, double(seconds)});
+        entries_.push_back(
+            {key, std::move(name), world.time().time, world.time().frameCount, double(seconds)});
     }
 
     // Drops the entries whose time is up and calls gone(key, name) for each, in the order added.

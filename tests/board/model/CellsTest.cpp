@@ -74,7 +74,16 @@ TEST(Cells, BoardCombinesCellOverlaysElementAndElementOverlays) {
         {"ice on the cell", "Apple", {"Jelly_1"}, {}, false, false, true, false, true, true},
         {"chain on the piece", "Apple", {}, {"Lock"}, false, false, false, false, true, true},
         {"glass on an empty cell", "", {"Glass"}, {}, false, true, true, true, true, false},
-        {"portal and wall", "Apple", {"PortalIn", "TrumpWallRight"}, {}, true, true, true, true, false, false},
+        {"portal and wall",
+         "Apple",
+         {"PortalIn", "TrumpWallRight"},
+         {},
+         true,
+         true,
+         true,
+         true,
+         false,
+         false},
         {"blocker", "Box", {}, {}, true, true, true, true, false, false},
     };
     int col = 0;
@@ -123,7 +132,8 @@ TEST(Cells, InitBuildsOverlaysPieceTagsPortalsAndSpawner) {
     BoardFixture f;
     auto config = Record("Apple", {"Grassland", "Glass", "PortalOut", "Jelly_2"}, {"Lock"});
     config->isCreator = true;
-    config->tags = {{"NormalGrid", "cell-tag"}, {"PortalOut", "p1"}, {"Apple", "piece-tag"}, {"PortalOut", "p2"}};
+    config->tags = {
+        {"NormalGrid", "cell-tag"}, {"PortalOut", "p1"}, {"Apple", "piece-tag"}, {"PortalOut", "p2"}};
     BaseGrid& cell = f.AddCell<NormalGrid>(0, 4, config);
     f.Settle();
     EXPECT_EQ(cell.Tag(), "cell-tag");

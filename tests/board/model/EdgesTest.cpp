@@ -53,8 +53,8 @@ TEST_F(Outlines, SingleCellGetsCentreSidesAndOuterCorners) {
     f.AddPiece(5, 5, "");
     auto& edge = Outline<NormalEdge>(5, 5);
     EXPECT_EQ(Names(edge), (std::set<std::string>{
-                               "Edges/center.prefab", "Edges/left.prefab", "Edges/right.prefab", "Edges/up.prefab",
-                               "Edges/down.prefab", "Edges/corner_out_down_left.prefab",
+                               "Edges/center.prefab", "Edges/left.prefab", "Edges/right.prefab",
+                               "Edges/up.prefab", "Edges/down.prefab", "Edges/corner_out_down_left.prefab",
                                "Edges/corner_out_down_right.prefab", "Edges/corner_out_up_left.prefab",
                                "Edges/corner_out_up_right.prefab"}));
     for (auto& [name, order] : Tiles(edge)) EXPECT_EQ(order, 110) << name;
@@ -83,13 +83,15 @@ TEST_F(Outlines, EmptyPositionsDrawInnerCornersAndHoles) {
 }
 
 TEST_F(Outlines, GrassBlockPicksItsFillTiles) {
-    for (Point p : {Point(0, 0), Point(0, 1), Point(1, 0), Point(1, 1)}) f.AddPiece(p.row, p.col, "", {}, {"Grassland"});
+    for (Point p : {Point(0, 0), Point(0, 1), Point(1, 0), Point(1, 1)})
+        f.AddPiece(p.row, p.col, "", {}, {"Grassland"});
     auto& edge = Outline<GrasslandEdge>(0, 0);
-    EXPECT_EQ(Names(edge), (std::set<std::string>{
-                               "Grasslands/(0,0)_in.prefab", "Grasslands/(0,1)_line.prefab",
-                               "Grasslands/(0,2)_line_h.prefab", "Grasslands/(1,0)_line.prefab",
-                               "Grasslands/(1,1).prefab", "Grasslands/(1,2).prefab", "Grasslands/(2,0)_line_v.prefab",
-                               "Grasslands/(2,1).prefab", "Grasslands/(2,2).prefab"}));
+    EXPECT_EQ(
+        Names(edge),
+        (std::set<std::string>{
+            "Grasslands/(0,0)_in.prefab", "Grasslands/(0,1)_line.prefab", "Grasslands/(0,2)_line_h.prefab",
+            "Grasslands/(1,0)_line.prefab", "Grasslands/(1,1).prefab", "Grasslands/(1,2).prefab",
+            "Grasslands/(2,0)_line_v.prefab", "Grasslands/(2,1).prefab", "Grasslands/(2,2).prefab"}));
     for (auto& [name, order] : Tiles(edge)) EXPECT_EQ(order, 111) << name;
     for (Point p : {Point(-1, -1), Point(-1, 2), Point(2, -1), Point(2, 2), Point(0, 2), Point(2, 0)}) {
         EXPECT_TRUE(Names(Outline<GrasslandEdge>(p.row, p.col)).empty()) << p.row << "," << p.col;

@@ -58,8 +58,9 @@ engine::GameObject* FakeBoard::CreatePiece(std::string_view levelName, engine::T
 }
 
 BoardFixture::BoardFixture() {
-    PrefabSource::Install(
-        [this](const std::string& name, engine::Transform* parent) { return templates.Instantiate(name, parent); });
+    PrefabSource::Install([this](const std::string& name, engine::Transform* parent) {
+        return templates.Instantiate(name, parent);
+    });
     templates.spriteForUnknown = true;
     auto element = [](ElementFamily family, bool matchable) {
         return [=](engine::GameObject& go) {
@@ -82,7 +83,9 @@ BoardFixture::BoardFixture() {
     templates.builders["BuildActivity"] = [](engine::GameObject& go) { go.AddComponent<BuildActivity>(); };
     templates.builders["CollectExtra"] = [](engine::GameObject& go) { go.AddComponent<CollectExtra>(); };
     templates.builders["ExtraSteps"] = [](engine::GameObject& go) { go.AddComponent<ExtraSteps>(); };
-    templates.builders["PortalIn"] = [](engine::GameObject& go) { go.AddComponent<Portal>().IsCollectPortal = true; };
+    templates.builders["PortalIn"] = [](engine::GameObject& go) {
+        go.AddComponent<Portal>().IsCollectPortal = true;
+    };
     templates.builders["PortalOut"] = [](engine::GameObject& go) { go.AddComponent<Portal>(); };
     templates.builders["TrumpWallDown"] = [](engine::GameObject& go) { go.AddComponent<TrumpWall>(); };
     templates.builders["TrumpWallRight"] = [](engine::GameObject& go) {
@@ -95,10 +98,12 @@ BoardFixture::BoardFixture() {
     board = &world().CreateObject("Board").AddComponent<FakeBoard>();
 }
 
-BoardFixture::~BoardFixture() { PrefabSource::Install({}); }
+BoardFixture::~BoardFixture() {
+    PrefabSource::Install({});
+}
 
-BaseGrid& BoardFixture::AddPiece(int row, int col, const std::string& piece, std::vector<std::string> pieceExtras,
-                                 std::vector<std::string> cellExtras) {
+BaseGrid& BoardFixture::AddPiece(int row, int col, const std::string& piece,
+                                 std::vector<std::string> pieceExtras, std::vector<std::string> cellExtras) {
     auto config = std::make_shared<GridConfig>();
     config->prefabName = "NormalGrid";
     config->extras = std::move(cellExtras);

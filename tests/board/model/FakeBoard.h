@@ -10,7 +10,6 @@
 #include "board/model/BaseElement.h"
 #include "board/model/BaseGrid.h"
 #include "board/model/BoardServices.h"
-#include "framework/PrefabSource.h"
 #include "board/model/Frame.h"
 #include "board/model/Grids.h"
 #include "board/model/LayeredExtras.h"
@@ -19,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "framework/PrefabSource.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace kestova::test {
@@ -60,7 +60,9 @@ public:
         return true;
     }
     void UICollect(const std::string& prefab) override { uiCollected.push_back(prefab); }
-    void AppendVaule(int step, bool isOver, float delay) override { appended.emplace_back(step, isOver, delay); }
+    void AppendVaule(int step, bool isOver, float delay) override {
+        appended.emplace_back(step, isOver, delay);
+    }
 };
 
 // Builds objects by template name from code: the test's stand-in for the asset loader.
@@ -90,12 +92,15 @@ public:
     GoalLogic* OverLogic() override { return hasGoals ? &goals : nullptr; }
     void GridElementMatched(BaseGrid& cell) override { matchedCells.push_back(&cell); }
     void AppendScore(int s) override { score += s; }
-    std::vector<BaseGrid*> GetVisableGrids(const std::vector<Point>& points) override { return GetGrids(points); }
+    std::vector<BaseGrid*> GetVisableGrids(const std::vector<Point>& points) override {
+        return GetGrids(points);
+    }
     std::vector<BaseGrid*> GetGrids(const std::vector<Point>& points) override;
     void UpdateDetection(BaseGrid& cell, bool) override { detected.push_back(&cell); }
     void UpdateGrasslands(Point p) override { grassUpdates.push_back(p); }
     void UpdateCheese(Point) override {}
-    engine::GameObject* CreatePiece(std::string_view name, engine::Transform* parent, const std::string& tag) override;
+    engine::GameObject* CreatePiece(std::string_view name, engine::Transform* parent,
+                                    const std::string& tag) override;
     bool IsUnderVine(const BaseGrid& cell) const override;
     engine::Transform* MoveCounterLabel() override { return label; }
     void PlaySound(std::string_view clip) override { sounds.emplace_back(clip); }

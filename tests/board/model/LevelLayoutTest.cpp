@@ -47,15 +47,40 @@ struct LayoutCase {
 
 TEST(LevelLayout, IndexToRowAndColumnAcrossPagesListsAndHoles) {
     const LayoutCase cases[] = {
-        {"one page, full list", 1, 1, 117, {}, 9, 13,
+        {"one page, full list",
+         1,
+         1,
+         117,
+         {},
+         9,
+         13,
          {{0, 0, 0}, {0, 12, 12}, {1, 0, 13}, {8, 12, 116}, {-1, 0, -1}, {9, 0, -1}, {0, 13, -1}}},
-        {"two pages across: the row is the whole board width", 2, 1, 234, {}, 9, 26,
+        {"two pages across: the row is the whole board width",
+         2,
+         1,
+         234,
+         {},
+         9,
+         26,
          {{0, 13, 13}, {0, 25, 25}, {1, 0, 26}, {8, 25, 233}, {9, 0, -1}, {0, 26, -1}}},
         {"two pages down", 1, 2, 234, {}, 18, 13, {{9, 0, 117}, {17, 12, 233}, {18, 0, -1}}},
         {"two by two pages", 2, 2, 468, {}, 18, 26, {{9, 13, 247}, {17, 25, 467}}},
-        {"short list leaves the rest without cells", 1, 1, 20, {}, 9, 13, {{1, 6, 19}, {1, 7, -1}, {8, 12, -1}}},
+        {"short list leaves the rest without cells",
+         1,
+         1,
+         20,
+         {},
+         9,
+         13,
+         {{1, 6, 19}, {1, 7, -1}, {8, 12, -1}}},
         {"long list: extra entries are ignored", 1, 1, 130, {}, 9, 13, {{8, 12, 116}, {9, 0, -1}}},
-        {"holes with a piece and overlays are still holes", 1, 1, 117, {0, 14, 116}, 9, 13,
+        {"holes with a piece and overlays are still holes",
+         1,
+         1,
+         117,
+         {0, 14, 116},
+         9,
+         13,
          {{0, 0, -1}, {0, 1, 1}, {1, 1, -1}, {8, 12, -1}, {8, 11, 115}}},
         {"page counts below one are raised to one", 0, -3, 117, {}, 9, 13, {{8, 12, 116}, {9, 0, -1}}},
     };
@@ -69,7 +94,8 @@ TEST(LevelLayout, IndexToRowAndColumnAcrossPagesListsAndHoles) {
         EXPECT_EQ(level->_grids->rows(), c.rows) << c.what;
         EXPECT_EQ(level->_grids->cols(), c.cols) << c.what;
         for (const auto& p : c.probes) {
-            SCOPED_TRACE(std::string(c.what) + " at (" + std::to_string(p.row) + "," + std::to_string(p.col) + ")");
+            SCOPED_TRACE(std::string(c.what) + " at (" + std::to_string(p.row) + "," + std::to_string(p.col) +
+                         ")");
             EXPECT_EQ(level->IsExist(p.row, p.col), p.entry >= 0);
             if (p.entry >= 0) {
                 EXPECT_EQ(level->_grids->At(p.row, p.col), level->grids[std::size_t(p.entry)].get());

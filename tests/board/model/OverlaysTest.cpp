@@ -155,13 +155,15 @@ TEST(Overlays, GlassBreaksThenTheFrameLeavesOnceNoGlassRemains) {
     EXPECT_TRUE(frame->GetGrids().empty());
     for (BaseGrid* cell : cells) EXPECT_FALSE(cell->HasExtra<Frame>());
     EXPECT_EQ(f.board->goals.uiCollected, std::vector<std::string>{"Frame"});
-    EXPECT_EQ(std::count(f.board->goals.collected.begin(), f.board->goals.collected.end(), "Glass(Clone)"), 4);
+    EXPECT_EQ(std::count(f.board->goals.collected.begin(), f.board->goals.collected.end(), "Glass(Clone)"),
+              4);
 
     struct Size {
         int w, h;
         float scale;
     };
-    for (Size s : {Size{3, 2, 0.4f}, Size{2, 1, 0.6f}, Size{1, 2, 0.6f}, Size{2, 2, 1.0f}, Size{3, 3, 1.0f}}) {
+    for (Size s :
+         {Size{3, 2, 0.4f}, Size{2, 1, 0.6f}, Size{1, 2, 0.6f}, Size{2, 2, 1.0f}, Size{3, 3, 1.0f}}) {
         auto& go = f.world().CreateObject("frame");
         auto& other = go.AddComponent<Frame>();
         other.Initialized(0, 0, s.w, s.h);

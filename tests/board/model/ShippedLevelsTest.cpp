@@ -58,11 +58,14 @@ TEST_F(ShippedLevels, EveryNamedCellAndOverlayHasATemplate) {
     for (const auto& [name, level] : levels) {
         for (const auto& grid : level.grids) {
             if (!grid || grid->prefabName.empty()) continue;
-            EXPECT_TRUE(HasTemplate("Grids/" + grid->prefabName + ".prefab")) << name << ": " << grid->prefabName;
+            EXPECT_TRUE(HasTemplate("Grids/" + grid->prefabName + ".prefab"))
+                << name << ": " << grid->prefabName;
             std::vector<std::string> names = grid->extras;
             if (grid->elementConfig) {
-                names.insert(names.end(), grid->elementConfig->extras.begin(), grid->elementConfig->extras.end());
-                if (!IsColourName(grid->elementConfig->prefabName) && grid->elementConfig->prefabName != "random")
+                names.insert(names.end(), grid->elementConfig->extras.begin(),
+                             grid->elementConfig->extras.end());
+                if (!IsColourName(grid->elementConfig->prefabName) &&
+                    grid->elementConfig->prefabName != "random")
                     names.push_back(grid->elementConfig->prefabName);
             }
             for (const auto& overlay : names) {
@@ -72,7 +75,8 @@ TEST_F(ShippedLevels, EveryNamedCellAndOverlayHasATemplate) {
         }
         for (const auto& a : level.additionals) {
             if (a.fileName == "Frame") {
-                EXPECT_TRUE(HasTemplate("Frame(" + std::to_string(a.width) + "," + std::to_string(a.height) + ")"))
+                EXPECT_TRUE(
+                    HasTemplate("Frame(" + std::to_string(a.width) + "," + std::to_string(a.height) + ")"))
                     << name << ": frame " << a.width << "x" << a.height;
             }
         }
@@ -96,9 +100,9 @@ TEST_F(ShippedLevels, PlayCopiesAreWellFormed) {
                 for (int c = 0; c < cells.cols(); ++c) {
                     const GridConfig* cell = cells.At(r, c);
                     if (!cell) continue;
-                    bool hasColour = std::any_of(cell->elements.begin(), cell->elements.end(), [](const auto& e) {
-                        return IsColourName(e.prefabName) && e.weight > 0;
-                    });
+                    bool hasColour =
+                        std::any_of(cell->elements.begin(), cell->elements.end(),
+                                    [](const auto& e) { return IsColourName(e.prefabName) && e.weight > 0; });
                     if (cell->isCreator) ++creators;
                     if (cell->isCreator || cell->elementConfig) {
                         EXPECT_TRUE(hasColour) << "(" << r << "," << c << ")";
@@ -132,9 +136,12 @@ TEST_F(ShippedLevels, PlayCopiesAreWellFormed) {
                 for (int c = 0; c < cells.cols(); ++c) {
                     std::string here = colourAt(r, c);
                     if (here.empty()) continue;
-                    EXPECT_FALSE(here == colourAt(r, c + 1) && here == colourAt(r, c + 2)) << "row at " << r << "," << c;
-                    EXPECT_FALSE(here == colourAt(r + 1, c) && here == colourAt(r + 2, c)) << "column at " << r << "," << c;
-                    EXPECT_FALSE(here == colourAt(r, c + 1) && here == colourAt(r + 1, c) && here == colourAt(r + 1, c + 1))
+                    EXPECT_FALSE(here == colourAt(r, c + 1) && here == colourAt(r, c + 2))
+                        << "row at " << r << "," << c;
+                    EXPECT_FALSE(here == colourAt(r + 1, c) && here == colourAt(r + 2, c))
+                        << "column at " << r << "," << c;
+                    EXPECT_FALSE(here == colourAt(r, c + 1) && here == colourAt(r + 1, c) &&
+                                 here == colourAt(r + 1, c + 1))
                         << "square at " << r << "," << c;
                 }
             }

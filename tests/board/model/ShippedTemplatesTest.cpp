@@ -44,11 +44,16 @@ TEST_F(ShippedTemplates, CellsAndOverlaysCarryTheirKinds) {
         EXPECT_NE(made, nullptr) << name;
         return made && probe(*made);
     };
-    EXPECT_TRUE(has("Grids/NormalGrid.prefab", [](auto& go) { return go.template GetComponent<NormalGrid>(); }));
-    EXPECT_TRUE(has("Grids/ThroughGrid.prefab", [](auto& go) { return go.template GetComponent<ThroughGrid>(); }));
-    EXPECT_TRUE(has("Grids/VirtualGrid.prefab", [](auto& go) { return go.template GetComponent<VirtualGrid>(); }));
-    EXPECT_TRUE(has("PortalIn", [](auto& go) { return go.template GetComponent<Portal>()->IsCollectPortal; }));
-    EXPECT_TRUE(has("PortalOut", [](auto& go) { return !go.template GetComponent<Portal>()->IsCollectPortal; }));
+    EXPECT_TRUE(
+        has("Grids/NormalGrid.prefab", [](auto& go) { return go.template GetComponent<NormalGrid>(); }));
+    EXPECT_TRUE(
+        has("Grids/ThroughGrid.prefab", [](auto& go) { return go.template GetComponent<ThroughGrid>(); }));
+    EXPECT_TRUE(
+        has("Grids/VirtualGrid.prefab", [](auto& go) { return go.template GetComponent<VirtualGrid>(); }));
+    EXPECT_TRUE(
+        has("PortalIn", [](auto& go) { return go.template GetComponent<Portal>()->IsCollectPortal; }));
+    EXPECT_TRUE(
+        has("PortalOut", [](auto& go) { return !go.template GetComponent<Portal>()->IsCollectPortal; }));
     EXPECT_TRUE(has("TrumpWallRight", [](auto& go) {
         return go.template GetComponent<TrumpWall>()->IsDirectionLock(LockDirection::Right);
     }));

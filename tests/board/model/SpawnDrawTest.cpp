@@ -45,7 +45,8 @@ TEST(SpawnDraw, FixedSeedDistributionFollowsTheWeights) {
     const std::map<std::string, double> expected = {{"Apple", 11 / 60.0}, {"Book", 10 / 60.0},
                                                     {"Cake", 10 / 60.0},  {"Coffee", 10 / 60.0},
                                                     {"Hat", 10 / 60.0},   {"Flower", 9 / 60.0}};
-    for (const auto& [name, share] : expected) EXPECT_NEAR(counts[name] / double(draws), share, 0.006) << name;
+    for (const auto& [name, share] : expected)
+        EXPECT_NEAR(counts[name] / double(draws), share, 0.006) << name;
 
     // The same seed gives the same draws.
     test::SeededRandom a(99), b(99);
@@ -89,8 +90,8 @@ TEST(SpawnDraw, LevelCompletedSwitchesCreatorsToPlainColoursButKeepsTheQueue) {
     test::SeededRandom random(5);
     level->RandomElements(random);
     level->LevelCompleted();
-    const std::vector<ElementConfig> plain = {{"Apple", 10}, {"Book", 10}, {"Cake", 10},
-                                              {"Coffee", 10}, {"Hat", 10}, {"Flower", 10}};
+    const std::vector<ElementConfig> plain = {{"Apple", 10},  {"Book", 10}, {"Cake", 10},
+                                              {"Coffee", 10}, {"Hat", 10},  {"Flower", 10}};
     EXPECT_EQ(level->grids[0]->elements, plain);
     EXPECT_EQ(level->grids[1]->elements, (std::vector<ElementConfig>{{"Box", 5}}));
     EXPECT_EQ(level->grids[0]->Random(random), "Bottle");
@@ -111,8 +112,8 @@ LevelConfig StartLevel(const std::vector<std::vector<std::string>>& rows, const 
             }
         }
     }
-    nlohmann::json level = {{"Mode", "Step"}, {"HorizontalNumber", 1}, {"VerticalNumber", 1},
-                            {"elements", elements}, {"targets", targets}, {"grids", grids}};
+    nlohmann::json level = {{"Mode", "Step"},       {"HorizontalNumber", 1}, {"VerticalNumber", 1},
+                            {"elements", elements}, {"targets", targets},    {"grids", grids}};
     return *LevelConfig::FromJson(level.dump(), "start");
 }
 
@@ -126,8 +127,9 @@ TEST(LoadTransform, RandomStartingPiecesNeverCompleteAReadyMatch) {
     nlohmann::json goals = nlohmann::json::array();
     for (const auto& e : kSixColours) goals.push_back({{"prefabName", e["prefabName"]}, {"weight", 1}});
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-        LevelConfig level = StartLevel({{"", "", "Book"}, {"", "", "Book"}, {"Cake", "Cake", "random", "Hat", "Hat"}},
-                                       kSixColours, goals);
+        LevelConfig level =
+            StartLevel({{"", "", "Book"}, {"", "", "Book"}, {"Cake", "Cake", "random", "Hat", "Hat"}},
+                       kSixColours, goals);
         test::SeededRandom random(seed);
         level.RandomElements(random);
         const std::string& drawn = level._grids->At(2, 2)->StartName();
@@ -189,15 +191,18 @@ TEST(LoadTransform, PrefabsTagIsSplitAndPermuted) {
     nlohmann::json three = nlohmann::json::parse(R"([
         {"prefabName": "Book", "weight": 10}, {"prefabName": "Cake", "weight": 10},
         {"prefabName": "Coffee", "weight": 10}])");
-    nlohmann::json level = {
-        {"Mode", "Step"},
-        {"elements", three},
-        {"grids",
-         {{{"prefabName", "NormalGrid"},
-           {"isCreator", true},
-           {"prefabs", {"Hat"}},
-           {"tags", {{{"prefabName", "prefabs"}, {"tag", "Book,Cake,,Box"}}, {{"prefabName", "prefabs"}, {"tag", "x"}}}}},
-          {{"prefabName", "NormalGrid"}, {"prefabs", {"Book"}}, {"tags", {{{"prefabName", "prefabs"}, {"tag", ""}}}}}}}};
+    nlohmann::json level = {{"Mode", "Step"},
+                            {"elements", three},
+                            {"grids",
+                             {{{"prefabName", "NormalGrid"},
+                               {"isCreator", true},
+                               {"prefabs", {"Hat"}},
+                               {"tags",
+                                {{{"prefabName", "prefabs"}, {"tag", "Book,Cake,,Box"}},
+                                 {{"prefabName", "prefabs"}, {"tag", "x"}}}}},
+                              {{"prefabName", "NormalGrid"},
+                               {"prefabs", {"Book"}},
+                               {"tags", {{{"prefabName", "prefabs"}, {"tag", ""}}}}}}}};
     auto parsed = LevelConfig::FromJson(level.dump(), "tags");
     ASSERT_TRUE(parsed);
     // Sort keys put Book (key 1) last, Cake (key 2) first, Coffee (key 0)...: the shuffled list is

@@ -35,7 +35,8 @@ TEST(SupportVersion, GateByModeAndNames) {
         {"Grassland and Frame always pass", R"({"Mode": "Step", "additionals": [{"fileName": "Frame"}],
             "grids": [{"prefabName": "NormalGrid", "extras": ["Grassland"]}]})",
          true},
-        {"center objects pass unlisted", R"({"Mode": "Step", "additionals": [{"fileName": "center_2"}]})", true},
+        {"center objects pass unlisted", R"({"Mode": "Step", "additionals": [{"fileName": "center_2"}]})",
+         true},
         {"Centre is no center", R"({"Mode": "Step", "additionals": [{"fileName": "Centre"}]})", false},
         {"life suffix must be listed as such", R"({"Mode": "Step", "grids": [{"prefabName": "NormalGrid",
             "extras": ["Jelly_2"]}]})",
@@ -49,7 +50,8 @@ TEST(SupportVersion, GateByModeAndNames) {
          false},
         {"unknown name in the level spawn table", R"({"Mode": "Step", "elements": [{"prefabName": "Cake"}]})",
          false},
-        {"goals are not tested", R"({"Mode": "Step", "targets": [{"prefabName": "Cola", "weight": 3}]})", true},
+        {"goals are not tested", R"({"Mode": "Step", "targets": [{"prefabName": "Cola", "weight": 3}]})",
+         true},
         {"cell spawn tables are not tested", R"({"Mode": "Step", "grids": [{"prefabName": "NormalGrid",
             "elements": [{"prefabName": "Cake", "weight": 3}]}]})",
          true},
@@ -72,11 +74,13 @@ TEST(SupportVersion, BrokenSupportAssetIsLoggedAndGivesNone) {
 }
 
 TEST(InnerBoosters, LineBombBecomesALinePieceByTheDrawsParity) {
-    InnerBoosterConfig set{"icon_set", {"LineBomb.prefab", "Bomb.prefab", "LineBomb.prefab", "linebomb.prefab"}};
+    InnerBoosterConfig set{"icon_set",
+                           {"LineBomb.prefab", "Bomb.prefab", "LineBomb.prefab", "linebomb.prefab"}};
     test::ScriptedRandom random;
     random.values = {37, 12};
-    EXPECT_EQ(set.RandomBoosters(random), (std::vector<std::string>{"HorizontalBomb.prefab", "Bomb.prefab",
-                                                                    "VerticalBomb.prefab", "linebomb.prefab"}));
+    EXPECT_EQ(set.RandomBoosters(random),
+              (std::vector<std::string>{"HorizontalBomb.prefab", "Bomb.prefab", "VerticalBomb.prefab",
+                                        "linebomb.prefab"}));
     EXPECT_EQ(set.boosters[0], "LineBomb.prefab");
     random.values = {0};
     InnerBoosterConfig one{"", {"LineBomb.prefab"}};

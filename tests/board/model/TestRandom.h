@@ -43,7 +43,9 @@ public:
 class SeededRandom : public RandomSource {
 public:
     explicit SeededRandom(std::uint64_t seed) : engine_(seed), adapter_(engine_) {}
-    int Range(int minInclusive, int maxExclusive) override { return adapter_.Range(minInclusive, maxExclusive); }
+    int Range(int minInclusive, int maxExclusive) override {
+        return adapter_.Range(minInclusive, maxExclusive);
+    }
     std::string NewGuid() override { return adapter_.NewGuid(); }
 
 private:
