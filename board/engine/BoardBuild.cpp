@@ -1,7 +1,10 @@
 #include <charconv>
 
 #include "board/engine/BoardSprite.h"
+#include "board/model/CandyHelper.h"
 #include "board/model/Frame.h"
+#include "board/model/HotDogMachine.h"
+#include "board/model/RattanFlower.h"
 #include "board/model/SimpleExtras.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -36,19 +39,8 @@ std::optional<int> ParseCount(std::string_view text) {
 }  // namespace
 
 engine::GameObject* BoardSprite::CreatePiece(std::string_view name, engine::Transform* parent, const std::string& tag) {
-    // "Jelly_2" is the template "Jelly" with two lives.
-    std::string file(name);
-    std::optional<int> life;
-    auto underscore = file.rfind('_');
-    if (underscore != std::string::npos) {
-        life = ParseCount(std::string_view(file).substr(underscore + 1));
-        if (life) file.resize(underscore);
-    }
-    engine::GameObject* made = PrefabSource::Create(file, parent);
-    if (!made) return nullptr;
-    if (auto* candy = made->GetComponent<CandySprite>(); candy && life) candy->SetLife(*life);
-    made->SendMessage("SetTag", tag);
-    return made;
+    auto* piece = CandyHelper::Create<CandySprite>(name, parent, tag);
+    return piece ? &piece->gameObject() : nullptr;
 }
 
 engine::GameObject* BoardSprite::MakeCell(const std::string& templateName, int row, int col) {
@@ -83,6 +75,8 @@ BaseGrid* BoardSprite::GetBaseGrid(int row, int col, const std::string& defaultG
 void BoardSprite::OnStart(BoardSeams& playScene, LevelConfig config) {
     levelConfig_ = std::move(config);
     playScene_ = &playScene;
+    // No move has been made, so no cheese growth is owed.
+    Cheesing = false;
     RandomInitialized();
 
     if (!levelConfig_._grids) {
@@ -110,6 +104,14 @@ void BoardSprite::OnStart(BoardSeams& playScene, LevelConfig config) {
     GridColliderInitialized();
     BindInput();
     grids_List = grids.ToList();
+    for (BaseGrid* cell : grids_List) {
+        if (auto* vine = dynamic_cast<RattanFlower*>(cell->Element.get())) {
+            if (std::none_of(RattanFlowers.begin(), RattanFlowers.end(),
+                             [vine](const engine::Handle<RattanFlower>& v) { return v.get() == vine; })) {
+                RattanFlowers.emplace_back(vine);
+            }
+        }
+    }
     *visableGrids_ = GridTable(grids.rows(), grids.cols());
     *dropGrids_ = GridTable(grids.rows(), grids.cols());
 }
@@ -159,12 +161,16 @@ void BoardSprite::BuildAdditional(const AdditionalConfig& record) {
     } else if (name.starts_with("HotDogMachine")) {
         BaseGrid* anchor = GetBaseGrid(row, col, kVirtualGrid);
         engine::GameObject* made = anchor ? CreatePiece(name, &anchor->transform(), "") : nullptr;
-        auto* machine = made ? made->GetComponent<BaseElement>() : nullptr;
+        auto* machine = made ? made->GetComponent<HotDogMachine>() : nullptr;
+        if (made && !machine) {
+            engine::LogError("\"" + name + "\" is no hot-dog machine; left out");
+            world().Destroy(*made);
+        }
         if (machine) {
             // "HotDogMachineCol" lies across two columns; the others stand two rows high.
             const bool across = name == "HotDogMachineCol";
             const int width = across ? 2 : 1, height = across ? 1 : 2;
-            made->SendMessage("Initialized", FrameRect{row, col, width, height});
+            machine->Initialized(row, col, width, height);
             for (int r = row; r < row + height; ++r) {
                 for (int c = col; c < col + width; ++c) {
                     if (BaseGrid* cell = GetBaseGrid(r, c, kVirtualGrid)) cell->UpdateElement(machine, false);

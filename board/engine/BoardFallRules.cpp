@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "board/engine/BoardSprite.h"
+#include "board/model/RattanFlower.h"
 #include "board/model/SimpleExtras.h"
 #include "engine/core/GameObject.h"
 
@@ -54,13 +55,16 @@ bool BoardSprite::IsEmpty() const {
 }
 
 bool BoardSprite::IsUnderVine(const BaseGrid& cell) const {
-    (void)cell;
-    // No vine has been placed on this board.
+    for (const auto& vine : RattanFlowers) {
+        if (!vine) continue;
+        std::vector<BaseGrid*> covered = vine->GetBaseGrids();
+        if (std::find(covered.begin(), covered.end(), &cell) != covered.end()) return true;
+    }
     return false;
 }
 
-void BoardSprite::RemoveRattanFlower(BaseElement& rattanFlower) {
-    std::erase_if(RattanFlowers, [&](const engine::Handle<BaseElement>& v) { return v.get() == &rattanFlower; });
+void BoardSprite::RemoveRattanFlower(RattanFlower& rattanFlower) {
+    std::erase_if(RattanFlowers, [&](const engine::Handle<RattanFlower>& v) { return v.get() == &rattanFlower; });
 }
 
 int BoardSprite::FindDropIndex(int row, int col, const GridTable& g) const {

@@ -12,7 +12,7 @@ MatchPoint BoardSeams::CheckDetection(BoardSprite& board, BaseGrid& cell, const 
 bool BoardSeams::IsStepCompleted(BoardSprite& board, bool withMatches) {
     (void)withMatches;
     if (HasBoosterEffects(board)) return false;
-    for (BaseGrid* cell : board.GetVisableGrids2()) {
+    for (BaseGrid* cell : board.VisableList()) {
         if (cell->IsAlive() && cell->IsAnimation()) return false;
     }
     return true;

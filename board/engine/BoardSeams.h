@@ -49,6 +49,11 @@ public:
         (void)board, (void)cell, (void)isStay;
     }
     virtual void UpdateDetection(BoardSprite& board, const MatchPoint& match) { (void)board, (void)match; }
+    // Clears one cell as a booster does; true when something there absorbed the hit.
+    virtual bool ClearGrid2(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) {
+        (void)board, (void)step_identifier, (void)cell;
+        return false;
+    }
 
     // Gravity and the settled test. The default board is settled when no window cell is busy and no
     // effect object exists.
