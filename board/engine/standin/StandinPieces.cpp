@@ -55,9 +55,27 @@ void StandinCandy::UpdateLayer(int sortingOrder) {
 StandinTemplates::StandinTemplates(const std::filesystem::path& contentDir)
     : assets_(contentDir), templates_(assets_), tile_(RimmedTile()) {
     PrefabSource::Install([this](const std::string& name, engine::Transform* parent) { return Instantiate(name, parent); });
+    engine::ComponentRegistry::Default().SetAssetResolver(this);
 }
 
-StandinTemplates::~StandinTemplates() { PrefabSource::Install(nullptr); }
+StandinTemplates::~StandinTemplates() {
+    engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
+    PrefabSource::Install(nullptr);
+}
+
+std::shared_ptr<void> StandinTemplates::Resolve(std::string_view loaderName, std::type_index type) const {
+    if (type != std::type_index(typeid(engine::Sprite))) return nullptr;
+    if (auto cached = sprites_.find(loaderName); cached != sprites_.end()) return cached->second;
+    std::shared_ptr<engine::Sprite> sprite;
+    if (auto bytes = assets_.FindText(loaderName)) {
+        auto data = reinterpret_cast<const uint8_t*>(bytes->data());
+        if (auto image = engine::Image::Decode({data, bytes->size()})) {
+            sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(std::move(*image), std::string(loaderName)));
+        }
+    }
+    sprites_.emplace(std::string(loaderName), sprite);
+    return sprite;
+}
 
 engine::GameObject* StandinTemplates::Instantiate(const std::string& name, engine::Transform* parent) {
     // The loader adds ".prefab" to a template name without extension.

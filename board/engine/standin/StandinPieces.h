@@ -1,7 +1,9 @@
 // Stand-in looks for the board until its art lands: plain coloured pieces, cell tiles, the selection marker.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <typeindex>
 #include <string>
 #include <string_view>
 
@@ -34,7 +36,7 @@ KESTOVA_REGISTER_COMPONENT(StandinCandy);
 
 // Templates from the content folder, with stand-ins for the colour pieces and the selection marker
 // while the content has none of its own.
-class StandinTemplates {
+class StandinTemplates : public engine::AssetResolver {
 public:
     explicit StandinTemplates(const std::filesystem::path& contentDir);
     ~StandinTemplates();
@@ -43,6 +45,8 @@ public:
 
     const ContentAssets& assets() const { return assets_; }
     engine::GameObject* Instantiate(const std::string& name, engine::Transform* parent);
+    // Sprites named by templates ("Sprites/Pieces/Apple.png"), decoded from the content folder.
+    std::shared_ptr<void> Resolve(std::string_view loaderName, std::type_index type) const override;
     // Gives every sprite renderer under `object` that has no sprite a plain tile.
     void FillMissingSprites(engine::GameObject& object, float alpha);
 
@@ -52,6 +56,7 @@ private:
     ContentAssets assets_;
     ContentTemplates templates_;
     std::shared_ptr<engine::Sprite> tile_;
+    mutable std::map<std::string, std::shared_ptr<engine::Sprite>, std::less<>> sprites_;
 };
 
 }  // namespace kestova

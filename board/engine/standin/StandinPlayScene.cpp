@@ -1,6 +1,7 @@
 #include "board/engine/standin/StandinPlayScene.h"
 
 #include "board/engine/BoardSprite.h"
+#include "board/engine/standin/StandinPieceKinds.h"
 #include "board/model/EngineRandom.h"
 #include "board/model/LevelFiles.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 namespace kestova {
 
 StandinPlayScene::StandinPlayScene(engine::World& world) : world_(world) {
+    LinkBoardPieceKinds();
     auto& root = world.CreateObject("PlayScene");
     root_ = &root;
     auto& canvas = world.CreateObject("Canvas", &root.transform());
