@@ -22,7 +22,7 @@ namespace {
 
 constexpr engine::PixelSize kWindowSize{720, 900};
 // Shows a page of 13 x 9 cells with a margin.
-constexpr float kCameraSize = 9.0f;
+constexpr float kCameraSize = 9.4f;
 
 engine::Camera& AddCamera(engine::World& world, const char* name, uint32_t mask) {
     engine::GameObject& object = world.CreateObject(name);

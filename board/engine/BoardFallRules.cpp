@@ -46,7 +46,8 @@ bool BoardSprite::IsEmpty() const {
     for (BaseGrid* cell : grids.ToList()) {
         for (engine::Transform* child : cell->transform().children()) {
             const engine::GameObject& object = child->gameObject();
-            if (object.IsAlive() && (object.GetComponent<BaseElement>() || object.GetComponent<BaseExtra>())) {
+            if (object.IsAlive() &&
+                (object.GetComponent<BaseElement>() || object.GetComponent<BaseExtra>())) {
                 return false;
             }
         }
@@ -64,7 +65,8 @@ bool BoardSprite::IsUnderVine(const BaseGrid& cell) const {
 }
 
 void BoardSprite::RemoveRattanFlower(RattanFlower& rattanFlower) {
-    std::erase_if(RattanFlowers, [&](const engine::Handle<RattanFlower>& v) { return v.get() == &rattanFlower; });
+    std::erase_if(RattanFlowers,
+                  [&](const engine::Handle<RattanFlower>& v) { return v.get() == &rattanFlower; });
 }
 
 int BoardSprite::FindDropIndex(int row, int col, const GridTable& g) const {
@@ -159,7 +161,8 @@ bool BoardSprite::IsLeftDownLock(int row, int col, const GridTable& g) const {
     };
     if (right(row, col - 1) && down(row, col)) return true;
     if (down(row, col - 1) && right(row + 1, col - 1)) return true;
-    if ((right(row, col - 1) && right(row + 1, col - 1)) || (down(row, col - 1) && down(row, col))) return true;
+    if ((right(row, col - 1) && right(row + 1, col - 1)) || (down(row, col - 1) && down(row, col)))
+        return true;
     return IsGridCheese(row + 1, col, g) && IsGridCheese(row, col - 1, g);
 }
 
@@ -184,10 +187,11 @@ bool BoardSprite::HasElementOrDropIn(int row, int col, const GridTable& g, bool 
     if (cell) {
         Portal* portal = cell->GetExtra<Portal>();
         BaseGrid* partner = portal ? portal->_Grid.get() : nullptr;
-        if (portal && !portal->IsCollectPortal && partner && g.At(partner->Point.row, partner->Point.col) == partner &&
-            partner->IsDropable()) {
+        if (portal && !portal->IsCollectPortal && partner &&
+            g.At(partner->Point.row, partner->Point.col) == partner && partner->IsDropable()) {
             // Portals that lead into each other in a loop supply nothing the second time round.
-            if (std::find(portalsSeen.begin(), portalsSeen.end(), cell->Point) != portalsSeen.end()) return false;
+            if (std::find(portalsSeen.begin(), portalsSeen.end(), cell->Point) != portalsSeen.end())
+                return false;
             portalsSeen.push_back(cell->Point);
             return HasElementOrDropIn(partner->Point.row, partner->Point.col, g, false, portalsSeen);
         }
@@ -201,7 +205,8 @@ bool BoardSprite::HasElementOrDropIn(int row, int col, const GridTable& g, bool 
         return true;
     }
     BaseGrid* upRight = g.At(row - 1, col + 1);
-    if (upRight && upRight->IsObliqueDrop() && upRight->IsDropable() && !IsLeftDownLock(row - 1, col + 1, g)) {
+    if (upRight && upRight->IsObliqueDrop() && upRight->IsDropable() &&
+        !IsLeftDownLock(row - 1, col + 1, g)) {
         return HasElementOrDropIn(row - 1, col + 1, g, false, portalsSeen);
     }
     return false;

@@ -4,7 +4,8 @@
 
 namespace kestova {
 
-MatchPoint BoardSeams::CheckDetection(BoardSprite& board, BaseGrid& cell, const GridTable& grids, bool isStay) {
+MatchPoint BoardSeams::CheckDetection(BoardSprite& board, BaseGrid& cell, const GridTable& grids,
+                                      bool isStay) {
     (void)board, (void)grids, (void)isStay;
     return MatchPoint(&cell);
 }

@@ -44,7 +44,8 @@ public:
     virtual void UpdateUI() {}
 
     // Matching and clearing. The default finds nothing and clears nothing.
-    virtual MatchPoint CheckDetection(BoardSprite& board, BaseGrid& cell, const GridTable& grids, bool isStay);
+    virtual MatchPoint CheckDetection(BoardSprite& board, BaseGrid& cell, const GridTable& grids,
+                                      bool isStay);
     virtual void UpdateDetection(BoardSprite& board, BaseGrid& cell, bool isStay) {
         (void)board, (void)cell, (void)isStay;
     }
@@ -89,7 +90,8 @@ public:
 
     // Sounds and particle effects; a headless board plays nothing.
     virtual void PlaySound(std::string_view clip) { (void)clip; }
-    virtual void PlayEffect(std::string_view prefab, engine::Transform& parent, int sortingOrder, float lifetime) {
+    virtual void PlayEffect(std::string_view prefab, engine::Transform& parent, int sortingOrder,
+                            float lifetime) {
         (void)prefab, (void)parent, (void)sortingOrder, (void)lifetime;
     }
 };

@@ -10,8 +10,8 @@
 #include "board/engine/BoardSeams.h"
 #include "board/engine/GridTable.h"
 #include "board/model/BaseEdge.h"
-#include "board/model/PieceBoard.h"
 #include "board/model/LevelConfig.h"
+#include "board/model/PieceBoard.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/input/PointerEvent.h"
@@ -172,10 +172,13 @@ public:
     void AppendScore(int score) override { analyticsScore_ += score; }
     std::vector<BaseGrid*> GetVisableGrids(const std::vector<Point>& points) override;
     std::vector<BaseGrid*> GetGrids(const std::vector<Point>& points) override;
-    void UpdateDetection(BaseGrid& cell, bool isStay) override { Seams().UpdateDetection(*this, cell, isStay); }
+    void UpdateDetection(BaseGrid& cell, bool isStay) override {
+        Seams().UpdateDetection(*this, cell, isStay);
+    }
     void UpdateGrasslands(Point point) override;
     void UpdateCheese(Point point) override;
-    engine::GameObject* CreatePiece(std::string_view name, engine::Transform* parent, const std::string& tag) override;
+    engine::GameObject* CreatePiece(std::string_view name, engine::Transform* parent,
+                                    const std::string& tag) override;
     void PlaySound(std::string_view clip) override { Seams().PlaySound(clip); }
     bool ClearGrid2(const std::string& step_identifier, BaseGrid& cell) override {
         return Seams().ClearGrid2(*this, step_identifier, cell);

@@ -1,4 +1,5 @@
 // Linking this file registers every piece, overlay and cell kind that board templates may name.
+#include "board/engine/standin/StandinPieceKinds.h"
 #include "board/model/BoardEffects.h"
 #include "board/model/Bottle.h"
 #include "board/model/Box.h"
@@ -17,7 +18,6 @@
 #include "board/model/SimpleExtras.h"
 #include "board/model/SortingSprite.h"
 #include "board/model/SpecialPieces.h"
-#include "board/engine/standin/StandinPieceKinds.h"
 
 namespace kestova {
 

@@ -31,8 +31,8 @@ std::shared_ptr<engine::Sprite> RimmedTile() {
     return engine::Sprite::Create(std::make_shared<engine::Texture>(std::move(image), "standin tile"));
 }
 
-engine::SpriteRenderer& AddTile(engine::GameObject& object, const std::shared_ptr<engine::Sprite>& tile, float side,
-                                engine::Color tint, int order) {
+engine::SpriteRenderer& AddTile(engine::GameObject& object, const std::shared_ptr<engine::Sprite>& tile,
+                                float side, engine::Color tint, int order) {
     auto& picture = object.world().CreateObject("picture", &object.transform());
     const float scale = side / tile->size().x;
     picture.transform().SetLocalScale({scale, scale, 1});
@@ -54,7 +54,8 @@ void StandinCandy::UpdateLayer(int sortingOrder) {
 
 StandinTemplates::StandinTemplates(const std::filesystem::path& contentDir)
     : assets_(contentDir), templates_(assets_), tile_(RimmedTile()) {
-    PrefabSource::Install([this](const std::string& name, engine::Transform* parent) { return Instantiate(name, parent); });
+    PrefabSource::Install(
+        [this](const std::string& name, engine::Transform* parent) { return Instantiate(name, parent); });
     engine::ComponentRegistry::Default().SetAssetResolver(this);
 }
 
@@ -70,7 +71,8 @@ std::shared_ptr<void> StandinTemplates::Resolve(std::string_view loaderName, std
     if (auto bytes = assets_.FindText(loaderName)) {
         auto data = reinterpret_cast<const uint8_t*>(bytes->data());
         if (auto image = engine::Image::Decode({data, bytes->size()})) {
-            sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(std::move(*image), std::string(loaderName)));
+            sprite = engine::Sprite::Create(
+                std::make_shared<engine::Texture>(std::move(*image), std::string(loaderName)));
         }
     }
     sprites_.emplace(std::string(loaderName), sprite);

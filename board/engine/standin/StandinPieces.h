@@ -3,9 +3,9 @@
 
 #include <map>
 #include <memory>
-#include <typeindex>
 #include <string>
 #include <string_view>
+#include <typeindex>
 
 #include "board/model/BaseElement.h"
 #include "board/model/ContentAssets.h"

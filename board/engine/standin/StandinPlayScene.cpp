@@ -31,7 +31,8 @@ StandinPlayScene::~StandinPlayScene() {
     if (engine::GameObject* root = root_.get()) root->world().Destroy(*root);
 }
 
-BoardSprite* StandinPlayScene::OpenLevel(const TextAssetSource& assets, int level, std::function<void()> ready) {
+BoardSprite* StandinPlayScene::OpenLevel(const TextAssetSource& assets, int level,
+                                         std::function<void()> ready) {
     std::optional<LevelConfig> file = LoadLevel(assets, "Normals", level);
     if (!file) {
         engine::LogError("Level " + std::to_string(level) + " cannot be opened");
