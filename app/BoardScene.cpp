@@ -70,22 +70,7 @@ int RunBoardScene(const AppOptions& options) {
         world.RaiseQuit();
         return render.SaveScreenshot(options.screenshotPath) ? 0 : 1;
     }
-    engine::RealTimeDriver driver(world);
-    while (!world.quitRequested() && (options.frames < 0 || world.time().frameCount < options.frames)) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (DeliverLifecycleEvent(world, event)) continue;
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                sdl->SyncWithWindow();
-            }
-            engine::PixelSize window;
-            SDL_GetWindowSize(sdl->window(), &window.width, &window.height);
-            input.HandleSdlEvent(event, sdl->OutputSize(), window);
-        }
-        if (world.quitRequested()) break;
-        driver.Tick();
-    }
-    if (!world.quitRequested()) world.RaiseQuit();
+    RunWindowFrames(world, *sdl, input, options.frames);
     engine::LogInfo(std::to_string(swaps) + " moves made on level " + std::to_string(options.level));
     return 0;
 }

@@ -6,6 +6,15 @@
 #include "engine/core/GameObject.h"
 
 namespace kestova {
+namespace {
+
+// A cell that does not exist carries no wall.
+bool Walled(const GridTable& g, int row, int col, LockDirection side) {
+    BaseGrid* cell = g.At(row, col);
+    return cell && cell->IsDirectionLock(side);
+}
+
+}  // namespace
 
 bool BoardSprite::IsExistAndNoEmpty(int row, int col, const GridTable& g) const {
     BaseGrid* cell = g.At(row, col);
@@ -28,8 +37,7 @@ bool BoardSprite::IsCreator(int row, int col, const GridTable& g) const {
 }
 
 bool BoardSprite::IsDownLock(int row, int col, const GridTable& g) const {
-    BaseGrid* cell = g.At(row, col);
-    return cell && cell->IsDirectionLock(LockDirection::Down);
+    return Walled(g, row, col, LockDirection::Down);
 }
 
 bool BoardSprite::IsGridCheese(int row, int col, const GridTable& g) const {
@@ -136,14 +144,8 @@ bool BoardSprite::IsLeftDownEnable(int row, int col, const GridTable& g) const {
 }
 
 bool BoardSprite::IsRightDownLock(int row, int col, const GridTable& g) const {
-    auto down = [&](int r, int c) {
-        BaseGrid* cell = g.At(r, c);
-        return cell && cell->IsDirectionLock(LockDirection::Down);
-    };
-    auto right = [&](int r, int c) {
-        BaseGrid* cell = g.At(r, c);
-        return cell && cell->IsDirectionLock(LockDirection::Right);
-    };
+    auto down = [&](int r, int c) { return Walled(g, r, c, LockDirection::Down); };
+    auto right = [&](int r, int c) { return Walled(g, r, c, LockDirection::Right); };
     if (down(row, col) && right(row, col)) return true;
     if (down(row, col + 1) && right(row + 1, col)) return true;
     if ((down(row, col + 1) && down(row, col)) || (right(row, col) && right(row + 1, col))) return true;
@@ -151,14 +153,8 @@ bool BoardSprite::IsRightDownLock(int row, int col, const GridTable& g) const {
 }
 
 bool BoardSprite::IsLeftDownLock(int row, int col, const GridTable& g) const {
-    auto down = [&](int r, int c) {
-        BaseGrid* cell = g.At(r, c);
-        return cell && cell->IsDirectionLock(LockDirection::Down);
-    };
-    auto right = [&](int r, int c) {
-        BaseGrid* cell = g.At(r, c);
-        return cell && cell->IsDirectionLock(LockDirection::Right);
-    };
+    auto down = [&](int r, int c) { return Walled(g, r, c, LockDirection::Down); };
+    auto right = [&](int r, int c) { return Walled(g, r, c, LockDirection::Right); };
     if (right(row, col - 1) && down(row, col)) return true;
     if (down(row, col - 1) && right(row + 1, col - 1)) return true;
     if ((right(row, col - 1) && right(row + 1, col - 1)) || (down(row, col - 1) && down(row, col)))
