@@ -1,4 +1,4 @@
-// Stand-in looks for the board until its art lands: plain coloured pieces, cell tiles, the selection marker.
+// Stand-in template source for the board: content templates and sprites, plus the looks the art lacks.
 #pragma once
 
 #include <map>
@@ -7,7 +7,6 @@
 #include <string_view>
 #include <typeindex>
 
-#include "board/model/BaseElement.h"
 #include "board/model/ContentAssets.h"
 #include "board/model/ContentTemplates.h"
 #include "engine/core/ComponentRegistry.h"
@@ -20,22 +19,8 @@ struct Sprite;
 
 namespace kestova {
 
-// A plain coloured piece drawn as a tinted tile.
-class StandinCandy : public BaseElement {
-public:
-    bool IsMatchable() const override { return true; }
-    bool IsComposite() const override { return true; }
-    bool IsMultilayer() const override { return false; }
-    bool IsObstacle() const override { return false; }
-    bool IsCoverAvailable() const override { return true; }
-    ElementFamily Family() const override { return ElementFamily::Plain; }
-    void UpdateLayer(int sortingOrder) override;
-};
-
-KESTOVA_REGISTER_COMPONENT(StandinCandy);
-
-// Templates from the content folder, with stand-ins for the colour pieces and the selection marker
-// while the content has none of its own.
+// Templates and sprites from the content folder, with a stand-in selection marker and cell tile while
+// the content has none of its own.
 class StandinTemplates : public engine::AssetResolver {
 public:
     explicit StandinTemplates(const std::filesystem::path& contentDir);
