@@ -71,10 +71,8 @@ std::optional<std::vector<BundleManifestEntry>> PackBundleFolders(const std::fil
     std::vector<std::filesystem::path> folders;
     std::error_code ec;
     for (const auto& item : std::filesystem::directory_iterator(sourceRoot, ec)) {
-        if (item.is_directory() &&
-            item.path().filename().string().find(".assetbundle") != std::string::npos) {
-            folders.push_back(item.path());
-        }
+        // Every sub-folder is one bundle: "match3" and "match3.assetbundle" both pack to match3.assetbundle.
+        if (item.is_directory() && item.path().filename().string()[0] != '.') folders.push_back(item.path());
     }
     if (ec) {
         LogError("Cannot read " + sourceRoot.string() + ": " + ec.message());
@@ -83,7 +81,8 @@ std::optional<std::vector<BundleManifestEntry>> PackBundleFolders(const std::fil
     std::sort(folders.begin(), folders.end());
     std::vector<BundleManifestEntry> manifest;
     for (const auto& folder : folders) {
-        const std::string name = folder.filename().string();
+        std::string name = folder.filename().string();
+        if (name.find(".assetbundle") == std::string::npos) name += ".assetbundle";
         auto entries = CollectBundleEntries(folder);
         if (!entries) return std::nullopt;
         const std::string hash = BundleContentHash(*entries);

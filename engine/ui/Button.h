@@ -1,6 +1,7 @@
 // A button: click listeners run in the order they were added.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
@@ -18,5 +19,8 @@ protected:
 private:
     UiEvent<> onClick_;
 };
+
+KESTOVA_REGISTER_COMPONENT(Button, Field("targetGraphic", &Button::targetGraphic),
+                           Field("transition", &Button::transition));
 
 }  // namespace engine::ui

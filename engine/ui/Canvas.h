@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 
@@ -36,5 +37,9 @@ private:
 
 // The canvas's input switch: without it, or disabled, nothing in the canvas receives pointer events.
 class GraphicRaycaster : public Component {};
+
+KESTOVA_REGISTER_COMPONENT(Canvas, Field("sortingOrder", &Canvas::sortingOrder),
+                           Field("renderMode", &Canvas::renderMode));
+KESTOVA_REGISTER_COMPONENT(GraphicRaycaster);
 
 }  // namespace engine::ui

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 
 namespace engine::ui {
@@ -14,6 +15,11 @@ public:
     // Stops the walk up: groups above this one do not count.
     bool ignoreParentGroups = false;
 };
+
+KESTOVA_REGISTER_COMPONENT(CanvasGroup, Field("alpha", &CanvasGroup::alpha),
+                           Field("interactable", &CanvasGroup::interactable),
+                           Field("blocksRaycasts", &CanvasGroup::blocksRaycasts),
+                           Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups));
 
 struct GroupState {
     float alpha = 1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/input/PointerHandler.h"
 #include "engine/ui/UiTypes.h"
@@ -76,6 +77,8 @@ private:
     InputSystem* input_ = nullptr;
     bool registered_ = false;
 };
+
+KESTOVA_REGISTER_COMPONENT(EventSystem);
 
 // A screen point (pixels, origin top-left) in the rect's local space; false when it cannot be mapped.
 bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint, Vec2& localPoint);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiMesh.h"
@@ -51,6 +52,12 @@ public:
     virtual std::shared_ptr<Texture> mainTexture() const { return nullptr; }
     virtual Font* fontTexture() const { return nullptr; }
 
+    // Adds the fields every graphic has to a template registration.
+    template <class T>
+    static void GraphicFields(ComponentRegistry::Builder<T>& b) {
+        b.Field("color", &Graphic::color_).Field("raycastTarget", &Graphic::raycastTarget);
+    }
+
 protected:
     void OnEnable() override { verticesDirty_ = true; }
     // The default fills the rect with the colour.
@@ -90,5 +97,14 @@ public:
     Color bottomColor = Color::Black();
     void ModifyMesh(UiMesh& mesh) override;
 };
+
+KESTOVA_REGISTER_COMPONENT(Shadow, Field("effectColor", &Shadow::effectColor),
+                           Field("effectDistance", &Shadow::effectDistance),
+                           Field("useGraphicAlpha", &Shadow::useGraphicAlpha));
+KESTOVA_REGISTER_COMPONENT(Outline, Field("effectColor", &Outline::effectColor),
+                           Field("effectDistance", &Outline::effectDistance),
+                           Field("useGraphicAlpha", &Outline::useGraphicAlpha));
+KESTOVA_REGISTER_COMPONENT(Gradient, Field("topColor", &Gradient::topColor),
+                           Field("bottomColor", &Gradient::bottomColor));
 
 }  // namespace engine::ui

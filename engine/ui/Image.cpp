@@ -7,7 +7,7 @@
 namespace engine::ui {
 
 void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
-    sprite_ = std::move(sprite);
+    sprite_ = AssetRef<Sprite>{sprite_.path, std::move(sprite)};
     SetVerticesDirty();
 }
 
@@ -33,7 +33,7 @@ void Image::OnPopulateMesh(UiMesh& mesh) {
     g.type = type;
     g.fillMethod = fillMethod;
     g.fillOrigin = fillOrigin;
-    g.fillAmount = fillAmount_;
+    g.fillAmount = std::clamp(fillAmount_, 0.f, 1.f);  // templates may hold any number
     g.fillClockwise = fillClockwise;
     g.preserveAspect = preserveAspect;
     g.border = border;

@@ -12,7 +12,7 @@ namespace engine::ui {
 
 class Image : public Graphic, public ILayoutElement {
 public:
-    const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
+    const std::shared_ptr<Sprite>& sprite() const { return sprite_.asset; }
     void SetSprite(std::shared_ptr<Sprite> sprite);
 
     ImageType type = ImageType::Simple;
@@ -30,13 +30,26 @@ public:
     void SetNativeSize();
 
     std::shared_ptr<Texture> mainTexture() const override { return sprite_ ? sprite_->texture : nullptr; }
+
+    static bool RegisterTemplateFields() {
+        auto b = ComponentRegistry::Default().Register<Image>("Image");
+        GraphicFields(b);
+        b.Field("sprite", &Image::sprite_)
+            .Field("type", &Image::type)
+            .Field("fillMethod", &Image::fillMethod)
+            .Field("fillOrigin", &Image::fillOrigin)
+            .Field("fillAmount", &Image::fillAmount_)
+            .Field("fillClockwise", &Image::fillClockwise)
+            .Field("preserveAspect", &Image::preserveAspect);
+        return true;
+    }
     LayoutSizes LayoutSizesOn(Axis axis) override;
 
 protected:
     void OnPopulateMesh(UiMesh& mesh) override;
 
 private:
-    std::shared_ptr<Sprite> sprite_;
+    AssetRef<Sprite> sprite_;
     float fillAmount_ = 1;
 };
 
@@ -48,8 +61,17 @@ public:
     void SetNativeSize();
     std::shared_ptr<Texture> mainTexture() const override { return texture; }
 
+    static bool RegisterTemplateFields() {
+        auto b = ComponentRegistry::Default().Register<RawImage>("RawImage");
+        GraphicFields(b);
+        return true;
+    }
+
 protected:
     void OnPopulateMesh(UiMesh& mesh) override;
 };
+
+inline const bool kestovaRegisteredImage = Image::RegisterTemplateFields();
+inline const bool kestovaRegisteredRawImage = RawImage::RegisterTemplateFields();
 
 }  // namespace engine::ui

@@ -3,13 +3,13 @@
 
 #include <string>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/InputText.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine::ui {
-
-class Text;
 
 class InputField : public Selectable, public IKeyboardHandler {
 public:
@@ -48,5 +48,9 @@ private:
     UiEvent<const std::string&> onValueChanged_;
     UiEvent<const std::string&> onEndEdit_;
 };
+
+KESTOVA_REGISTER_COMPONENT(InputField, Field("targetGraphic", &InputField::targetGraphic),
+                           Field("textComponent", &InputField::textComponent),
+                           Field("placeholder", &InputField::placeholder));
 
 }  // namespace engine::ui

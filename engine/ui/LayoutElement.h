@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutMath.h"
 
@@ -24,6 +25,14 @@ public:
     float flexibleWidth = -1;
     float flexibleHeight = -1;
 };
+
+KESTOVA_REGISTER_COMPONENT(LayoutElement, Field("ignoreLayout", &LayoutElement::ignoreLayout),
+                           Field("minWidth", &LayoutElement::minWidth),
+                           Field("minHeight", &LayoutElement::minHeight),
+                           Field("preferredWidth", &LayoutElement::preferredWidth),
+                           Field("preferredHeight", &LayoutElement::preferredHeight),
+                           Field("flexibleWidth", &LayoutElement::flexibleWidth),
+                           Field("flexibleHeight", &LayoutElement::flexibleHeight));
 
 // The sizes of an object along an axis from all its layout elements.
 LayoutSizes LayoutSizesOf(engine::GameObject& object, Axis axis);

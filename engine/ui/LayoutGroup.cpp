@@ -83,6 +83,17 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, Axis axis, float pos, 
     child.SetData(d);
 }
 
+void LayoutGroup::ApplyPlacements(const std::vector<RectTransform*>& rects,
+                                  const std::vector<LayoutPlacement>& placed, Axis axis) {
+    for (size_t i = 0; i < rects.size() && i < placed.size(); ++i) {
+        const LayoutPlacement& p = placed[i];
+        if (axis == Axis::Horizontal)
+            SetChildAlongAxis(*rects[i], axis, p.x, p.width);
+        else
+            SetChildAlongAxis(*rects[i], axis, p.y, p.height);
+    }
+}
+
 LinearLayoutSettings HorizontalOrVerticalLayoutGroup::Settings() const {
     LinearLayoutSettings s;
     s.padding = padding;
@@ -110,14 +121,8 @@ std::vector<LayoutChild> HorizontalOrVerticalLayoutGroup::Children(
 void HorizontalOrVerticalLayoutGroup::SetLayoutOn(Axis axis) {
     std::vector<RectTransform*> rects = LayoutChildren();
     Rect self = selfRect().rect();
-    auto placed = LayoutLinear({self.width, self.height}, Children(rects), Settings(), horizontal_);
-    for (size_t i = 0; i < rects.size(); ++i) {
-        const LayoutPlacement& p = placed[i];
-        if (axis == Axis::Horizontal)
-            SetChildAlongAxis(*rects[i], axis, p.x, p.width);
-        else
-            SetChildAlongAxis(*rects[i], axis, p.y, p.height);
-    }
+    ApplyPlacements(rects, LayoutLinear({self.width, self.height}, Children(rects), Settings(), horizontal_),
+                    axis);
 }
 
 LayoutSizes HorizontalOrVerticalLayoutGroup::LayoutSizesOn(Axis axis) {
@@ -140,14 +145,8 @@ GridLayoutSettings GridLayoutGroup::Settings() const {
 void GridLayoutGroup::SetLayoutOn(Axis axis) {
     std::vector<RectTransform*> rects = LayoutChildren();
     Rect self = selfRect().rect();
-    auto placed = LayoutGrid({self.width, self.height}, static_cast<int>(rects.size()), Settings());
-    for (size_t i = 0; i < rects.size(); ++i) {
-        const LayoutPlacement& p = placed[i];
-        if (axis == Axis::Horizontal)
-            SetChildAlongAxis(*rects[i], axis, p.x, p.width);
-        else
-            SetChildAlongAxis(*rects[i], axis, p.y, p.height);
-    }
+    ApplyPlacements(rects, LayoutGrid({self.width, self.height}, static_cast<int>(rects.size()), Settings()),
+                    axis);
 }
 
 LayoutSizes GridLayoutGroup::LayoutSizesOn(Axis axis) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutMath.h"
 
@@ -26,6 +27,9 @@ protected:
     RectTransform& selfRect() const;
     // Anchors the child to the top-left corner and places it, inset from the left or top edge.
     static void SetChildAlongAxis(RectTransform& child, Axis axis, float pos, float size);
+    // Applies one axis of the computed places to the children.
+    static void ApplyPlacements(const std::vector<RectTransform*>& rects,
+                                const std::vector<LayoutPlacement>& placed, Axis axis);
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -83,6 +87,29 @@ public:
 
     void SetLayoutOn(Axis axis);
 };
+
+KESTOVA_REGISTER_COMPONENT(HorizontalLayoutGroup,
+                           Field("childAlignment", &HorizontalLayoutGroup::childAlignment),
+                           Field("spacing", &HorizontalLayoutGroup::spacing),
+                           Field("childControlWidth", &HorizontalLayoutGroup::childControlWidth),
+                           Field("childControlHeight", &HorizontalLayoutGroup::childControlHeight),
+                           Field("childForceExpandWidth", &HorizontalLayoutGroup::childForceExpandWidth),
+                           Field("childForceExpandHeight", &HorizontalLayoutGroup::childForceExpandHeight));
+KESTOVA_REGISTER_COMPONENT(VerticalLayoutGroup, Field("childAlignment", &VerticalLayoutGroup::childAlignment),
+                           Field("spacing", &VerticalLayoutGroup::spacing),
+                           Field("childControlWidth", &VerticalLayoutGroup::childControlWidth),
+                           Field("childControlHeight", &VerticalLayoutGroup::childControlHeight),
+                           Field("childForceExpandWidth", &VerticalLayoutGroup::childForceExpandWidth),
+                           Field("childForceExpandHeight", &VerticalLayoutGroup::childForceExpandHeight));
+KESTOVA_REGISTER_COMPONENT(GridLayoutGroup, Field("childAlignment", &GridLayoutGroup::childAlignment),
+                           Field("cellSize", &GridLayoutGroup::cellSize),
+                           Field("spacing", &GridLayoutGroup::spacing),
+                           Field("startCorner", &GridLayoutGroup::startCorner),
+                           Field("startAxisHorizontal", &GridLayoutGroup::startAxisHorizontal),
+                           Field("constraint", &GridLayoutGroup::constraint),
+                           Field("constraintCount", &GridLayoutGroup::constraintCount));
+KESTOVA_REGISTER_COMPONENT(ContentSizeFitter, Field("horizontalFit", &ContentSizeFitter::horizontalFit),
+                           Field("verticalFit", &ContentSizeFitter::verticalFit));
 
 // Lays out the subtree now: fitters and groups, horizontally then vertically, parents before children.
 void RunLayout(RectTransform& root);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiTypes.h"
 
@@ -18,6 +19,9 @@ public:
 
 // Clips the children to the object's rectangle.
 class RectMask2D : public Component {};
+
+KESTOVA_REGISTER_COMPONENT(Mask, Field("showMaskGraphic", &Mask::showMaskGraphic));
+KESTOVA_REGISTER_COMPONENT(RectMask2D);
 
 // The intersection of the clips of the masks above the object (itself excluded), in canvas space
 // (pixels, origin bottom-left, y up); nothing when no mask applies. An empty rect clips everything.

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
 namespace engine::ui {
@@ -62,6 +63,44 @@ void RectTransform::GetWorldCorners(Vec3 (&corners)[4]) const {
     corners[1] = t.TransformPoint({r.x, r.yMax(), 0});
     corners[2] = t.TransformPoint({r.xMax(), r.yMax(), 0});
     corners[3] = t.TransformPoint({r.xMax(), r.y, 0});
+}
+
+bool InstallRectTemplateHandler(ComponentRegistry& registry) {
+    ComponentRegistry::RectHandler h;
+    h.read = [](GameObject& go, const nlohmann::json& j) {
+        RectTransform* rt = go.GetComponent<RectTransform>();
+        if (rt == nullptr) rt = &go.AddComponent<RectTransform>();
+        RectData d = rt->data();
+        auto read = [&](const char* key, Vec2& out) {
+            if (!j.contains(key)) return;
+            const auto& v = j[key];
+            if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+                out = {v[0].get<float>(), v[1].get<float>()};
+            } else {
+                LogError(std::string("template rect: \"") + key + "\" must be [x, y]; kept " +
+                         std::to_string(out.x) + ", " + std::to_string(out.y));
+            }
+        };
+        read("anchorMin", d.anchorMin);
+        read("anchorMax", d.anchorMax);
+        read("pivot", d.pivot);
+        read("anchoredPosition", d.anchoredPosition);
+        read("sizeDelta", d.sizeDelta);
+        rt->SetData(d);
+    };
+    h.write = [](const GameObject& go) -> nlohmann::json {
+        const RectTransform* rt = go.GetComponent<RectTransform>();
+        if (rt == nullptr) return nullptr;
+        const RectData& d = rt->data();
+        auto pair = [](Vec2 v) { return nlohmann::json::array({v.x, v.y}); };
+        return {{"anchorMin", pair(d.anchorMin)},
+                {"anchorMax", pair(d.anchorMax)},
+                {"pivot", pair(d.pivot)},
+                {"anchoredPosition", pair(d.anchoredPosition)},
+                {"sizeDelta", pair(d.sizeDelta)}};
+    };
+    registry.SetRectHandler(std::move(h));
+    return true;
 }
 
 void RectTransform::SyncTransform() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/ui/RectGeometry.h"
 
@@ -44,5 +45,9 @@ protected:
 private:
     RectData data_;
 };
+
+// Reads and writes the "rect" block of templates: anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta.
+bool InstallRectTemplateHandler(ComponentRegistry& registry);
+inline const bool kestovaRectHandlerInstalled = InstallRectTemplateHandler(ComponentRegistry::Default());
 
 }  // namespace engine::ui

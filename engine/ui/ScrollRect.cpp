@@ -155,7 +155,8 @@ void ScrollRect::SetContentPosition(Vec2 anchored) {
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     RectTransform* v = viewRect();
     if (!isActiveAndEnabled() || content.get() == nullptr || v == nullptr) return;
-    if (!ScreenPointToLocalPointInRectangle(*v, e.position, pointerStartLocal_)) return;
+    // From the press, so the content follows the finger from where it went down, threshold included.
+    if (!ScreenPointToLocalPointInRectangle(*v, e.pressPosition, pointerStartLocal_)) return;
     contentStart_ = content->anchoredPosition();
     velocity_ = {};
     dragging_ = true;

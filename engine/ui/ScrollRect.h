@@ -2,15 +2,15 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/input/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiEvent.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine::ui {
-
-class RectTransform;
-class Scrollbar;
 
 class ScrollRect : public Component {
 public:
@@ -71,5 +71,13 @@ private:
     bool hasPrev_ = false;
     UiEvent<Vec2> onValueChanged_;
 };
+
+KESTOVA_REGISTER_COMPONENT(
+    ScrollRect, Field("content", &ScrollRect::content), Field("viewport", &ScrollRect::viewport),
+    Field("horizontal", &ScrollRect::horizontal), Field("vertical", &ScrollRect::vertical),
+    Field("movementType", &ScrollRect::movementType), Field("elasticity", &ScrollRect::elasticity),
+    Field("inertia", &ScrollRect::inertia), Field("decelerationRate", &ScrollRect::decelerationRate),
+    Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar),
+    Field("verticalScrollbar", &ScrollRect::verticalScrollbar));
 
 }  // namespace engine::ui

@@ -7,14 +7,6 @@
 #include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
-namespace {
-bool Horizontal(SliderDirection d) {
-    return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft;
-}
-bool Reversed(SliderDirection d) {
-    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
-}
-}  // namespace
 
 void Scrollbar::SetValue(float v) {
     Set(v, true);
@@ -41,9 +33,9 @@ void Scrollbar::UpdateVisuals() {
     RectTransform* handle = handleRect.get();
     if (handle == nullptr) return;
     float start = value_ * (1 - size_);
-    if (Reversed(direction)) start = 1 - start - size_;
+    if (IsReversed(direction)) start = 1 - start - size_;
     RectData d = handle->data();
-    if (Horizontal(direction)) {
+    if (IsHorizontal(direction)) {
         d.anchorMin.x = start;
         d.anchorMax.x = start + size_;
     } else {
@@ -68,10 +60,10 @@ void Scrollbar::OnDrag(const PointerEventData& e) {
         !ScreenPointToLocalPointInRectangle(*track, e.pressPosition, start))
         return;
     Rect r = track->rect();
-    float length = (Horizontal(direction) ? r.width : r.height) * (1 - size_);
+    float length = (IsHorizontal(direction) ? r.width : r.height) * (1 - size_);
     if (length <= 0) return;
-    float moved = (Horizontal(direction) ? now.x - start.x : now.y - start.y) / length;
-    SetValue(dragStartValue_ + (Reversed(direction) ? -moved : moved));
+    float moved = (IsHorizontal(direction) ? now.x - start.x : now.y - start.y) / length;
+    SetValue(dragStartValue_ + (IsReversed(direction) ? -moved : moved));
 }
 
 }  // namespace engine::ui

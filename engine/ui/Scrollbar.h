@@ -1,13 +1,13 @@
 // A scrollbar: a handle of a given size moving along a track; its value is the handle's place, 0 to 1.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine::ui {
-
-class RectTransform;
 
 class Scrollbar : public Selectable {
 public:
@@ -37,5 +37,10 @@ private:
     float dragStartValue_ = 0;
     UiEvent<float> onValueChanged_;
 };
+
+KESTOVA_REGISTER_COMPONENT(Scrollbar, Field("targetGraphic", &Scrollbar::targetGraphic),
+                           Field("handleRect", &Scrollbar::handleRect),
+                           Field("direction", &Scrollbar::direction),
+                           Field("numberOfSteps", &Scrollbar::numberOfSteps));
 
 }  // namespace engine::ui

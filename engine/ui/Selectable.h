@@ -5,11 +5,10 @@
 #include "engine/core/Object.h"
 #include "engine/input/PointerHandler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine::ui {
-
-class Graphic;
 
 struct ColorBlock {
     Color normal = Color::White();

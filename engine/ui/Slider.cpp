@@ -7,14 +7,6 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
-namespace {
-bool Horizontal(SliderDirection d) {
-    return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft;
-}
-bool Reversed(SliderDirection d) {
-    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
-}
-}  // namespace
 
 void Slider::SetRange(float min, float max) {
     min_ = min;
@@ -49,17 +41,17 @@ void Slider::SetNormalizedValue(float n) {
 
 void Slider::UpdateVisuals() {
     float n = normalizedValue();
-    int axis = Horizontal(direction) ? 0 : 1;
+    int axis = IsHorizontal(direction) ? 0 : 1;
     auto set = [axis](Vec2& v, float value) { (axis == 0 ? v.x : v.y) = value; };
     if (RectTransform* fill = fillRect.get()) {
         RectData d = fill->data();
-        set(d.anchorMin, Reversed(direction) ? 1 - n : 0);
-        set(d.anchorMax, Reversed(direction) ? 1 : n);
+        set(d.anchorMin, IsReversed(direction) ? 1 - n : 0);
+        set(d.anchorMax, IsReversed(direction) ? 1 : n);
         fill->SetData(d);
     }
     if (RectTransform* handle = handleRect.get()) {
         RectData d = handle->data();
-        float at = Reversed(direction) ? 1 - n : n;
+        float at = IsReversed(direction) ? 1 - n : n;
         set(d.anchorMin, at);
         set(d.anchorMax, at);
         handle->SetData(d);
@@ -76,10 +68,10 @@ void Slider::SetFromPointer(Vec2 screen) {
     Vec2 local;
     if (track == nullptr || !ScreenPointToLocalPointInRectangle(*track, screen, local)) return;
     Rect r = track->rect();
-    float t = Horizontal(direction) ? (r.width > 0 ? (local.x - r.x) / r.width : 0)
-                                    : (r.height > 0 ? (local.y - r.y) / r.height : 0);
+    float t = IsHorizontal(direction) ? (r.width > 0 ? (local.x - r.x) / r.width : 0)
+                                      : (r.height > 0 ? (local.y - r.y) / r.height : 0);
     t = std::clamp(t, 0.f, 1.f);
-    SetNormalizedValue(Reversed(direction) ? 1 - t : t);
+    SetNormalizedValue(IsReversed(direction) ? 1 - t : t);
 }
 
 void Slider::OnPointerDown(const PointerEventData& e) {

@@ -1,14 +1,22 @@
 // A slider: a value between a minimum and a maximum, shown by a fill and a handle, set by pointer.
 #pragma once
 
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine::ui {
 
-class RectTransform;
-
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+inline bool IsHorizontal(SliderDirection d) {
+    return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft;
+}
+// Whether the value grows towards the left or the bottom.
+inline bool IsReversed(SliderDirection d) {
+    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
 
 class Slider : public Selectable {
 public:
@@ -43,5 +51,10 @@ private:
     float value_ = 0;
     UiEvent<float> onValueChanged_;
 };
+
+KESTOVA_REGISTER_COMPONENT(Slider, Field("targetGraphic", &Slider::targetGraphic),
+                           Field("fillRect", &Slider::fillRect), Field("handleRect", &Slider::handleRect),
+                           Field("direction", &Slider::direction),
+                           Field("wholeNumbers", &Slider::wholeNumbers));
 
 }  // namespace engine::ui

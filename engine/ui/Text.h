@@ -41,6 +41,22 @@ public:
     LayoutSizes LayoutSizesOn(Axis axis) override;
     Font* fontTexture() const override { return activeFont(); }
 
+    static bool RegisterTemplateFields() {
+        auto b = ComponentRegistry::Default().Register<Text>("Text");
+        GraphicFields(b);
+        b.Field("text", &Text::text_)
+            .Field("fontSize", &Text::fontSize)
+            .Field("fontStyle", &Text::fontStyle)
+            .Field("alignment", &Text::alignment)
+            .Field("wrap", &Text::wrap)
+            .Field("richText", &Text::richText)
+            .Field("bestFit", &Text::bestFit)
+            .Field("minSize", &Text::minSize)
+            .Field("maxSize", &Text::maxSize)
+            .Field("lineSpacing", &Text::lineSpacing);
+        return true;
+    }
+
 protected:
     // Hook for labels that change their text mesh after layout (rich text); extra quads may be added.
     virtual void ModifyTextMesh(TextMesh& mesh) { (void)mesh; }
@@ -57,5 +73,7 @@ private:
     TextSettings cachedSettings_;
     int cachedGeneration_ = -1;
 };
+
+inline const bool kestovaRegisteredText = Text::RegisterTemplateFields();
 
 }  // namespace engine::ui

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
@@ -53,5 +54,9 @@ private:
     void NotifyToggleOn(Toggle& t);
     std::vector<Handle<Toggle>> toggles_;
 };
+
+KESTOVA_REGISTER_COMPONENT(Toggle, Field("targetGraphic", &Toggle::targetGraphic),
+                           Field("graphic", &Toggle::graphic));
+KESTOVA_REGISTER_COMPONENT(ToggleGroup, Field("allowSwitchOff", &ToggleGroup::allowSwitchOff));
 
 }  // namespace engine::ui

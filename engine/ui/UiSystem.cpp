@@ -65,10 +65,16 @@ Vec2 UiSystem::CanvasToScreenSpace(Vec3 p) const {
 Font* UiSystem::defaultFont() {
     if (!defaultFontTried_) {
         defaultFontTried_ = true;
-        defaultFont_ = Font::LoadDefault();
+        defaultFont_ = Font::Load(defaultFontPath_);
         if (!defaultFont_) LogError("no default font: texts draw nothing until they are given a font");
     }
     return defaultFont_.get();
+}
+
+void UiSystem::SetDefaultFontPath(std::string path) {
+    defaultFontPath_ = std::move(path);
+    defaultFont_.reset();
+    defaultFontTried_ = false;
 }
 
 void UiSystem::AttachRenderSystem(RenderSystem& render) {

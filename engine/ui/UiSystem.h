@@ -3,9 +3,11 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/Font.h"
@@ -42,8 +44,9 @@ public:
     Vec3 ScreenToCanvasSpace(Vec2 screenPoint) const;
     Vec2 CanvasToScreenSpace(Vec3 canvasPoint) const;
 
-    // DejaVu Sans, loaded once; null (logged once) when it is missing.
+    // DejaVu Sans unless another font file is set; loaded once, null (logged once) when it cannot be.
     Font* defaultFont();
+    void SetDefaultFontPath(std::string path);
 
     // Runs after the meshes are built and before the canvases draw, once per frame.
     Event<> onPreRender;
@@ -73,11 +76,14 @@ private:
 
     Vec2 screenSize_{1920, 1080};
     RenderSystem* render_ = nullptr;
+    std::string defaultFontPath_ = Font::DefaultPath();
     std::unique_ptr<Font> defaultFont_;
     bool defaultFontTried_ = false;
     int64_t preparedFrame_ = -1;
     Subscription drawPhase_;
     Subscription overlay_;
 };
+
+KESTOVA_REGISTER_COMPONENT(UiSystem);
 
 }  // namespace engine::ui

@@ -1,6 +1,6 @@
 // bundlepack: packs the bundle folders of the content tree and writes their manifest bundle.
 //   bundlepack <source-folder> <output-folder> [--root <platform root>]
-// Every sub-folder of <source-folder> named like "common.assetbundle" becomes
+// Every sub-folder of <source-folder>, "common" or "common.assetbundle", becomes
 // <output-folder>/<root>/common.assetbundle; the manifest is <output-folder>/<root>/<root>.assetbundle.
 #include <cstdio>
 #include <string>

@@ -1,0 +1,99 @@
+// protocat end to end: JSON to bytes to JSON, and the exit code of bad input.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ToolRun Protocat(const std::string& arguments, const std::string& input) {
+    fs::path dir = fs::temp_directory_path() / ("protocat-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "in", std::ios::binary) << input;
+    std::string command = std::string(KESTOVA_PROTOCAT) + " " + arguments + " < " + (dir / "in").string() +
+                          " > " + (dir / "out").string() + " 2> " + (dir / "err").string();
+    int status = std::system(command.c_str());
+    ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "out"), ReadFile(dir / "err")};
+    fs::remove_all(dir);
+    return run;
+}
+
+TEST(Protocat, EncodesAndDecodesAClubRequest) {
+    const std::string json = R"({"Platform":"Android","ClubName":"Bees","Private":true,"MinLevel":-2,
+                                 "SocialPlatform":1})";
+    ToolRun encoded = Protocat("encode Zandrell.ProtoData.Club.CreateRequest", json);
+    ASSERT_EQ(encoded.exitCode, 0) << encoded.err;
+    EXPECT_EQ(encoded.out.substr(0, 10), std::string("\xAA\x06\x07"
+                                                     "Android",
+                                                     10));
+
+    ToolRun decoded = Protocat("decode Zandrell.ProtoData.Club.CreateRequest", encoded.out);
+    ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+    nlohmann::json expected = nlohmann::json::parse(json);
+    expected["Level"] = 0;  // integers are always present, unset strings absent
+    EXPECT_EQ(nlohmann::json::parse(decoded.out), expected);
+}
+
+TEST(Protocat, ListWrappersAndInt64) {
+    const std::string json = R"({"ErrorCode":1,"RequestId":0,"LastTicks":638400000000000000,
+        "Messages":{"InternalData":[{"MessageId":"m","SendTime":-5},{}],"InternalNull":[false,true]}})";
+    ToolRun encoded = Protocat("encode Zandrell.ProtoData.Message.ListMessageResponse", json);
+    ASSERT_EQ(encoded.exitCode, 0) << encoded.err;
+    ToolRun decoded = Protocat("decode Zandrell.ProtoData.Message.ListMessageResponse", encoded.out);
+    ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+    nlohmann::json out = nlohmann::json::parse(decoded.out);
+    EXPECT_EQ(out["LastTicks"].get<std::int64_t>(), 638400000000000000);
+    EXPECT_EQ(out["Messages"]["InternalNull"], nlohmann::json::parse("[false,true]"));
+    EXPECT_EQ(out["Messages"]["InternalData"][0]["SendTime"], -5);
+    EXPECT_EQ(out["Messages"]["InternalData"][0]["MessageId"], "m");
+}
+
+TEST(Protocat, BadInputExitsTwoWithAMessage) {
+    struct Case {
+        const char* arguments;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"encode Zandrell.ProtoData.Club.NoSuchThing", "{}"},
+        {"encode Zandrell.ProtoData.Club.CreateRequest", "{not json"},
+        {"encode Zandrell.ProtoData.Club.CreateRequest", R"({"Nope":1})"},
+        {"encode Zandrell.ProtoData.Club.CreateRequest", R"({"MinLevel":"3"})"},
+        {"encode Zandrell.ProtoData.Club.CreateRequest", R"({"MinLevel":3000000000})"},
+        {"encode Zandrell.ProtoData.Club.Club", R"({"Members":{"InternalData":[1]}})"},
+        {"decode Zandrell.ProtoData.BaseResponse", "\x08"},
+        {"decode Zandrell.ProtoData.Message.ListMessageResponse", std::string("\xB2\x06\x01\x30", 4)},
+        {"frobnicate Zandrell.ProtoData.BaseResponse", ""},
+        {"encode", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ToolRun run = Protocat(c.arguments, c.input);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("protocat: "), std::string::npos);
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+}  // namespace
