@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/BoardScene.h"
 #include "app/StandInScreens.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Log.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     if (!o.seedGiven) o.seed = (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
     engine::LogInfo("seed " + std::to_string(o.seed));
     if (o.headless) return RunHeadless(o);
+    if (o.level > 0) return kestova::app::RunBoardScene(o);
     // Until the game's own screens arrive the window shows stand-in screens on the screen stacks.
     if (!o.screenshotPath.empty())
         return kestova::app::WriteStandInScreenshot(o.seed, o.frames, o.screenshotPath);

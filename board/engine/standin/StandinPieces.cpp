@@ -1,0 +1,98 @@
+#include "board/engine/standin/StandinPieces.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "framework/PrefabSource.h"
+
+namespace kestova {
+namespace {
+
+std::shared_ptr<engine::Sprite> RimmedTile() {
+    const int size = 64;
+    engine::Image image(size, size, {255, 255, 255, 255});
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int edge = std::min(std::min(x, y), std::min(size - 1 - x, size - 1 - y));
+            if (edge < 4) image.SetPixel(x, y, {200, 200, 200, 255});
+        }
+    }
+    return engine::Sprite::Create(std::make_shared<engine::Texture>(std::move(image), "standin tile"));
+}
+
+engine::SpriteRenderer& AddTile(engine::GameObject& object, const std::shared_ptr<engine::Sprite>& tile,
+                                float side, engine::Color tint, int order) {
+    auto& picture = object.world().CreateObject("picture", &object.transform());
+    const float scale = side / tile->size().x;
+    picture.transform().SetLocalScale({scale, scale, 1});
+    auto& renderer = picture.AddComponent<engine::SpriteRenderer>();
+    renderer.sprite.asset = tile;
+    renderer.color = tint;
+    renderer.sortingOrder = order;
+    return renderer;
+}
+
+}  // namespace
+
+StandinTemplates::StandinTemplates(const std::filesystem::path& contentDir)
+    : assets_(contentDir), templates_(assets_), tile_(RimmedTile()) {
+    PrefabSource::Install(
+        [this](const std::string& name, engine::Transform* parent) { return Instantiate(name, parent); });
+    engine::ComponentRegistry::Default().SetAssetResolver(this);
+}
+
+StandinTemplates::~StandinTemplates() {
+    engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
+    PrefabSource::Install(nullptr);
+}
+
+std::shared_ptr<void> StandinTemplates::Resolve(std::string_view loaderName, std::type_index type) const {
+    if (type != std::type_index(typeid(engine::Sprite))) return nullptr;
+    if (auto cached = sprites_.find(loaderName); cached != sprites_.end()) return cached->second;
+    std::shared_ptr<engine::Sprite> sprite;
+    if (auto bytes = assets_.FindText(loaderName)) {
+        auto data = reinterpret_cast<const uint8_t*>(bytes->data());
+        if (auto image = engine::Image::Decode({data, bytes->size()})) {
+            sprite = engine::Sprite::Create(
+                std::make_shared<engine::Texture>(std::move(*image), std::string(loaderName)));
+        }
+    }
+    sprites_.emplace(std::string(loaderName), sprite);
+    return sprite;
+}
+
+engine::GameObject* StandinTemplates::Instantiate(const std::string& name, engine::Transform* parent) {
+    // The loader adds ".prefab" to a template name without extension.
+    std::string file = name;
+    auto slash = file.find_last_of('/');
+    if (file.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) file += ".prefab";
+    if (templates_.Get(file)) return templates_.Instantiate(file, parent);
+    return MakeStandin(file, parent);
+}
+
+engine::GameObject* StandinTemplates::MakeStandin(const std::string& file, engine::Transform* parent) {
+    const std::string base = file.substr(0, file.size() - std::string(".prefab").size());
+    auto& world = *engine::World::Current();
+    if (base == "SelectGrid") {
+        auto& marker = world.CreateObject("SelectGrid(Clone)", parent);
+        AddTile(marker, tile_, 1.1f, {1, 1, 1, 0.45f}, 200);
+        return &marker;
+    }
+    return nullptr;
+}
+
+void StandinTemplates::FillMissingSprites(engine::GameObject& object, float alpha) {
+    for (auto* renderer : object.GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+        if (renderer->sprite.asset) continue;
+        renderer->sprite.asset = tile_;
+        const float scale = 1.1f / tile_->size().x;
+        renderer->transform().SetLocalScale({scale, scale, 1});
+        renderer->color = {0.25f, 0.30f, 0.45f, alpha};
+    }
+}
+
+}  // namespace kestova

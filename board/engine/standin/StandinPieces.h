@@ -1,0 +1,47 @@
+// Stand-in template source for the board: content templates and sprites, plus the looks the art lacks.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include "board/model/ContentAssets.h"
+#include "board/model/ContentTemplates.h"
+#include "engine/core/ComponentRegistry.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+struct Sprite;
+}  // namespace engine
+
+namespace kestova {
+
+// Templates and sprites from the content folder, with a stand-in selection marker and cell tile while
+// the content has none of its own.
+class StandinTemplates : public engine::AssetResolver {
+public:
+    explicit StandinTemplates(const std::filesystem::path& contentDir);
+    ~StandinTemplates();
+    StandinTemplates(const StandinTemplates&) = delete;
+    StandinTemplates& operator=(const StandinTemplates&) = delete;
+
+    const ContentAssets& assets() const { return assets_; }
+    engine::GameObject* Instantiate(const std::string& name, engine::Transform* parent);
+    // Sprites named by templates ("Sprites/Pieces/Apple.png"), decoded from the content folder.
+    std::shared_ptr<void> Resolve(std::string_view loaderName, std::type_index type) const override;
+    // Gives every sprite renderer under `object` that has no sprite a plain tile.
+    void FillMissingSprites(engine::GameObject& object, float alpha);
+
+private:
+    engine::GameObject* MakeStandin(const std::string& file, engine::Transform* parent);
+
+    ContentAssets assets_;
+    ContentTemplates templates_;
+    std::shared_ptr<engine::Sprite> tile_;
+    mutable std::map<std::string, std::shared_ptr<engine::Sprite>, std::less<>> sprites_;
+};
+
+}  // namespace kestova
