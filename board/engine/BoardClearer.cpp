@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "board/engine/BoardDelay.h"
+#include "board/engine/BoardParts.h"
 #include "board/engine/BoardSprite.h"
 #include "board/engine/MatchFinder.h"
 #include "board/model/CandyHelper.h"
@@ -31,6 +32,8 @@ struct Pass {
     std::string step;
     int flights = 0;
     int removed = 0;
+    // Where the last wanted piece of the pass went; later pieces of the pass follow it there.
+    engine::Vec3 goal{};
 };
 
 }  // namespace
@@ -69,6 +72,16 @@ bool WantedByGoal(BoardSprite& board, const BaseElement& piece, engine::Vec3& po
     return goals && goals->LogicCollect(piece.gameObject().name(), position);
 }
 
+// The same for a piece of a pass: once one piece of the pass flies, the rest fly after it.
+bool FliesToGoal(BoardSprite& board, const BaseElement& piece, Pass& pass) {
+    engine::Vec3 position{};
+    if (WantedByGoal(board, piece, position)) {
+        pass.goal = position;
+        return true;
+    }
+    return pass.flights > 0;
+}
+
 }  // namespace
 
 void BoardClearer::PlayEffect(const std::string& prefab, BaseElement& on, float lifetime) {
@@ -93,11 +106,13 @@ void BoardClearer::DestoryGrids(std::vector<BaseGrid*> grids, BaseGrid& mainGrid
     pass->prefab = prefab;
     pass->scaleIn = scaleIn;
     pass->step = board_.world().random().NewGuid();
-    const bool grass = std::any_of(grids.begin(), grids.end(), [](BaseGrid* c) { return c->IsGrasslandGrid; });
+    const bool grass =
+        std::any_of(grids.begin(), grids.end(), [](BaseGrid* c) { return c->IsGrasslandGrid; });
     MatchFinder finder(board_);
     std::vector<BaseGrid*> area;
     finder.FillSameGrid(mainGrid, area);
     std::vector<engine::Handle<BaseGrid>> areaHandles(area.begin(), area.end());
+    const std::string mainName = mainGrid.Element ? mainGrid.Element->gameObject().name() : "";
     engine::Handle<BaseGrid> mainHandle(&mainGrid);
     engine::Handle<BoardSprite> owner(&board_);
 
@@ -117,12 +132,11 @@ void BoardClearer::DestoryGrids(std::vector<BaseGrid*> grids, BaseGrid& mainGrid
 
             if (prefab.empty()) {
                 ++pass->removed;
-                engine::Vec3 goal{};
-                if (WantedByGoal(board_, *piece, goal) || pass->flights > 0) {
+                if (FliesToGoal(board_, *piece, *pass)) {
                     const float wait = float(pass->flights++) * kStagger;
                     // Timed so that the cell is free again even when the flying piece is destroyed early.
                     cell->AppendAnimation(AnimationStyle::ProhibitMatchable, wait + 0.3f);
-                    FlyToGoal(board_, *piece, goal, wait);
+                    FlyToGoal(board_, *piece, pass->goal, wait);
                 } else {
                     cell->AppendAnimation(AnimationStyle::ProhibitMatchable, 0.25f);
                     PopAndDestroy(*piece, 0.4f);
@@ -131,9 +145,11 @@ void BoardClearer::DestoryGrids(std::vector<BaseGrid*> grids, BaseGrid& mainGrid
             } else {
                 ++pass->removed;
                 const bool forming = cell == &mainGrid;
-                const bool aboveForming = cell->Point.col == mainGrid.Point.col &&
-                                          cell->Point.row == mainGrid.Point.row - 1;
-                cell->AppendAnimation(AnimationStyle::ProhibitMatchable, forming ? 0.5f : aboveForming ? 0.45f : 0.35f);
+                const bool aboveForming =
+                    cell->Point.col == mainGrid.Point.col && cell->Point.row == mainGrid.Point.row - 1;
+                cell->AppendAnimation(AnimationStyle::ProhibitMatchable, forming        ? 0.5f
+                                                                         : aboveForming ? 0.45f
+                                                                                        : 0.35f);
                 CandyHelper::CreatorLight(*cell);
                 engine::Handle<BaseElement> old(piece);
                 if (forming) {
@@ -171,10 +187,9 @@ void BoardClearer::DestoryGrids(std::vector<BaseGrid*> grids, BaseGrid& mainGrid
                         }
                         BaseElement* former = old.get();
                         if (!former) return;
-                        engine::Vec3 goal{};
-                        if (WantedByGoal(*b, *former, goal) || pass->flights > 0) {
+                        if (FliesToGoal(*b, *former, *pass)) {
                             if (special) BoardClearer(*b).TopElementDuration(*special, 1);
-                            FlyToGoal(*b, *former, goal, float(pass->flights++) * kStagger);
+                            FlyToGoal(*b, *former, pass->goal, float(pass->flights++) * kStagger);
                         } else {
                             b->world().Destroy(former->gameObject());
                         }
@@ -195,9 +210,8 @@ void BoardClearer::DestoryGrids(std::vector<BaseGrid*> grids, BaseGrid& mainGrid
                         BaseElement* slid = old.get();
                         if (!b || !slid) return;
                         slid->transform().SetLocalScale({1, 1, 1});
-                        engine::Vec3 goal{};
-                        if (WantedByGoal(*b, *slid, goal) || pass->flights > 0) {
-                            FlyToGoal(*b, *slid, goal, float(pass->flights++) * kStagger);
+                        if (FliesToGoal(*b, *slid, *pass)) {
+                            FlyToGoal(*b, *slid, pass->goal, float(pass->flights++) * kStagger);
                         } else {
                             b->world().Destroy(slid->gameObject());
                         }
@@ -206,14 +220,13 @@ void BoardClearer::DestoryGrids(std::vector<BaseGrid*> grids, BaseGrid& mainGrid
                 }
             }
         }
-        BaseElement* now = cell->Element.get();
-        BaseElement* hit = now ? now : (piece->IsAlive() && stays ? piece : nullptr);
-        if (hit && hit->EatMatch()) continue;
+        if (piece->IsAlive() && piece->EatMatch()) continue;
         cell->DestoryExtra();
     }
 
-    // The collect event counts the pass; it has no seam on this board yet.
-    (void)pass->removed;
+    if (BoardLevelSeams* level = LevelSeamsOf(board_)) {
+        level->CollectNumber(mainName, pass->removed, mainGrid.transform().position());
+    }
 
     for (const auto& handle : areaHandles) {
         if (BaseGrid* cell = handle.get()) finder.UpdateDetection(cell, false);
@@ -238,6 +251,9 @@ bool BoardClearer::ClearOne(const std::string& step_identifier, BaseGrid& grid, 
         const bool stays = piece->Matched(step_identifier, "Clear");
         if (!stays && piece->IsAlive() && grid.Element.get() == piece) {
             grid.UpdateElement(nullptr, false);
+            if (BoardLevelSeams* level = LevelSeamsOf(board_)) {
+                level->CollectNumber(piece->gameObject().name(), 1, piece->transform().position());
+            }
             engine::Vec3 goal{};
             if (WantedByGoal(board_, *piece, goal)) {
                 const float flight = PieceMotion::FlightSeconds(piece->transform().position(), goal);

@@ -1,4 +1,5 @@
-// Clears matched cells: hits pieces, overlays and neighbours, sends goal pieces flying and forms special pieces.
+// Clears matched cells: hits pieces, overlays and neighbours, sends goal pieces flying and forms special
+// pieces.
 #pragma once
 
 #include <string>
@@ -18,7 +19,8 @@ public:
 
     // One clearing pass over a shape's cells under a new step identifier; `prefab` is the special piece
     // that forms on `mainGrid`, "" for a plain match.
-    void DestoryGrids(std::vector<BaseGrid*> grids, BaseGrid& mainGrid, const std::string& prefab, bool scaleIn);
+    void DestoryGrids(std::vector<BaseGrid*> grids, BaseGrid& mainGrid, const std::string& prefab,
+                      bool scaleIn);
     // Clears one cell for a booster pass; true when something absorbed the hit before the cell's overlays,
     // else whether one of those did.
     bool ClearGrid(const std::string& step_identifier, BaseGrid& grid);

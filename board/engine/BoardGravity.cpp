@@ -85,11 +85,13 @@ void BoardGravity::CreatorGrid(BaseGrid& baseGrid) {
     std::string name = baseGrid.Config->Random(random);
     std::string extra;
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     if (lower.starts_with("jelly")) {
         extra = name;
         name = spawner->Config ? spawner->Config->RandomElement(random) : "";
-    } else if (board_.booster_uild_activity_total > 0 && board_.Seams().BuildActivity(board_.Level().Hard).running &&
+    } else if (board_.booster_uild_activity_total > 0 &&
+               board_.Seams().BuildActivity(board_.Level().Hard).running &&
                board_.world().random().Value() < board_.booster_uild_activity_random) {
         extra = "BuildActivity";
         --board_.booster_uild_activity_total;
@@ -99,7 +101,8 @@ void BoardGravity::CreatorGrid(BaseGrid& baseGrid) {
 }
 
 void BoardGravity::CreatorCola(BaseGrid& baseGrid) {
-    if (BaseGrid* spawner = baseGrid.CreatorGrid.get()) spawner->UpdateElement(spawner->transform().position(), "Cola", "");
+    if (BaseGrid* spawner = baseGrid.CreatorGrid.get())
+        spawner->UpdateElement(spawner->transform().position(), "Cola", "");
 }
 
 DropStyle BoardGravity::UpdateDropGrid(int row, int col, const GridTable& grids, bool delay) {
@@ -232,7 +235,8 @@ bool BoardGravity::IsStepCompleted(bool isMatching) {
             if (cell->Element && cell->IsDropable() && OpenPortalExit(*cell, false)) return false;
             if (cell->IsAnimation()) return false;
             if (!board_.IsStay(row, col, g)) return false;
-            if (isMatching && cell->Element && finder.CheckDetection(row, col, g, true).IsMatch()) return false;
+            if (isMatching && cell->Element && finder.CheckDetection(row, col, g, true).IsMatch())
+                return false;
             if (cell->IsEmpty() && cell->IsCreator()) return false;
         }
     }

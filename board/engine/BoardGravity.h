@@ -1,4 +1,5 @@
-// Gravity of the board: refills from spawners, straight and diagonal falls, portals, landings and the settled test.
+// Gravity of the board: refills from spawners, straight and diagonal falls, portals, landings and the settled
+// test.
 #pragma once
 
 namespace kestova {

@@ -34,7 +34,8 @@ class WithBoardParts : public Scene, public BoardLevelSeams {
 public:
     using Scene::Scene;
 
-    MatchPoint CheckDetection(BoardSprite& board, BaseGrid& cell, const GridTable& grids, bool isStay) override {
+    MatchPoint CheckDetection(BoardSprite& board, BaseGrid& cell, const GridTable& grids,
+                              bool isStay) override {
         return MatchFinder(board).CheckDetection(cell.Point.row, cell.Point.col, grids, isStay);
     }
     void UpdateDetection(BoardSprite& board, BaseGrid& cell, bool isStay) override {

@@ -28,7 +28,8 @@ void WallBreaker::Break(BaseGrid& cell, TrumpWall& wall, bool score, float effec
     RunAfter(board_.world(), effectDelay, [owner, at] {
         BoardSprite* b = owner.get();
         BaseGrid* c = at.get();
-        if (b && c) b->Seams().PlayEffect("fx_geduan.prefab", c->transform(), ConstHelper::EffectOrderLayer, 1.0f);
+        if (b && c)
+            b->Seams().PlayEffect("fx_geduan.prefab", c->transform(), ConstHelper::EffectOrderLayer, 1.0f);
     });
     board_.PlaySound("trump_wall.wav");
 }
@@ -51,10 +52,18 @@ void WallBreaker::DestoryWalls(BaseGrid* cell, Direction direction) {
     if (!cell) return;
     const Point p = cell->Point;
     switch (direction) {
-        case Direction::Up: DestoryWall(board_.GetVisableGrid(p.AddRow(-1)), LockDirection::Down); break;
-        case Direction::Down: DestoryWall(cell, LockDirection::Down); break;
-        case Direction::Left: DestoryWall(board_.GetVisableGrid(p.AddCol(-1)), LockDirection::Right); break;
-        case Direction::Right: DestoryWall(cell, LockDirection::Right); break;
+        case Direction::Up:
+            DestoryWall(board_.GetVisableGrid(p.AddRow(-1)), LockDirection::Down);
+            break;
+        case Direction::Down:
+            DestoryWall(cell, LockDirection::Down);
+            break;
+        case Direction::Left:
+            DestoryWall(board_.GetVisableGrid(p.AddCol(-1)), LockDirection::Right);
+            break;
+        case Direction::Right:
+            DestoryWall(cell, LockDirection::Right);
+            break;
     }
 }
 

@@ -10,7 +10,8 @@ namespace {
 
 int CheeseCount(PartsFixture& f, int rows, int cols) {
     int n = 0;
-    for (const std::string& line : f.Snapshot(rows, cols)) n += int(std::count(line.begin(), line.end(), 'K'));
+    for (const std::string& line : f.Snapshot(rows, cols))
+        n += int(std::count(line.begin(), line.end(), 'K'));
     return n;
 }
 

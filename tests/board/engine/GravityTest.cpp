@@ -31,22 +31,38 @@ INSTANTIATE_TEST_SUITE_P(
     Falls, FallTable,
     ::testing::Values(
         // The cleared row is refilled from the creator cells' scripted queues.
-        FallCase{"RowOfThreeRefills", {"* * * *", "D A E F", "A B A C"}, {{0, "BE"}, {1, "CF"}, {2, "DB"}, {3, "E"}},
-                 1, 1, 2, 1, {"E F B E", "B C D F", "D B E C"}},
+        FallCase{"RowOfThreeRefills",
+                 {"* * * *", "D A E F", "A B A C"},
+                 {{0, "BE"}, {1, "CF"}, {2, "DB"}, {3, "E"}},
+                 1,
+                 1,
+                 2,
+                 1,
+                 {"E F B E", "B C D F", "D B E C"}},
         // The falling column lines up three E, which clear in turn and refill again.
         FallCase{"CascadeClearsWhatTheFallLinesUp",
                  {"* * * *", "E F E B", "E D B C", "A A C A", "E C D B"},
-                 {{0, "DFABC"}, {1, "BC"}, {2, "AF"}, {3, "D"}}, 3, 2, 3, 3,
+                 {{0, "DFABC"}, {1, "BC"}, {2, "AF"}, {3, "D"}},
+                 3,
+                 2,
+                 3,
+                 3,
                  {"C C F D", "B B A B", "A F E C", "F D B C", "D C D B"}},
         // A spawner fills an empty column one piece after another.
-        FallCase{"SpawnerFillsAColumnInQueueOrder", {"*", "_", "_"}, {{0, "ABC"}}, -1, 0, 0, 0, {"C", "B", "A"}},
+        FallCase{
+            "SpawnerFillsAColumnInQueueOrder", {"*", "_", "_"}, {{0, "ABC"}}, -1, 0, 0, 0, {"C", "B", "A"}},
         // A piece passes a through cell and rests below it.
         FallCase{"PieceFallsThroughAThroughCell", {"A", "T", "_"}, {}, -1, 0, 0, 0, {"_", "_", "A"}},
         // Under a blocker, the upper-left piece slides down-right; the upper-right one gives way.
         FallCase{"DiagonalSlideFromTheUpperLeft", {"A X B", "C _ D"}, {}, -1, 0, 0, 0, {"_ X B", "C A D"}},
         // A piece on a portal entrance comes out at the exit and falls on; the next follows it.
         FallCase{"PortalCarriesPiecesToItsExit",
-                 {"A . _+PortalOut@p1", "B+PortalIn@p1 . _", ". . _"}, {}, -1, 0, 0, 0,
+                 {"A . _+PortalOut@p1", "B+PortalIn@p1 . _", ". . _"},
+                 {},
+                 -1,
+                 0,
+                 0,
+                 0,
                  {"_ . _", "_ . A", ". . B"}}),
     [](const ::testing::TestParamInfo<FallCase>& info) { return std::string(info.param.name); });
 
@@ -61,7 +77,8 @@ TEST(Gravity, TheSettledTestWaitsForOpenMatchesOnlyWhenAsked) {
 TEST(Gravity, AMissingEffectDoesNotLeaveClearedCellsBusy) {
     PartsFixture f;
     f.scene->missingEffects = {"fx_sangexiaochu.prefab", "fx_hecheng.prefab"};
-    f.Open(PartsFixture::Level({"* * * *", "D A E F", "A B A C"}, {{0, "BE"}, {1, "CF"}, {2, "DB"}, {3, "E"}}));
+    f.Open(
+        PartsFixture::Level({"* * * *", "D A E F", "A B A C"}, {{0, "BE"}, {1, "CF"}, {2, "DB"}, {3, "E"}}));
     f.Swap(1, 1, 2, 1);
     ASSERT_TRUE(f.Settle(10));
     EXPECT_EQ(f.Snapshot(3, 4), (std::vector<std::string>{"E F B E", "B C D F", "D B E C"}));

@@ -28,7 +28,8 @@ TEST_P(ShapeTable, SwapClearsTheShapeAndFormsItsPiece) {
               c.after);
     EXPECT_EQ(f.Count(f.scene->sounds, "complex.wav"), c.complex ? 1 : 0);
     for (int r = 0; r < int(c.after.size()); ++r) {
-        for (int col = 0; f.Cell(r, col); ++col) EXPECT_FALSE(f.Cell(r, col)->IsAnimation()) << r << "," << col;
+        for (int col = 0; f.Cell(r, col); ++col)
+            EXPECT_FALSE(f.Cell(r, col)->IsAnimation()) << r << "," << col;
     }
 }
 
@@ -36,17 +37,56 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTable,
     ::testing::Values(
         ShapeCase{"RowOfThree", {"D A E F", "A B A C"}, 0, 1, 1, 1, {"D B E F", "_ _ _ C"}, false},
-        ShapeCase{"RowOfFourMakesAColumnPiece", {"D A E F B", "A B A A C"}, 0, 1, 1, 1,
-                  {"D B E F B", "_ | _ _ C"}, true},
-        ShapeCase{"ColumnOfFourMakesARowPiece", {"B A C", "C A D", "A B E", "D A F"}, 2, 0, 2, 1,
-                  {"B _ C", "C _ D", "B - E", "D _ F"}, true},
-        ShapeCase{"RowOfFiveMakesAColourBomb", {"D E A F B", "A A B A A"}, 0, 2, 1, 2,
-                  {"D E B F B", "_ _ @ _ _"}, true},
-        ShapeCase{"LShapeMakesABomb", {"A B C", "A C D", "C A A", "A D E"}, 2, 0, 3, 0,
-                  {"_ B C", "_ C D", "O _ _", "C D E"}, true},
-        ShapeCase{"TShapeMakesABomb", {"B A C", "A D A", "C A E", "D A F"}, 0, 1, 1, 1,
-                  {"B D C", "_ O _", "C _ E", "D _ F"}, true},
-        ShapeCase{"SquareMakesAFlyBomb", {"A A B", "A C A"}, 1, 1, 1, 2, {"_ _ B", "_ Y C"}, true}),
+        ShapeCase{"RowOfFourMakesAColumnPiece",
+                  {"D A E F B", "A B A A C"},
+                  0,
+                  1,
+                  1,
+                  1,
+                  {"D B E F B", "_ | _ _ C"},
+                  true},
+        ShapeCase{"ColumnOfFourMakesARowPiece",
+                  {"B A C", "C A D", "A B E", "D A F"},
+                  2,
+                  0,
+                  2,
+                  1,
+                  {"B _ C", "C _ D", "B - E", "D _ F"},
+                  true},
+        ShapeCase{"RowOfFiveMakesAColourBomb",
+                  {"D E A F B", "A A B A A"},
+                  0,
+                  2,
+                  1,
+                  2,
+                  {"D E B F B", "_ _ @ _ _"},
+                  true},
+        ShapeCase{"LShapeMakesABomb",
+                  {"A B C", "A C D", "C A A", "A D E"},
+                  2,
+                  0,
+                  3,
+                  0,
+                  {"_ B C", "_ C D", "O _ _", "C D E"},
+                  true},
+        ShapeCase{"TShapeMakesABomb",
+                  {"B A C", "A D A", "C A E", "D A F"},
+                  0,
+                  1,
+                  1,
+                  1,
+                  {"B D C", "_ O _", "C _ E", "D _ F"},
+                  true},
+        ShapeCase{"SquareMakesAFlyBomb", {"A A B", "A C A"}, 1, 1, 1, 2, {"_ _ B", "_ Y C"}, true},
+        // The box beside the run takes the neighbour hit; the box not beside it keeps its place.
+        ShapeCase{"BlockerBesideAMatchTakesTheHit",
+                  {"X D E X", "A A B C", "C D A E"},
+                  1,
+                  2,
+                  2,
+                  2,
+                  {"_ D E X", "_ _ _ C", "C D B E"},
+                  false}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 TEST(MatchRanking, AnLShapeOutranksALineOfFourInTheSameArea) {
@@ -67,7 +107,8 @@ TEST(MatchRanking, ASquareOfLockedPiecesDoesNotHideARealRunOfThree) {
     // The run clears (its locks take the hit); unlocked, the square then forms a fly bomb in the
     // re-detection of the same area, and the other two locks take that pass's hit.
     EXPECT_EQ(f.Snapshot(4, 3), (std::vector<std::string>{"A _ B", "A Y C", "B _ .", "C D _"}));
-    for (auto [r, c] : {std::pair{0, 0}, {1, 0}}) EXPECT_FALSE(f.Cell(r, c)->HasExtra<Lock>()) << r << "," << c;
+    for (auto [r, c] : {std::pair{0, 0}, {1, 0}})
+        EXPECT_FALSE(f.Cell(r, c)->HasExtra<Lock>()) << r << "," << c;
 }
 
 TEST(MatchShapes, RunsStopBeforePiecesThatAreAboutToFall) {
@@ -91,8 +132,9 @@ TEST(MatchSound, CloseDetectionsStepUpTheComboClipUpToFour) {
     }
     f.headless.RunSeconds(1.0);
     finder.PlayDetectionSound("");
-    EXPECT_EQ(f.scene->sounds, (std::vector<std::string>{"eliminate_1.wav", "eliminate_2.wav", "eliminate_3.wav",
-                                                         "eliminate_4.wav", "eliminate_4.wav", "eliminate_1.wav"}));
+    EXPECT_EQ(f.scene->sounds,
+              (std::vector<std::string>{"eliminate_1.wav", "eliminate_2.wav", "eliminate_3.wav",
+                                        "eliminate_4.wav", "eliminate_4.wav", "eliminate_1.wav"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "board/engine/BoardGravity.h"
 // The piece kinds the shipped templates name register themselves through their headers.
+#include "board/model/BoardConstants.h"
 #include "board/model/Bottle.h"
 #include "board/model/Box.h"
 #include "board/model/BoxGrassland.h"
@@ -13,6 +14,8 @@
 #include "board/model/Cheese.h"
 #include "board/model/ColaMachine.h"
 #include "board/model/Collectibles.h"
+#include "board/model/ContentAssets.h"
+#include "board/model/EngineRandom.h"
 #include "board/model/Frame.h"
 #include "board/model/Grids.h"
 #include "board/model/HotDogMachine.h"
@@ -23,23 +26,20 @@
 #include "board/model/SimpleExtras.h"
 #include "board/model/SortingSprite.h"
 #include "board/model/SpecialPieces.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/ArmatureAnimation.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
-#include "board/model/BoardConstants.h"
-#include "board/model/ContentAssets.h"
-#include "board/model/EngineRandom.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "tests/board/engine/BoardFixture.h"
 
 namespace kestova::test {
 namespace {
 
 std::string ColourOf(char letter) {
-    static const std::map<char, std::string> names = {{'A', "Apple"}, {'B', "Book"}, {'C', "Cake"},
-                                                      {'D', "Coffee"}, {'E', "Hat"}, {'F', "Flower"}};
+    static const std::map<char, std::string> names = {{'A', "Apple"},  {'B', "Book"}, {'C', "Cake"},
+                                                      {'D', "Coffee"}, {'E', "Hat"},  {'F', "Flower"}};
     auto it = names.find(letter);
     return it == names.end() ? "" : it->second;
 }
@@ -47,7 +47,8 @@ std::string ColourOf(char letter) {
 }  // namespace
 
 std::string PartsGoals::Strip(std::string name) {
-    for (auto at = name.find("(Clone)"); at != std::string::npos; at = name.find("(Clone)")) name.erase(at, 7);
+    for (auto at = name.find("(Clone)"); at != std::string::npos; at = name.find("(Clone)"))
+        name.erase(at, 7);
     return name;
 }
 
@@ -95,7 +96,8 @@ PartsFixture::PartsFixture(unsigned seed) : headless(seed) {
 
 PartsFixture::~PartsFixture() = default;
 
-std::string PartsFixture::Level(const std::vector<std::string>& rows, const std::map<int, std::string>& queues) {
+std::string PartsFixture::Level(const std::vector<std::string>& rows,
+                                const std::map<int, std::string>& queues) {
     nlohmann::json level = nlohmann::json::parse(BoardFixture::LevelText(rows));
     for (const auto& [col, letters] : queues) {
         auto& cell = level["grids"][std::size_t(col)];
@@ -156,9 +158,9 @@ bool PartsFixture::Settle(float seconds) {
 
 std::vector<std::string> PartsFixture::Snapshot(int rows, int cols) const {
     static const std::map<std::string, std::string> tokens = {
-        {"Apple", "A"}, {"Book", "B"}, {"Cake", "C"}, {"Coffee", "D"}, {"Hat", "E"}, {"Flower", "F"},
-        {"Box", "X"}, {"Cheese", "K"}, {"VerticalBomb", "|"}, {"HorizontalBomb", "-"}, {"Bomb", "O"},
-        {"FlyBomb", "Y"}, {"ColorBomb2", "@"}};
+        {"Apple", "A"},  {"Book", "B"},    {"Cake", "C"},      {"Coffee", "D"},       {"Hat", "E"},
+        {"Flower", "F"}, {"Box", "X"},     {"Cheese", "K"},    {"VerticalBomb", "|"}, {"HorizontalBomb", "-"},
+        {"Bomb", "O"},   {"FlyBomb", "Y"}, {"ColorBomb2", "@"}};
     std::vector<std::string> out;
     for (int r = 0; r < rows; ++r) {
         std::string line;
@@ -179,7 +181,9 @@ std::vector<std::string> PartsFixture::Snapshot(int rows, int cols) const {
     return out;
 }
 
-void PartsFixture::Swap(int row1, int col1, int row2, int col2) { board->SwapMatched(Cell(row1, col1), Cell(row2, col2)); }
+void PartsFixture::Swap(int row1, int col1, int row2, int col2) {
+    board->SwapMatched(Cell(row1, col1), Cell(row2, col2));
+}
 
 int PartsFixture::Count(const std::vector<std::string>& list, const std::string& item) const {
     return int(std::count(list.begin(), list.end(), item));

@@ -63,7 +63,8 @@ public:
 
     // Board rows in the token form of the board tests; `queues` gives each top-row creator cell's scripted
     // spawns, one letter a piece ("A".."F").
-    static std::string Level(const std::vector<std::string>& rows, const std::map<int, std::string>& queues = {});
+    static std::string Level(const std::vector<std::string>& rows,
+                             const std::map<int, std::string>& queues = {});
     // Opens the level and lets it settle: the main loop and gravity run.
     BoardSprite& Open(const std::string& level);
     // Opens shipped level `level` of the content folder and lets it settle; none when it cannot be read.

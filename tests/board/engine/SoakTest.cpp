@@ -48,8 +48,8 @@ std::string Unsettled(PartsFixture& f) {
             if (!f.board->IsStay(r, c, g)) why += " falling";
             if (cell->IsEmpty() && cell->IsCreator()) why += " unfilled";
             if (why.empty()) continue;
-            out << "\n  (" << r << "," << c << ") " << (cell->Element ? cell->Element->gameObject().name() : "-")
-                << why;
+            out << "\n  (" << r << "," << c << ") "
+                << (cell->Element ? cell->Element->gameObject().name() : "-") << why;
             if (BaseElement* piece = cell->Element.get()) {
                 if (auto* marks = piece->Animations(AnimationStyle::ProhibitMatchable)) {
                     for (const auto& mark : *marks) out << " [" << mark << "]";
@@ -78,7 +78,8 @@ TEST_P(Soak, RandomMovesAlwaysSettle) {
             f.headless.Step();
             if (frames > 2 && !f.board->isSteping && BoardGravity(*f.board).IsStepCompleted(false)) break;
         }
-        ASSERT_LT(frames, limit) << "level " << level << " move " << made << " left the board unsettled:" << Unsettled(f);
+        ASSERT_LT(frames, limit) << "level " << level << " move " << made
+                                 << " left the board unsettled:" << Unsettled(f);
     }
     // A board that offered no move at all is a shuffle's job, not gravity's.
     EXPECT_GT(made, 0) << "level " << level;
