@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "board/engine/BoardClearer.h"
+#include "board/model/SimpleExtras.h"
+#include "tests/board/engine/PartsFixture.h"
+
+namespace kestova::test {
+namespace {
+
+TEST(ClearGrid, OnAnEmptyCellOnlyTheCellsOverlaysAreHit) {
+    PartsFixture f;
+    f.OpenStill(PartsFixture::Level({"_+Lock _ A"}));
+    BoardClearer clearer(*f.board);
+    const std::string step = f.world().random().NewGuid();
+    EXPECT_TRUE(clearer.ClearGrid(step, *f.Cell(0, 0)));
+    EXPECT_FALSE(clearer.ClearGrid(step, *f.Cell(0, 1)));
+    f.headless.RunSeconds(0.5);
+    EXPECT_FALSE(f.Cell(0, 0)->HasExtra<Lock>());
+}
+
+TEST(ClearGrid, APieceLeavesAndTheFirstClearCountsAsTheFirstMove) {
+    PartsFixture f;
+    f.OpenStill(PartsFixture::Level({"A B^Lock"}));
+    BoardClearer clearer(*f.board);
+    ASSERT_FALSE(f.board->IsPlaying());
+    const std::string step = f.world().random().NewGuid();
+    EXPECT_FALSE(clearer.ClearGrid(step, *f.Cell(0, 0)));
+    // The lock on the piece absorbs the hit and the piece stays.
+    EXPECT_TRUE(clearer.ClearGrid2(step, *f.Cell(0, 1)));
+    f.headless.RunSeconds(0.5);
+    EXPECT_TRUE(f.board->IsPlaying());
+    EXPECT_EQ(f.Snapshot(1, 2), (std::vector<std::string>{"_ B"}));
+    EXPECT_FALSE(f.Cell(0, 0)->IsAnimation());
+}
+
+TEST(ClearGrid, AWantedPieceFliesToItsGoalAndArrives) {
+    PartsFixture f;
+    f.scene->goals.wanted["Apple"] = 1;
+    f.OpenStill(PartsFixture::Level({"A"}));
+    BoardClearer(*f.board).ClearGrid(f.world().random().NewGuid(), *f.Cell(0, 0));
+    EXPECT_TRUE(f.Cell(0, 0)->IsAnimation());
+    f.headless.RunSeconds(2);
+    EXPECT_EQ(f.scene->goals.ui, (std::vector<std::string>{"Apple"}));
+    EXPECT_FALSE(f.Cell(0, 0)->IsAnimation());
+}
+
+}  // namespace
+}  // namespace kestova::test
