@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/SdlLifecycle.h"
+#include "board/engine/BoardParts.h"
 #include "board/engine/BoardSprite.h"
 #include "board/engine/standin/StandinPieces.h"
 #include "board/engine/standin/StandinPlayScene.h"
@@ -19,6 +20,22 @@
 
 namespace kestova::app {
 namespace {
+
+// Matching, clearing, gravity and cheese on the stand-in level screen. Until the special-piece
+// effects exist, a fired special piece or a swapped pair of them simply leaves the board.
+class PlayableScene : public WithBoardParts<StandinPlayScene> {
+public:
+    using WithBoardParts::WithBoardParts;
+
+    void CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) override {
+        board.PieceBoard::CreateBooster(step_identifier, cell);
+    }
+    void CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2) override {
+        const std::string step = board.world().random().NewGuid();
+        board.PieceBoard::CreateBooster(step, grid1);
+        board.PieceBoard::CreateBooster(step, grid2);
+    }
+};
 
 constexpr engine::PixelSize kWindowSize{720, 900};
 // Shows a page of 13 x 9 cells with a margin.
@@ -57,7 +74,7 @@ int RunBoardScene(const AppOptions& options) {
 
     StandinTemplates templates(options.contentDir.empty() ? ContentAssets::DefaultContentDir()
                                                           : std::filesystem::path(options.contentDir));
-    StandinPlayScene scene(world);
+    PlayableScene scene(world);
     BoardSprite* board = scene.OpenLevel(templates.assets(), options.level);
     if (!board) return 1;
     for (BaseGrid* cell : board->grids_List) templates.FillMissingSprites(cell->gameObject(), 1);
