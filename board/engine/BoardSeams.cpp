@@ -1,0 +1,21 @@
+#include "board/engine/BoardSeams.h"
+
+#include "board/engine/BoardSprite.h"
+
+namespace kestova {
+
+MatchPoint BoardSeams::CheckDetection(BoardSprite& board, BaseGrid& cell, const GridTable& grids, bool isStay) {
+    (void)board, (void)grids, (void)isStay;
+    return MatchPoint(&cell);
+}
+
+bool BoardSeams::IsStepCompleted(BoardSprite& board, bool withMatches) {
+    (void)withMatches;
+    if (HasBoosterEffects(board)) return false;
+    for (BaseGrid* cell : board.GetVisableGrids2()) {
+        if (cell->IsAlive() && cell->IsAnimation()) return false;
+    }
+    return true;
+}
+
+}  // namespace kestova
