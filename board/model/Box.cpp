@@ -1,0 +1,43 @@
+#include "board/model/Box.h"
+
+#include <algorithm>
+#include <array>
+
+#include "board/model/ElementActions.h"
+#include "board/model/PieceBoard.h"
+#include "engine/core/World.h"
+
+namespace kestova {
+
+void Box::SetLife(int life) {
+    BaseElement::SetLife(life);
+    ElementActions::ReplaceLook(*this, child, "Box_" + std::to_string(life) + ".prefab");
+}
+
+bool Box::Matched(const std::string& step_identifier, const std::string& style) {
+    (void)style;
+    EdgeMatched(step_identifier, false);
+    return true;
+}
+
+void Box::EdgeMatched(const std::string& step_identifier, bool isBomb) {
+    (void)step_identifier;
+    if (isBomb) return;
+    // Every call counts: a box beside two cleared cells of one pass loses two lives.
+    BaseElement::SetLife(Life() - 1);
+    ElementActions::AppendScore(*this, 1);
+    static constexpr std::array<const char*, 5> effects = {"gfx_xiangzi_hegai.prefab", "gfx_xiaojiaodai.prefab",
+                                                           "gfx_jiaodai_hengxiang.prefab",
+                                                           "gfx_jiaodai_shuxiang.prefab", "gfx_youpiao.prefab"};
+    ElementActions::EffectOnLevelScreen(*this, effects[std::size_t(std::clamp(Life(), 0, 4))]);
+    if (PieceBoard* board = ElementActions::BoardOf(*this)) board->PlaySoundOnce("box.wav");
+    if (Life() <= 0) {
+        ElementActions::LeaveCell(*this);
+        ElementActions::Collect(*this, gameObject().name());
+        world().Destroy(gameObject());
+    } else {
+        SetLife(Life());
+    }
+}
+
+}  // namespace kestova

@@ -1,0 +1,26 @@
+#include "board/model/Collectibles.h"
+
+#include "board/model/BaseGrid.h"
+#include "board/model/ElementActions.h"
+
+namespace kestova {
+
+bool CollectElement::Matched(const std::string& step_identifier, const std::string& style) {
+    (void)step_identifier, (void)style;
+    ElementActions::AppendScore(*this, 1);
+    return true;
+}
+
+bool Cherry::Matched(const std::string& step_identifier, const std::string& style) {
+    (void)step_identifier, (void)style;
+    return true;
+}
+
+void Cherry::UpperInBoard() {
+    BaseGrid* cell = _Grid.get();
+    if (!cell || cell->IsEmpty()) return;
+    ElementActions::LeaveCell(*this);
+    ElementActions::GoalExit(*this);
+}
+
+}  // namespace kestova

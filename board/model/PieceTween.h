@@ -1,0 +1,72 @@
+// Timed steps that move, scale, turn or fade one board piece on the game clock, then call back.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace kestova {
+
+// Pieces use this until the board wires the engine's tween module in; it runs on the fixed-step
+// clock, so a headless test can run a flight by seconds. Steps live on the moved object and end
+// with it, so a callback never runs after its piece is gone.
+class PieceTween : public engine::Component {
+public:
+    using Step = std::function<void(float progress)>;
+
+    // The tween on `target`, added when it has none.
+    static PieceTween& On(engine::GameObject& target);
+
+    // A step of `seconds` that gets progress 0..1 every frame (1 on its last frame).
+    PieceTween& Append(float seconds, Step step);
+    PieceTween& AppendInterval(float seconds);
+    PieceTween& AppendCallback(std::function<void()> callback);
+    // Stops every pending step without running it.
+    void Kill();
+    bool IsRunning() const { return !steps_.empty(); }
+
+    void Update() override;
+
+private:
+    struct Pending {
+        float seconds;
+        Step step;
+        std::function<void()> callback;
+        double elapsed = 0;
+    };
+    std::vector<Pending> steps_;
+};
+
+// Ready-made motions on top of PieceTween.
+namespace PieceMotion {
+
+// Scale to `start` at once, then to `middle` over `middleSeconds`, then to `end` over `endSeconds`.
+void Scale(engine::GameObject& piece, float start, float middle, float middleSeconds, float end, float endSeconds,
+           std::function<void()> done = {});
+// The pop of a piece that leaves without a goal: 1, 1.2 in 0.1 s, 0.3 in 0.15 s.
+void Pop(engine::GameObject& piece, std::function<void()> done);
+// The curved world flight from `start` to `end`, bowing towards the world origin.
+void FlyCurve(engine::GameObject& piece, engine::Vec3 start, engine::Vec3 end, float seconds,
+              std::function<void()> done = {});
+// The same from the piece's position, taking 0.5 s to 1.2 s by distance.
+void FlyTo(engine::GameObject& piece, engine::Vec3 end, std::function<void()> done = {});
+float FlightSeconds(engine::Vec3 from, engine::Vec3 to);
+// The point of the curve at progress t (in-out sine eased by the caller).
+engine::Vec3 CurvePoint(engine::Vec3 start, engine::Vec3 end, float t);
+// Straight world move.
+void MoveBy(engine::GameObject& piece, engine::Vec3 delta, float seconds);
+// Local moves through the given legs (target, seconds), linear each.
+void LocalMoves(engine::GameObject& piece, std::vector<std::pair<engine::Vec3, float>> legs);
+// Swings the z angle by strength * sin(progress * pi * count).
+void ShakeRotateZ(engine::GameObject& piece, float strength, int count, float seconds);
+
+}  // namespace PieceMotion
+
+}  // namespace kestova

@@ -1,0 +1,36 @@
+#include "board/model/Roadblock.h"
+
+#include "board/model/ElementActions.h"
+#include "board/model/PieceBoard.h"
+#include "engine/core/World.h"
+
+namespace kestova {
+
+void Roadblock::SetLife(int life) {
+    BaseElement::SetLife(life);
+    ElementActions::ReplaceLook(*this, child, "Roadblock_" + std::to_string(life) + ".prefab");
+}
+
+bool Roadblock::Matched(const std::string& step_identifier, const std::string& style) {
+    (void)style;
+    EdgeMatched(step_identifier, false);
+    return true;
+}
+
+void Roadblock::EdgeMatched(const std::string& step_identifier, bool isBomb) {
+    (void)step_identifier;
+    if (isBomb) return;
+    BaseElement::SetLife(Life() - 1);
+    ElementActions::AppendScore(*this, 1);
+    ElementActions::EffectOnBoard(*this, "gfx_luzhang.prefab");
+    if (PieceBoard* board = ElementActions::BoardOf(*this)) board->PlaySoundOnce("road_block.wav");
+    if (Life() <= 0) {
+        ElementActions::LeaveCell(*this);
+        ElementActions::Collect(*this, gameObject().name());
+        world().Destroy(gameObject());
+    } else {
+        SetLife(Life());
+    }
+}
+
+}  // namespace kestova

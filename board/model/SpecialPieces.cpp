@@ -1,0 +1,19 @@
+#include "board/model/SpecialPieces.h"
+
+#include "board/model/BaseGrid.h"
+#include "board/model/PieceBoard.h"
+
+namespace kestova {
+
+bool SpecialPiece::Matched(const std::string& step_identifier, const std::string& style) {
+    (void)style;
+    // The effect empties the cell, so keep the cell before firing.
+    engine::Handle<BaseGrid> cell = _Grid;
+    if (PieceBoard* board = PieceBoard::Of(cell.get())) {
+        board->CreateBooster(step_identifier, *cell);
+        if (cell) board->GridElementMatched(*cell);
+    }
+    return true;
+}
+
+}  // namespace kestova

@@ -1,0 +1,257 @@
+#!/usr/bin/python3
+"""Writes levels 11 to 40 ("Normals/<n>.json") from the small maps below.
+
+Each level brings in one blocker, spreader or generator at a time, then mixes them. Budgets
+(ModeVaule) and goal counts are first guesses for the board harness to tune.
+
+    /usr/bin/python3 tools/boardart/make_levels.py
+
+Map letters (9 rows of 13): "." no cell, "o" a random candy, "m" an empty cell under a machine,
+"_" a random candy on a collect mark; the letters of LEVELS[n]["pieces"] name the pieces.
+The topmost cell of each column is a spawn cell unless the column is listed in "no_spawn".
+"""
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parents[2] / "content" / "bundles"
+COLOURS = ["Apple", "Book", "Cake", "Coffee", "Hat", "Flower"]
+
+SQUARE = [
+    "..ooooooooo..",
+    "..ooooooooo..",
+    "..ooooooooo..",
+    "..ooooooooo..",
+    "..ooooooooo..",
+    "..ooooooooo..",
+    "..ooooooooo..",
+    "..ooooooooo..",
+    "..ooooooooo..",
+]
+
+
+def board(*rows):
+    assert len(rows) == 9 and all(len(r) == 13 for r in rows), rows
+    return list(rows)
+
+
+LEVELS = {
+    # Boxes: one life, then more.
+    11: dict(moves=22, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..oobbbbboo..",
+        "..oobbbbboo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"b": "Box_1"}, goals=[("Box", 10)]),
+    12: dict(moves=24, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..",
+        "..bb22222bb..", "..bbooooobb..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"b": "Box_1", "2": "Box_2"}, goals=[("Box", 13)]),
+    13: dict(moves=25, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..o3ooooo3o..", "..o3ooooo3o..",
+        "..o3ooooo3o..", "..ooooooooo..", "..222222222..", "..ooooooooo.."),
+        pieces={"2": "Box_2", "3": "Box_3"}, goals=[("Box", 15), ("Cake", 15)]),
+    # Cheese grows when left alone.
+    14: dict(moves=24, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..",
+        "..ooooooooo..", "..ooooooooo..", "..ooocccooo..", "..ooocccooo.."),
+        pieces={"c": "Cheese"}, goals=[("Cheese", 6)]),
+    15: dict(moves=26, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..bbooooobb..",
+        "..ccooooocc..", "..ccooooocc..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"c": "Cheese", "b": "Box_1"}, goals=[("Cheese", 8), ("Box", 4)]),
+    # Bottles fall but only break on direct hits.
+    16: dict(moves=24, colours=5, map=board(
+        "..ooooooooo..", "..oooOoOooo..", "..ooooooooo..", "..oOoooooOo..", "..ooooooooo..",
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"O": "Bottle_1"}, goals=[("Bottle", 4)]),
+    17: dict(moves=26, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..oOoOoOoOo..", "..ooooooooo..", "..ooooooooo..",
+        "..ooooooooo..", "..bbbbbbbbb..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"O": "Bottle_2", "b": "Box_1"}, goals=[("Bottle", 4), ("Box", 9)]),
+    # Roadblocks stop line sweeps.
+    18: dict(moves=24, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..kkkkkkkkk..",
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"k": "Roadblock_1"}, goals=[("Roadblock", 9)]),
+    19: dict(moves=27, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooookoooo..", "..oookKkooo..",
+        "..ookKbKkoo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"k": "Roadblock_1", "K": "Roadblock_2", "b": "Box_3"}, goals=[("Roadblock", 9), ("Box", 1)]),
+    # Grass boxes spread grass along their row or column when they break.
+    20: dict(moves=25, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..oogooogoo..",
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"g": "BoxGrasslandVertical_1"}, goals=[("BoxGrasslandVertical", 2), ("Hat", 12)]),
+    21: dict(moves=27, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ohoooooho..", "..ooooooooo..",
+        "..ooooGoooo..", "..ooooooooo..", "..ohoooooho..", "..ooooooooo.."),
+        pieces={"h": "BoxGrasslandHorizontal_2", "G": "BoxGrasslandBoth_3"},
+        goals=[("BoxGrasslandHorizontal", 4), ("BoxGrasslandBoth", 1)]),
+    # Cherries hide under glass.
+    22: dict(moves=24, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooyoooyoo..",
+        "..ooooooooo..", "..ooyoooyoo..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"y": ("Cherry", ["Glass"])}, goals=[("Cherry", 4)]),
+    # Colas ride down to the collect marks.
+    23: dict(moves=22, colours=5, map=board(
+        "..ooooooooo..", "..ooLoooLoo..", "..ooooooooo..", "..ooooLoooo..", "..ooooooooo..",
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", ".._________.."),
+        pieces={"L": "Cola"}, goals=[("Cola", 3)]),
+    # Buckets spill droplets; droplets match one another.
+    24: dict(moves=24, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..oooouoooo..",
+        "..ooooooooo..", "..ooDoooDoo..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"u": "Bucket_2", "D": "Droplets"}, goals=[("Droplets", 8), ("Bucket", 1)]),
+    25: dict(moves=26, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ouooooouo..",
+        "..ooooooooo..", "..bbbbbbbbb..", "..ooooDoooo..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"u": "Bucket_3", "D": "Droplets", "b": "Box_1"},
+        goals=[("Droplets", 12), ("Bucket", 2), ("Box", 9)]),
+    # Vines hold their neighbours until the candies under the leaves are matched.
+    26: dict(moves=24, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..",
+        "..ooovooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"v": "RattanFlower"}, goals=[("RattanFlower", 1), ("Book", 15)]),
+    27: dict(moves=27, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ovooooovo..",
+        "..ooooooooo..", "..ooooooooo..", "..bbbbbbbbb..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"v": "RattanFlower", "b": "Box_2"}, goals=[("RattanFlower", 2), ("Box", 9)]),
+    # Hot dog machines never wear out; each hit beside them is a score.
+    28: dict(moves=24, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..oooomoooo..", "..oooomoooo..",
+        "..ooooooooo..", "..ooooooooo..", "..bbbbbbbbb..", "..ooooooooo.."),
+        pieces={"b": "Box_1"}, goals=[("Box", 9), ("Coffee", 15)],
+        machines=[("HotDogMachine", 3, 6, 1, 2)]),
+    29: dict(moves=26, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..oommooooo..",
+        "..ooooooooo..", "..oooooommo..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={}, goals=[("Hat", 18), ("Apple", 18)],
+        machines=[("HotDogMachineCol", 4, 4, 2, 1), ("HotDogMachineCol", 6, 8, 2, 1)]),
+    # Cola machines shoot colas into the spawn cells every fourth charge.
+    30: dict(moves=28, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooommoooo..", "..ooommoooo..",
+        "..ooooooooo..", "..ooooLoooo..", "..ooooooooo..", ".._________.."),
+        pieces={"L": "Cola"}, goals=[("Cola", 3)], machines=[("ColaMachine_2", 3, 5, 2, 2)]),
+    31: dict(moves=30, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ommoooooo..", "..ommoooooo..",
+        "..oooooLooo..", "..ooooooocc..", "..ooooooocc..", ".._________.."),
+        pieces={"L": "Cola", "c": "Cheese"}, goals=[("Cola", 4), ("Cheese", 4)],
+        machines=[("ColaMachine_3", 3, 3, 2, 2)]),
+    # Mixes, one pair at a time.
+    32: dict(moves=28, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..oOoooooOo..", "..ooooooooo..", "..222222222..",
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"O": "Bottle_2", "2": "Box_2"}, goals=[("Bottle", 2), ("Box", 9)]),
+    33: dict(moves=28, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..kkkkkkkkk..", "..ooooooooo..",
+        "..ooooooooo..", "..ccooooccc..", "..coooooocc..", "..ooooooooo.."),
+        pieces={"k": "Roadblock_1", "c": "Cheese"}, goals=[("Roadblock", 9), ("Cheese", 8)]),
+    34: dict(moves=28, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..oouoooyoo..",
+        "..ooooooooo..", "..ooyoooooo..", "..ooooooooo..", "..ooooDoooo.."),
+        pieces={"u": "Bucket_2", "y": ("Cherry", ["Glass"]), "D": "Droplets"},
+        goals=[("Droplets", 8), ("Cherry", 2)]),
+    35: dict(moves=28, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ovoooooho..", "..ooooooooo..", "..ooooooooo..",
+        "..ooooooooo..", "..ohooooovo..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"v": "RattanFlower", "h": "BoxGrasslandHorizontal_2"},
+        goals=[("RattanFlower", 2), ("BoxGrasslandHorizontal", 2)]),
+    36: dict(moves=30, colours=6, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooommoooo..", "..ooommoooo..",
+        "..oOoooooOo..", "..ooooLoooo..", "..ooooooooo..", ".._________.."),
+        pieces={"L": "Cola", "O": "Bottle_1"}, goals=[("Cola", 3), ("Bottle", 2)],
+        machines=[("ColaMachine_2", 3, 5, 2, 2)]),
+    37: dict(moves=30, colours=6, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..oooomoooo..", "..oooomoooo..", "..ooooooooo..",
+        "..kkkk3kkkk..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"k": "Roadblock_2", "3": "Box_3"}, goals=[("Roadblock", 8), ("Box", 1)],
+        machines=[("HotDogMachine", 2, 6, 1, 2)]),
+    38: dict(moves=32, colours=6, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ouooooooo..",
+        "..ooooooooo..", "..oocccccoo..", "..oocccccoo..", "..ooooooooo.."),
+        pieces={"u": "Bucket_3", "c": "Cheese", "D": "Droplets"},
+        goals=[("Bucket", 1), ("Cheese", 10), ("Hat", 20)]),
+    39: dict(moves=32, colours=6, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ovooooovo..",
+        "..ooooooooo..", "..ooOoooOoo..", "..333333333..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"v": "RattanFlower", "O": "Bottle_3", "3": "Box_3"},
+        goals=[("RattanFlower", 2), ("Bottle", 2), ("Box", 9)]),
+    40: dict(moves=34, colours=6, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ommoooGoo..", "..ommoooooo..",
+        "..ooooooooo..", "..kkkkLkkkk..", "..ooooooccc..", ".._________.."),
+        pieces={"L": "Cola", "G": "BoxGrasslandBoth_2", "k": "Roadblock_1", "c": "Cheese"},
+        goals=[("Cola", 4), ("BoxGrasslandBoth", 1), ("Roadblock", 8), ("Cheese", 3)],
+        machines=[("ColaMachine_3", 3, 3, 2, 2)]),
+}
+
+
+def cell_entry(ch, pieces, spawn):
+    if ch == ".":
+        return {"prefabName": ""}
+    entry = {"prefabName": "NormalGrid"}
+    if ch == "o":
+        entry["elementConfig"] = {"prefabName": "random"}
+    elif ch == "_":
+        entry["elementConfig"] = {"prefabName": "random"}
+        entry["extras"] = ["CollectExtra"]
+    elif ch == "m":
+        pass
+    else:
+        name = pieces[ch]
+        if isinstance(name, tuple):
+            entry["elementConfig"] = {"prefabName": name[0], "extras": list(name[1])}
+        else:
+            entry["elementConfig"] = {"prefabName": name}
+    if spawn:
+        entry["isCreator"] = True
+    return entry
+
+
+def level(number, spec):
+    rows = spec["map"]
+    colours = COLOURS[: spec["colours"]]
+    # The last entry of a spawn table gets one chance fewer than its weight, so none ends at 1.
+    elements = [{"prefabName": c, "weight": 10} for c in colours]
+    grids = []
+    for r, row in enumerate(rows):
+        for c, ch in enumerate(row):
+            top = all(rows[k][c] == "." for k in range(r))
+            grids.append(cell_entry(ch, spec.get("pieces", {}), top and ch != "."))
+    additionals = [{"fileName": name, "row": row, "col": col, "width": w, "height": h}
+                   for name, row, col, w, h in spec.get("machines", [])]
+    return {
+        "Hard": "Hard" if number % 10 == 0 else "",
+        "Mode": "Step",
+        "ModeVaule": spec["moves"],
+        "HorizontalNumber": 1,
+        "VerticalNumber": 1,
+        "version": "1",
+        "elements": elements,
+        "targets": [{"prefabName": name, "weight": count} for name, count in spec["goals"]],
+        "additionals": additionals,
+        "grids": grids,
+    }
+
+
+def dump(data):
+    """Hand-editable layout: one grids entry per line."""
+    lines = ["{"]
+    keys = [k for k in data if k != "grids"]
+    for k in keys:
+        lines.append(f'  {json.dumps(k)}: {json.dumps(data[k])},')
+    lines.append('  "grids": [')
+    lines.append(",\n".join("    " + json.dumps(g) for g in data["grids"]))
+    lines.append("  ]")
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    for number, spec in sorted(LEVELS.items()):
+        bundle = "level_1_20" if number <= 20 else "level_21_40"
+        path = ROOT / bundle / "Normals" / f"{number}.json"
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(dump(level(number, spec)))
+    print(f"wrote levels {min(LEVELS)} to {max(LEVELS)}")
+
+
+if __name__ == "__main__":
+    main()
