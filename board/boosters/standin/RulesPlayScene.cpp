@@ -1,0 +1,93 @@
+#include "board/boosters/standin/RulesPlayScene.h"
+
+#include "board/engine/BoardSprite.h"
+#include "board/model/BaseElement.h"
+#include "board/model/EngineRandom.h"
+#include "board/model/LevelFiles.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace kestova {
+
+BoardSprite* RulesPlayScene::PlayLevel(const TextAssetSource& assets, int level) {
+    std::optional<LevelConfig> file = LoadLevel(assets, "Normals", level);
+    if (!file) {
+        engine::LogError("Level " + std::to_string(level) + " cannot be opened");
+        return nullptr;
+    }
+    LevelConfig copy = file->Clone();
+    EngineRandom random(Root()->world().random());
+    copy.RandomElements(random);
+    return Play(std::move(copy));
+}
+
+BoardSprite* RulesPlayScene::Play(LevelConfig config) {
+    // The rules start from the built board (the cheese goal counts it), so the board comes first.
+    LevelConfig level = config.Clone();
+    // The board and its callback go with this screen's root object.
+    BoardSprite* board = Open(std::move(config), [this] {
+        running_ = true;
+        if (BaseOverLogic* rules = rules_.get()) rules->Running();
+    });
+    rules_ = &BaseOverLogic::Attach(*Root(), *this, level);
+    return board;
+}
+
+bool RulesPlayScene::IsStepable() { return rules_ && rules_->IsStepable(); }
+
+void RulesPlayScene::UseStep() {
+    StandinPlayScene::UseStep();
+    if (rules_) rules_->UseStep();
+}
+
+void RulesPlayScene::UpdateUI() {
+    if (rules_) rules_->UpdateUI();
+}
+
+bool RulesPlayScene::IsBoardSettled() {
+    BoardSprite* board = Board();
+    return board && board->IsStepCompleted(true);
+}
+
+bool RulesPlayScene::IsBoardEmpty() {
+    BoardSprite* board = Board();
+    return board && board->IsEmpty();
+}
+
+int RulesPlayScene::CheeseCount() {
+    BoardSprite* board = Board();
+    if (!board) return 0;
+    int count = 0;
+    for (BaseGrid* cell : board->grids.ToList()) {
+        if (cell->Element && cell->Element->Family() == ElementFamily::Cheese) ++count;
+    }
+    return count;
+}
+
+bool RulesPlayScene::IsPanning() {
+    BoardSprite* board = Board();
+    return board && board->IsMovingCamera();
+}
+
+void RulesPlayScene::End(Result result) {
+    if (result_) return;
+    result_ = std::move(result);
+    if (rules_) rules_->Pause(true);
+}
+
+void RulesPlayScene::GameCompleted(int faildNumber, int use_step, int remainStep, int reward_number) {
+    End({true, remainStep, use_step, faildNumber, reward_number, {}});
+}
+
+void RulesPlayScene::GameFaild(int remain_step_number, int use_step, int faildNumber,
+                               const std::map<std::string, int>& targets) {
+    End({false, remain_step_number, use_step, faildNumber, 0, targets});
+}
+
+void RulesPlayScene::ShowOutOfMoves(const std::string&, const GoalCounts&, int, int, OutOfMovesAnswer answer) {
+    ++offersShown;
+    offer = std::move(answer);
+}
+
+}  // namespace kestova
