@@ -4,6 +4,7 @@
 #include "board/boosters/PuzzleOverLogic.h"
 #include "board/boosters/StepOverLogic.h"
 #include "board/boosters/TimeOverLogic.h"
+#include "board/engine/PieceNames.h"
 #include "engine/core/GameObject.h"
 
 namespace kestova {
@@ -20,12 +21,7 @@ BaseOverLogic& BaseOverLogic::Attach(engine::GameObject& screen, LevelRulesHost&
     return *rules;
 }
 
-std::string BaseOverLogic::StripClone(std::string name) {
-    static constexpr std::string_view kClone = "(Clone)";
-    for (auto at = name.find(kClone); at != std::string::npos; at = name.find(kClone, at))
-        name.erase(at, kClone.size());
-    return name;
-}
+std::string BaseOverLogic::StripClone(std::string name) { return WithoutClone(std::move(name)); }
 
 void LevelRulesHost::StartWinSequence(StepOverLogic& rules) {
     GameCompleted(rules.faildNumber, rules.use_step, rules.remain_step_number, rules.number_moneys);

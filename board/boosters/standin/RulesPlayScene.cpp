@@ -1,5 +1,7 @@
 #include "board/boosters/standin/RulesPlayScene.h"
 
+#include "board/engine/BoardHint.h"
+#include "board/engine/BoardShuffle.h"
 #include "board/engine/BoardSprite.h"
 #include "board/model/BaseElement.h"
 #include "board/model/EngineRandom.h"
@@ -29,6 +31,11 @@ BoardSprite* RulesPlayScene::Play(LevelConfig config) {
     BoardSprite* board = Open(std::move(config), [this] {
         running_ = true;
         if (BaseOverLogic* rules = rules_.get()) rules->Running();
+        // No tutorial here: the idle hint comes right after the goals banner.
+        if (BoardSprite* board = Board()) {
+            board->gameObject().AddComponent<BoardHint>();
+            board->HintInitialized();
+        }
     });
     rules_ = &BaseOverLogic::Attach(*Root(), *this, level);
     return board;
@@ -43,6 +50,20 @@ void RulesPlayScene::UseStep() {
 
 void RulesPlayScene::UpdateUI() {
     if (rules_) rules_->UpdateUI();
+}
+
+void RulesPlayScene::StartShuffle(BoardSprite& board) {
+    auto* shuffle = board.gameObject().GetComponent<BoardShuffle>();
+    if (!shuffle) shuffle = &board.gameObject().AddComponent<BoardShuffle>();
+    shuffle->StartShuffle();
+}
+
+void RulesPlayScene::StartSubscriptionHint(BoardSprite& board) {
+    if (auto* hint = board.gameObject().GetComponent<BoardHint>()) hint->StartSubscriptionHint();
+}
+
+void RulesPlayScene::StopSubscriptionHint(BoardSprite& board) {
+    if (auto* hint = board.gameObject().GetComponent<BoardHint>()) hint->StopSubscriptionHint();
 }
 
 bool RulesPlayScene::IsBoardSettled() {

@@ -7,11 +7,12 @@
 
 #include "board/boosters/BaseOverLogic.h"
 #include "board/boosters/LevelRulesHost.h"
+#include "board/engine/LevelRulesSeams.h"
 #include "board/engine/standin/StandinPlayScene.h"
 
 namespace kestova {
 
-class RulesPlayScene : public StandinPlayScene, public LevelRulesHost {
+class RulesPlayScene : public StandinPlayScene, public LevelRulesHost, public LevelRulesSeams {
 public:
     struct Result {
         bool completed = false;
@@ -44,6 +45,19 @@ public:
     bool IsStepable() override;
     void UseStep() override;
     void UpdateUI() override;
+    void StartShuffle(BoardSprite& board) override;
+    void UpdateShuffle(BoardSprite& board) override { StartShuffle(board); }
+    void StartSubscriptionHint(BoardSprite& board) override;
+    void StopSubscriptionHint(BoardSprite& board) override;
+
+    // What the hint and the shuffle ask of the rules.
+    bool HasTarget(const std::string& name) override { return rules_ && rules_->HasTarget(name); }
+    void GiveUp() override {
+        if (rules_) rules_->GiveUp();
+    }
+    bool UsingShovel() override { return rules_ && rules_->UsingShovel(); }
+    int LastPlayLevel() override { return lastPlayLevel; }
+    int lastPlayLevel = 1;
 
     // Level rules host.
     bool IsBoardSettled() override;
