@@ -222,6 +222,28 @@ bool BoardShuffle::FindGrids(const std::vector<Pattern>& patterns, BaseGrid& par
     return false;
 }
 
+std::vector<std::string> BoardShuffle::ExcludedAt(const BaseGrid& cell) const {
+    std::vector<std::string> excluded;
+    for (const auto& offsets : kExclusions) {
+        std::vector<BaseGrid*> run;
+        for (Point offset : offsets) {
+            BaseGrid* at = window_->At(cell.Point.row + offset.row, cell.Point.col + offset.col);
+            if (!at) break;
+            run.push_back(at);
+        }
+        if (run.size() != offsets.size()) continue;
+        bool oneKind = true;
+        for (std::size_t i = 0; i + 1 < run.size() && oneKind; ++i) oneKind = run[i]->IsMatch(*run[i + 1]);
+        if (oneKind && run.front()->Element) excluded.push_back(run.front()->Element->gameObject().name());
+    }
+    return excluded;
+}
+
+bool BoardShuffle::Fits(const BaseGrid& cell, const BaseElement& piece) const {
+    const std::vector<std::string> excluded = ExcludedAt(cell);
+    return std::find(excluded.begin(), excluded.end(), piece.gameObject().name()) == excluded.end();
+}
+
 void BoardShuffle::Redeal() {
     std::vector<BaseElement*> remaining;
     for (BaseGrid* cell : pool_) {
@@ -229,32 +251,49 @@ void BoardShuffle::Redeal() {
         cell->UpdateElement(nullptr, false);
     }
     engine::Random& random = world().random();
+    std::vector<BaseGrid*> dealt;
     for (BaseGrid* cell : pool_) {
         if (remaining.empty()) break;
-        std::vector<std::string> excluded;
-        for (const auto& offsets : kExclusions) {
-            std::vector<BaseGrid*> run;
-            for (Point offset : offsets) {
-                BaseGrid* at = window_->At(cell->Point.row + offset.row, cell->Point.col + offset.col);
-                if (!at) break;
-                run.push_back(at);
-            }
-            if (run.size() != offsets.size()) continue;
-            bool oneKind = true;
-            for (std::size_t i = 0; i + 1 < run.size() && oneKind; ++i) oneKind = run[i]->IsMatch(*run[i + 1]);
-            if (oneKind && run.front()->Element) excluded.push_back(run.front()->Element->gameObject().name());
-        }
         std::vector<BaseElement*> allowed;
         for (BaseElement* piece : remaining) {
-            if (std::find(excluded.begin(), excluded.end(), piece->gameObject().name()) == excluded.end())
-                allowed.push_back(piece);
+            if (Fits(*cell, *piece)) allowed.push_back(piece);
+        }
+        if (allowed.empty() && TradeWithDealt(*cell, dealt, remaining)) {
+            dealt.push_back(cell);
+            continue;
         }
         // With every piece excluded one is dealt anyway; the detection pass clears what it makes.
         BaseElement* chosen = allowed.empty() ? *NormalExtensions::RandomOne(remaining, random)
                                               : GetMaxElement(allowed, random);
         remaining.erase(std::find(remaining.begin(), remaining.end(), chosen));
         MoveTo(*chosen, *cell);
+        dealt.push_back(cell);
     }
+}
+
+bool BoardShuffle::TradeWithDealt(BaseGrid& cell, const std::vector<BaseGrid*>& dealt,
+                                  std::vector<BaseElement*>& remaining) {
+    // Every piece left would make a match here: move an already dealt piece here instead and put a
+    // remaining piece in its place, when neither then makes a match.
+    for (BaseGrid* other : dealt) {
+        BaseElement* placed = other->Element.get();
+        if (!placed) continue;
+        for (BaseElement* piece : remaining) {
+            other->Element = piece;
+            cell.Element = placed;
+            const bool fits = Fits(cell, *placed) && Fits(*other, *piece);
+            other->Element = placed;
+            cell.Element = nullptr;
+            if (!fits) continue;
+            if (engine::TweenManager* tweens = engine::TweenRunner::For(world()))
+                tweens->KillTarget(engine::TargetOf(placed->gameObject()).key);
+            remaining.erase(std::find(remaining.begin(), remaining.end(), piece));
+            MoveTo(*piece, *other);
+            MoveTo(*placed, cell);
+            return true;
+        }
+    }
+    return false;
 }
 
 void BoardShuffle::MoveTo(BaseElement& piece, BaseGrid& cell) {

@@ -1,6 +1,8 @@
 // The no-move shuffle: when the window has no move, builds one sure move and deals the other pieces anew.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -48,6 +50,10 @@ private:
     bool FindGrids(const std::vector<Pattern>& patterns, BaseGrid& partner);
     bool IsMatchs(const Pattern& pattern) const;
     void Redeal();
+    // Names of the pieces that would make a match on `cell` with the pieces around it.
+    std::vector<std::string> ExcludedAt(const BaseGrid& cell) const;
+    bool Fits(const BaseGrid& cell, const BaseElement& piece) const;
+    bool TradeWithDealt(BaseGrid& cell, const std::vector<BaseGrid*>& dealt, std::vector<BaseElement*>& remaining);
     void MoveTo(BaseElement& piece, BaseGrid& cell);
 
     // Working data of one shuffle.
