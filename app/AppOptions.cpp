@@ -14,7 +14,7 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* AppUsage() {
-    return "usage: kestova [--headless] [--frames N] [--seed S] [--content DIR] [--screenshot OUT.png]";
+    return "usage: kestova [--headless] [--frames N] [--seed S] [--content DIR] [--screenshot OUT.png] [--level N]";
 }
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args) {
@@ -38,6 +38,9 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             o.seedGiven = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) return {std::nullopt, "--screenshot needs a file name"};
+        } else if (a == "--level") {
+            if (!value(v) || !ParseNumber(v, o.level) || o.level < 1)
+                return {std::nullopt, "--level needs a level number, 1 or more"};
         } else if (a == "--content") {
             if (!value(o.contentDir)) return {std::nullopt, "--content needs a folder"};
         } else {

@@ -16,6 +16,8 @@ struct AppOptions {
     std::string contentDir;
     // Writes the last frame here as PNG, drawn without a display.
     std::string screenshotPath;
+    // Opens this level's board instead of the sprite test scene; 0 for none.
+    int level = 0;
 };
 
 struct ParseResult {

@@ -1,6 +1,9 @@
 #include "app/SdlLifecycle.h"
 
+#include "engine/core/FrameDriver.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/SdlBackend.h"
 
 namespace kestova::app {
 
@@ -40,6 +43,25 @@ bool DeliverLifecycleEvent(engine::World& world, const SDL_Event& event) {
         default:
             return false;
     }
+}
+
+void RunWindowFrames(engine::World& world, engine::SdlBackend& sdl, engine::InputSystem& input, int frames) {
+    engine::RealTimeDriver driver(world);
+    while (!world.quitRequested() && (frames < 0 || world.time().frameCount < frames)) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (DeliverLifecycleEvent(world, event)) continue;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                sdl.SyncWithWindow();
+            }
+            engine::PixelSize window;
+            SDL_GetWindowSize(sdl.window(), &window.width, &window.height);
+            input.HandleSdlEvent(event, sdl.OutputSize(), window);
+        }
+        if (world.quitRequested()) break;
+        driver.Tick();
+    }
+    if (!world.quitRequested()) world.RaiseQuit();
 }
 
 }  // namespace kestova::app

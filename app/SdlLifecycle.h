@@ -4,12 +4,18 @@
 #include <SDL.h>
 
 namespace engine {
+class InputSystem;
+class SdlBackend;
 class World;
-}
+}  // namespace engine
 
 namespace kestova::app {
 
 // Raises pause/resume, focus and quit on the world; returns true when the event was one of those.
 bool DeliverLifecycleEvent(engine::World& world, const SDL_Event& event);
+
+// Runs the window's frames in real time, feeding SDL events to the world and the input system, until
+// the window closes or `frames` frames have run (-1: no limit); the world has been told to quit after.
+void RunWindowFrames(engine::World& world, engine::SdlBackend& sdl, engine::InputSystem& input, int frames);
 
 }  // namespace kestova::app

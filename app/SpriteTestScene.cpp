@@ -107,23 +107,8 @@ int RunSpriteTestWindow(uint64_t seed, int frames) {
     engine::InputSystem input(world);
     engine::RenderSystem render(world, std::move(backend));
     SpriteTestScene scene(world);
-    engine::RealTimeDriver driver(world);
     world.RaiseStart();
-    while (!world.quitRequested() && (frames < 0 || world.time().frameCount < frames)) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (DeliverLifecycleEvent(world, event)) continue;
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                sdl->SyncWithWindow();
-            }
-            engine::PixelSize window;
-            SDL_GetWindowSize(sdl->window(), &window.width, &window.height);
-            input.HandleSdlEvent(event, sdl->OutputSize(), window);
-        }
-        if (world.quitRequested()) break;
-        driver.Tick();
-    }
-    if (!world.quitRequested()) world.RaiseQuit();
+    RunWindowFrames(world, *sdl, input, frames);
     engine::LogInfo(std::to_string(scene.clicks()) + " sprites clicked");
     return 0;
 }

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "app/AppOptions.h"
-#include "app/SpriteTestScene.h"
+#include "app/BoardScene.h"
+#include "app/StandInScreens.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -36,8 +37,9 @@ int main(int argc, char** argv) {
     if (!o.seedGiven) o.seed = (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
     engine::LogInfo("seed " + std::to_string(o.seed));
     if (o.headless) return RunHeadless(o);
-    // Until the game's own screens arrive the window shows the clickable sprite test scene.
+    if (o.level > 0) return kestova::app::RunBoardScene(o);
+    // Until the game's own screens arrive the window shows stand-in screens on the screen stacks.
     if (!o.screenshotPath.empty())
-        return kestova::app::WriteSpriteTestScreenshot(o.seed, o.frames, o.screenshotPath);
-    return kestova::app::RunSpriteTestWindow(o.seed, o.frames);
+        return kestova::app::WriteStandInScreenshot(o.seed, o.frames, o.screenshotPath);
+    return kestova::app::RunStandInWindow(o.seed, o.frames);
 }

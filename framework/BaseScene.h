@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "engine/core/ComponentRegistry.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -86,5 +87,8 @@ private:
     std::map<int, engine::Subscription> listeners_;
     int nextListener_ = 1;
 };
+
+KESTOVA_REGISTER_COMPONENT(BaseScene, Field("UICanvas", &BaseScene::UICanvas),
+                           Field("BackgroundCanvasUI", &BaseScene::BackgroundCanvasUI));
 
 }  // namespace kestova

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace kestova {
 
@@ -9,5 +10,7 @@ class EscapeButtonControler : public engine::Component {
 protected:
     void Awake() override;
 };
+
+KESTOVA_REGISTER_COMPONENT(EscapeButtonControler);
 
 }  // namespace kestova

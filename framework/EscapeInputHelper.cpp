@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/InputSystem.h"
 #include "framework/SingletonClass.h"
 
 namespace kestova {
@@ -56,7 +57,11 @@ void EscapeInputHelper::EscapeKeyDown() {
 
 void EscapeInputHelper::Update() {
     auto& pressed = Source().pressed;
-    if (pressed && pressed()) EscapeKeyDown();
+    // Escape on the desktop, the back button on a phone.
+    const bool down = pressed
+                          ? pressed()
+                          : (engine::InputSystem::Current() && engine::InputSystem::Current()->backKeyDown());
+    if (down) EscapeKeyDown();
 }
 
 }  // namespace kestova

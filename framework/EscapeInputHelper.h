@@ -26,7 +26,7 @@ public:
     // Dispatches as if the key had been pressed, unless something holds a busy key.
     void EscapeKeyDown();
 
-    // Where the frame's "back key went down" comes from; the game's input layer sets it.
+    // Where the frame's "back key went down" comes from; the engine's input system unless set.
     static void SetBackKeySource(std::function<bool()> source);
 
     const std::vector<PressBackData>& registrations() const { return handlers; }

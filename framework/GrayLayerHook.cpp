@@ -7,7 +7,8 @@ namespace kestova {
 namespace {
 struct GrayLayerState {
     std::function<void(float)> update;
-    std::vector<float> history;
+    float last = 1.0f;
+    int count = 0;
 };
 GrayLayerState& State() {
     return SingletonClass<GrayLayerState>::Get();
@@ -20,12 +21,16 @@ void GrayLayerHook::Install(std::function<void(float)> update) {
 
 void GrayLayerHook::UpdateLayer(float grayColor) {
     auto& s = State();
-    s.history.push_back(grayColor);
+    s.last = grayColor;
+    ++s.count;
     if (s.update) s.update(grayColor);
 }
 
-const std::vector<float>& GrayLayerHook::history() {
-    return State().history;
+float GrayLayerHook::lastGrayColor() {
+    return State().last;
+}
+int GrayLayerHook::updateCount() {
+    return State().count;
 }
 
 }  // namespace kestova

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 namespace kestova {
 
@@ -11,8 +10,9 @@ public:
     // The UI toolkit installs its grey-layer update here; until then updates are only recorded.
     static void Install(std::function<void(float grayColor)> update);
     static void UpdateLayer(float grayColor);
-    // Every value asked for since the last reset, for tests.
-    static const std::vector<float>& history();
+    // The value asked for last (1 before any), and how many updates there were.
+    static float lastGrayColor();
+    static int updateCount();
 };
 
 }  // namespace kestova

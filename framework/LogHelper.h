@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include "engine/core/ComponentRegistry.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
@@ -31,5 +32,7 @@ protected:
 private:
     std::unique_ptr<engine::LogHooks> hooks_;
 };
+
+KESTOVA_REGISTER_COMPONENT(LogHelper);
 
 }  // namespace kestova

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Device.h"
 #include "framework/SingletonClass.h"
 
 namespace kestova {
@@ -16,12 +17,18 @@ PlatformState& State() {
     return SingletonClass<PlatformState>::Get();
 }
 
+// Without installed services the engine's device answers.
 void Open(const std::string& url) {
     auto& open = State().services.openUrl;
     if (open)
         open(url);
     else
-        engine::LogInfo("Open URL: " + url);
+        engine::Device::Instance().OpenURL(url);
+}
+
+std::string PlatformName() {
+    auto& fn = State().services.platformName;
+    return fn ? fn() : engine::Device::Instance().platformName();
 }
 
 std::string Call(const std::function<std::string()>& fn) {
@@ -38,8 +45,8 @@ void PlatformHelper::SetServices(PlatformServices services) {
 
 bool PlatformHelper::DeviceModelIphoneX() {
     const auto& s = State().services;
-    if (Call(s.platformName) != "IPhonePlayer") return false;
-    const std::string model = Call(s.deviceModel);
+    if (PlatformName() != "IPhonePlayer") return false;
+    const std::string model = s.deviceModel ? s.deviceModel() : engine::Device::Instance().deviceModel();
     return model == "iPhone10,3" || model == "iPhone10,6";
 }
 
@@ -80,10 +87,12 @@ void PlatformHelper::OpenSetting() {
 
 void PlatformHelper::OnApplicationQuit() {
     const auto& s = State().services;
-    if (Call(s.platformName) == "Android") {
+    if (PlatformName() == "Android") {
         if (s.moveTaskToBack) s.moveTaskToBack();
     } else if (s.quit) {
         s.quit();
+    } else {
+        engine::Device::Instance().Quit();
     }
 }
 

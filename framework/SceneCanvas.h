@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 
 namespace kestova {
@@ -32,5 +33,7 @@ private:
     float alpha_ = 1.0f;
     float referenceHeight_ = 1080.0f;
 };
+
+KESTOVA_REGISTER_COMPONENT(SceneCanvas);
 
 }  // namespace kestova

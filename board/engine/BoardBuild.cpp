@@ -1,7 +1,10 @@
 #include <charconv>
 
 #include "board/engine/BoardSprite.h"
+#include "board/model/CandyHelper.h"
 #include "board/model/Frame.h"
+#include "board/model/HotDogMachine.h"
+#include "board/model/RattanFlower.h"
 #include "board/model/SimpleExtras.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,7 +22,9 @@ constexpr int kRestingOrder = ConstHelper::NormalOrderLayer;
 const std::string kVirtualGrid = "Grids/VirtualGrid.prefab";
 const std::string kNormalGrid = "Grids/NormalGrid.prefab";
 
-std::string PointName(int row, int col) { return "(" + std::to_string(row) + "," + std::to_string(col) + ")"; }
+std::string PointName(int row, int col) {
+    return "(" + std::to_string(row) + "," + std::to_string(col) + ")";
+}
 
 engine::Vec3 LocalOf(int row, int col) {
     return {float(col) * ConstHelper::GridWidth, -float(row) * ConstHelper::GridWidth, 0};
@@ -35,20 +40,10 @@ std::optional<int> ParseCount(std::string_view text) {
 
 }  // namespace
 
-engine::GameObject* BoardSprite::CreatePiece(std::string_view name, engine::Transform* parent, const std::string& tag) {
-    // "Jelly_2" is the template "Jelly" with two lives.
-    std::string file(name);
-    std::optional<int> life;
-    auto underscore = file.rfind('_');
-    if (underscore != std::string::npos) {
-        life = ParseCount(std::string_view(file).substr(underscore + 1));
-        if (life) file.resize(underscore);
-    }
-    engine::GameObject* made = PrefabSource::Create(file, parent);
-    if (!made) return nullptr;
-    if (auto* candy = made->GetComponent<CandySprite>(); candy && life) candy->SetLife(*life);
-    made->SendMessage("SetTag", tag);
-    return made;
+engine::GameObject* BoardSprite::CreatePiece(std::string_view name, engine::Transform* parent,
+                                             const std::string& tag) {
+    auto* piece = CandyHelper::Create<CandySprite>(name, parent, tag);
+    return piece ? &piece->gameObject() : nullptr;
 }
 
 engine::GameObject* BoardSprite::MakeCell(const std::string& templateName, int row, int col) {
@@ -83,6 +78,8 @@ BaseGrid* BoardSprite::GetBaseGrid(int row, int col, const std::string& defaultG
 void BoardSprite::OnStart(BoardSeams& playScene, LevelConfig config) {
     levelConfig_ = std::move(config);
     playScene_ = &playScene;
+    // No move has been made, so no cheese growth is owed.
+    Cheesing = false;
     RandomInitialized();
 
     if (!levelConfig_._grids) {
@@ -110,6 +107,14 @@ void BoardSprite::OnStart(BoardSeams& playScene, LevelConfig config) {
     GridColliderInitialized();
     BindInput();
     grids_List = grids.ToList();
+    for (BaseGrid* cell : grids_List) {
+        if (auto* vine = dynamic_cast<RattanFlower*>(cell->Element.get())) {
+            if (std::none_of(RattanFlowers.begin(), RattanFlowers.end(),
+                             [vine](const engine::Handle<RattanFlower>& v) { return v.get() == vine; })) {
+                RattanFlowers.emplace_back(vine);
+            }
+        }
+    }
     *visableGrids_ = GridTable(grids.rows(), grids.cols());
     *dropGrids_ = GridTable(grids.rows(), grids.cols());
 }
@@ -136,10 +141,10 @@ void BoardSprite::BuildAdditional(const AdditionalConfig& record) {
     const std::string& name = record.fileName;
     if (name == "Frame") {
         BaseGrid* anchor = GetBaseGrid(row, col, kVirtualGrid);
-        engine::GameObject* made =
-            anchor ? CreatePiece("Frame(" + std::to_string(record.width) + "," + std::to_string(record.height) + ")",
-                                 &anchor->transform(), "")
-                   : nullptr;
+        engine::GameObject* made = anchor ? CreatePiece("Frame(" + std::to_string(record.width) + "," +
+                                                            std::to_string(record.height) + ")",
+                                                        &anchor->transform(), "")
+                                          : nullptr;
         Frame* frame = made ? made->GetComponent<Frame>() : nullptr;
         if (made && !frame) {
             engine::LogError("The frame template for " + PointName(row, col) + " holds no frame; left out");
@@ -159,12 +164,16 @@ void BoardSprite::BuildAdditional(const AdditionalConfig& record) {
     } else if (name.starts_with("HotDogMachine")) {
         BaseGrid* anchor = GetBaseGrid(row, col, kVirtualGrid);
         engine::GameObject* made = anchor ? CreatePiece(name, &anchor->transform(), "") : nullptr;
-        auto* machine = made ? made->GetComponent<BaseElement>() : nullptr;
+        auto* machine = made ? made->GetComponent<HotDogMachine>() : nullptr;
+        if (made && !machine) {
+            engine::LogError("\"" + name + "\" is no hot-dog machine; left out");
+            world().Destroy(*made);
+        }
         if (machine) {
             // "HotDogMachineCol" lies across two columns; the others stand two rows high.
             const bool across = name == "HotDogMachineCol";
             const int width = across ? 2 : 1, height = across ? 1 : 2;
-            made->SendMessage("Initialized", FrameRect{row, col, width, height});
+            machine->Initialized(row, col, width, height);
             for (int r = row; r < row + height; ++r) {
                 for (int c = col; c < col + width; ++c) {
                     if (BaseGrid* cell = GetBaseGrid(r, c, kVirtualGrid)) cell->UpdateElement(machine, false);
@@ -174,7 +183,8 @@ void BoardSprite::BuildAdditional(const AdditionalConfig& record) {
     } else if (name.starts_with("ColaMachine")) {
         auto split = name.find('_');
         BaseGrid* anchor = GetBaseGrid(row, col, kNormalGrid);
-        engine::GameObject* made = anchor ? PrefabSource::Create(name.substr(0, split), &anchor->transform()) : nullptr;
+        engine::GameObject* made =
+            anchor ? PrefabSource::Create(name.substr(0, split), &anchor->transform()) : nullptr;
         auto* machine = made ? made->GetComponent<BaseElement>() : nullptr;
         if (machine) {
             if (split != std::string::npos) {
@@ -182,11 +192,14 @@ void BoardSprite::BuildAdditional(const AdditionalConfig& record) {
                 if (auto life = ParseCount(std::string_view(name).substr(split + 1))) {
                     machine->SetLife(*life);
                 } else {
-                    engine::LogError("Cola machine \"" + name + "\" has no readable life; it keeps the template's");
+                    engine::LogError("Cola machine \"" + name +
+                                     "\" has no readable life; it keeps the template's");
                 }
             }
-            for (Point p : {Point(row, col), Point(row, col + 1), Point(row + 1, col), Point(row + 1, col + 1)}) {
-                if (BaseGrid* cell = GetBaseGrid(p.row, p.col, kNormalGrid)) cell->UpdateElement(machine, true);
+            for (Point p :
+                 {Point(row, col), Point(row, col + 1), Point(row + 1, col), Point(row + 1, col + 1)}) {
+                if (BaseGrid* cell = GetBaseGrid(p.row, p.col, kNormalGrid))
+                    cell->UpdateElement(machine, true);
             }
         }
     }
@@ -248,11 +261,13 @@ void BoardSprite::EdgeInitialized() {
         for (int col = 0; col < cols; ++col) {
             BaseEdge::Window window;
             for (int r = 0; r < 3; ++r) {
-                for (int c = 0; c < 3; ++c) window[std::size_t(r)][std::size_t(c)] = grids.At(row - 1 + r, col - 1 + c);
+                for (int c = 0; c < 3; ++c)
+                    window[std::size_t(r)][std::size_t(c)] = grids.At(row - 1 + r, col - 1 + c);
             }
             auto make = [&](const char* kind, auto* type, auto& table) {
                 using T = std::remove_pointer_t<decltype(type)>;
-                auto& go = world().CreateObject(std::string(kind) + " Edge " + PointName(row, col), &edges.transform());
+                auto& go = world().CreateObject(std::string(kind) + " Edge " + PointName(row, col),
+                                                &edges.transform());
                 go.transform().SetLocalPosition(LocalOf(row, col));
                 T& edge = go.AddComponent<T>();
                 table[std::size_t(row)][std::size_t(col)] = &edge;
@@ -279,7 +294,8 @@ void BoardSprite::PortalInitialized() {
             }
             if (!exit) {
                 // Pieces then simply do not pass through this entry.
-                engine::LogError("Portal entry with tag \"" + entry->Tag() + "\" has no exit; it stays closed");
+                engine::LogError("Portal entry with tag \"" + entry->Tag() +
+                                 "\" has no exit; it stays closed");
                 continue;
             }
             entry->_Grid = exit->Grid();

@@ -1,10 +1,20 @@
 #include <algorithm>
 
 #include "board/engine/BoardSprite.h"
+#include "board/model/RattanFlower.h"
 #include "board/model/SimpleExtras.h"
 #include "engine/core/GameObject.h"
 
 namespace kestova {
+namespace {
+
+// A cell that does not exist carries no wall.
+bool Walled(const GridTable& g, int row, int col, LockDirection side) {
+    BaseGrid* cell = g.At(row, col);
+    return cell && cell->IsDirectionLock(side);
+}
+
+}  // namespace
 
 bool BoardSprite::IsExistAndNoEmpty(int row, int col, const GridTable& g) const {
     BaseGrid* cell = g.At(row, col);
@@ -27,8 +37,7 @@ bool BoardSprite::IsCreator(int row, int col, const GridTable& g) const {
 }
 
 bool BoardSprite::IsDownLock(int row, int col, const GridTable& g) const {
-    BaseGrid* cell = g.At(row, col);
-    return cell && cell->IsDirectionLock(LockDirection::Down);
+    return Walled(g, row, col, LockDirection::Down);
 }
 
 bool BoardSprite::IsGridCheese(int row, int col, const GridTable& g) const {
@@ -45,7 +54,8 @@ bool BoardSprite::IsEmpty() const {
     for (BaseGrid* cell : grids.ToList()) {
         for (engine::Transform* child : cell->transform().children()) {
             const engine::GameObject& object = child->gameObject();
-            if (object.IsAlive() && (object.GetComponent<BaseElement>() || object.GetComponent<BaseExtra>())) {
+            if (object.IsAlive() &&
+                (object.GetComponent<BaseElement>() || object.GetComponent<BaseExtra>())) {
                 return false;
             }
         }
@@ -54,13 +64,17 @@ bool BoardSprite::IsEmpty() const {
 }
 
 bool BoardSprite::IsUnderVine(const BaseGrid& cell) const {
-    (void)cell;
-    // No vine has been placed on this board.
+    for (const auto& vine : RattanFlowers) {
+        if (!vine) continue;
+        std::vector<BaseGrid*> covered = vine->GetBaseGrids();
+        if (std::find(covered.begin(), covered.end(), &cell) != covered.end()) return true;
+    }
     return false;
 }
 
-void BoardSprite::RemoveRattanFlower(BaseElement& rattanFlower) {
-    std::erase_if(RattanFlowers, [&](const engine::Handle<BaseElement>& v) { return v.get() == &rattanFlower; });
+void BoardSprite::RemoveRattanFlower(RattanFlower& rattanFlower) {
+    std::erase_if(RattanFlowers,
+                  [&](const engine::Handle<RattanFlower>& v) { return v.get() == &rattanFlower; });
 }
 
 int BoardSprite::FindDropIndex(int row, int col, const GridTable& g) const {
@@ -130,14 +144,8 @@ bool BoardSprite::IsLeftDownEnable(int row, int col, const GridTable& g) const {
 }
 
 bool BoardSprite::IsRightDownLock(int row, int col, const GridTable& g) const {
-    auto down = [&](int r, int c) {
-        BaseGrid* cell = g.At(r, c);
-        return cell && cell->IsDirectionLock(LockDirection::Down);
-    };
-    auto right = [&](int r, int c) {
-        BaseGrid* cell = g.At(r, c);
-        return cell && cell->IsDirectionLock(LockDirection::Right);
-    };
+    auto down = [&](int r, int c) { return Walled(g, r, c, LockDirection::Down); };
+    auto right = [&](int r, int c) { return Walled(g, r, c, LockDirection::Right); };
     if (down(row, col) && right(row, col)) return true;
     if (down(row, col + 1) && right(row + 1, col)) return true;
     if ((down(row, col + 1) && down(row, col)) || (right(row, col) && right(row + 1, col))) return true;
@@ -145,17 +153,12 @@ bool BoardSprite::IsRightDownLock(int row, int col, const GridTable& g) const {
 }
 
 bool BoardSprite::IsLeftDownLock(int row, int col, const GridTable& g) const {
-    auto down = [&](int r, int c) {
-        BaseGrid* cell = g.At(r, c);
-        return cell && cell->IsDirectionLock(LockDirection::Down);
-    };
-    auto right = [&](int r, int c) {
-        BaseGrid* cell = g.At(r, c);
-        return cell && cell->IsDirectionLock(LockDirection::Right);
-    };
+    auto down = [&](int r, int c) { return Walled(g, r, c, LockDirection::Down); };
+    auto right = [&](int r, int c) { return Walled(g, r, c, LockDirection::Right); };
     if (right(row, col - 1) && down(row, col)) return true;
     if (down(row, col - 1) && right(row + 1, col - 1)) return true;
-    if ((right(row, col - 1) && right(row + 1, col - 1)) || (down(row, col - 1) && down(row, col))) return true;
+    if ((right(row, col - 1) && right(row + 1, col - 1)) || (down(row, col - 1) && down(row, col)))
+        return true;
     return IsGridCheese(row + 1, col, g) && IsGridCheese(row, col - 1, g);
 }
 
@@ -180,10 +183,11 @@ bool BoardSprite::HasElementOrDropIn(int row, int col, const GridTable& g, bool 
     if (cell) {
         Portal* portal = cell->GetExtra<Portal>();
         BaseGrid* partner = portal ? portal->_Grid.get() : nullptr;
-        if (portal && !portal->IsCollectPortal && partner && g.At(partner->Point.row, partner->Point.col) == partner &&
-            partner->IsDropable()) {
+        if (portal && !portal->IsCollectPortal && partner &&
+            g.At(partner->Point.row, partner->Point.col) == partner && partner->IsDropable()) {
             // Portals that lead into each other in a loop supply nothing the second time round.
-            if (std::find(portalsSeen.begin(), portalsSeen.end(), cell->Point) != portalsSeen.end()) return false;
+            if (std::find(portalsSeen.begin(), portalsSeen.end(), cell->Point) != portalsSeen.end())
+                return false;
             portalsSeen.push_back(cell->Point);
             return HasElementOrDropIn(partner->Point.row, partner->Point.col, g, false, portalsSeen);
         }
@@ -197,7 +201,8 @@ bool BoardSprite::HasElementOrDropIn(int row, int col, const GridTable& g, bool 
         return true;
     }
     BaseGrid* upRight = g.At(row - 1, col + 1);
-    if (upRight && upRight->IsObliqueDrop() && upRight->IsDropable() && !IsLeftDownLock(row - 1, col + 1, g)) {
+    if (upRight && upRight->IsObliqueDrop() && upRight->IsDropable() &&
+        !IsLeftDownLock(row - 1, col + 1, g)) {
         return HasElementOrDropIn(row - 1, col + 1, g, false, portalsSeen);
     }
     return false;

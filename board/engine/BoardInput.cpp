@@ -11,7 +11,9 @@
 
 namespace kestova {
 
-bool BoardSprite::InputAccepted() const { return !isVisableMoving && !isShuffling && Seams().IsStepable(); }
+bool BoardSprite::InputAccepted() const {
+    return !isVisableMoving && !isShuffling && Seams().IsStepable();
+}
 
 BaseGrid* BoardSprite::FindRayGrid(engine::Vec2 screenPosition) const {
     engine::Camera* camera = engine::Camera::main(world());
@@ -52,7 +54,8 @@ void BoardSprite::PointerUp(const engine::PointerEventData& data) {
     }
     BaseGrid* selected = _lastSelectBaseGrid.get();
     if (selected == cell) {
-        if (!DoubleClickBan && IsDragable(*cell) && cell->IsBomb() && !cell->IsColorBomb()) DoubleClickGrid(*cell);
+        if (!DoubleClickBan && IsDragable(*cell) && cell->IsBomb() && !cell->IsColorBomb())
+            DoubleClickGrid(*cell);
         return;
     }
     if (selected) {
@@ -63,7 +66,9 @@ void BoardSprite::PointerUp(const engine::PointerEventData& data) {
     UpdateLastGridSelect(cell);
 }
 
-void BoardSprite::BeginDrag(const engine::PointerEventData& data) { _lastDragGrid = FindRayGrid(data.pressPosition); }
+void BoardSprite::BeginDrag(const engine::PointerEventData& data) {
+    _lastDragGrid = FindRayGrid(data.pressPosition);
+}
 
 void BoardSprite::Drag(const engine::PointerEventData& data) {
     if (isMouseUp || !InputAccepted()) return;
@@ -93,7 +98,8 @@ void BoardSprite::UpdateTwoGrids(BaseGrid* a, BaseGrid* b) {
 }
 
 void BoardSprite::UpdateLastGridSelect(BaseGrid* cell) {
-    if (cell && std::find(visableGrids_List_.begin(), visableGrids_List_.end(), cell) == visableGrids_List_.end()) {
+    if (cell &&
+        std::find(visableGrids_List_.begin(), visableGrids_List_.end(), cell) == visableGrids_List_.end()) {
         return;
     }
     engine::GameObject* marker = _SelectLastGrid.get();

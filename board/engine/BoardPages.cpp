@@ -27,13 +27,15 @@ void ShowCollectExits(const std::vector<BaseGrid*>& cells, bool show) {
 
 void BoardSprite::ComputeCenters() {
     if (!levelConfig_.centers.empty()) return;
-    const int across = std::max(levelConfig_.HorizontalNumber, 1), down = std::max(levelConfig_.VerticalNumber, 1);
+    const int across = std::max(levelConfig_.HorizontalNumber, 1),
+              down = std::max(levelConfig_.VerticalNumber, 1);
     for (int h = 0; h < across; ++h) {
         for (int v = 0; v < down; ++v) {
             int minRow = std::numeric_limits<int>::max(), maxRow = -1;
             int minCol = std::numeric_limits<int>::max(), maxCol = -1;
             for (BaseGrid* cell : grids_List) {
-                if (cell->Point.row / ConstHelper::totalRow != v || cell->Point.col / ConstHelper::totalCol != h) {
+                if (cell->Point.row / ConstHelper::totalRow != v ||
+                    cell->Point.col / ConstHelper::totalCol != h) {
                     continue;
                 }
                 minRow = std::min(minRow, cell->Point.row);
@@ -117,8 +119,10 @@ void BoardSprite::VisableInitialized(std::function<void()> callback) {
 }
 
 void BoardSprite::UpdateCamera() {
-    if (std::max(levelConfig_.HorizontalNumber, 1) == 1 && std::max(levelConfig_.VerticalNumber, 1) == 1) return;
-    if (!Seams().IsStepable() || HasTarget() || currentVisable + 1 >= int(levelConfig_.centers.size())) return;
+    if (std::max(levelConfig_.HorizontalNumber, 1) == 1 && std::max(levelConfig_.VerticalNumber, 1) == 1)
+        return;
+    if (!Seams().IsStepable() || HasTarget() || currentVisable + 1 >= int(levelConfig_.centers.size()))
+        return;
     ShowCollectExits(visableGrids_List_, false);
     ++currentVisable;
     UpdateVisableGrids(currentVisable);
@@ -155,7 +159,9 @@ bool BoardSprite::HasTarget() const {
             goals.push_back(t.prefabName);
         }
     }
-    const auto has = [&](const char* name) { return std::find(goals.begin(), goals.end(), name) != goals.end(); };
+    const auto has = [&](const char* name) {
+        return std::find(goals.begin(), goals.end(), name) != goals.end();
+    };
     if (has(ConstHelper::Grassland)) {
         bool grown = false, open = false;
         for (BaseGrid* cell : visableGrids_List_) {

@@ -4,7 +4,8 @@
 
 namespace kestova {
 
-MatchPoint BoardSeams::CheckDetection(BoardSprite& board, BaseGrid& cell, const GridTable& grids, bool isStay) {
+MatchPoint BoardSeams::CheckDetection(BoardSprite& board, BaseGrid& cell, const GridTable& grids,
+                                      bool isStay) {
     (void)board, (void)grids, (void)isStay;
     return MatchPoint(&cell);
 }
@@ -12,7 +13,7 @@ MatchPoint BoardSeams::CheckDetection(BoardSprite& board, BaseGrid& cell, const 
 bool BoardSeams::IsStepCompleted(BoardSprite& board, bool withMatches) {
     (void)withMatches;
     if (HasBoosterEffects(board)) return false;
-    for (BaseGrid* cell : board.GetVisableGrids2()) {
+    for (BaseGrid* cell : board.VisableList()) {
         if (cell->IsAlive() && cell->IsAnimation()) return false;
     }
     return true;

@@ -44,11 +44,17 @@ public:
     virtual void UpdateUI() {}
 
     // Matching and clearing. The default finds nothing and clears nothing.
-    virtual MatchPoint CheckDetection(BoardSprite& board, BaseGrid& cell, const GridTable& grids, bool isStay);
+    virtual MatchPoint CheckDetection(BoardSprite& board, BaseGrid& cell, const GridTable& grids,
+                                      bool isStay);
     virtual void UpdateDetection(BoardSprite& board, BaseGrid& cell, bool isStay) {
         (void)board, (void)cell, (void)isStay;
     }
     virtual void UpdateDetection(BoardSprite& board, const MatchPoint& match) { (void)board, (void)match; }
+    // Clears one cell as a booster does; true when something there absorbed the hit.
+    virtual bool ClearGrid2(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) {
+        (void)board, (void)step_identifier, (void)cell;
+        return false;
+    }
 
     // Gravity and the settled test. The default board is settled when no window cell is busy and no
     // effect object exists.
@@ -84,7 +90,8 @@ public:
 
     // Sounds and particle effects; a headless board plays nothing.
     virtual void PlaySound(std::string_view clip) { (void)clip; }
-    virtual void PlayEffect(std::string_view prefab, engine::Transform& parent, int sortingOrder, float lifetime) {
+    virtual void PlayEffect(std::string_view prefab, engine::Transform& parent, int sortingOrder,
+                            float lifetime) {
         (void)prefab, (void)parent, (void)sortingOrder, (void)lifetime;
     }
 };

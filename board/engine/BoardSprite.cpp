@@ -73,9 +73,13 @@ void BoardSprite::OnStartSwapChanged() {
     isSteping = true;
 }
 
-void BoardSprite::StartPlay() { isPlaying_ = true; }
+void BoardSprite::StartPlay() {
+    isPlaying_ = true;
+}
 
-void BoardSprite::HintInitialized() { OnHintInitialized.Invoke(); }
+void BoardSprite::HintInitialized() {
+    OnHintInitialized.Invoke();
+}
 
 void BoardSprite::DestoryBoard(float duration) {
     if (auto* marker = _SelectLastGrid.get()) world().Destroy(*marker);
@@ -101,9 +105,13 @@ void BoardSprite::DestoryBoard(float duration) {
     sequence.OnComplete(destroy);
 }
 
-void BoardSprite::OnDestroy() { StopSubscriptionHint(); }
+void BoardSprite::OnDestroy() {
+    StopSubscriptionHint();
+}
 
-GoalLogic* BoardSprite::OverLogic() { return Seams().OverLogic(); }
+GoalLogic* BoardSprite::OverLogic() {
+    return Seams().OverLogic();
+}
 
 void BoardSprite::GridElementMatched(BaseGrid& cell) {
     for (BaseGrid* other : grids_List) {
@@ -140,8 +148,12 @@ void RedrawAround(const BoardSprite::EdgeTable<T>& table, Point point) {
 }
 }  // namespace
 
-void BoardSprite::UpdateGrasslands(Point point) { RedrawAround(grasslandEdges, point); }
+void BoardSprite::UpdateGrasslands(Point point) {
+    RedrawAround(grasslandEdges, point);
+}
 
-void BoardSprite::UpdateCheese(Point point) { RedrawAround(cheeseEdges, point); }
+void BoardSprite::UpdateCheese(Point point) {
+    RedrawAround(cheeseEdges, point);
+}
 
 }  // namespace kestova

@@ -10,8 +10,8 @@
 #include "board/engine/BoardSeams.h"
 #include "board/engine/GridTable.h"
 #include "board/model/BaseEdge.h"
-#include "board/model/BoardServices.h"
 #include "board/model/LevelConfig.h"
+#include "board/model/PieceBoard.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/input/PointerEvent.h"
@@ -25,7 +25,9 @@ class PointerHandler;
 
 namespace kestova {
 
-class BoardSprite : public BoardServices {
+class RattanFlower;
+
+class BoardSprite : public PieceBoard {
 public:
     enum class SwapStyle { None = 0, Success = 1, Faild = 2, Error = 3 };
 
@@ -49,9 +51,8 @@ public:
     engine::Handle<BaseGrid> _lastDragGrid;
     bool isMouseUp = false;
     std::vector<engine::Handle<engine::BoxCollider2D>> grid_box_colliders;
-    std::vector<engine::Handle<BaseElement>> RattanFlowers;
+    std::vector<engine::Handle<RattanFlower>> RattanFlowers;
     engine::WaitForSeconds _waitDetectionLogic_seconds{2.0f};
-    bool Cheesing = false;
     int index = 1;
     float timeSinceLevelLoad = 0;
     std::vector<Point> excludePoints;
@@ -102,9 +103,11 @@ public:
     bool HasTarget() const;
     bool IsLastVisable() const { return currentVisable + 1 == int(levelConfig_.centers.size()); }
     std::shared_ptr<const GridTable> GetVisableGrids() const { return visableGrids_; }
-    const std::vector<BaseGrid*>& GetVisableGrids2() const { return visableGrids_List_; }
+    std::vector<BaseGrid*> GetVisableGrids2() override { return visableGrids_List_; }
+    const std::vector<BaseGrid*>& VisableList() const { return visableGrids_List_; }
     std::shared_ptr<const GridTable> GetDropGrids() const { return dropGrids_; }
     BaseGrid* GetVisableGrid(Point point) const { return visableGrids_->At(point.row, point.col); }
+    BaseGrid* GetVisableGrid(int row, int col) override { return visableGrids_->At(row, col); }
 
     // Input and selection.
     BaseGrid* FindRayGrid(engine::Vec2 screenPosition) const;
@@ -141,7 +144,7 @@ public:
     bool IsGridCheese(int row, int col, const GridTable& g) const;
     bool IsEmpty() const;
     bool IsUnderVine(const BaseGrid& cell) const override;
-    void RemoveRattanFlower(BaseElement& rattanFlower);
+    void RemoveRattanFlower(RattanFlower& rattanFlower);
     int FindDropIndex(int row, int col, const GridTable& g) const;
     BaseGrid* IsHasEmptyGridInDown(int row, int col, const GridTable& g) const;
     bool IsDownEnable(int row, int col, const GridTable& g) const;
@@ -169,11 +172,17 @@ public:
     void AppendScore(int score) override { analyticsScore_ += score; }
     std::vector<BaseGrid*> GetVisableGrids(const std::vector<Point>& points) override;
     std::vector<BaseGrid*> GetGrids(const std::vector<Point>& points) override;
-    void UpdateDetection(BaseGrid& cell, bool isStay) override { Seams().UpdateDetection(*this, cell, isStay); }
+    void UpdateDetection(BaseGrid& cell, bool isStay) override {
+        Seams().UpdateDetection(*this, cell, isStay);
+    }
     void UpdateGrasslands(Point point) override;
     void UpdateCheese(Point point) override;
-    engine::GameObject* CreatePiece(std::string_view name, engine::Transform* parent, const std::string& tag) override;
+    engine::GameObject* CreatePiece(std::string_view name, engine::Transform* parent,
+                                    const std::string& tag) override;
     void PlaySound(std::string_view clip) override { Seams().PlaySound(clip); }
+    bool ClearGrid2(const std::string& step_identifier, BaseGrid& cell) override {
+        return Seams().ClearGrid2(*this, step_identifier, cell);
+    }
 
 protected:
     void OnDestroy() override;

@@ -16,7 +16,8 @@ const std::string kDeleteElementMark = "DeleteElement";
 const char* kSwapEffect = "fx_yuansuweiyi.prefab";
 
 // Scales to `peak` and back to 1, half the time each.
-engine::SequenceHandle Pulse(engine::TweenManager& tweens, engine::Transform& target, float peak, float half) {
+engine::SequenceHandle Pulse(engine::TweenManager& tweens, engine::Transform& target, float peak,
+                             float half) {
     engine::SequenceHandle pulse = tweens.CreateSequence();
     pulse.Append(engine::Scale(target, peak, half));
     pulse.Append(engine::Scale(target, 1.f, half));
@@ -44,7 +45,9 @@ private:
     BaseElement* eb_;
 };
 
-bool Counts(const MatchPoint& match) { return match.IsMatch() && !match.IsAnimation(); }
+bool Counts(const MatchPoint& match) {
+    return match.IsMatch() && !match.IsAnimation();
+}
 
 }  // namespace
 
@@ -63,7 +66,8 @@ BoardSprite::SwapStyle BoardSprite::GetSwapStyle(BaseGrid* grid1, BaseGrid* grid
     if (!IsDragable(*grid1) || !IsDragable(*grid2)) return SwapStyle::None;
     if (grid1->IsAnimation() || grid2->IsAnimation()) return SwapStyle::None;
     if (!IsForceSwapEnable(grid1->Point, grid1, grid2->Point, grid2)) return SwapStyle::Error;
-    if (GetVisableGrid(grid1->Point) != grid1 || GetVisableGrid(grid2->Point) != grid2) return SwapStyle::None;
+    if (GetVisableGrid(grid1->Point) != grid1 || GetVisableGrid(grid2->Point) != grid2)
+        return SwapStyle::None;
     if ((grid1->IsColorBomb() && !grid2->IsMatchByColorBomb()) ||
         (grid2->IsColorBomb() && !grid1->IsMatchByColorBomb())) {
         return SwapStyle::Faild;
@@ -114,10 +118,16 @@ void BoardSprite::SwapSuccess(BaseGrid& grid1, BaseGrid& grid2) {
     if (Cheesing) Seams().CreatorCheese(*this);
     Cheesing = false;
     switch (GetSwapStyle(&grid1, &grid2)) {
-        case SwapStyle::Faild: SwapFaild(grid1, grid2); return;
-        case SwapStyle::Error: SwapError(grid1, grid2); return;
-        case SwapStyle::None: return;
-        case SwapStyle::Success: break;
+        case SwapStyle::Faild:
+            SwapFaild(grid1, grid2);
+            return;
+        case SwapStyle::Error:
+            SwapError(grid1, grid2);
+            return;
+        case SwapStyle::None:
+            return;
+        case SwapStyle::Success:
+            break;
     }
     Seams().StartCheese(*this);
     OnStartSwapChanged();
@@ -212,8 +222,8 @@ void BoardSprite::SwapFaild(BaseGrid& grid1, BaseGrid& grid2) {
     engine::TweenManager* tweens = engine::TweenRunner::For(world());
     if (!tweens) return;
     // One piece goes out and comes back; `out` and `back` are its order and pulse on each leg.
-    auto tryOut = [&](BaseGrid& own, BaseGrid& other, int outOrder, float outPeak, int backOrder, float backPeak,
-                      bool sounds) {
+    auto tryOut = [&](BaseGrid& own, BaseGrid& other, int outOrder, float outPeak, int backOrder,
+                      float backPeak, bool sounds) {
         BaseElement* piece = own.Element.get();
         if (!piece) return;
         piece->UpdateLayer(outOrder);
@@ -253,7 +263,8 @@ void BoardSprite::SwapError(BaseGrid& grid1, BaseGrid& grid2) {
     sequence.Append(engine::LocalMove(piece->transform(), v * 0.04f, 0.1f));
     sequence.Append(engine::LocalMove(piece->transform(), v * -0.05f, 0.2f));
     sequence.Append(engine::LocalMove(piece->transform(), {0, 0, 0}, 0.1f));
-    Seams().PlayEffect(kSwapEffect, piece->transform(), ConstHelper::EffectOrderLayer, float(sequence.Duration()));
+    Seams().PlayEffect(kSwapEffect, piece->transform(), ConstHelper::EffectOrderLayer,
+                       float(sequence.Duration()));
 }
 
 bool BoardSprite::ForceSwap(BaseGrid* grid1, BaseGrid* grid2) {

@@ -18,7 +18,9 @@ public:
     int cols() const { return cols_; }
     bool Contains(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
     // The live cell at (row, col); none off the table, where there is no cell, or once it is destroyed.
-    BaseGrid* At(int row, int col) const { return Contains(row, col) ? cells_[Index(row, col)].get() : nullptr; }
+    BaseGrid* At(int row, int col) const {
+        return Contains(row, col) ? cells_[Index(row, col)].get() : nullptr;
+    }
     void Set(int row, int col, BaseGrid* cell) {
         if (Contains(row, col)) cells_[Index(row, col)] = cell;
     }
@@ -32,7 +34,9 @@ public:
     }
 
 private:
-    std::size_t Index(int row, int col) const { return std::size_t(row) * std::size_t(cols_) + std::size_t(col); }
+    std::size_t Index(int row, int col) const {
+        return std::size_t(row) * std::size_t(cols_) + std::size_t(col);
+    }
 
     int rows_ = 0;
     int cols_ = 0;

@@ -1,9 +1,9 @@
 #include "board/model/BoardEffects.h"
 
-#include "framework/PrefabSource.h"
 #include "board/model/ParticleSystemHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "framework/PrefabSource.h"
 
 namespace kestova {
 

@@ -1,8 +1,9 @@
-// Small components that spawn an effect when their object is made, and the bases tied to a booster identifier.
+// Small components that spawn an effect when their object is made, and the bases tied to a booster
+// identifier.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include <string>
+#include "engine/core/ComponentRegistry.h"
 
 #include "engine/core/Component.h"
 
@@ -39,7 +40,9 @@ struct BoosterClass {
     std::string booster;
 };
 
-KESTOVA_REGISTER_COMPONENT(EffectPrefab, Field("prefab", &EffectPrefab::prefab), Field("localScale", &EffectPrefab::localScale));
-KESTOVA_REGISTER_COMPONENT(GeneratePrefab, Field("prefab", &GeneratePrefab::prefab), Field("isNormal", &GeneratePrefab::isNormal));
+KESTOVA_REGISTER_COMPONENT(EffectPrefab, Field("prefab", &EffectPrefab::prefab),
+                           Field("localScale", &EffectPrefab::localScale));
+KESTOVA_REGISTER_COMPONENT(GeneratePrefab, Field("prefab", &GeneratePrefab::prefab),
+                           Field("isNormal", &GeneratePrefab::isNormal));
 
 }  // namespace kestova

@@ -24,7 +24,9 @@ engine::Vec3 Direction(engine::Vec3 from, engine::Vec3 to) {
     return {(to.x - from.x) / d, (to.y - from.y) / d, (to.z - from.z) / d};
 }
 
-engine::Vec3 Times(engine::Vec3 v, float k) { return {v.x * k, v.y * k, v.z * k}; }
+engine::Vec3 Times(engine::Vec3 v, float k) {
+    return {v.x * k, v.y * k, v.z * k};
+}
 
 // The element of the cell when it may be nudged now: present and not busy.
 BaseElement* Nudgeable(BaseGrid* cell) {
@@ -56,19 +58,21 @@ void NudgeNow(engine::Vec3 centre, const std::vector<BaseGrid*>& cells, bool out
 
 // Normal and merga nudges wait per cell, then look at the element there.
 template <typename LegsFor>
-void NudgeLater(engine::Vec3 centre, const std::vector<BaseGrid*>& cells, float perUnit, int times, LegsFor legsFor) {
+void NudgeLater(engine::Vec3 centre, const std::vector<BaseGrid*>& cells, float perUnit, int times,
+                LegsFor legsFor) {
     for (BaseGrid* cell : cells) {
         if (!cell) continue;
         float d = Distance(centre, cell->transform().position());
         float delay = std::max(0.0f, (d - 1.1f) * perUnit);
         engine::Handle<BaseGrid> handle(cell);
-        PieceTween::On(cell->gameObject()).AppendInterval(delay).AppendCallback([handle, centre, d, delay, times,
-                                                                                  legsFor] {
-            BaseElement* element = Nudgeable(handle.get());
-            if (!element) return;
-            engine::Vec3 dir = Direction(centre, element->transform().position());
-            Nudge(*element, delay, legsFor(dir, d), times);
-        });
+        PieceTween::On(cell->gameObject())
+            .AppendInterval(delay)
+            .AppendCallback([handle, centre, d, delay, times, legsFor] {
+                BaseElement* element = Nudgeable(handle.get());
+                if (!element) return;
+                engine::Vec3 dir = Direction(centre, element->transform().position());
+                Nudge(*element, delay, legsFor(dir, d), times);
+            });
     }
 }
 
@@ -91,7 +95,8 @@ void BoardSpriteHelper::AddLineBombForce(engine::Vec3 centre, const std::vector<
 void BoardSpriteHelper::AddNormalBombForce(engine::Vec3 centre, const std::vector<BaseGrid*>& cells) {
     NudgeLater(centre, cells, 0.05f, 1, [](engine::Vec3 dir, float) {
         engine::Vec3 v = Times(dir, 0.33f);
-        return Legs{{v, 0.125f}, {Times(v, -0.45f), 0.18125f}, {Times(v, 0.15f), 0.075f}, {{0, 0, 0}, 0.0625f}};
+        return Legs{
+            {v, 0.125f}, {Times(v, -0.45f), 0.18125f}, {Times(v, 0.15f), 0.075f}, {{0, 0, 0}, 0.0625f}};
     });
 }
 

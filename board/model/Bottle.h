@@ -1,8 +1,8 @@
 // A bottle: falls but cannot be moved, and only hits on its own cell break it.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseElement.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 
 namespace kestova {

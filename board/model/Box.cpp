@@ -24,20 +24,10 @@ void Box::EdgeMatched(const std::string& step_identifier, bool isBomb) {
     (void)step_identifier;
     if (isBomb) return;
     // Every call counts: a box beside two cleared cells of one pass loses two lives.
-    BaseElement::SetLife(Life() - 1);
-    ElementActions::AppendScore(*this, 1);
-    static constexpr std::array<const char*, 5> effects = {"gfx_xiangzi_hegai.prefab", "gfx_xiaojiaodai.prefab",
-                                                           "gfx_jiaodai_hengxiang.prefab",
-                                                           "gfx_jiaodai_shuxiang.prefab", "gfx_youpiao.prefab"};
-    ElementActions::EffectOnLevelScreen(*this, effects[std::size_t(std::clamp(Life(), 0, 4))]);
-    if (PieceBoard* board = ElementActions::BoardOf(*this)) board->PlaySoundOnce("box.wav");
-    if (Life() <= 0) {
-        ElementActions::LeaveCell(*this);
-        ElementActions::Collect(*this, gameObject().name());
-        world().Destroy(gameObject());
-    } else {
-        SetLife(Life());
-    }
+    static constexpr std::array<const char*, 5> effects = {
+        "gfx_xiangzi_hegai.prefab", "gfx_xiaojiaodai.prefab", "gfx_jiaodai_hengxiang.prefab",
+        "gfx_jiaodai_shuxiang.prefab", "gfx_youpiao.prefab"};
+    ElementActions::TakeBoxHit(*this, effects[std::size_t(std::clamp(Life() - 1, 0, 4))], true, "box.wav");
 }
 
 }  // namespace kestova

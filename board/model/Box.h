@@ -1,8 +1,8 @@
 // A box that loses one life per neighbouring clear (and per direct hit) and counts for its goal when broken.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseElement.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 
 namespace kestova {

@@ -19,7 +19,8 @@ std::string BoxGrassland::LookFamily() const {
 
 void BoxGrassland::SetLife(int life) {
     BaseElement::SetLife(life);
-    ElementActions::ReplaceLook(*this, child, "BoxGrassland" + LookFamily() + "_" + std::to_string(life) + ".prefab");
+    ElementActions::ReplaceLook(*this, child,
+                                "BoxGrassland" + LookFamily() + "_" + std::to_string(life) + ".prefab");
 }
 
 bool BoxGrassland::Matched(const std::string& step_identifier, const std::string& style) {
@@ -30,7 +31,9 @@ bool BoxGrassland::Matched(const std::string& step_identifier, const std::string
 
 void BoxGrassland::EdgeMatched(const std::string& step_identifier, bool isBomb) {
     if (isBomb) return;
-    if (std::find(step_identifiers.begin(), step_identifiers.end(), step_identifier) != step_identifiers.end()) return;
+    if (std::find(step_identifiers.begin(), step_identifiers.end(), step_identifier) !=
+        step_identifiers.end())
+        return;
     step_identifiers.push_back(step_identifier);
     BaseElement::SetLife(Life() - 1);
     ElementActions::AppendScore(*this, 1);
@@ -45,7 +48,8 @@ void BoxGrassland::EdgeMatched(const std::string& step_identifier, bool isBomb) 
         return;
     }
     SetLife(Life());
-    static constexpr std::array<const char*, 4> effects = {"fx_box_grassland.prefab", "fx_box_grassland.prefab",
+    static constexpr std::array<const char*, 4> effects = {"fx_box_grassland.prefab",
+                                                           "fx_box_grassland.prefab",
                                                            "fx_box_grassland_2.prefab", "gfx_youpiao.prefab"};
     ElementActions::EffectOnLevelScreen(*this, effects[std::size_t(std::clamp(Life() - 1, 0, 3))]);
     if (engine::GameObject* look = child.get()) PieceMotion::Scale(*look, 1, 1.15f, 0.15f, 1, 0.1f);

@@ -1,9 +1,10 @@
-// A box that loses at most one life per clearing pass and spreads grass along its row or column when it breaks.
+// A box that loses at most one life per clearing pass and spreads grass along its row or column when it
+// breaks.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include <string>
 #include <vector>
+#include "engine/core/ComponentRegistry.h"
 
 #include "board/model/BaseElement.h"
 #include "engine/core/GameObject.h"
@@ -35,6 +36,7 @@ public:
     std::string LookFamily() const;
 };
 
-KESTOVA_REGISTER_COMPONENT(BoxGrassland, Field("isVertical", &BoxGrassland::isVertical), Field("isHorizontal", &BoxGrassland::isHorizontal));
+KESTOVA_REGISTER_COMPONENT(BoxGrassland, Field("isVertical", &BoxGrassland::isVertical),
+                           Field("isHorizontal", &BoxGrassland::isHorizontal));
 
 }  // namespace kestova

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "board/model/BaseGrid.h"
-#include "framework/PrefabSource.h"
 #include "board/model/CandyHelper.h"
 #include "board/model/ElementActions.h"
 #include "board/model/Grids.h"
@@ -14,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/SkeletonAnimation.h"
+#include "framework/PrefabSource.h"
 
 namespace kestova {
 namespace {
@@ -47,7 +47,8 @@ std::vector<BaseGrid*> Bucket::DropletCells(int count) const {
     for (BaseGrid* cell : window) {
         if (!cell || cell->IsAnimation()) continue;
         auto* candy = dynamic_cast<NormalElement*>(cell->Element.get());
-        if (!candy || candy->gameObject().name().starts_with("Droplets") || !candy->LiveExtras().empty()) continue;
+        if (!candy || candy->gameObject().name().starts_with("Droplets") || !candy->LiveExtras().empty())
+            continue;
         plain.push_back(cell);
     }
     auto& random = world().random();
@@ -56,7 +57,8 @@ std::vector<BaseGrid*> Bucket::DropletCells(int count) const {
         std::vector<BaseGrid*> empty;
         for (BaseGrid* cell : window) {
             // Only the ordinary kind: holes and placeholders hold no pieces.
-            if (!cell || typeid(*cell) != typeid(NormalGrid) || cell->IsAnimation() || !cell->IsEmpty()) continue;
+            if (!cell || typeid(*cell) != typeid(NormalGrid) || cell->IsAnimation() || !cell->IsEmpty())
+                continue;
             empty.push_back(cell);
         }
         ReduceTo(empty, std::size_t(count) - plain.size(), random);
@@ -102,19 +104,20 @@ void Bucket::SpillInto(BaseGrid& cell, const std::string& step_identifier) {
     engine::Handle<BaseGrid> target(&cell);
     engine::Handle<NormalElement> drop(droplet);
     engine::Handle<BoardServices> boardHandle(board);
-    PieceMotion::FlyTo(droplet->gameObject(), cell.transform().position(), [target, drop, boardHandle, busy,
-                                                                             step_identifier] {
-        BaseGrid* landing = target.get();
-        NormalElement* piece = drop.get();
-        auto* pieces = dynamic_cast<PieceBoard*>(boardHandle.get());
-        if (!landing || !piece || !pieces) return;
-        if (auto* skeleton = landing->gameObject().GetComponentInChildren<engine::SkeletonAnimation>())
-            SkeletonChain::Play(*skeleton, {"idle", "idle", "play", "idle"});
-        landing->DeleteAnimation(AnimationStyle::Bombing, busy);
-        pieces->ClearGrid2(step_identifier, *landing);
-        landing->UpdateElement(piece, false);
-        pieces->UpdateDetection(*landing, false);
-    });
+    PieceMotion::FlyTo(
+        droplet->gameObject(), cell.transform().position(),
+        [target, drop, boardHandle, busy, step_identifier] {
+            BaseGrid* landing = target.get();
+            NormalElement* piece = drop.get();
+            auto* pieces = dynamic_cast<PieceBoard*>(boardHandle.get());
+            if (!landing || !piece || !pieces) return;
+            if (auto* skeleton = landing->gameObject().GetComponentInChildren<engine::SkeletonAnimation>())
+                SkeletonChain::Play(*skeleton, {"idle", "idle", "play", "idle"});
+            landing->DeleteAnimation(AnimationStyle::Bombing, busy);
+            pieces->ClearGrid2(step_identifier, *landing);
+            landing->UpdateElement(piece, false);
+            pieces->UpdateDetection(*landing, false);
+        });
 }
 
 engine::Routine Bucket::PlayAnimation() {

@@ -1,9 +1,9 @@
 // A bucket with lives that spills droplets onto plain candies of the board each time it is hit.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include <string>
 #include <vector>
+#include "engine/core/ComponentRegistry.h"
 
 #include "board/model/BaseElement.h"
 #include "engine/core/GameObject.h"

@@ -4,12 +4,12 @@
 #include <exception>
 
 #include "board/model/BaseGrid.h"
-#include "framework/ConstHelper.h"
-#include "framework/PrefabSource.h"
 #include "board/model/PieceTween.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
+#include "framework/ConstHelper.h"
+#include "framework/PrefabSource.h"
 
 namespace kestova {
 
@@ -26,11 +26,13 @@ CandyHelper::PieceName CandyHelper::ParseName(std::string_view name) {
     return {std::string(name.substr(0, first)), life};
 }
 
-engine::GameObject* CandyHelper::Make(std::string_view name, engine::Vec3 position, engine::Transform* parent) {
+engine::GameObject* CandyHelper::Make(std::string_view name, engine::Vec3 position,
+                                      engine::Transform* parent) {
     PieceName parsed = ParseName(name);
     engine::GameObject* made = parsed.file.empty() ? nullptr : PrefabSource::Create(parsed.file, parent);
     if (!made) {
-        engine::LogError("Cannot make the board piece \"" + std::string(name) + "\": no template \"" + parsed.file + "\"");
+        engine::LogError("Cannot make the board piece \"" + std::string(name) + "\": no template \"" +
+                         parsed.file + "\"");
         return nullptr;
     }
     made->transform().SetPosition(position);
@@ -71,10 +73,9 @@ void CandyHelper::CreatorLight(BaseGrid& cell) {
         };
     };
     engine::GameObject* self = flash;
-    PieceTween::On(*flash)
-        .Append(0.35f, alpha(0, 0.5f))
-        .Append(0.35f, alpha(0.5f, 0))
-        .AppendCallback([self] { self->world().Destroy(*self); });
+    PieceTween::On(*flash).Append(0.35f, alpha(0, 0.5f)).Append(0.35f, alpha(0.5f, 0)).AppendCallback([self] {
+        self->world().Destroy(*self);
+    });
 }
 
 }  // namespace kestova

@@ -29,7 +29,8 @@ public:
         if (!made) return nullptr;
         T* piece = made->GetComponent<T>();
         if (!piece || !StartLife(*piece, name)) {
-            Fail(name, *made, piece ? "its life could not be set" : "the template has no piece of the asked kind");
+            Fail(name, *made,
+                 piece ? "its life could not be set" : "the template has no piece of the asked kind");
             return nullptr;
         }
         return piece;

@@ -1,8 +1,8 @@
 // Cheese that the board grows over the pieces while nobody hits it; any hit but a blast edge removes it.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseElement.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace kestova {
 

@@ -83,7 +83,9 @@ BaseGrid* ColaMachine::ChooseTarget() const {
 
 void ColaMachine::EdgeMatched(const std::string& step_identifier, bool isBomb) {
     if (isBomb || isCollecting) return;
-    if (std::find(step_identifiers.begin(), step_identifiers.end(), step_identifier) != step_identifiers.end()) return;
+    if (std::find(step_identifiers.begin(), step_identifiers.end(), step_identifier) !=
+        step_identifiers.end())
+        return;
     step_identifiers.push_back(step_identifier);
     ++logic_number;
     SetLife(Life());
@@ -168,7 +170,8 @@ void ColaMachine::Leave() {
         for (const auto& handle : covered) {
             if (BaseGrid* cell = handle.get()) {
                 cell->DeleteAnimation(AnimationStyle::Bombing, kLeaving);
-                if (cell->Element.get() == self->GetComponent<BaseElement>()) cell->UpdateElement(nullptr, false);
+                if (cell->Element.get() == self->GetComponent<BaseElement>())
+                    cell->UpdateElement(nullptr, false);
             }
         }
         self->world().Destroy(*self);
@@ -204,20 +207,21 @@ void ColaMachine::Leave() {
             release();
             return;
         }
-        PieceMotion::FlyCurve(spout->gameObject(), from, away, PieceMotion::FlightSeconds(spout->position(), away),
-                              release);
+        PieceMotion::FlyCurve(spout->gameObject(), from, away,
+                              PieceMotion::FlightSeconds(spout->position(), away), release);
     });
 }
 
 engine::Routine ColaMachine::UpdateLight() {
     engine::SpriteRenderer* parts[3] = {RendererAt(transform(), "child/background"),
-                                        RendererAt(transform(), "child/front"), RendererAt(transform(), "child/point")};
+                                        RendererAt(transform(), "child/front"),
+                                        RendererAt(transform(), "child/point")};
     engine::AssetRef<engine::Sprite> lit[3] = {LoadSprite("cola_machine_2_2.png"),
-                                              LoadSprite("cola_machine_1_2.png"),
-                                              LoadSprite("cola_machine_anniu2.png")};
+                                               LoadSprite("cola_machine_1_2.png"),
+                                               LoadSprite("cola_machine_anniu2.png")};
     engine::AssetRef<engine::Sprite> dark[3] = {LoadSprite("cola_machine_2.png"),
-                                               LoadSprite("cola_machine_1.png"),
-                                               LoadSprite("cola_machine_anniu1.png")};
+                                                LoadSprite("cola_machine_1.png"),
+                                                LoadSprite("cola_machine_anniu1.png")};
     engine::Handle<engine::SpriteRenderer> handles[3] = {parts[0], parts[1], parts[2]};
     // Eleven settings 0.1 s apart: dark, lit, dark, ... ending dark.
     for (int i = 0; i < 11; ++i) {

@@ -1,9 +1,10 @@
-// A 2 x 2 machine that charges on each clearing pass beside it and shoots a cola into a spawn cell every fourth.
+// A 2 x 2 machine that charges on each clearing pass beside it and shoots a cola into a spawn cell every
+// fourth.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include <string>
 #include <vector>
+#include "engine/core/ComponentRegistry.h"
 
 #include "board/model/BaseElement.h"
 #include "engine/core/Routine.h"

@@ -1,8 +1,8 @@
 // Goal pieces: the collectible that leaves on a collect mark, and the cherry hidden under overlays.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseElement.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace kestova {
 

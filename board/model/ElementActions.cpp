@@ -4,17 +4,19 @@
 
 #include "board/model/BaseElement.h"
 #include "board/model/BaseGrid.h"
-#include "framework/PrefabSource.h"
 #include "board/model/ParticleSystemHelper.h"
 #include "board/model/PieceBoard.h"
 #include "board/model/PieceTween.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "framework/PrefabSource.h"
 
 namespace kestova::ElementActions {
 
-PieceBoard* BoardOf(const BaseElement& element) { return PieceBoard::Of(element._Grid.get()); }
+PieceBoard* BoardOf(const BaseElement& element) {
+    return PieceBoard::Of(element._Grid.get());
+}
 
 void LeaveCell(BaseElement& element) {
     BaseGrid* cell = element._Grid.get();
@@ -53,7 +55,8 @@ void GoalExit(BaseElement& element) {
     });
 }
 
-void ReplaceLook(CandySprite& piece, engine::Handle<engine::GameObject>& child, const std::string& lookTemplate) {
+void ReplaceLook(CandySprite& piece, engine::Handle<engine::GameObject>& child,
+                 const std::string& lookTemplate) {
     if (engine::GameObject* old = child.get()) piece.world().Destroy(*old);
     child = {};
     engine::GameObject* look = PrefabSource::Create(lookTemplate, &piece.transform());
@@ -75,6 +78,25 @@ void EffectOnLevelScreen(BaseElement& element, std::string_view effect) {
 void AppendScore(const BaseElement& element, int score) {
     if (BaseGrid* cell = element._Grid.get()) {
         if (BoardServices* board = cell->BoardSprite.get()) board->AppendScore(score);
+    }
+}
+
+void TakeBoxHit(BaseElement& element, std::string_view effect, bool onLevelScreen, std::string_view sound) {
+    // The base setter: the look follows below, once the life is known.
+    element.CandySprite::SetLife(element.Life() - 1);
+    AppendScore(element, 1);
+    if (onLevelScreen) {
+        EffectOnLevelScreen(element, effect);
+    } else {
+        EffectOnBoard(element, effect);
+    }
+    if (PieceBoard* board = BoardOf(element)) board->PlaySoundOnce(sound);
+    if (element.Life() <= 0) {
+        LeaveCell(element);
+        Collect(element, element.gameObject().name());
+        element.world().Destroy(element.gameObject());
+    } else {
+        element.SetLife(element.Life());
     }
 }
 

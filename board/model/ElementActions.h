@@ -28,13 +28,18 @@ void GoalExit(BaseElement& element);
 void PopAndDestroy(BaseElement& element, std::function<void()> done = {});
 
 // Replaces `child` with a new copy of `lookTemplate` under the piece and redraws at its order.
-void ReplaceLook(CandySprite& piece, engine::Handle<engine::GameObject>& child, const std::string& lookTemplate);
+void ReplaceLook(CandySprite& piece, engine::Handle<engine::GameObject>& child,
+                 const std::string& lookTemplate);
 
 // An effect at the element's position, under the board or under the level screen.
 void EffectOnBoard(BaseElement& element, std::string_view effect);
 void EffectOnLevelScreen(BaseElement& element, std::string_view effect);
 
 void AppendScore(const BaseElement& element, int score);
+
+// One hit of a box-like blocker: a life and a score, an effect and a sound, then the look of the
+// life left, or at no life the blocker leaves its cell, counts for its goal and is destroyed.
+void TakeBoxHit(BaseElement& element, std::string_view effect, bool onLevelScreen, std::string_view sound);
 // Counts a goal at once, without a flight.
 void Collect(const BaseElement& element, const std::string& name);
 

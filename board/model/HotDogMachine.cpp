@@ -1,13 +1,13 @@
 #include "board/model/HotDogMachine.h"
 
 #include "board/model/BaseGrid.h"
-#include "framework/PrefabSource.h"
 #include "board/model/ElementActions.h"
 #include "board/model/PieceBoard.h"
 #include "board/model/PieceTween.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/ArmatureAnimation.h"
+#include "framework/PrefabSource.h"
 
 namespace kestova {
 

@@ -1,8 +1,9 @@
-// A 1 x 2 or 2 x 1 machine that never wears out: each hit beside it sends a hot dog to its goal while one is needed.
+// A 1 x 2 or 2 x 1 machine that never wears out: each hit beside it sends a hot dog to its goal while one is
+// needed.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include <string>
+#include "engine/core/ComponentRegistry.h"
 
 #include "board/model/BaseElement.h"
 #include "engine/core/Routine.h"

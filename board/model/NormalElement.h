@@ -1,8 +1,8 @@
 // A plain colour candy (its colour is its template name); also the droplet a bucket spills.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseElement.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace kestova {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/PrefabSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "framework/PrefabSource.h"
 
 namespace kestova {
 namespace {
@@ -37,7 +37,8 @@ engine::GameObject* ParticleSystemHelper::Instantiate(std::string_view name, eng
     return effect;
 }
 
-engine::GameObject* ParticleSystemHelper::Instantiate(std::string_view name, engine::Vec3 position, int sortingOrder) {
+engine::GameObject* ParticleSystemHelper::Instantiate(std::string_view name, engine::Vec3 position,
+                                                      int sortingOrder) {
     return Instantiate(name, nullptr, position, sortingOrder);
 }
 

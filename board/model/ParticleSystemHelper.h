@@ -15,12 +15,13 @@ namespace kestova {
 class ParticleSystemHelper {
 public:
     // Made without parent, then parented to `parent` and moved to `position`; none when missing.
-    static engine::GameObject* Instantiate(std::string_view name, engine::Transform* parent, engine::Vec3 position,
-                                           int sortingOrder);
+    static engine::GameObject* Instantiate(std::string_view name, engine::Transform* parent,
+                                           engine::Vec3 position, int sortingOrder);
     // Made without parent at `position`.
     static engine::GameObject* Instantiate(std::string_view name, engine::Vec3 position, int sortingOrder);
     // Made as a child of `parent`, placed by the template's own local position. An empty name is no effect.
-    static engine::GameObject* Instantiate(std::string_view name, engine::Transform* parent, int sortingOrder);
+    static engine::GameObject* Instantiate(std::string_view name, engine::Transform* parent,
+                                           int sortingOrder);
 
     // Every active renderer below `root` draws at `sortingOrder`.
     static void UpdateParticleSystemLayer(engine::Transform& root, int sortingOrder);

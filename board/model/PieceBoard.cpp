@@ -22,7 +22,8 @@ PieceBoard* PieceBoard::Of(const BaseGrid* cell) {
     BoardServices* board = cell->BoardSprite.get();
     if (!board) return nullptr;
     auto* pieces = dynamic_cast<PieceBoard*>(board);
-    if (!pieces) engine::LogError("The board of cell " + cell->gameObject().name() + " cannot run board pieces");
+    if (!pieces)
+        engine::LogError("The board of cell " + cell->gameObject().name() + " cannot run board pieces");
     return pieces;
 }
 

@@ -30,7 +30,8 @@ public:
     // The effect of the special piece on the cell; removes the piece, destroying it, and scores 1.
     virtual void CreateBooster(const std::string& step_identifier, BaseGrid& cell);
     // Grasses the cells along the column (vertical) and the row (horizontal) of the cell.
-    virtual void GrasslanBox(const std::string& step_identifier, BaseGrid& cell, bool isHorizontal, bool isVertical) {
+    virtual void GrasslanBox(const std::string& step_identifier, BaseGrid& cell, bool isHorizontal,
+                             bool isVertical) {
         (void)step_identifier, (void)cell, (void)isHorizontal, (void)isVertical;
     }
     // A sound that is not started again while the same clip still plays.

@@ -22,14 +22,18 @@ PieceTween& PieceTween::Append(float seconds, Step step) {
     return *this;
 }
 
-PieceTween& PieceTween::AppendInterval(float seconds) { return Append(seconds, {}); }
+PieceTween& PieceTween::AppendInterval(float seconds) {
+    return Append(seconds, {});
+}
 
 PieceTween& PieceTween::AppendCallback(std::function<void()> callback) {
     steps_.push_back({0, {}, std::move(callback)});
     return *this;
 }
 
-void PieceTween::Kill() { steps_.clear(); }
+void PieceTween::Kill() {
+    steps_.clear();
+}
 
 void PieceTween::Update() {
     double budget = world().time().deltaTime;
@@ -57,20 +61,26 @@ void PieceTween::Update() {
 
 namespace PieceMotion {
 namespace {
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 engine::Vec3 Lerp3(engine::Vec3 a, engine::Vec3 b, float t) {
     return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
 }
-float InOutSine(float t) { return -(std::cos(std::numbers::pi_v<float> * t) - 1) / 2; }
-float Length(engine::Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+float InOutSine(float t) {
+    return -(std::cos(std::numbers::pi_v<float> * t) - 1) / 2;
+}
+float Length(engine::Vec3 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 engine::Vec3 Normalized(engine::Vec3 v) {
     float l = Length(v);
     return l > 0 ? engine::Vec3{v.x / l, v.y / l, v.z / l} : engine::Vec3{0, 0, 0};
 }
 }  // namespace
 
-void Scale(engine::GameObject& piece, float start, float middle, float middleSeconds, float end, float endSeconds,
-           std::function<void()> done) {
+void Scale(engine::GameObject& piece, float start, float middle, float middleSeconds, float end,
+           float endSeconds, std::function<void()> done) {
     engine::Transform* t = &piece.transform();
     t->SetLocalScale({start, start, start});
     auto& tween = PieceTween::On(piece);
@@ -85,7 +95,9 @@ void Scale(engine::GameObject& piece, float start, float middle, float middleSec
     if (done) tween.AppendCallback(std::move(done));
 }
 
-void Pop(engine::GameObject& piece, std::function<void()> done) { Scale(piece, 1, 1.2f, 0.1f, 0.3f, 0.15f, done); }
+void Pop(engine::GameObject& piece, std::function<void()> done) {
+    Scale(piece, 1, 1.2f, 0.1f, 0.3f, 0.15f, done);
+}
 
 engine::Vec3 CurvePoint(engine::Vec3 start, engine::Vec3 end, float t) {
     engine::Vec3 e{end.x, end.y, start.z};
@@ -147,7 +159,8 @@ void ShakeRotateZ(engine::GameObject& piece, float strength, int count, float se
     engine::Transform* t = &piece.transform();
     engine::Vec3 a0 = t->localEulerAngles();
     PieceTween::On(piece).Append(seconds, [t, a0, strength, count](float p) {
-        t->SetLocalEulerAngles({a0.x, a0.y, a0.z + strength * std::sin(p * std::numbers::pi_v<float> * float(count))});
+        t->SetLocalEulerAngles(
+            {a0.x, a0.y, a0.z + strength * std::sin(p * std::numbers::pi_v<float> * float(count))});
     });
 }
 

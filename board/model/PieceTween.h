@@ -48,8 +48,8 @@ private:
 namespace PieceMotion {
 
 // Scale to `start` at once, then to `middle` over `middleSeconds`, then to `end` over `endSeconds`.
-void Scale(engine::GameObject& piece, float start, float middle, float middleSeconds, float end, float endSeconds,
-           std::function<void()> done = {});
+void Scale(engine::GameObject& piece, float start, float middle, float middleSeconds, float end,
+           float endSeconds, std::function<void()> done = {});
 // The pop of a piece that leaves without a goal: 1, 1.2 in 0.1 s, 0.3 in 0.15 s.
 void Pop(engine::GameObject& piece, std::function<void()> done);
 // The curved world flight from `start` to `end`, bowing towards the world origin.

@@ -16,7 +16,8 @@ void RattanFlower::Start() {
     for (int row = -1; row <= 1; ++row) {
         for (int col = -1; col <= 1; ++col) {
             if (row == 0 && col == 0) continue;
-            engine::Transform* leaf = transform().Find("(" + std::to_string(row) + "," + std::to_string(col) + ")");
+            engine::Transform* leaf =
+                transform().Find("(" + std::to_string(row) + "," + std::to_string(col) + ")");
             if (!leaf) continue;
             if (!board || !board->GetVisableGrid(cell->Point.row + row, cell->Point.col + col)) {
                 // A leaf over no cell could never fall, and the vine could never be collected.
@@ -52,7 +53,8 @@ std::vector<BaseGrid*> RattanFlower::GetBaseGrids() const {
     PieceBoard* board = PieceBoard::Of(cell);
     if (!board) return cells;
     for (const auto& [offset, leaf] : childs) {
-        if (BaseGrid* covered = board->GetVisableGrid(cell->Point.row + offset.row, cell->Point.col + offset.col))
+        if (BaseGrid* covered =
+                board->GetVisableGrid(cell->Point.row + offset.row, cell->Point.col + offset.col))
             cells.push_back(covered);
     }
     return cells;

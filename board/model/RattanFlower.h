@@ -1,19 +1,22 @@
-// A vine in one cell whose leaves cover up to eight neighbours; a leaf falls when the candy under it is matched.
+// A vine in one cell whose leaves cover up to eight neighbours; a leaf falls when the candy under it is
+// matched.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include <map>
 #include <vector>
+#include "engine/core/ComponentRegistry.h"
 
 #include "board/model/BaseElement.h"
-#include "framework/Point.h"
 #include "engine/core/GameObject.h"
+#include "framework/Point.h"
 
 namespace kestova {
 
 // Offsets in the order the leaves are recorded: rows, then columns.
 struct OffsetOrder {
-    bool operator()(const Point& a, const Point& b) const { return a.row != b.row ? a.row < b.row : a.col < b.col; }
+    bool operator()(const Point& a, const Point& b) const {
+        return a.row != b.row ? a.row < b.row : a.col < b.col;
+    }
 };
 
 class RattanFlower : public BaseElement {

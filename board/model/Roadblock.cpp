@@ -20,17 +20,7 @@ bool Roadblock::Matched(const std::string& step_identifier, const std::string& s
 void Roadblock::EdgeMatched(const std::string& step_identifier, bool isBomb) {
     (void)step_identifier;
     if (isBomb) return;
-    BaseElement::SetLife(Life() - 1);
-    ElementActions::AppendScore(*this, 1);
-    ElementActions::EffectOnBoard(*this, "gfx_luzhang.prefab");
-    if (PieceBoard* board = ElementActions::BoardOf(*this)) board->PlaySoundOnce("road_block.wav");
-    if (Life() <= 0) {
-        ElementActions::LeaveCell(*this);
-        ElementActions::Collect(*this, gameObject().name());
-        world().Destroy(gameObject());
-    } else {
-        SetLife(Life());
-    }
+    ElementActions::TakeBoxHit(*this, "gfx_luzhang.prefab", false, "road_block.wav");
 }
 
 }  // namespace kestova

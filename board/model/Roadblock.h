@@ -1,8 +1,8 @@
 // A roadblock: broken like a box, and it stops line sweeps at its cell.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseElement.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 
 namespace kestova {

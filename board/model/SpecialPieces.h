@@ -1,8 +1,8 @@
 // The special pieces a large match forms: big bomb, line bomb, fly bomb and colour bomb.
 #pragma once
 
-#include "engine/core/ComponentRegistry.h"
 #include "board/model/BaseElement.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace kestova {
 
@@ -37,7 +37,8 @@ public:
 };
 
 KESTOVA_REGISTER_COMPONENT(BigBomb);
-KESTOVA_REGISTER_COMPONENT(LineBomb, Field("isVertical", &LineBomb::isVertical), Field("isHorizontal", &LineBomb::isHorizontal));
+KESTOVA_REGISTER_COMPONENT(LineBomb, Field("isVertical", &LineBomb::isVertical),
+                           Field("isHorizontal", &LineBomb::isHorizontal));
 KESTOVA_REGISTER_COMPONENT(FlyBomb);
 KESTOVA_REGISTER_COMPONENT(ColorBomb);
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/framework/MemoryStoreFixture.h"
+
+#include "engine/core/Log.h"
 #include "framework/GameDataHelper.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/StringExtension.h"
@@ -10,18 +13,7 @@
 namespace kestova {
 namespace {
 
-class GameDataHelperTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SingletonRegistry::ResetAll();
-        auto store = std::make_unique<MemoryKeyValueStore>();
-        store_ = store.get();
-        PlayerPrefsHelper::SetStore(std::move(store));
-    }
-    void TearDown() override { SingletonRegistry::ResetAll(); }
-
-    MemoryKeyValueStore* store_ = nullptr;
-};
+class GameDataHelperTest : public MemoryStoreFixture {};
 
 TEST_F(GameDataHelperTest, EmptyStoreGivesEmptyObjectAndNothingIsWrittenUntilSave) {
     auto& data = GameDataHelper::Get();
@@ -106,6 +98,7 @@ TEST_F(GameDataHelperTest, NumberFormIsFifteenSignificantDigits) {
 }
 
 TEST_F(GameDataHelperTest, NonFiniteNumbersAreNeverWritten) {
+    engine::ScopedLogCapture logs;
     auto& data = GameDataHelper::Get();
     // The classic read-modify-write of a missing number: NaN + 1.
     const double nan = SavedValue::ToDouble(data.GetValue("PlayLevelTime", Json()));
@@ -120,6 +113,7 @@ TEST_F(GameDataHelperTest, NonFiniteNumbersAreNeverWritten) {
     data.jsonValue["raw"] = std::nan("");
     EXPECT_EQ(data.TOString().find("nan"), std::string::npos);
     EXPECT_TRUE(data.Save());
+    EXPECT_GE(logs.Count(engine::LogType::Error), 4);
 }
 
 TEST_F(GameDataHelperTest, SetterRefusesToReplaceAValueThatIsNotAGroup) {
@@ -155,14 +149,14 @@ TEST_F(GameDataHelperTest, AskedPlayersKeepTheLeadingComma) {
 
 TEST_F(GameDataHelperTest, BrokenSavedGameIsKeptAsideAndNeverLost) {
     for (const char* bad : {"{\"player\":{\"lastPlayLevel\":12}", "[1,2]", "\"text\""}) {
-        SingletonRegistry::ResetAll();
-        auto store = std::make_unique<MemoryKeyValueStore>();
-        auto* s = store.get();
-        PlayerPrefsHelper::SetStore(std::move(store));
+        Fresh();
+        auto* s = store_;
         s->SetString("_Kestova_GameData.dat", bad);
 
+        engine::ScopedLogCapture logs;
         auto& data = GameDataHelper::Get();
         EXPECT_EQ(data.TOString(), "{}") << bad;
+        EXPECT_TRUE(logs.Contains(engine::LogType::Error, "kept a copy under")) << bad;
         EXPECT_EQ(s->GetString("_Kestova_GameData.dat.corrupt"), bad);
         EXPECT_GE(s->saves(), 1) << "the side copy is made durable at once";
         // Reloading the same bad text does not pile up copies.

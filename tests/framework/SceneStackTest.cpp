@@ -174,7 +174,7 @@ TEST_F(SceneStackTest, NavigationAndClearCloseEverythingAndShowNothing) {
     EXPECT_EQ(stack.SceneCount(), 0);
     RunSeconds(0.2);
     EXPECT_EQ(log_, (Log{"Level:Closing", "Level:Closed"}));
-    EXPECT_EQ(GrayLayerHook::history().back(), 0.78f);
+    EXPECT_EQ(GrayLayerHook::lastGrayColor(), 0.78f);
 }
 
 TEST_F(SceneStackTest, StayDownAndStayNormal) {
@@ -194,14 +194,14 @@ TEST_F(SceneStackTest, StayDownAndStayNormal) {
     EXPECT_EQ(log_, (Log{"Store:Closing", "P1:Hiding", "P2:Hiding", "Room:Showed"}));
     EXPECT_EQ(room->SceneState, "Hided") << "stay-down raises events without storing them";
     EXPECT_EQ(p2Go.transform().GetChild(0)->localScale().x, 0.0f);
-    EXPECT_EQ(GrayLayerHook::history().back(), 0.0f);
+    EXPECT_EQ(GrayLayerHook::lastGrayColor(), 0.0f);
     RunSeconds(0.1);
     log_.clear();
 
     stack.StayNormalScene(kScaleIn);
     EXPECT_EQ(log_, (Log{"P2:Showing", "Room:Hiding"}));
     EXPECT_TRUE(p2Go.activeSelf());
-    EXPECT_EQ(GrayLayerHook::history().back(), 0.78f);
+    EXPECT_EQ(GrayLayerHook::lastGrayColor(), 0.78f);
     RunUntilLogged("P2:Showed");
     EXPECT_EQ(p2Go.transform().GetChild(0)->localScale().x, 1.0f);
 }
@@ -276,6 +276,38 @@ TEST_F(SceneStackTest, NothingAdvancesWhileTheGameTimeIsStopped) {
     EXPECT_FALSE(Logged("P:Opened"));
     world().SetTimeScale(1);
     ExpectTook(RunUntilLogged("P:Opened"), 0.45, "after the clock runs again");
+}
+
+}  // namespace
+}  // namespace kestova
+
+#include "engine/core/Template.h"
+
+namespace kestova {
+namespace {
+
+TEST_F(SceneStackTest, ScreensComeFromTemplatesByName) {
+    const auto popup = engine::Template::Parse(R"({"name": "Popup", "components": [
+        {"type": "SceneCanvas"},
+        {"type": "BaseScene", "fields": {"UICanvas": {"path": "", "type": "SceneCanvas"}}}],
+        "children": [{"name": "Root"}]})",
+                                               "Scenes/Popup.prefab");
+    ASSERT_TRUE(popup.has_value());
+    PrefabSource::Install([&](const std::string& name, engine::Transform* parent) -> engine::GameObject* {
+        return name == "Scenes/Popup.prefab" ? &engine::Instantiate(world(), *popup, parent) : nullptr;
+    });
+    auto& stack = MySceneManager::GetDefault();
+    auto* scene = stack.Popup<BaseScene>("Scenes/Popup.prefab", kScaleIn);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->gameObject().name(), "Popup(Clone)");
+    ASSERT_TRUE(scene->UICanvas);
+    EXPECT_EQ(scene->GetLayer(), 2800);
+    RunSeconds(0.6);
+    EXPECT_EQ(scene->SceneState, "Opened");
+    // An unknown name leaves every stack as it was.
+    EXPECT_EQ(stack.Popup<BaseScene>("Scenes/Missing.prefab"), nullptr);
+    EXPECT_EQ(stack.Navigation<BaseScene>("Scenes/Missing.prefab"), nullptr);
+    EXPECT_EQ(stack.SceneCount(), 1);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "tests/framework/MemoryStoreFixture.h"
+
+#include "engine/core/Log.h"
 #include "framework/SingletonClass.h"
 #include "framework/SingletonData.h"
 #include "framework/StringExtension.h"
@@ -26,17 +29,7 @@ void from_json(const nlohmann::json& j, PendingRecord& r) {
     r.count = j.value("count", 0);
 }
 
-class SingletonTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SingletonRegistry::ResetAll();
-        auto store = std::make_unique<MemoryKeyValueStore>();
-        store_ = store.get();
-        PlayerPrefsHelper::SetStore(std::move(store));
-    }
-    void TearDown() override { SingletonRegistry::ResetAll(); }
-    MemoryKeyValueStore* store_ = nullptr;
-};
+class SingletonTest : public MemoryStoreFixture {};
 
 TEST_F(SingletonTest, ClassIsCreatedOnceAndResetBetweenCases) {
     Counter::made = 0;
@@ -77,9 +70,11 @@ TEST_F(SingletonTest, UnreadableDataGivesDefaultsAndIsKeptAside) {
                           {"WzEsMl0=" /* "[1,2]" */, true},
                           {"eyJjb3VudCI6InRocmVlIn0=" /* {"count":"three"} */, true}};
     for (const auto& c : cases) {
-        SetUp();
+        Fresh();
         store_->SetString("PendingRecord", c.raw);
+        engine::ScopedLogCapture logs;
         auto& rec = PendingRecord::Get();
+        EXPECT_EQ(logs.Contains(engine::LogType::Error, "PendingRecord.corrupt"), c.corrupt) << c.raw;
         EXPECT_EQ(rec.count, 0) << c.raw;
         EXPECT_TRUE(rec.packages.empty()) << c.raw;
         EXPECT_EQ(store_->HasKey("PendingRecord.corrupt"), c.corrupt) << c.raw;

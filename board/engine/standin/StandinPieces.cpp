@@ -1,6 +1,5 @@
 #include "board/engine/standin/StandinPieces.h"
 
-#include "board/model/BoardConstants.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -12,12 +11,6 @@
 
 namespace kestova {
 namespace {
-
-// One tint per colour piece, in the order of the colour names.
-constexpr engine::Color kColours[] = {
-    {0.91f, 0.30f, 0.24f, 1}, {0.20f, 0.60f, 0.86f, 1}, {0.95f, 0.77f, 0.06f, 1},
-    {0.55f, 0.36f, 0.22f, 1}, {0.61f, 0.35f, 0.71f, 1}, {0.18f, 0.80f, 0.44f, 1},
-};
 
 std::shared_ptr<engine::Sprite> RimmedTile() {
     const int size = 64;
@@ -31,8 +24,8 @@ std::shared_ptr<engine::Sprite> RimmedTile() {
     return engine::Sprite::Create(std::make_shared<engine::Texture>(std::move(image), "standin tile"));
 }
 
-engine::SpriteRenderer& AddTile(engine::GameObject& object, const std::shared_ptr<engine::Sprite>& tile, float side,
-                                engine::Color tint, int order) {
+engine::SpriteRenderer& AddTile(engine::GameObject& object, const std::shared_ptr<engine::Sprite>& tile,
+                                float side, engine::Color tint, int order) {
     auto& picture = object.world().CreateObject("picture", &object.transform());
     const float scale = side / tile->size().x;
     picture.transform().SetLocalScale({scale, scale, 1});
@@ -45,19 +38,32 @@ engine::SpriteRenderer& AddTile(engine::GameObject& object, const std::shared_pt
 
 }  // namespace
 
-void StandinCandy::UpdateLayer(int sortingOrder) {
-    BaseElement::UpdateLayer(sortingOrder);
-    for (auto* renderer : gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true)) {
-        renderer->sortingOrder = sortingOrder;
-    }
-}
-
 StandinTemplates::StandinTemplates(const std::filesystem::path& contentDir)
     : assets_(contentDir), templates_(assets_), tile_(RimmedTile()) {
-    PrefabSource::Install([this](const std::string& name, engine::Transform* parent) { return Instantiate(name, parent); });
+    PrefabSource::Install(
+        [this](const std::string& name, engine::Transform* parent) { return Instantiate(name, parent); });
+    engine::ComponentRegistry::Default().SetAssetResolver(this);
 }
 
-StandinTemplates::~StandinTemplates() { PrefabSource::Install(nullptr); }
+StandinTemplates::~StandinTemplates() {
+    engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
+    PrefabSource::Install(nullptr);
+}
+
+std::shared_ptr<void> StandinTemplates::Resolve(std::string_view loaderName, std::type_index type) const {
+    if (type != std::type_index(typeid(engine::Sprite))) return nullptr;
+    if (auto cached = sprites_.find(loaderName); cached != sprites_.end()) return cached->second;
+    std::shared_ptr<engine::Sprite> sprite;
+    if (auto bytes = assets_.FindText(loaderName)) {
+        auto data = reinterpret_cast<const uint8_t*>(bytes->data());
+        if (auto image = engine::Image::Decode({data, bytes->size()})) {
+            sprite = engine::Sprite::Create(
+                std::make_shared<engine::Texture>(std::move(*image), std::string(loaderName)));
+        }
+    }
+    sprites_.emplace(std::string(loaderName), sprite);
+    return sprite;
+}
 
 engine::GameObject* StandinTemplates::Instantiate(const std::string& name, engine::Transform* parent) {
     // The loader adds ".prefab" to a template name without extension.
@@ -71,13 +77,6 @@ engine::GameObject* StandinTemplates::Instantiate(const std::string& name, engin
 engine::GameObject* StandinTemplates::MakeStandin(const std::string& file, engine::Transform* parent) {
     const std::string base = file.substr(0, file.size() - std::string(".prefab").size());
     auto& world = *engine::World::Current();
-    for (std::size_t i = 0; i < kColourNames.size(); ++i) {
-        if (base != kColourNames[i] && base != "Elements/" + std::string(kColourNames[i])) continue;
-        auto& piece = world.CreateObject(std::string(kColourNames[i]) + "(Clone)", parent);
-        AddTile(piece, tile_, 0.9f, kColours[i], 115);
-        piece.AddComponent<StandinCandy>();
-        return &piece;
-    }
     if (base == "SelectGrid") {
         auto& marker = world.CreateObject("SelectGrid(Clone)", parent);
         AddTile(marker, tile_, 1.1f, {1, 1, 1, 0.45f}, 200);

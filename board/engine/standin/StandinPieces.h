@@ -1,11 +1,12 @@
-// Stand-in looks for the board until its art lands: plain coloured pieces, cell tiles, the selection marker.
+// Stand-in template source for the board: content templates and sprites, plus the looks the art lacks.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 
-#include "board/model/BaseElement.h"
 #include "board/model/ContentAssets.h"
 #include "board/model/ContentTemplates.h"
 #include "engine/core/ComponentRegistry.h"
@@ -18,30 +19,19 @@ struct Sprite;
 
 namespace kestova {
 
-// A plain coloured piece drawn as a tinted tile.
-class StandinCandy : public BaseElement {
-public:
-    bool IsMatchable() const override { return true; }
-    bool IsComposite() const override { return true; }
-    bool IsMultilayer() const override { return false; }
-    bool IsObstacle() const override { return false; }
-    bool IsCoverAvailable() const override { return true; }
-    ElementFamily Family() const override { return ElementFamily::Plain; }
-    void UpdateLayer(int sortingOrder) override;
-};
-
-KESTOVA_REGISTER_COMPONENT(StandinCandy);
-
-// Templates from the content folder, with stand-ins for the colour pieces and the selection marker
-// while the content has none of its own.
-class StandinTemplates {
+// Templates and sprites from the content folder, with a stand-in selection marker and cell tile while
+// the content has none of its own.
+class StandinTemplates : public engine::AssetResolver {
 public:
     explicit StandinTemplates(const std::filesystem::path& contentDir);
     ~StandinTemplates();
     StandinTemplates(const StandinTemplates&) = delete;
     StandinTemplates& operator=(const StandinTemplates&) = delete;
 
+    const ContentAssets& assets() const { return assets_; }
     engine::GameObject* Instantiate(const std::string& name, engine::Transform* parent);
+    // Sprites named by templates ("Sprites/Pieces/Apple.png"), decoded from the content folder.
+    std::shared_ptr<void> Resolve(std::string_view loaderName, std::type_index type) const override;
     // Gives every sprite renderer under `object` that has no sprite a plain tile.
     void FillMissingSprites(engine::GameObject& object, float alpha);
 
@@ -51,6 +41,7 @@ private:
     ContentAssets assets_;
     ContentTemplates templates_;
     std::shared_ptr<engine::Sprite> tile_;
+    mutable std::map<std::string, std::shared_ptr<engine::Sprite>, std::less<>> sprites_;
 };
 
 }  // namespace kestova

@@ -1,6 +1,7 @@
 #include "board/engine/standin/StandinPlayScene.h"
 
 #include "board/engine/BoardSprite.h"
+#include "board/engine/standin/StandinPieceKinds.h"
 #include "board/model/EngineRandom.h"
 #include "board/model/LevelFiles.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 namespace kestova {
 
 StandinPlayScene::StandinPlayScene(engine::World& world) : world_(world) {
+    LinkBoardPieceKinds();
     auto& root = world.CreateObject("PlayScene");
     root_ = &root;
     auto& canvas = world.CreateObject("Canvas", &root.transform());
@@ -29,7 +31,8 @@ StandinPlayScene::~StandinPlayScene() {
     if (engine::GameObject* root = root_.get()) root->world().Destroy(*root);
 }
 
-BoardSprite* StandinPlayScene::OpenLevel(const TextAssetSource& assets, int level, std::function<void()> ready) {
+BoardSprite* StandinPlayScene::OpenLevel(const TextAssetSource& assets, int level,
+                                         std::function<void()> ready) {
     std::optional<LevelConfig> file = LoadLevel(assets, "Normals", level);
     if (!file) {
         engine::LogError("Level " + std::to_string(level) + " cannot be opened");

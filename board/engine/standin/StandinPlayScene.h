@@ -64,7 +64,8 @@ public:
     bool IsStepable() override { return remainSteps != 0; }
     void UseStep() override;
     // Straight runs of equal pieces through the cell, so that swaps can be judged before matching lands.
-    MatchPoint CheckDetection(BoardSprite& board, BaseGrid& cell, const GridTable& grids, bool isStay) override;
+    MatchPoint CheckDetection(BoardSprite& board, BaseGrid& cell, const GridTable& grids,
+                              bool isStay) override;
 
 private:
     engine::World& world_;

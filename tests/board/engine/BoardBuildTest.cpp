@@ -1,4 +1,5 @@
-// Building the board from a level file: cells, placeholders, multi-cell objects, hit boxes, outlines, portals.
+// Building the board from a level file: cells, placeholders, multi-cell objects, hit boxes, outlines,
+// portals.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -78,7 +79,8 @@ TEST(BoardBuild, MultiCellObjectsAndPlaceholders) {
     BaseElement* cola = f.Cell(1, 1)->Element.get();
     ASSERT_NE(cola, nullptr);
     EXPECT_EQ(cola->Life(), 5);
-    for (Point p : {Point(1, 2), Point(2, 1), Point(2, 2)}) EXPECT_EQ(f.Cell(p.row, p.col)->Element.get(), cola);
+    for (Point p : {Point(1, 2), Point(2, 1), Point(2, 2)})
+        EXPECT_EQ(f.Cell(p.row, p.col)->Element.get(), cola);
     // A life that is no number keeps the template's; the placeholders there are ordinary cells.
     ASSERT_NE(f.Cell(4, 4), nullptr);
     EXPECT_EQ(f.Cell(4, 4)->Element->Life(), 9);

@@ -39,8 +39,8 @@ json CellOf(const std::string& token) {
     if (base == "V") cell["prefabName"] = "VirtualGrid";
     if (base == "*") cell["isCreator"] = true;
     static const std::map<std::string, std::string> pieces = {
-        {"A", "Apple"}, {"B", "Book"}, {"C", "Cake"}, {"D", "Coffee"}, {"E", "Hat"},
-        {"F", "Flower"}, {"X", "Box"}, {"K", "Cheese"}, {"S", "Bomb"}};
+        {"A", "Apple"},  {"B", "Book"}, {"C", "Cake"},   {"D", "Coffee"}, {"E", "Hat"},
+        {"F", "Flower"}, {"X", "Box"},  {"K", "Cheese"}, {"S", "Bomb"}};
     json pieceExtras = json::array();
     for (std::size_t i = 1; i < parts.size(); ++i) {
         std::string name = parts[i];
@@ -94,7 +94,8 @@ BoardFixture::BoardFixture() {
     builders_["Cheese"] = piece([](TestPiece& p) {
         p.matchable = false, p.moveable = false, p.dropable = false, p.family = ElementFamily::Cheese;
     });
-    builders_["Bomb"] = piece([](TestPiece& p) { p.matchable = false, p.bomb = true, p.family = ElementFamily::Other; });
+    builders_["Bomb"] =
+        piece([](TestPiece& p) { p.matchable = false, p.bomb = true, p.family = ElementFamily::Other; });
     builders_["ColaMachine"] = piece([](TestPiece& p) {
         p.matchable = false, p.moveable = false, p.SetLife(9), p.family = ElementFamily::Collectible;
     });
@@ -114,7 +115,8 @@ BoardFixture::BoardFixture() {
         std::string file = name.ends_with(".prefab") ? name.substr(0, name.size() - 7) : name;
         auto it = builders_.find(file);
         // Outline tiles are looks only.
-        const bool tile = file.starts_with("Edges/") || file.starts_with("Grasslands/") || file.starts_with("Cheese/");
+        const bool tile =
+            file.starts_with("Edges/") || file.starts_with("Grasslands/") || file.starts_with("Cheese/");
         if (it == builders_.end() && !tile) return nullptr;
         auto& go = world().CreateObject(file.substr(file.rfind('/') + 1) + "(Clone)");
         if (parent) go.transform().SetParent(parent, false);
@@ -124,7 +126,9 @@ BoardFixture::BoardFixture() {
     scene = std::make_unique<TestScene>(world());
 }
 
-BoardFixture::~BoardFixture() { PrefabSource::Install(nullptr); }
+BoardFixture::~BoardFixture() {
+    PrefabSource::Install(nullptr);
+}
 
 std::string BoardFixture::LevelText(const std::vector<std::string>& rows, int across, int down,
                                     const std::string& more) {
@@ -136,16 +140,24 @@ std::string BoardFixture::LevelText(const std::vector<std::string>& rows, int ac
             std::istringstream line(rows[std::size_t(r)]);
             for (std::string t; line >> t;) tokens.push_back(t);
         }
-        for (int c = 0; c < width; ++c) cells.push_back(CellOf(c < int(tokens.size()) ? tokens[std::size_t(c)] : "."));
+        for (int c = 0; c < width; ++c)
+            cells.push_back(CellOf(c < int(tokens.size()) ? tokens[std::size_t(c)] : "."));
     }
     json colours = json::array(), goals = json::array();
     for (auto colour : kColourNames) {
         colours.push_back({{"prefabName", colour}, {"weight", 10}});
         goals.push_back({{"prefabName", colour}, {"weight", 1}});
     }
-    json level = {{"Hard", ""}, {"Mode", "Step"}, {"ModeVaule", 20}, {"HorizontalNumber", across},
-                  {"VerticalNumber", down}, {"version", "1"}, {"elements", colours}, {"targets", goals},
-                  {"additionals", json::array()}, {"grids", cells}};
+    json level = {{"Hard", ""},
+                  {"Mode", "Step"},
+                  {"ModeVaule", 20},
+                  {"HorizontalNumber", across},
+                  {"VerticalNumber", down},
+                  {"version", "1"},
+                  {"elements", colours},
+                  {"targets", goals},
+                  {"additionals", json::array()},
+                  {"grids", cells}};
     if (!more.empty()) level.update(json::parse(more));
     return level.dump();
 }
@@ -159,7 +171,8 @@ BoardSprite& BoardFixture::OpenOnly(const std::string& text) {
     return *board;
 }
 
-BoardSprite& BoardFixture::Open(const std::vector<std::string>& rows, int across, int down, const std::string& more) {
+BoardSprite& BoardFixture::Open(const std::vector<std::string>& rows, int across, int down,
+                                const std::string& more) {
     OpenOnly(LevelText(rows, across, down, more));
     for (int frame = 0; frame < 60 * 30 && !ready; ++frame) headless.Step();
     return *board;

@@ -47,7 +47,7 @@ public:
     bool effects = false;
     std::vector<std::string> calls;
     std::vector<std::pair<int, Point>> detections;  // (frame, cell)
-    std::vector<int> shuffles;                       // frames
+    std::vector<int> shuffles;                      // frames
 
     bool IsStepCompleted(BoardSprite& board, bool withMatches) override;
     void UpdateCheese(BoardSprite&) override { calls.push_back("UpdateCheese"); }
@@ -57,8 +57,12 @@ public:
     void UpdateDetection(BoardSprite&, const MatchPoint& match) override {
         calls.push_back("UpdateDetection(match of " + std::to_string(match.GetAllGrids().size()) + ")");
     }
-    void CreateBooster(BoardSprite&, const std::string&, BaseGrid&) override { calls.push_back("CreateBooster"); }
-    void CreateBooster(BoardSprite&, BaseGrid&, BaseGrid&) override { calls.push_back("CreateBooster(pair)"); }
+    void CreateBooster(BoardSprite&, const std::string&, BaseGrid&) override {
+        calls.push_back("CreateBooster");
+    }
+    void CreateBooster(BoardSprite&, BaseGrid&, BaseGrid&) override {
+        calls.push_back("CreateBooster(pair)");
+    }
     void PlaySound(std::string_view clip) override { calls.push_back(std::string(clip)); }
 };
 
@@ -84,7 +88,8 @@ public:
     static std::string LevelText(const std::vector<std::string>& rows, int across = 1, int down = 1,
                                  const std::string& more = "");
     // Opens the level and runs the intro pan to its end.
-    BoardSprite& Open(const std::vector<std::string>& rows, int across = 1, int down = 1, const std::string& more = "");
+    BoardSprite& Open(const std::vector<std::string>& rows, int across = 1, int down = 1,
+                      const std::string& more = "");
     // Opens without running any frame.
     BoardSprite& OpenOnly(const std::string& text);
 

@@ -1,6 +1,8 @@
 // Taps, drags and the swap outcomes, driven through the level screen's pointer relay.
 #include <gtest/gtest.h>
 
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Physics2DRaycaster.h"
 #include "tests/board/engine/BoardFixture.h"
 
 namespace kestova::test {
@@ -197,6 +199,32 @@ TEST(BoardInput, ForceSwapExchangesWithoutAMatch) {
     EXPECT_EQ(f.scene->UsedSteps(), 0);
     EXPECT_TRUE(board.IsPlaying());
     EXPECT_FALSE(board.ForceSwap(f.Cell(0, 0), nullptr));
+}
+
+TEST(BoardInput, MouseDragThroughTheInputSystem) {
+    BoardFixture f;
+    engine::InputSystem input(f.world());
+    auto& uiObject = f.world().CreateObject("UI Camera");
+    uiObject.transform().SetPosition({0, 0, -10});
+    auto& ui = uiObject.AddComponent<engine::Camera>();
+    ui.orthographicSize = f.camera->orthographicSize;
+    ui.cullingMask = 1u << StandinPlayScene::kInputLayer;
+    uiObject.AddComponent<engine::Physics2DRaycaster>().order = 0;
+    BoardSprite& board = f.Open(kBoard);
+
+    using Kind = engine::RawInput::Kind;
+    const engine::Vec2 from = f.ScreenOf(2, 1), to = f.ScreenOf(2, 0);
+    input.Enqueue({Kind::PointerDown, 0, from});
+    f.headless.Step();
+    for (int i = 1; i <= 4; ++i) {
+        input.Enqueue({Kind::PointerMove, 0, from + (to - from) * (float(i) / 4)});
+        f.headless.Step();
+    }
+    input.Enqueue({Kind::PointerUp, 0, to});
+    f.headless.RunSeconds(0.5);
+    EXPECT_EQ(f.NameAt(2, 0), "Apple");
+    EXPECT_EQ(f.scene->UsedSteps(), 1);
+    EXPECT_TRUE(board.IsPlaying());
 }
 
 }  // namespace

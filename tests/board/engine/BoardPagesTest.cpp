@@ -13,7 +13,9 @@ std::vector<std::string> TwoPages(const std::string& rightPiece = "A") {
     return {left + gap + " " + right, "B C A" + gap + " B C A"};
 }
 
-engine::Vec3 Near(engine::Vec3 v) { return {std::round(v.x * 1000) / 1000, std::round(v.y * 1000) / 1000, 0}; }
+engine::Vec3 Near(engine::Vec3 v) {
+    return {std::round(v.x * 1000) / 1000, std::round(v.y * 1000) / 1000, 0};
+}
 
 TEST(BoardPages, IntroPanVisitsEveryPageAndComesBack) {
     BoardFixture f;
@@ -111,10 +113,10 @@ TEST(BoardPages, WindowOfACentre) {
         // The level file marks a page centre with a "center_" record over one or two cells.
         const int row = int(c.centre.row), col = int(c.centre.col);
         const int height = c.centre.row > float(row) ? 2 : 1, width = c.centre.col > float(col) ? 2 : 1;
-        const std::string centre = "{\"additionals\": [{\"fileName\": \"center_1\", \"row\": " +
-                                   std::to_string(row) + ", \"col\": " + std::to_string(col) +
-                                   ", \"width\": " + std::to_string(width) + ", \"height\": " +
-                                   std::to_string(height) + "}]}";
+        const std::string centre =
+            "{\"additionals\": [{\"fileName\": \"center_1\", \"row\": " + std::to_string(row) +
+            ", \"col\": " + std::to_string(col) + ", \"width\": " + std::to_string(width) +
+            ", \"height\": " + std::to_string(height) + "}]}";
         BoardSprite& board = f.OpenOnly(BoardFixture::LevelText(full, 1, 1, centre));
         f.headless.Step();
         const auto& cells = board.GetVisableGrids2();

@@ -46,7 +46,8 @@ TEST(EffectSpawner, FlashFadesInAndOutThenGoes) {
     CandyHelper::CreatorLight(cell);
     auto* flash = cell.transform().Find("WhiteGrid(Clone)");
     ASSERT_NE(flash, nullptr);
-    engine::Handle<engine::SpriteRenderer> picture(flash->gameObject().GetComponent<engine::SpriteRenderer>());
+    engine::Handle<engine::SpriteRenderer> picture(
+        flash->gameObject().GetComponent<engine::SpriteRenderer>());
     EXPECT_EQ(picture->sortingOrder, 116);
     f.Run(0.35);
     EXPECT_NEAR(picture->color.a, 0.5f, 0.03f);

@@ -1,19 +1,19 @@
 #include "tests/board/model/PieceBoardFixture.h"
 
+#include "board/model/Bottle.h"
 #include "board/model/Box.h"
 #include "board/model/BoxGrassland.h"
-#include "board/model/Bottle.h"
 #include "board/model/Bucket.h"
 #include "board/model/CandyHelper.h"
 #include "board/model/Cheese.h"
 #include "board/model/ColaMachine.h"
 #include "board/model/Collectibles.h"
 #include "board/model/HotDogMachine.h"
+#include "board/model/LayeredExtras.h"
 #include "board/model/NormalElement.h"
 #include "board/model/RattanFlower.h"
 #include "board/model/Roadblock.h"
 #include "board/model/SimpleExtras.h"
-#include "board/model/LayeredExtras.h"
 #include "board/model/SpecialPieces.h"
 #include "engine/render/ArmatureAnimation.h"
 #include "engine/render/SpriteRenderer.h"
@@ -76,8 +76,9 @@ void FakePieceBoard::CreateBooster(const std::string& step_identifier, BaseGrid&
 }
 
 PieceFixture::PieceFixture() {
-    PrefabSource::Install(
-        [this](const std::string& name, engine::Transform* parent) { return templates.Instantiate(name, parent); });
+    PrefabSource::Install([this](const std::string& name, engine::Transform* parent) {
+        return templates.Instantiate(name, parent);
+    });
     auto& b = templates.builders;
     for (const char* colour : {"Apple", "Book", "Cake", "Coffee", "Hat", "Flower", "Droplets"})
         b[colour] = [](engine::GameObject& go) { go.AddComponent<NormalElement>(); };
@@ -88,7 +89,9 @@ PieceFixture::PieceFixture() {
     b["Cola"] = [](engine::GameObject& go) { go.AddComponent<CollectElement>(); };
     b["Cherry"] = [](engine::GameObject& go) { go.AddComponent<Cherry>(); };
     b["Box"] = [](engine::GameObject& go) { go.AddComponent<Box>(); };
-    b["BoxGrasslandVertical"] = [](engine::GameObject& go) { go.AddComponent<BoxGrassland>().isVertical = true; };
+    b["BoxGrasslandVertical"] = [](engine::GameObject& go) {
+        go.AddComponent<BoxGrassland>().isVertical = true;
+    };
     b["BoxGrassland"] = [](engine::GameObject& go) { go.AddComponent<BoxGrassland>(); };
     b["Bottle"] = [](engine::GameObject& go) { go.AddComponent<Bottle>(); };
     b["Cheese"] = [](engine::GameObject& go) { go.AddComponent<Cheese>(); };
@@ -107,9 +110,10 @@ PieceFixture::PieceFixture() {
     };
     b["HotDogMachine"] = [](engine::GameObject& go) {
         go.AddComponent<HotDogMachine>();
-        auto& player = go.world().CreateObject("armature", &go.transform()).AddComponent<engine::ArmatureAnimation>();
-        for (const char* clip : {"zongxiang_daiji", "zongxiang_xiaoshi", "zongxiang_chuxian", "hengxiang_daiji",
-                                 "hengxiang_xiaoshi", "hengxiang_chuxian"})
+        auto& player =
+            go.world().CreateObject("armature", &go.transform()).AddComponent<engine::ArmatureAnimation>();
+        for (const char* clip : {"zongxiang_daiji", "zongxiang_xiaoshi", "zongxiang_chuxian",
+                                 "hengxiang_daiji", "hengxiang_xiaoshi", "hengxiang_chuxian"})
             player.clips.push_back({clip, 0.5f, {}, std::string(clip).ends_with("daiji") ? 0 : 1});
     };
     b["Jelly"] = [](engine::GameObject& go) { go.AddComponent<Jelly>(); };
@@ -117,7 +121,9 @@ PieceFixture::PieceFixture() {
     board = &world().CreateObject("Board").AddComponent<FakePieceBoard>();
 }
 
-PieceFixture::~PieceFixture() { PrefabSource::Install({}); }
+PieceFixture::~PieceFixture() {
+    PrefabSource::Install({});
+}
 
 BaseGrid& PieceFixture::AddCell(int row, int col, const std::string& piece, bool creator,
                                 std::vector<std::string> pieceExtras) {
@@ -125,7 +131,8 @@ BaseGrid& PieceFixture::AddCell(int row, int col, const std::string& piece, bool
     config->prefabName = "NormalGrid";
     config->isCreator = creator;
     if (!piece.empty()) config->elementConfig = BaseConfig{piece, std::move(pieceExtras)};
-    auto& go = world().CreateObject("(" + std::to_string(row) + "," + std::to_string(col) + ")", &board->transform());
+    auto& go = world().CreateObject("(" + std::to_string(row) + "," + std::to_string(col) + ")",
+                                    &board->transform());
     go.transform().SetLocalPosition(CandyHelper::GetGridPosition(float(row), float(col), 0));
     auto& cell = go.AddComponent<NormalGrid>();
     cell.Init(*board, config, {row, col});
@@ -133,6 +140,8 @@ BaseGrid& PieceFixture::AddCell(int row, int col, const std::string& piece, bool
     return cell;
 }
 
-BaseGrid* PieceFixture::Cell(int row, int col) { return board->GetVisableGrid(row, col); }
+BaseGrid* PieceFixture::Cell(int row, int col) {
+    return board->GetVisableGrid(row, col);
+}
 
 }  // namespace kestova::test

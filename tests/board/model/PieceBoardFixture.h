@@ -26,12 +26,15 @@ public:
     // Every element on the board hears of the match, as the board controller does.
     void GridElementMatched(BaseGrid& cell) override;
     void AppendScore(int s) override { score += s; }
-    std::vector<BaseGrid*> GetVisableGrids(const std::vector<Point>& points) override { return GetGrids(points); }
+    std::vector<BaseGrid*> GetVisableGrids(const std::vector<Point>& points) override {
+        return GetGrids(points);
+    }
     std::vector<BaseGrid*> GetGrids(const std::vector<Point>& points) override;
     void UpdateDetection(BaseGrid& cell, bool) override { detected.push_back(cell.Point); }
     void UpdateGrasslands(Point) override {}
     void UpdateCheese(Point p) override { cheeseUpdates.push_back(p); }
-    engine::GameObject* CreatePiece(std::string_view name, engine::Transform* parent, const std::string& tag) override;
+    engine::GameObject* CreatePiece(std::string_view name, engine::Transform* parent,
+                                    const std::string& tag) override;
     void PlaySound(std::string_view clip) override { sounds.emplace_back(clip); }
     void PlayEffect(std::string_view prefab, engine::Vec3, engine::Transform*, int, float) override {
         effects.emplace_back(prefab);

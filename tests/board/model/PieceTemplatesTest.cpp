@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "board/model/Bottle.h"
 #include "board/model/Box.h"
 #include "board/model/BoxGrassland.h"
-#include "board/model/Bottle.h"
 #include "board/model/Bucket.h"
 #include "board/model/CandyHelper.h"
 #include "board/model/Cheese.h"
@@ -51,9 +51,17 @@ TEST_F(PieceTemplates, EveryPieceTemplateMakesItsKindWithoutErrors) {
         {"Elements/FlyBomb.prefab", Is<FlyBomb>, 1},
         {"Elements/ColorBomb2.prefab", Is<ColorBomb>, 1},
         {"Elements/VerticalBomb.prefab",
-         [](CandySprite* p) { auto* b = dynamic_cast<LineBomb*>(p); return b && b->isVertical && !b->isHorizontal; }, 1},
+         [](CandySprite* p) {
+             auto* b = dynamic_cast<LineBomb*>(p);
+             return b && b->isVertical && !b->isHorizontal;
+         },
+         1},
         {"Elements/HorizontalBomb.prefab",
-         [](CandySprite* p) { auto* b = dynamic_cast<LineBomb*>(p); return b && b->isHorizontal && !b->isVertical; }, 1},
+         [](CandySprite* p) {
+             auto* b = dynamic_cast<LineBomb*>(p);
+             return b && b->isHorizontal && !b->isVertical;
+         },
+         1},
         {"Droplets", Is<NormalElement>, 1},
         {"Cola", Is<CollectElement>, 1},
         {"Cherry", Is<Cherry>, 1},
@@ -63,17 +71,30 @@ TEST_F(PieceTemplates, EveryPieceTemplateMakesItsKindWithoutErrors) {
         {"Roadblock_3", Is<Roadblock>, 3},
         {"Bucket_3", Is<Bucket>, 3},
         {"BoxGrasslandBoth_3",
-         [](CandySprite* p) { auto* b = dynamic_cast<BoxGrassland*>(p); return b && b->isVertical && b->isHorizontal; }, 3},
+         [](CandySprite* p) {
+             auto* b = dynamic_cast<BoxGrassland*>(p);
+             return b && b->isVertical && b->isHorizontal;
+         },
+         3},
         {"BoxGrasslandVertical_2",
-         [](CandySprite* p) { auto* b = dynamic_cast<BoxGrassland*>(p); return b && b->isVertical && !b->isHorizontal; }, 2},
+         [](CandySprite* p) {
+             auto* b = dynamic_cast<BoxGrassland*>(p);
+             return b && b->isVertical && !b->isHorizontal;
+         },
+         2},
         {"BoxGrasslandHorizontal_1",
-         [](CandySprite* p) { auto* b = dynamic_cast<BoxGrassland*>(p); return b && b->isHorizontal && !b->isVertical; }, 1},
+         [](CandySprite* p) {
+             auto* b = dynamic_cast<BoxGrassland*>(p);
+             return b && b->isHorizontal && !b->isVertical;
+         },
+         1},
         {"RattanFlower", Is<RattanFlower>, 1},
         {"ColaMachine_3", Is<ColaMachine>, 3},
         {"HotDogMachine", Is<HotDogMachine>, 1},
         {"HotDogMachineCol", Is<HotDogMachine>, 1},
     };
-    for (const char* colour : {"Apple", "Book", "Cake", "Coffee", "Hat", "Flower"}) cases.push_back({colour, Is<NormalElement>, 1});
+    for (const char* colour : {"Apple", "Book", "Cake", "Coffee", "Hat", "Flower"})
+        cases.push_back({colour, Is<NormalElement>, 1});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::LogCapture log;
@@ -89,8 +110,8 @@ TEST_F(PieceTemplates, TheMachinesCarryThePartsTheirCodeLooksFor) {
     auto* cola = CandyHelper::Create<ColaMachine>("ColaMachine_2", nullptr);
     ASSERT_NE(cola, nullptr);
     EXPECT_EQ(cola->transform().GetChild(0)->gameObject().name(), "spout");
-    for (const char* part : {"child/life_1", "child/life_2", "child/life_3", "child/proress", "child/background",
-                             "child/front", "child/point"}) {
+    for (const char* part : {"child/life_1", "child/life_2", "child/life_3", "child/proress",
+                             "child/background", "child/front", "child/point"}) {
         auto* found = cola->transform().Find(part);
         ASSERT_NE(found, nullptr) << part;
         EXPECT_NE(found->gameObject().GetComponent<engine::SpriteRenderer>(), nullptr) << part;
@@ -99,7 +120,8 @@ TEST_F(PieceTemplates, TheMachinesCarryThePartsTheirCodeLooksFor) {
     for (int r = -1; r <= 1; ++r) {
         for (int c = -1; c <= 1; ++c) {
             if (r == 0 && c == 0) continue;
-            EXPECT_NE(flower->transform().Find("(" + std::to_string(r) + "," + std::to_string(c) + ")"), nullptr);
+            EXPECT_NE(flower->transform().Find("(" + std::to_string(r) + "," + std::to_string(c) + ")"),
+                      nullptr);
         }
     }
     auto* hotDog = CandyHelper::Create<HotDogMachine>("HotDogMachineCol", nullptr);
@@ -109,7 +131,8 @@ TEST_F(PieceTemplates, TheMachinesCarryThePartsTheirCodeLooksFor) {
 }
 
 TEST_F(PieceTemplates, EveryLifeTheLevelsUseHasALook) {
-    for (int life = 1; life <= 5; ++life) EXPECT_TRUE(assets.FindText("Box_" + std::to_string(life) + ".prefab"));
+    for (int life = 1; life <= 5; ++life)
+        EXPECT_TRUE(assets.FindText("Box_" + std::to_string(life) + ".prefab"));
     for (int life = 1; life <= 3; ++life) {
         for (const char* family : {"Bottle_", "Roadblock_", "Childs/Bucket_", "BoxGrasslandBoth_",
                                    "BoxGrasslandVertical_", "BoxGrasslandHorizontal_"}) {

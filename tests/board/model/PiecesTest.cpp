@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "board/model/Bottle.h"
 #include "board/model/Box.h"
 #include "board/model/BoxGrassland.h"
-#include "board/model/Bottle.h"
 #include "board/model/Bucket.h"
 #include "board/model/CandyHelper.h"
 #include "board/model/Cheese.h"
@@ -47,7 +47,9 @@ const KindAnswers kKinds[] = {
     {"HotDogMachine", T, F, F, T, T, T, F, F, F, T, F, F, F, F},
 };
 
-bool Expect(Answer a, int life) { return a == T || (a == M && life > 1); }
+bool Expect(Answer a, int life) {
+    return a == T || (a == M && life > 1);
+}
 
 TEST(PiecePredicates, EveryKindAnswersAsItsRowAtOneAndTwoLives) {
     for (int life : {1, 2}) {
@@ -82,7 +84,7 @@ TEST(PieceFactory, ReadsTheLifeFromTheNameSuffix) {
         int life;
     };
     const Case cases[] = {
-        {"Box_3", "Box", 3}, {"Box", "Box", 1}, {"Box_lots", "Box", 0}, {"Box_2_7", "Box", 2},
+        {"Box_3", "Box", 3}, {"Box", "Box", 1},     {"Box_lots", "Box", 0},        {"Box_2_7", "Box", 2},
         {"Box_", "Box", 0},  {"Box_-1", "Box", -1}, {"Box_99999999999", "Box", 0},
     };
     PieceFixture f;
@@ -202,7 +204,8 @@ TEST(GoalExit, FliesToANeededGoalAndPopsOtherwise) {
     EXPECT_EQ(f.board->goals.uiCollected, std::vector<std::string>{"Bottle(Clone)"});
 }
 
-// One hit on a blocker: a direct hit, or a neighbour's clear (from a match or a blast edge), by clearing pass.
+// One hit on a blocker: a direct hit, or a neighbour's clear (from a match or a blast edge), by clearing
+// pass.
 struct Hit {
     enum Kind { Direct, Edge, BlastEdge } kind;
     const char* step;

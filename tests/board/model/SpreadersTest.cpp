@@ -19,7 +19,7 @@ TEST(Bucket, LivesTakenAndDropletsSpilledByTheKindOfHit) {
         int lifeAfter, droplets;
     };
     const Case cases[] = {
-        {3, "LineBombBooster", 2, 1}, {3, "BombBooster", 1, 2}, {3, "MergaBombBooster", 1, 2},
+        {3, "LineBombBooster", 2, 1},  {3, "BombBooster", 1, 2}, {3, "MergaBombBooster", 1, 2},
         {3, "SuperBombBooster", 1, 2}, {1, "BombBooster", 0, 1}, {2, "Normal", 1, 1},
     };
     for (const auto& c : cases) {

@@ -37,7 +37,7 @@ protected:
         WriteText(common / "Sounds/click.wav", "RIFF....WAVE");
         WriteText(common / "notes.md", "not an asset");
         WriteText(source() / "room_apartment.assetbundle2" / "RoomDetail.prefab", R"({"name":"RoomDetail"})");
-        WriteText(source() / "ignored_folder" / "x.txt", "x");
+        WriteText(source() / "level_1_20" / "Normals/2.json", R"({"Mode":"Step"})");
         auto manifest = PackBundleFolders(source(), output());
         ASSERT_TRUE(manifest);
         packed = *manifest;
@@ -54,13 +54,13 @@ protected:
 }  // namespace
 
 TEST_F(BundleTest, ManifestListsEveryBundleWithItsHash) {
-    ASSERT_EQ(packed.size(), 2u);
+    ASSERT_EQ(packed.size(), 3u);
     AssetBundle* manifestBundle = bundles.LoadFromFile(bundleFile("Android.assetbundle"));
     ASSERT_TRUE(manifestBundle);
     auto manifest = manifestBundle->LoadAsset<BundleManifest>("assetbundlemanifest");
     ASSERT_TRUE(manifest);
     EXPECT_EQ(manifest->GetAllAssetBundles(),
-              (std::vector<std::string>{"common.assetbundle", "room_apartment.assetbundle2"}));
+              (std::vector<std::string>{"common.assetbundle", "level_1_20.assetbundle", "room_apartment.assetbundle2"}));
     for (const auto& entry : packed) {
         EXPECT_EQ(manifest->GetAssetBundleHash(entry.name), entry.hash);
         EXPECT_EQ(entry.hash.size(), 32u);
@@ -76,7 +76,8 @@ TEST_F(BundleTest, ManifestListsEveryBundleWithItsHash) {
     auto repacked = PackBundleFolders(source(), dir.path() / "again");
     ASSERT_TRUE(repacked);
     EXPECT_EQ((*repacked)[0].hash, packed[0].hash);
-    EXPECT_NE((*repacked)[1].hash, packed[1].hash);
+    EXPECT_EQ((*repacked)[1].hash, packed[1].hash);
+    EXPECT_NE((*repacked)[2].hash, packed[2].hash);
 }
 
 TEST_F(BundleTest, LooksUpByFullPathOrBareNameWithATypeCheck) {

@@ -1,0 +1,78 @@
+#include "app/BoardScene.h"
+
+#include <SDL.h>
+
+#include "app/SdlLifecycle.h"
+#include "board/engine/BoardSprite.h"
+#include "board/engine/standin/StandinPieces.h"
+#include "board/engine/standin/StandinPlayScene.h"
+#include "engine/core/FrameDriver.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Physics2DRaycaster.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/tween/TweenRunner.h"
+
+namespace kestova::app {
+namespace {
+
+constexpr engine::PixelSize kWindowSize{720, 900};
+// Shows a page of 13 x 9 cells with a margin.
+constexpr float kCameraSize = 9.4f;
+
+engine::Camera& AddCamera(engine::World& world, const char* name, uint32_t mask) {
+    engine::GameObject& object = world.CreateObject(name);
+    object.transform().SetPosition({0, 0, -10});
+    auto& camera = object.AddComponent<engine::Camera>();
+    camera.orthographicSize = kCameraSize;
+    camera.cullingMask = mask;
+    return camera;
+}
+
+}  // namespace
+
+int RunBoardScene(const AppOptions& options) {
+    engine::World world(engine::WorldOptions{options.seed, nullptr});
+    const bool offscreen = !options.screenshotPath.empty();
+    auto backend = engine::SdlBackend::Create({"Kestova", kWindowSize, offscreen});
+    if (!backend) return 1;
+    engine::SdlBackend* sdl = backend.get();
+    engine::InputSystem input(world);
+    engine::RenderSystem render(world, std::move(backend));
+    engine::TweenRunner tweens(world);
+
+    const uint32_t inputLayer = 1u << StandinPlayScene::kInputLayer;
+    engine::Camera& main = AddCamera(world, "Main Camera", ~inputLayer);
+    main.gameObject().SetTag("MainCamera");
+    main.backgroundColor = {0.09f, 0.11f, 0.16f, 1};
+    // The board's pointer surface is seen by its own camera, which draws nothing else.
+    engine::Camera& ui = AddCamera(world, "UI Camera", inputLayer);
+    ui.clearFlags = engine::CameraClearFlags::Nothing;
+    ui.depth = 1;
+    ui.gameObject().AddComponent<engine::Physics2DRaycaster>().order = 0;
+
+    StandinTemplates templates(options.contentDir.empty() ? ContentAssets::DefaultContentDir()
+                                                          : std::filesystem::path(options.contentDir));
+    StandinPlayScene scene(world);
+    BoardSprite* board = scene.OpenLevel(templates.assets(), options.level);
+    if (!board) return 1;
+    for (BaseGrid* cell : board->grids_List) templates.FillMissingSprites(cell->gameObject(), 1);
+    int swaps = 0;
+    board->OnStepStart.Subscribe(*board, [&swaps] { ++swaps; });
+
+    world.RaiseStart();
+    if (offscreen) {
+        engine::RunFrames(world, std::max(1, options.frames));
+        world.RaiseQuit();
+        return render.SaveScreenshot(options.screenshotPath) ? 0 : 1;
+    }
+    RunWindowFrames(world, *sdl, input, options.frames);
+    engine::LogInfo(std::to_string(swaps) + " moves made on level " + std::to_string(options.level));
+    return 0;
+}
+
+}  // namespace kestova::app

@@ -1,0 +1,169 @@
+#include "app/StandInScreens.h"
+
+#include <SDL.h>
+
+#include "app/SdlLifecycle.h"
+#include "engine/core/FrameDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/EscapeButtonControler.h"
+#include "framework/MySceneManager.h"
+#include "framework/SceneEffects.h"
+#include "framework/StandInApp.h"
+
+namespace kestova::app {
+
+namespace {
+
+constexpr engine::PixelSize kWindowSize{450, 800};
+
+engine::GameObject& Rect(engine::World& world, engine::GameObject& parent, const std::string& name,
+                         engine::Vec2 position, engine::Vec2 size, bool stretch = false) {
+    engine::GameObject& go = world.CreateObject(name, &parent.transform());
+    engine::ui::RectData d;
+    d.anchorMin = stretch ? engine::Vec2{0, 0} : engine::Vec2{0.5f, 0.5f};
+    d.anchorMax = stretch ? engine::Vec2{1, 1} : engine::Vec2{0.5f, 0.5f};
+    d.anchoredPosition = position;
+    d.sizeDelta = size;
+    go.AddComponent<engine::ui::RectTransform>().SetData(d);
+    return go;
+}
+
+void Label(engine::World& world, engine::GameObject& parent, const std::string& text, int size,
+           engine::Color color) {
+    auto& t = Rect(world, parent, "Label", {0, 0}, {0, 0}, true).AddComponent<engine::ui::Text>();
+    t.SetText(text);
+    t.fontSize = size;
+    t.alignment = engine::ui::TextAnchor::MiddleCenter;
+    t.SetColor(color);
+    t.raycastTarget = false;
+}
+
+engine::ui::Button& MakeButton(engine::World& world, engine::GameObject& parent, const std::string& name,
+                               engine::Vec2 position, engine::Color color, const std::string& text) {
+    engine::GameObject& go = Rect(world, parent, name, position, {520, 150});
+    go.AddComponent<engine::ui::Image>().SetColor(color);
+    auto& button = go.AddComponent<engine::ui::Button>();
+    Label(world, go, text, 64, {1, 1, 1, 1});
+    return button;
+}
+
+// A screen object: a canvas at the root with the screen on it, and a full-screen Root child that
+// the transitions move.
+engine::GameObject& Screen(engine::World& world, const std::string& name, engine::GameObject*& root) {
+    engine::GameObject& go = world.CreateObject(name);
+    go.AddComponent<engine::ui::Canvas>();
+    go.AddComponent<engine::ui::GraphicRaycaster>();
+    go.AddComponent<engine::ui::CanvasScaler>().settings.referenceResolution = {1080, 1920};
+    auto& canvas = go.AddComponent<SceneCanvas>();
+    canvas.SetReferenceHeight(1920);
+    go.AddComponent<BaseScene>().UICanvas = engine::Handle<SceneCanvas>(canvas);
+    root = &Rect(world, go, "Root", {0, 0}, {0, 0}, true);
+    return go;
+}
+
+const SceneEffect kScaleIn = &SceneEffects::ScaleFadeInEffect;
+const SceneEffect kScaleOut = &SceneEffects::ScaleFadeOutEffect;
+const SceneEffect kStay = &SceneEffects::DelayEffect;
+
+}  // namespace
+
+void OpenStandInPopup(engine::World& world) {
+    engine::GameObject* root = nullptr;
+    engine::GameObject& popup = Screen(world, "Popup", root);
+    Rect(world, *root, "Dim", {0, 0}, {0, 0}, true)
+        .AddComponent<engine::ui::Image>()
+        .SetColor({0, 0, 0, 0.55f});
+    engine::GameObject& panel = Rect(world, *root, "Panel", {0, 0}, {860, 760});
+    panel.AddComponent<engine::ui::Image>().SetColor({0.96f, 0.92f, 0.84f, 1});
+    Label(world, Rect(world, panel, "Title", {0, 220}, {800, 160}), "A popup", 88, {0.35f, 0.2f, 0.1f, 1});
+    Label(world, Rect(world, panel, "Hint", {0, 40}, {800, 120}), "Close it, or press Escape", 48,
+          {0.35f, 0.2f, 0.1f, 1});
+    auto& close = MakeButton(world, panel, "Close", {0, -220}, {0.8f, 0.3f, 0.25f, 1}, "Close");
+    close.onClick().AddListener([] { MySceneManager::GetDefault().Close(kScaleOut, kScaleIn, kStay); });
+    close.gameObject().AddComponent<EscapeButtonControler>();
+    MySceneManager::GetDefault().Popup<BaseScene>(popup, kScaleIn, kScaleOut, kStay);
+}
+
+void OpenStandInScreens(engine::World& world) {
+    engine::GameObject* root = nullptr;
+    engine::GameObject& backdrop = Screen(world, "Backdrop", root);
+    root->AddComponent<engine::ui::Image>().SetColor({0.3f, 0.55f, 0.85f, 1});
+    Label(world, Rect(world, *root, "Title", {0, 600}, {1000, 200}), "Kestova", 120, {1, 1, 1, 1});
+    auto& open = MakeButton(world, *root, "Open", {0, -600}, {0.25f, 0.7f, 0.3f, 1}, "Open popup");
+    engine::World* w = &world;
+    open.onClick().AddListener([w] { OpenStandInPopup(*w); });
+    MySceneManager::GetDefault().Navigation<BaseScene>(backdrop, &SceneEffects::ColorFadeInEffect);
+    OpenStandInPopup(world);
+}
+
+namespace {
+
+// The engine systems a window needs, and the application object whose start hook opens the screens.
+struct Systems {
+    explicit Systems(engine::World& world, std::unique_ptr<engine::RenderBackend> backend)
+        : input(world), render(world, std::move(backend)), tweens(world) {
+        engine::GameObject& es = world.CreateObject("EventSystem");
+        es.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
+        es.AddComponent<engine::ui::EventSystem>();
+        StandInApp::SetStartHook([&world] { OpenStandInScreens(world); });
+        world.CreateObject("KestovaApp").AddComponent<StandInApp>();
+    }
+    engine::InputSystem input;
+    engine::RenderSystem render;
+    engine::TweenRunner tweens;
+};
+
+}  // namespace
+
+int RunStandInWindow(uint64_t seed, int frames) {
+    engine::World world(engine::WorldOptions{seed, nullptr});
+    auto backend = engine::SdlBackend::Create({"Kestova", kWindowSize, false});
+    if (!backend) return 1;
+    engine::SdlBackend* sdl = backend.get();
+    Systems systems(world, std::move(backend));
+    engine::RealTimeDriver driver(world);
+    world.RaiseStart();
+    while (!world.quitRequested() && (frames < 0 || world.time().frameCount < frames)) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (DeliverLifecycleEvent(world, event)) continue;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                sdl->SyncWithWindow();
+            engine::PixelSize window;
+            SDL_GetWindowSize(sdl->window(), &window.width, &window.height);
+            systems.input.HandleSdlEvent(event, sdl->OutputSize(), window);
+        }
+        if (world.quitRequested()) break;
+        driver.Tick();
+    }
+    if (!world.quitRequested()) world.RaiseQuit();
+    return 0;
+}
+
+int WriteStandInScreenshot(uint64_t seed, int frames, const std::string& path) {
+    engine::World world(engine::WorldOptions{seed, nullptr});
+    auto backend = engine::SdlBackend::Create({"Kestova", kWindowSize, true});
+    if (!backend) return 1;
+    Systems systems(world, std::move(backend));
+    world.RaiseStart();
+    engine::RunFrames(world, std::max(1, frames));
+    world.RaiseQuit();
+    if (!systems.render.SaveScreenshot(path)) return 1;
+    engine::LogInfo("frame " + std::to_string(world.time().frameCount) + " written to " + path);
+    return 0;
+}
+
+}  // namespace kestova::app

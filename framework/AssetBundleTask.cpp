@@ -1,0 +1,108 @@
+#include "framework/AssetBundleTask.h"
+
+#include "engine/assets/AssetBundles.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Folders.h"
+#include "framework/FileHelper.h"
+#include "framework/LoaderHelper.h"
+#include "framework/StreamAssetHelper.h"
+
+namespace kestova {
+
+namespace {
+
+engine::AssetBundle* LoadedBundle(const std::string& path) {
+    for (auto* bundle : engine::AssetBundles::Instance().GetAllLoadedAssetBundles())
+        if (FileHelper::IsSameFile(bundle->name(), path)) return bundle;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string_view DownloadStyleName(DownloadStyle style) {
+    switch (style) {
+        case DownloadStyle::ReadOrDownload: return "ReadOrDownload";
+        case DownloadStyle::Read: return "Read";
+        case DownloadStyle::Download: return "Download";
+        case DownloadStyle::ReadAndDownload: return "ReadAndDownload";
+    }
+    return "ReadOrDownload";
+}
+
+AssetBundleTask& AssetBundleTask::Create(engine::World& world, const std::string& path, DownloadStyle style) {
+    for (auto* task : world.FindAll<AssetBundleTask>()) {
+        if (task->TaskId != path || task->style != style) continue;
+        if (task->State == TaskState::Completed && !LoadedBundle(task->TaskId)) {
+            world.Destroy(task->gameObject());
+            break;
+        }
+        return *task;
+    }
+    auto& group = FindGroup(world, "AssetBundle:" + std::string(DownloadStyleName(style)));
+    auto& object = world.CreateObject("Asset Bundle: " + path, &group.transform());
+    auto& task = object.AddComponent<AssetBundleTask>();
+    task.style = style;
+    task.TaskId = path;
+    return task;
+}
+
+void AssetBundleTask::RunTask() {
+    if (State != TaskState::Ready) return;
+    State = TaskState::Running;
+    auto self = engine::MakeHandle(this);
+    auto invoke = [self](engine::AssetBundle* bundle) {
+        if (auto* task = self.get()) task->Invoke(bundle);
+    };
+    switch (style) {
+        case DownloadStyle::Read: StartRoutine(ReadFromLocal(invoke)); break;
+        case DownloadStyle::Download: StartRoutine(DownloadFromAzure(invoke)); break;
+        case DownloadStyle::ReadOrDownload:
+            StartRoutine(ReadFromLocal([self, invoke](engine::AssetBundle* bundle) {
+                auto* task = self.get();
+                if (!task) return;
+                if (bundle)
+                    task->Invoke(bundle);
+                else
+                    task->StartRoutine(task->DownloadFromAzure(invoke));
+            }));
+            break;
+        case DownloadStyle::ReadAndDownload:
+            StartRoutine(ReadFromLocal([self, invoke](engine::AssetBundle* bundle) {
+                auto* task = self.get();
+                if (!task) return;
+                if (bundle) task->Changed.Invoke(*task, bundle);
+                task->StartRoutine(task->DownloadFromAzure(invoke));
+            }));
+            break;
+    }
+}
+
+engine::Routine AssetBundleTask::ReadFromLocal(Report report) {
+    if (auto* loaded = LoadedBundle(TaskId)) {
+        report(loaded);
+        co_await engine::EndOfFrame{};
+        co_return;
+    }
+    auto& folders = engine::Folders::Instance();
+    std::optional<std::filesystem::path> file;
+    if (auto persistent = folders.InPersistentData(TaskId); persistent && std::filesystem::exists(*persistent))
+        file = persistent;
+    else if (StreamAssetHelper::Get().IsAtStreamAsset(TaskId))
+        file = folders.InShippedBundles(TaskId);
+    if (!file) {
+        report(nullptr);
+        co_return;
+    }
+    auto request = engine::AssetBundles::Instance().LoadFromFileAsync(*file);
+    co_await request;
+    report(request.bundle());
+}
+
+engine::Routine AssetBundleTask::DownloadFromAzure(Report report) {
+    (void)report;
+    engine::LogError("No download service for " + TaskId + "; the bundle is not on the device");
+    co_return;
+}
+
+}  // namespace kestova

@@ -1,0 +1,41 @@
+// Gets one bundle file into memory: already loaded, downloaded earlier, or shipped with the game.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/AssetBundle.h"
+#include "engine/core/Routine.h"
+#include "framework/NormalTask.h"
+
+namespace engine {
+class World;
+}
+
+namespace kestova {
+
+enum class DownloadStyle { ReadOrDownload = 0, Read = 1, Download = 2, ReadAndDownload = 3 };
+
+std::string_view DownloadStyleName(DownloadStyle style);
+
+class AssetBundleTask : public NormalTask<engine::AssetBundle*> {
+public:
+    using Report = std::function<void(engine::AssetBundle*)>;
+
+    DownloadStyle style = DownloadStyle::ReadOrDownload;
+    float Progress = 0;
+    std::string Tag;
+
+    // The live task for that path and style, or a new one under the style's group; a completed task
+    // whose bundle was unloaded since is replaced.
+    static AssetBundleTask& Create(engine::World& world, const std::string& path, DownloadStyle style);
+
+    void RunTask() override;
+
+    engine::Routine ReadFromLocal(Report report);
+    // The gateway download; this build has none, so a bundle found nowhere stays unreported.
+    engine::Routine DownloadFromAzure(Report report);
+};
+
+}  // namespace kestova
