@@ -1,0 +1,240 @@
+#include "board/engine/BoardGravity.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "board/engine/BoardClearer.h"
+#include "board/engine/BoardDelay.h"
+#include "board/engine/BoardParts.h"
+#include "board/engine/BoardSprite.h"
+#include "board/engine/MatchFinder.h"
+#include "board/model/EngineRandom.h"
+#include "board/model/PieceTween.h"
+#include "board/model/SimpleExtras.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TransformTweens.h"
+#include "framework/ConstHelper.h"
+
+namespace kestova {
+namespace {
+
+const std::string kDropMark = "Drop_Element";
+constexpr float kBounce = ConstHelper::GridWidth / 12;
+
+// The first portal entrance on the cell or its piece whose exit can take a piece now, or none.
+BaseGrid* OpenPortalExit(const BaseGrid& cell, bool requireIdle) {
+    for (Portal* portal : cell.GetExtras<Portal>()) {
+        if (!portal->IsCollectPortal) continue;
+        BaseGrid* exit = portal->_Grid.get();
+        if (exit && exit->IsEmpty() && (!requireIdle || !exit->IsAnimation())) return exit;
+    }
+    return nullptr;
+}
+
+// Slides a piece home to its cell's origin in 0.1 s, then runs `done`.
+void SlideHome(engine::World& world, BaseElement& piece, std::function<void()> done) {
+    engine::TweenManager* tweens = engine::TweenRunner::For(world);
+    if (!tweens) {
+        piece.transform().SetLocalPosition({0, 0, 0});
+        done();
+        return;
+    }
+    engine::SequenceHandle slide = tweens->CreateSequence();
+    slide.Append(engine::LocalMove(piece.transform(), {0, 0, 0}, 0.1f).SetEase(engine::Ease::Linear));
+    slide.OnComplete(std::move(done));
+}
+
+}  // namespace
+
+bool BoardGravity::ColaDue() const {
+    if (!board_.IsLastVisable()) return false;
+    BoardLevelSeams* level = LevelSeamsOf(board_);
+    if (!level || !level->HasTarget("Cola")) return false;
+    return std::none_of(board_.grids_List.begin(), board_.grids_List.end(),
+                        [](BaseGrid* cell) { return cell->IsAlive() && cell->HasCollectElement(); });
+}
+
+void BoardGravity::UpdateDrop() {
+    std::shared_ptr<const GridTable> drop = board_.GetDropGrids();
+    const GridTable& g = *drop;
+    bool cola = ColaDue();
+    for (int row = g.rows() - 1; row >= 0; --row) {
+        for (int col = 0; col < g.cols(); ++col) {
+            BaseGrid* cell = g.At(row, col);
+            BaseGrid* spawner = cell ? cell->CreatorGrid.get() : nullptr;
+            if (cell && cell->IsEmpty() && spawner && spawner->IsEmpty() && !cell->IsAnimation()) {
+                if (cola) {
+                    CreatorCola(*cell);
+                    cola = false;
+                } else {
+                    CreatorGrid(*cell);
+                }
+                DropGrid(*spawner, *cell, true);
+            } else {
+                UpdateDropGrid(row, col, g, true);
+            }
+        }
+    }
+}
+
+void BoardGravity::CreatorGrid(BaseGrid& baseGrid) {
+    BaseGrid* spawner = baseGrid.CreatorGrid.get();
+    if (!spawner || !baseGrid.Config) return;
+    EngineRandom random(board_.world().random());
+    std::string name = baseGrid.Config->Random(random);
+    std::string extra;
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (lower.starts_with("jelly")) {
+        extra = name;
+        name = spawner->Config ? spawner->Config->RandomElement(random) : "";
+    } else if (board_.booster_uild_activity_total > 0 && board_.Seams().BuildActivity(board_.Level().Hard).running &&
+               board_.world().random().Value() < board_.booster_uild_activity_random) {
+        extra = "BuildActivity";
+        --board_.booster_uild_activity_total;
+    }
+    if (name.empty()) return;
+    spawner->UpdateElement(spawner->transform().position(), name, extra);
+}
+
+void BoardGravity::CreatorCola(BaseGrid& baseGrid) {
+    if (BaseGrid* spawner = baseGrid.CreatorGrid.get()) spawner->UpdateElement(spawner->transform().position(), "Cola", "");
+}
+
+DropStyle BoardGravity::UpdateDropGrid(int row, int col, const GridTable& grids, bool delay) {
+    BaseGrid* cell = grids.At(row, col);
+    if (!cell || cell->IsEmpty() || !cell->IsDropable()) return DropStyle::None;
+    if (cell->IsAnimation()) return DropStyle::None;
+
+    if (BaseGrid* exit = OpenPortalExit(*cell, true)) {
+        BaseElement* piece = cell->Element.get();
+        if (!piece) return DropStyle::None;
+        exit->UpdateElement(piece, false);
+        cell->UpdateElement(nullptr, false);
+        piece->transform().SetParent(&exit->transform(), false);
+        piece->transform().SetLocalPosition({0, ConstHelper::GridWidth, 0});
+        piece->transform().SetLocalScale({1, 1, 1});
+        DropGrid(*exit);
+        return DropStyle::Droping;
+    }
+
+    const int d = board_.FindDropIndex(row, col, grids);
+    if (d > row) {
+        if (BaseGrid* target = grids.At(d, col)) {
+            DropGrid(*cell, *target, delay);
+            return DropStyle::Droping;
+        }
+    }
+    if (board_.IsHasEmptyGridInDown(row, col, grids)) return DropStyle::Waiting;
+
+    BaseGrid* target = nullptr;
+    if (board_.IsRightDownEnable(row, col, grids)) {
+        target = grids.At(row + 1, col + 1);
+    } else if (board_.IsLeftDownEnable(row, col, grids)) {
+        target = grids.At(row + 1, col - 1);
+    }
+    if (!target) return DropStyle::None;
+    if (target->IsAnimation()) return DropStyle::Waiting;
+    DropGrid(*cell, *target, delay);
+    return DropStyle::Droping;
+}
+
+void BoardGravity::DropGrid(BaseGrid& startGrid, BaseGrid& endGrid, bool delay) {
+    if (board_.IsSelectGrid(startGrid)) board_.ClearSelects();
+    BaseElement* piece = startGrid.Element.get();
+    if (!piece) return;
+    piece->AppendAnimation(AnimationStyle::ProhibitMatchable, kDropMark);
+    endGrid.AppendAnimation(AnimationStyle::ProhibitMatchable, kDropMark);
+
+    engine::Handle<BoardSprite> owner(&board_);
+    engine::Handle<BaseGrid> from(&startGrid), to(&endGrid);
+    engine::Handle<BaseElement> falling(piece);
+    // Runs on the board's clock: the target must be freed even when the piece is gone by then.
+    RunAfter(board_.world(), delay ? 0.05f : 0.f, [owner, from, to, falling] {
+        BaseGrid* end = to.get();
+        if (end) end->DeleteAnimation(AnimationStyle::ProhibitMatchable, kDropMark);
+        BaseElement* p = falling.get();
+        BoardSprite* board = owner.get();
+        if (!end || !p || !board) return;
+        BaseGrid* start = from.get();
+        end->UpdateElement(p, false);
+        if (start && start->Element.get() == p) start->UpdateElement(nullptr, false);
+        p->transform().SetParent(&end->transform(), true);
+        p->transform().SetLocalScale({1, 1, 1});
+        SlideHome(board->world(), *p, [owner, to, falling] {
+            BoardSprite* b = owner.get();
+            BaseGrid* cell = to.get();
+            BaseElement* landed = falling.get();
+            if (b && cell && landed) BoardGravity(*b).Land(*cell, *landed, true);
+        });
+    });
+}
+
+void BoardGravity::DropGrid(BaseGrid& grid) {
+    BaseElement* piece = grid.Element.get();
+    if (!piece) return;
+    piece->AppendAnimation(AnimationStyle::ProhibitMatchable, kDropMark);
+    engine::Handle<BoardSprite> owner(&board_);
+    engine::Handle<BaseGrid> at(&grid);
+    engine::Handle<BaseElement> falling(piece);
+    SlideHome(board_.world(), *piece, [owner, at, falling] {
+        BoardSprite* b = owner.get();
+        BaseGrid* cell = at.get();
+        BaseElement* landed = falling.get();
+        if (b && cell && landed) BoardGravity(*b).Land(*cell, *landed, false);
+    });
+}
+
+void BoardGravity::Land(BaseGrid& cell, BaseElement& piece, bool sound) {
+    piece.DeleteAnimation(AnimationStyle::ProhibitMatchable, kDropMark);
+    if (cell.Element.get() != &piece) return;
+    if (CollectGrid(&cell)) return;
+    std::shared_ptr<const GridTable> drop = board_.GetDropGrids();
+    if (UpdateDropGrid(cell.Point.row, cell.Point.col, *drop, false) != DropStyle::None) return;
+
+    if (engine::TweenManager* tweens = engine::TweenRunner::For(board_.world())) {
+        engine::SequenceHandle bounce = tweens->CreateSequence();
+        bounce.Append(engine::LocalMove(piece.transform(), {0, -kBounce, 0}, 0.12f));
+        bounce.Append(engine::LocalMove(piece.transform(), {0, kBounce / 2, 0}, 0.18f));
+        bounce.Append(engine::LocalMove(piece.transform(), {0, 0, 0}, 0.12f));
+    }
+    MatchFinder(board_).UpdateDetection(&cell, true);
+    if (sound && board_.GetVisableGrid(cell.Point) == &cell) board_.PlaySound("drop.wav");
+}
+
+bool BoardGravity::CollectGrid(BaseGrid* baseGrid) {
+    if (!baseGrid || !baseGrid->HasExtra<CollectExtra>()) return false;
+    BaseElement* piece = baseGrid->Element.get();
+    if (!piece || piece->Family() != ElementFamily::Collectible) return false;
+    baseGrid->UpdateElement(nullptr, false);
+    board_.PlaySound("cola.wav");
+    engine::Vec3 goal{};
+    GoalLogic* goals = board_.OverLogic();
+    if (goals && goals->LogicCollect(piece->gameObject().name(), goal)) {
+        BoardClearer::FlyToGoal(board_, *piece, goal, 0);
+    } else {
+        BoardClearer::PopAndDestroy(*piece, 0.3f);
+    }
+    return true;
+}
+
+bool BoardGravity::IsStepCompleted(bool isMatching) {
+    std::shared_ptr<const GridTable> window = board_.GetVisableGrids();
+    const GridTable& g = *window;
+    MatchFinder finder(board_);
+    for (int row = 0; row < g.rows(); ++row) {
+        for (int col = 0; col < g.cols(); ++col) {
+            BaseGrid* cell = g.At(row, col);
+            if (!cell) continue;
+            if (cell->Element && cell->IsDropable() && OpenPortalExit(*cell, false)) return false;
+            if (cell->IsAnimation()) return false;
+            if (!board_.IsStay(row, col, g)) return false;
+            if (isMatching && cell->Element && finder.CheckDetection(row, col, g, true).IsMatch()) return false;
+            if (cell->IsEmpty() && cell->IsCreator()) return false;
+        }
+    }
+    return !board_.Seams().HasBoosterEffects(board_);
+}
+
+}  // namespace kestova

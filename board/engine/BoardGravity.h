@@ -1,0 +1,40 @@
+// Gravity of the board: refills from spawners, straight and diagonal falls, portals, landings and the settled test.
+#pragma once
+
+namespace kestova {
+
+class BaseElement;
+class BaseGrid;
+class BoardSprite;
+class GridTable;
+
+enum class DropStyle { Droping = 0, Waiting = 1, None = 2 };
+
+class BoardGravity {
+public:
+    explicit BoardGravity(BoardSprite& board) : board_(board) {}
+
+    // One sweep over the drop array, bottom row first.
+    void UpdateDrop();
+    // The gravity step of one cell.
+    DropStyle UpdateDropGrid(int row, int col, const GridTable& grids, bool delay);
+    // Moves the piece of `startGrid` into `endGrid`, after 0.05 s when `delay`.
+    void DropGrid(BaseGrid& startGrid, BaseGrid& endGrid, bool delay);
+    // Lets the piece a portal has just put into `grid` drop into place.
+    void DropGrid(BaseGrid& grid);
+    // The next piece of the creator cell's spawn table, made in its spawner.
+    void CreatorGrid(BaseGrid& baseGrid);
+    void CreatorCola(BaseGrid& baseGrid);
+    // Collects a collectible standing on a collection cell; true when it did.
+    bool CollectGrid(BaseGrid* baseGrid);
+    // The window has come to rest; with `isMatching` also no match may be open.
+    bool IsStepCompleted(bool isMatching);
+
+private:
+    void Land(BaseGrid& cell, BaseElement& piece, bool sound);
+    bool ColaDue() const;
+
+    BoardSprite& board_;
+};
+
+}  // namespace kestova

@@ -1,0 +1,137 @@
+#include "board/engine/MatchFinder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/engine/BoardClearer.h"
+#include "board/engine/BoardSprite.h"
+#include "engine/core/World.h"
+#include "framework/NormalExtensions.h"
+
+namespace kestova {
+namespace {
+
+// A cell that may join the main cell's shape.
+bool Joins(const BaseGrid* cell, const BaseGrid& main) {
+    return cell && cell->IsMatchable() && cell->IsMatch(main);
+}
+
+}  // namespace
+
+MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids, bool isStay) const {
+    BaseGrid* main = grids.At(row, col);
+    MatchPoint shape(main);
+    if (!main || !main->IsMatchable()) return shape;
+
+    auto run = [&](MatchPoint::Cells& into, int dr, int dc) {
+        for (int r = row + dr, c = col + dc;; r += dr, c += dc) {
+            BaseGrid* cell = grids.At(r, c);
+            if (!Joins(cell, *main)) return;
+            if (isStay && !board_.IsStay(r, c, grids)) return;
+            into.emplace_back(cell);
+        }
+    };
+    run(shape.Lefts, 0, -1);
+    run(shape.Rights, 0, 1);
+    run(shape.Tops, -1, 0);
+    run(shape.Downs, 1, 0);
+
+    auto square = [&](MatchPoint::Cells& into, std::initializer_list<std::pair<int, int>> offsets) {
+        for (auto [dr, dc] : offsets) {
+            BaseGrid* cell = grids.At(row + dr, col + dc);
+            if (!cell || cell->IsEmpty() || !Joins(cell, *main)) continue;
+            if (isStay && !board_.IsStay(row + dr, col + dc, grids)) return;
+            into.emplace_back(cell);
+        }
+    };
+    square(shape.TopRights, {{-1, 0}, {-1, 1}, {0, 1}});
+    square(shape.DownRights, {{0, 1}, {1, 1}, {1, 0}});
+    square(shape.DownLefts, {{1, 0}, {1, -1}, {0, -1}});
+    square(shape.TopLefts, {{0, -1}, {-1, -1}, {-1, 0}});
+    return shape;
+}
+
+void MatchFinder::FillSameGrid(BaseGrid& grid, std::vector<BaseGrid*>& grids) const {
+    if (std::find(grids.begin(), grids.end(), &grid) != grids.end()) return;
+    grids.push_back(&grid);
+    const GridTable& window = *board_.GetVisableGrids();
+    const Point p = grid.Point;
+    for (Point next : {p.AddRow(1), p.AddRow(-1), p.AddCol(1), p.AddCol(-1)}) {
+        BaseGrid* cell = window.At(next.row, next.col);
+        if (cell && !cell->IsEmpty() && cell->IsMatch(grid)) FillSameGrid(*cell, grids);
+    }
+}
+
+void MatchFinder::UpdateDetection(BaseGrid* grid, bool isStay) {
+    if (!grid) return;
+    // The window as it stands now; clearing may change the board's window under us.
+    std::shared_ptr<const GridTable> window = board_.GetVisableGrids();
+    if (!CheckDetection(grid->Point.row, grid->Point.col, *window, true).IsMatch()) return;
+
+    std::vector<BaseGrid*> area;
+    FillSameGrid(*grid, area);
+    std::optional<MatchPoint> best;
+    int bestRank = 0;
+    for (BaseGrid* cell : area) {
+        MatchPoint shape = CheckDetection(cell->Point.row, cell->Point.col, *window, true);
+        // A shape that clears nothing must never win over one that does, or the real match stays open.
+        if (!shape.IsMatch()) continue;
+        const int rank = shape.OrderIndex();
+        if (!best || rank > bestRank) {
+            bestRank = rank;
+            best = std::move(shape);
+        }
+    }
+    if (!best) return;
+    if (isStay && best->IsAnimation()) return;
+    UpdateDetection(&*best);
+}
+
+MatchFinder::Forming MatchFinder::FormingOf(const MatchPoint& result) {
+    if (result.IsColorBomb()) return {"Elements/ColorBomb2.prefab", false};
+    if (result.IsBigBomb()) return {"Elements/Bomb.prefab", true};
+    // A row of four makes the piece that clears a column, and a column of four the one that clears a row.
+    if (result.IsHorizontalBomb()) return {"Elements/VerticalBomb.prefab", true};
+    if (result.IsVerticalBomb()) return {"Elements/HorizontalBomb.prefab", true};
+    if (result.IsFlyBomb()) return {"Elements/FlyBomb.prefab", true};
+    return {"", true};
+}
+
+void MatchFinder::UpdateDetection(const MatchPoint* result) {
+    if (!result) return;
+    PlayDetectionSound("");
+    if (!result->IsMatch() || !result->MainGrid) return;
+    const Forming forming = FormingOf(*result);
+    BoardClearer clearer(board_);
+    if (forming.prefab.empty()) {
+        clearer.DestoryGrids(result->GetAllGrids(), *result->MainGrid, "", true);
+        return;
+    }
+    PlayDetectionSound("complex.wav");
+    BaseGrid* at = FindMainGrid(*result->MainGrid, result->GetGrids());
+    if (!at) at = result->MainGrid.get();
+    clearer.DestoryGrids(result->GetAllGrids(), *at, forming.prefab, forming.scaleIn);
+}
+
+BaseGrid* MatchFinder::FindMainGrid(BaseGrid& grid, const std::vector<BaseGrid*>& grids) const {
+    if (grid.IsComposite()) return &grid;
+    std::vector<BaseGrid*> eligible;
+    for (BaseGrid* cell : grids) {
+        if (cell && cell->IsComposite()) eligible.push_back(cell);
+    }
+    return NormalExtensions::RandomOne(eligible, board_.world().random()).value_or(nullptr);
+}
+
+void MatchFinder::PlayDetectionSound(const std::string& fileName) {
+    const float now = float(board_.world().time().time);
+    if (fileName.empty()) {
+        board_.index = now - board_.timeSinceLevelLoad < 1.0f ? board_.index + 1 : 1;
+        board_.index = std::min(board_.index, 4);
+        board_.PlaySound("eliminate_" + std::to_string(board_.index) + ".wav");
+    } else {
+        board_.PlaySound(fileName);
+    }
+    board_.timeSinceLevelLoad = now;
+}
+
+}  // namespace kestova

@@ -1,0 +1,44 @@
+// Finds the match shapes around a cell, picks the best one of a same-colour area and forms its special piece.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "board/model/MatchPoint.h"
+
+namespace kestova {
+
+class BaseGrid;
+class BoardSprite;
+class GridTable;
+
+class MatchFinder {
+public:
+    // The special piece a shape forms, if any.
+    struct Forming {
+        std::string prefab;  // "" for a plain match
+        bool scaleIn = true;
+    };
+
+    explicit MatchFinder(BoardSprite& board) : board_(board) {}
+
+    // The shape around [row, col]; an empty shape when nothing matches there.
+    MatchPoint CheckDetection(int row, int col, const GridTable& grids, bool isStay) const;
+    // Appends every window cell of the same colour connected to `grid`, `grid` first.
+    void FillSameGrid(BaseGrid& grid, std::vector<BaseGrid*>& grids) const;
+    // Detects from one cell and clears the best shape of its same-colour area.
+    void UpdateDetection(BaseGrid* grid, bool isStay);
+    // Forms and clears one shape.
+    void UpdateDetection(const MatchPoint* result);
+    // The cell a special piece forms on.
+    BaseGrid* FindMainGrid(BaseGrid& grid, const std::vector<BaseGrid*>& grids) const;
+    // The given clip, or the next clearing combo clip when `fileName` is empty.
+    void PlayDetectionSound(const std::string& fileName);
+
+    static Forming FormingOf(const MatchPoint& result);
+
+private:
+    BoardSprite& board_;
+};
+
+}  // namespace kestova
