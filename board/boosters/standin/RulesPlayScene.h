@@ -7,12 +7,14 @@
 
 #include "board/boosters/BaseOverLogic.h"
 #include "board/boosters/LevelRulesHost.h"
+#include "board/engine/BoardParts.h"
 #include "board/engine/LevelRulesSeams.h"
 #include "board/engine/standin/StandinPlayScene.h"
 
 namespace kestova {
 
-class RulesPlayScene : public StandinPlayScene, public LevelRulesHost, public LevelRulesSeams {
+// The board runs its real matching, clearing and gravity.
+class RulesPlayScene : public WithBoardParts<StandinPlayScene>, public LevelRulesHost, public LevelRulesSeams {
 public:
     struct Result {
         bool completed = false;
@@ -23,7 +25,7 @@ public:
         std::map<std::string, int> targets;
     };
 
-    explicit RulesPlayScene(engine::World& world) : StandinPlayScene(world) {}
+    explicit RulesPlayScene(engine::World& world) : WithBoardParts<StandinPlayScene>(world) {}
 
     // Attaches the rules of the level's mode and opens the board; the rules start running once the
     // intro pan has ended. Level `level` of "Normals", or none (logged) when it cannot be read.

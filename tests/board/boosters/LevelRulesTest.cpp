@@ -346,3 +346,58 @@ TEST(PuzzleRules, EndWaitsForTheBoardToSettle) {
 
 }  // namespace
 }  // namespace kestova::test
+
+namespace kestova::test {
+namespace {
+
+// Real swaps on the board, with its matching, clearing and gravity.
+struct Played {
+    bool ends;
+    bool completed;
+};
+
+Played PlaySwap(RulesFixture& f, Point a, Point b, float seconds = 6) {
+    f.board->SwapMatched(f.board->grids.At(a.row, a.col), f.board->grids.At(b.row, b.col));
+    f.RunSeconds(seconds);
+    if (f.scene->offersShown > 0 && !f.scene->LevelResult()) f.scene->offer(false, nullptr);
+    const auto& result = f.scene->LevelResult();
+    return {bool(result), result && result->completed};
+}
+
+TEST(PlayedLevels, SwapsWinAndLoseTheMoveAndPuzzleModes) {
+    struct Case {
+        const char* name;
+        const char* mode;
+        int budget;
+        const char* goals;
+        std::vector<std::string> rows;
+        bool completed;
+    };
+    const std::vector<Case> cases = {
+        {"three apples make the goal", "Step", 1, "Apple:3", {"A B A", "C A C", "B C B"}, true},
+        {"three apples of four needed", "Step", 1, "Apple:4", {"A B A", "C A C", "B C B"}, false},
+        {"a book left over", "Puzzle", 1, "", {"A B A", "C A C"}, false},
+    };
+    for (const Case& c : cases) {
+        RulesFixture f;
+        f.Open(c.mode, c.budget, c.goals, c.rows);
+        Played played = PlaySwap(f, {1, 1}, {0, 1});
+        ASSERT_TRUE(played.ends) << c.name;
+        EXPECT_EQ(played.completed, c.completed) << c.name;
+        EXPECT_EQ(f.scene->LevelResult()->useStep, 1) << c.name;
+    }
+}
+
+TEST(PlayedLevels, TimeLevelPlaysOnUntilTheClockEnds) {
+    RulesFixture f;
+    f.Open("Time", 10, "", {"A B A", "C A C", "B C B"});
+    PlaySwap(f, {1, 1}, {0, 1}, 2);
+    EXPECT_FALSE(f.scene->LevelResult());
+    f.RunSeconds(9);
+    ASSERT_TRUE(f.scene->LevelResult());
+    EXPECT_TRUE(f.scene->LevelResult()->completed);
+    EXPECT_EQ(f.scene->LevelResult()->useStep, 1);
+}
+
+}  // namespace
+}  // namespace kestova::test
