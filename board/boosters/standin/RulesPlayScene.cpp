@@ -2,6 +2,8 @@
 
 #include "board/engine/BoardHint.h"
 #include "board/engine/BoardShuffle.h"
+#include "board/engine/BoosterTargeting.h"
+#include "board/model/LayeredExtras.h"
 #include "board/engine/BoardSprite.h"
 #include "board/model/BaseElement.h"
 #include "board/model/EngineRandom.h"
@@ -89,6 +91,35 @@ int RulesPlayScene::CheeseCount() {
 bool RulesPlayScene::IsPanning() {
     BoardSprite* board = Board();
     return board && board->IsMovingCamera();
+}
+
+bool RulesPlayScene::HasLastHitPiece(const std::string& name) {
+    BoardSprite* board = Board();
+    if (!board) return false;
+    for (BaseGrid* cell : board->GetVisableGrids2()) {
+        if (!cell->IsAlive()) continue;
+        if (name == "Jelly") {
+            if (Jelly* jelly = cell->GetExtra<Jelly>(); jelly && jelly->Life() < 2) return true;
+            continue;
+        }
+        BaseElement* piece = cell->Element.get();
+        if (piece && !board->IsMultilayer(*cell) && piece->gameObject().name().starts_with(name) && piece->Life() < 2)
+            return true;
+    }
+    return false;
+}
+
+bool RulesPlayScene::HasCollectibleOneDropAbove(const std::string& name) {
+    BoardSprite* board = Board();
+    if (!board) return false;
+    for (BaseGrid* cell : board->GetVisableGrids2()) {
+        if (!cell->IsAlive() || !cell->HasCollectElement()) continue;
+        std::vector<BaseGrid*> path = BoosterTargeting::GetOddsDrops(*board, *cell);
+        if (path.size() != 1) continue;
+        BaseElement* piece = path.front()->Element.get();
+        if (piece && !board->IsMultilayer(*path.front()) && piece->gameObject().name().starts_with(name)) return true;
+    }
+    return false;
 }
 
 void RulesPlayScene::End(Result result) {

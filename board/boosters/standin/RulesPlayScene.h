@@ -66,6 +66,8 @@ public:
     bool IsBoardEmpty() override;
     int CheeseCount() override;
     bool IsPanning() override;
+    bool HasLastHitPiece(const std::string& name) override;
+    bool HasCollectibleOneDropAbove(const std::string& name) override;
     void GameCompleted(int faildNumber, int use_step, int remainStep, int reward_number) override;
     void GameFaild(int remain_step_number, int use_step, int faildNumber,
                    const std::map<std::string, int>& targets) override;

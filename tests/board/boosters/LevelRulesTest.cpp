@@ -229,20 +229,19 @@ TEST(StepRules, GiveUpEndsTheLevelOnce) {
 }
 
 TEST(StepRules, ShovelQuestion) {
-    RulesFixture f;
-    f.Open("Step", 3, "Apple:1,Book:2");
-    StepOverLogic& rules = Steps(f);
-    EXPECT_FALSE(rules.UsingShovel());  // a goal still needs two
-    f.Collect("Book");
-    // The stand-in board answers no about its pieces, so only the goal side decides here.
-    EXPECT_FALSE(rules.UsingShovel());
-    rules.step_number = 4;
-    EXPECT_FALSE(rules.UsingShovel());
-    rules.step_number = 3;
-    rules.configs = {MissionTargetConfig("Cola", 1)};
-    EXPECT_TRUE(rules.UsingShovel());
-    rules.configs = {MissionTargetConfig("Grassland", 1)};
-    EXPECT_FALSE(rules.UsingShovel());
+    struct Case {
+        const char* goals;
+        int moves;
+        bool shovel;
+    };
+    // The board holds plain apples and hats, each gone with one hit.
+    for (Case c : {Case{"Apple:1", 3, true}, Case{"Apple:1", 4, false}, Case{"Apple:2", 3, false},
+                   Case{"Hat:1", 3, false}, Case{"Apple:1,Book:1", 3, false}, Case{"Cola:1", 3, true},
+                   Case{"Grassland:1", 3, false}, Case{"Jelly:1", 3, false}}) {
+        RulesFixture f;
+        f.Open("Step", c.moves, c.goals, {"A E A", "E A E"});
+        EXPECT_EQ(f.Rules().UsingShovel(), c.shovel) << c.goals << " with " << c.moves;
+    }
 }
 
 TEST(TimeRules, ClockRunsOutAndTheLevelEndsCompleted) {
