@@ -9,7 +9,8 @@
 
 namespace kestova {
 
-BaseOverLogic& BaseOverLogic::Attach(engine::GameObject& screen, LevelRulesHost& host, const LevelConfig& level) {
+BaseOverLogic& BaseOverLogic::Attach(engine::GameObject& screen, LevelRulesHost& host,
+                                     const LevelConfig& level) {
     BaseOverLogic* rules = nullptr;
     if (level.Mode == "Time")
         rules = &screen.AddComponent<TimeOverLogic>();
@@ -21,7 +22,9 @@ BaseOverLogic& BaseOverLogic::Attach(engine::GameObject& screen, LevelRulesHost&
     return *rules;
 }
 
-std::string BaseOverLogic::StripClone(std::string name) { return WithoutClone(std::move(name)); }
+std::string BaseOverLogic::StripClone(std::string name) {
+    return WithoutClone(std::move(name));
+}
 
 void LevelRulesHost::StartWinSequence(StepOverLogic& rules) {
     GameCompleted(rules.faildNumber, rules.use_step, rules.remain_step_number, rules.number_moneys);

@@ -19,7 +19,9 @@ void PuzzleOverLogic::UseStep() {
     ++use_step;
 }
 
-bool PuzzleOverLogic::IsStepable() { return Config.ModeVaule > 0 && host_ && !host_->IsBoardEmpty(); }
+bool PuzzleOverLogic::IsStepable() {
+    return Config.ModeVaule > 0 && host_ && !host_->IsBoardEmpty();
+}
 
 void PuzzleOverLogic::GiveUp() {
     if (!host_ || over_) return;

@@ -28,7 +28,8 @@ void StepOverLogic::Init(LevelRulesHost& host, const LevelConfig& level) {
 void StepOverLogic::Running() {
     for (MissionTargetConfig& goal : configs) {
         goal.controller = host_->CreateGoalWidget(goal.prefabName, goal.number_for_ui);
-        if (MissionTargetWidget* widget = goal.controller.get()) widget->OnStart(goal.prefabName, goal.number_for_ui);
+        if (MissionTargetWidget* widget = goal.controller.get())
+            widget->OnStart(goal.prefabName, goal.number_for_ui);
     }
     StartLogic();
 }
@@ -73,7 +74,9 @@ void StepOverLogic::UseStep() {
     if (step_number == kLowMoves) host_->SetStepsPulse(true);
 }
 
-void StepOverLogic::UpdateStep(int step) { host_->ShowSteps(step); }
+void StepOverLogic::UpdateStep(int step) {
+    host_->ShowSteps(step);
+}
 
 void StepOverLogic::StopStepScale() {
     if (step_number > kLowMoves) host_->SetStepsPulse(false);
@@ -127,7 +130,8 @@ engine::Routine StepOverLogic::UpdateLogic() {
         co_await engine::EndOfFrame{};
         // Waiting for open matches too: a pending match can still complete the goals.
         if (!host_->IsBoardSettled()) continue;
-        if (std::any_of(configs.begin(), configs.end(), [](const MissionTargetConfig& g) { return g.IsFly(); }))
+        if (std::any_of(configs.begin(), configs.end(),
+                        [](const MissionTargetConfig& g) { return g.IsFly(); }))
             continue;
         if (IsCollected()) {
             logicRunning_ = false;
@@ -147,7 +151,8 @@ engine::Routine StepOverLogic::UpdateLogic() {
 void StepOverLogic::OutOfMoves() {
     host_->StopTutorial();
     LevelRulesHost::GoalCounts goals;
-    for (const MissionTargetConfig& goal : configs) goals.emplace_back(goal.prefabName, goal.number_for_logic);
+    for (const MissionTargetConfig& goal : configs)
+        goals.emplace_back(goal.prefabName, goal.number_for_logic);
     engine::Handle<StepOverLogic> self(this);
     host_->ShowOutOfMoves("ui_out_of_moves_message", goals, append_step_number, faildNumber,
                           [self](bool success, const RevivalConfig* revival) {
@@ -241,8 +246,9 @@ bool StepOverLogic::UsingShovel() {
         return host_->HasCollectibleOneDropAbove(last.front());
     }
     if (last.size() != 1) return false;
-    static const std::vector<std::string> kHitNames = {"Droplets", "Apple",  "Book", "Cake",     "Coffee", "Flower",
-                                                       "Bucket",   "Bottle", "Box",  "Roadblock", "Jelly"};
+    static const std::vector<std::string> kHitNames = {"Droplets", "Apple",     "Book",   "Cake",
+                                                       "Coffee",   "Flower",    "Bucket", "Bottle",
+                                                       "Box",      "Roadblock", "Jelly"};
     const std::string& name = last.front();
     if (std::find(kHitNames.begin(), kHitNames.end(), name) == kHitNames.end()) return false;
     return host_->HasLastHitPiece(name);

@@ -37,7 +37,9 @@ Kind KindOf(const BaseGrid* cell) {
 }
 
 // A special piece that fires by a swap or a double tap.
-bool IsMovableBomb(const BaseGrid& cell) { return cell.IsBomb() && !cell.IsColorBomb() && cell.IsDragable(); }
+bool IsMovableBomb(const BaseGrid& cell) {
+    return cell.IsBomb() && !cell.IsColorBomb() && cell.IsDragable();
+}
 
 HintResult Move(BaseGrid* main, BaseGrid* to = nullptr) {
     HintResult result;
@@ -66,9 +68,13 @@ void ExchangePieces(BaseGrid& a, BaseGrid& b) {
     b.Element = pa;
 }
 
-engine::TweenManager* TweensOf(const engine::Component& component) { return engine::TweenRunner::For(component.world()); }
+engine::TweenManager* TweensOf(const engine::Component& component) {
+    return engine::TweenRunner::For(component.world());
+}
 
-int64_t TagOf(const engine::GameObject& piece) { return int64_t(piece.instanceId()); }
+int64_t TagOf(const engine::GameObject& piece) {
+    return int64_t(piece.instanceId());
+}
 
 void Glow(engine::Transform& piece, int64_t tag) {
     engine::Transform* tip = piece.Find("tip");
@@ -158,7 +164,8 @@ int BoardHint::Score(BoardSprite& board, const HintResult& result, engine::Rando
     auto side = [&](Kind k) { return both && (a == k || b == k); };
 
     if (pair(Kind::Color, Kind::Color)) return kMax;
-    if (pair(Kind::Color, Kind::Big) || pair(Kind::Color, Kind::Line) || pair(Kind::Color, Kind::Fly)) return kMax - 1;
+    if (pair(Kind::Color, Kind::Big) || pair(Kind::Color, Kind::Line) || pair(Kind::Color, Kind::Fly))
+        return kMax - 1;
     if (pair(Kind::Big, Kind::Big)) return kMax - 2;
     if (pair(Kind::Big, Kind::Line) || pair(Kind::Big, Kind::Fly)) return kMax - 3;
     if (pair(Kind::Line, Kind::Line)) return kMax - 4;
@@ -194,8 +201,10 @@ std::optional<HintResult> BoardHint::FindBestHintResult(BoardSprite& board) {
     std::vector<HintResult> results = FindHints(board);
     if (results.empty()) return std::nullopt;
     std::vector<std::pair<int, std::size_t>> ranked;
-    for (std::size_t i = 0; i < results.size(); ++i) ranked.emplace_back(Score(board, results[i], board.world().random()), i);
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    for (std::size_t i = 0; i < results.size(); ++i)
+        ranked.emplace_back(Score(board, results[i], board.world().random()), i);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& x, const auto& y) { return x.first > y.first; });
     return std::move(results[ranked.front().second]);
 }
 
@@ -215,7 +224,8 @@ std::vector<BaseGrid*> BoardHint::StartHintResult(BoardSprite& board, BaseGrid* 
         t.SetLocalScale({1, 1, 1});
         Glow(t, tag);
         if (toGrid) {
-            const engine::Vec3 v = mainGrid->transform().InverseTransformPoint(toGrid->transform().position());
+            const engine::Vec3 v =
+                mainGrid->transform().InverseTransformPoint(toGrid->transform().position());
             tweens->CreateSequence()
                 .Append(engine::LocalMove(t, v * 0.2f, 0.35f))
                 .Append(engine::LocalMove(t, v * 0.15f, 0.2f))

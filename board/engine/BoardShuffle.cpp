@@ -20,19 +20,24 @@ namespace kestova {
 
 namespace {
 
-bool IsPlain(const BaseGrid& cell) { return cell.Element && cell.Element->Family() == ElementFamily::Plain; }
+bool IsPlain(const BaseGrid& cell) {
+    return cell.Element && cell.Element->Family() == ElementFamily::Plain;
+}
 
 bool Contains(const std::vector<BaseGrid*>& list, const BaseGrid* cell) {
     return std::find(list.begin(), list.end(), cell) != list.end();
 }
 
-void Remove(std::vector<BaseGrid*>& list, const BaseGrid* cell) { std::erase(list, cell); }
+void Remove(std::vector<BaseGrid*>& list, const BaseGrid* cell) {
+    std::erase(list, cell);
+}
 
 // Offsets whose cells, all of one kind, would make a match with a piece dealt at the origin.
 const std::vector<std::vector<Point>> kExclusions = {
-    {{-1, 0}, {-2, 0}}, {{1, 0}, {2, 0}},   {{-1, 0}, {1, 0}},          {{0, -1}, {0, -2}},
-    {{0, 1}, {0, 2}},   {{0, -1}, {0, 1}},  {{-1, -1}, {0, -1}, {-1, 0}}, {{1, 1}, {0, 1}, {1, 0}},
-    {{-1, 1}, {0, 1}, {-1, 0}},             {{1, -1}, {0, -1}, {1, 0}}};
+    {{-1, 0}, {-2, 0}},           {{1, 0}, {2, 0}},         {{-1, 0}, {1, 0}},
+    {{0, -1}, {0, -2}},           {{0, 1}, {0, 2}},         {{0, -1}, {0, 1}},
+    {{-1, -1}, {0, -1}, {-1, 0}}, {{1, 1}, {0, 1}, {1, 0}}, {{-1, 1}, {0, 1}, {-1, 0}},
+    {{1, -1}, {0, -1}, {1, 0}}};
 
 }  // namespace
 
@@ -41,7 +46,9 @@ void BoardShuffle::Awake() {
     if (!board) world().Destroy(*this);
 }
 
-bool BoardShuffle::HasResults(BoardSprite& board) { return !BoardHint::FindHints(board).empty(); }
+bool BoardShuffle::HasResults(BoardSprite& board) {
+    return !BoardHint::FindHints(board).empty();
+}
 
 std::vector<BaseGrid*> BoardShuffle::GetMaxGrids(const std::vector<BaseGrid*>& grids) {
     std::vector<std::string> order;
@@ -94,7 +101,9 @@ BaseElement* BoardShuffle::GetMaxElement(const std::vector<BaseElement*>& pieces
     return *NormalExtensions::RandomOne(named, random);
 }
 
-void BoardShuffle::StartShuffle() { StartRoutine(UpdateShuffle()); }
+void BoardShuffle::StartShuffle() {
+    StartRoutine(UpdateShuffle());
+}
 
 engine::Routine BoardShuffle::UpdateShuffle() {
     BoardSprite* owner = board.get();
@@ -138,18 +147,28 @@ bool BoardShuffle::SearchSureMove() {
     for (const auto& [key, cell] : order) {
         if (!cell->IsDragable()) continue;
         const int r = cell->Point.row, c = cell->Point.col;
-        std::vector<Pattern> vertical = {{{r + 1, c}, {r + 2, c}}, {{r + 1, c}, {r - 1, c}}, {{r - 1, c}, {r - 2, c}}};
-        std::vector<Pattern> horizontal = {{{r, c + 1}, {r, c + 2}}, {{r, c + 1}, {r, c - 1}}, {{r, c - 1}, {r, c - 2}}};
+        std::vector<Pattern> vertical = {
+            {{r + 1, c}, {r + 2, c}}, {{r + 1, c}, {r - 1, c}}, {{r - 1, c}, {r - 2, c}}};
+        std::vector<Pattern> horizontal = {
+            {{r, c + 1}, {r, c + 2}}, {{r, c + 1}, {r, c - 1}}, {{r, c - 1}, {r, c - 2}}};
         struct Partner {
             Point at;
             std::vector<Pattern>* list;
             std::vector<Pattern> squares;
         };
         const Partner partners[] = {
-            {{r, c - 1}, &vertical, {{{r + 1, c}, {r, c + 1}, {r + 1, c + 1}}, {{r - 1, c}, {r, c + 1}, {r - 1, c + 1}}}},
-            {{r, c + 1}, &vertical, {{{r + 1, c}, {r, c - 1}, {r + 1, c - 1}}, {{r - 1, c}, {r, c - 1}, {r - 1, c - 1}}}},
-            {{r - 1, c}, &horizontal, {{{r + 1, c}, {r, c + 1}, {r + 1, c + 1}}, {{r + 1, c}, {r, c - 1}, {r + 1, c - 1}}}},
-            {{r + 1, c}, &horizontal, {{{r - 1, c}, {r, c + 1}, {r - 1, c + 1}}, {{r - 1, c}, {r, c - 1}, {r - 1, c - 1}}}},
+            {{r, c - 1},
+             &vertical,
+             {{{r + 1, c}, {r, c + 1}, {r + 1, c + 1}}, {{r - 1, c}, {r, c + 1}, {r - 1, c + 1}}}},
+            {{r, c + 1},
+             &vertical,
+             {{{r + 1, c}, {r, c - 1}, {r + 1, c - 1}}, {{r - 1, c}, {r, c - 1}, {r - 1, c - 1}}}},
+            {{r - 1, c},
+             &horizontal,
+             {{{r + 1, c}, {r, c + 1}, {r + 1, c + 1}}, {{r + 1, c}, {r, c - 1}, {r + 1, c - 1}}}},
+            {{r + 1, c},
+             &horizontal,
+             {{{r - 1, c}, {r, c + 1}, {r - 1, c + 1}}, {{r - 1, c}, {r, c - 1}, {r - 1, c - 1}}}},
         };
         for (const Partner& partner : partners) {
             BaseGrid* p = window_->At(partner.at.row, partner.at.col);

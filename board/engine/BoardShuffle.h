@@ -53,7 +53,8 @@ private:
     // Names of the pieces that would make a match on `cell` with the pieces around it.
     std::vector<std::string> ExcludedAt(const BaseGrid& cell) const;
     bool Fits(const BaseGrid& cell, const BaseElement& piece) const;
-    bool TradeWithDealt(BaseGrid& cell, const std::vector<BaseGrid*>& dealt, std::vector<BaseElement*>& remaining);
+    bool TradeWithDealt(BaseGrid& cell, const std::vector<BaseGrid*>& dealt,
+                        std::vector<BaseElement*>& remaining);
     void MoveTo(BaseElement& piece, BaseGrid& cell);
 
     // Working data of one shuffle.

@@ -30,7 +30,9 @@ bool Absorbs(const BaseElement& piece) {
     return std::any_of(extras.begin(), extras.end(), [](const BaseExtra* e) { return e->EatMatch(); });
 }
 
-bool IsCollectible(const BaseElement* piece) { return piece && piece->Family() == ElementFamily::Collectible; }
+bool IsCollectible(const BaseElement* piece) {
+    return piece && piece->Family() == ElementFamily::Collectible;
+}
 
 bool NotExcluded(const BoardSprite& board, const BaseGrid& cell) {
     const auto& points = board.excludePoints;
@@ -82,9 +84,13 @@ Cells Where(const Cells& cells, Pred pred) {
     return out;
 }
 
-void Append(Cells& into, const Cells& more) { into.insert(into.end(), more.begin(), more.end()); }
+void Append(Cells& into, const Cells& more) {
+    into.insert(into.end(), more.begin(), more.end());
+}
 
-BaseGrid* Pick(const Cells& cells, engine::Random& random) { return NormalExtensions::RandomOne(cells, random).value_or(nullptr); }
+BaseGrid* Pick(const Cells& cells, engine::Random& random) {
+    return NormalExtensions::RandomOne(cells, random).value_or(nullptr);
+}
 
 void OddsDrops(BoardSprite& board, BaseGrid& grid, Cells& out, Cells& seen) {
     // A portal chain that comes back to a cell already passed ends the walk.
@@ -135,9 +141,12 @@ bool BoosterTargeting::HasDropInTop(BoardSprite& board, int row, int col) {
     return false;
 }
 
-BaseGrid* BoosterTargeting::Random(BoardSprite& board, const std::vector<BaseGrid*>& baseGrids, bool isGrasslandGrid) {
+BaseGrid* BoosterTargeting::Random(BoardSprite& board, const std::vector<BaseGrid*>& baseGrids,
+                                   bool isGrasslandGrid) {
     LevelRulesSeams* rules = RulesSeamsOf(board);
-    auto inBase = [&](const BaseGrid* cell) { return std::find(baseGrids.begin(), baseGrids.end(), cell) != baseGrids.end(); };
+    auto inBase = [&](const BaseGrid* cell) {
+        return std::find(baseGrids.begin(), baseGrids.end(), cell) != baseGrids.end();
+    };
     Cells candidates;
     for (const ElementConfig& goal : board.Level().targets) {
         const std::string& name = goal.prefabName;
@@ -147,7 +156,8 @@ BaseGrid* BoosterTargeting::Random(BoardSprite& board, const std::vector<BaseGri
             for (BaseGrid* cell : board.GetVisableGrids2()) {
                 if (!cell->IsAlive() || !IsCollectible(cell->Element.get())) continue;
                 for (BaseGrid* below : GetOddsDrops(board, *cell)) {
-                    if (inBase(below) && below->Element && !IsCollectible(below->Element.get()) && !below->IsLocked())
+                    if (inBase(below) && below->Element && !IsCollectible(below->Element.get()) &&
+                        !below->IsLocked())
                         kept.push_back(below);
                 }
             }
@@ -159,7 +169,9 @@ BaseGrid* BoosterTargeting::Random(BoardSprite& board, const std::vector<BaseGri
             Cells grass = Where(baseGrids, GrassTarget);
             Append(candidates, grass.empty() ? Where(baseGrids, ForcedGrassTarget) : grass);
         } else if (name == "HotDog") {
-            Append(candidates, Where(baseGrids, [](const BaseGrid& cell) { return dynamic_cast<const VirtualGrid*>(&cell) != nullptr; }));
+            Append(candidates, Where(baseGrids, [](const BaseGrid& cell) {
+                       return dynamic_cast<const VirtualGrid*>(&cell) != nullptr;
+                   }));
         } else if (name == "Frame") {
             Cells frames;
             for (Frame* frame : board.world().FindAll<Frame>()) {
@@ -167,7 +179,10 @@ BaseGrid* BoosterTargeting::Random(BoardSprite& board, const std::vector<BaseGri
                     if (!cell->IsLocked()) frames.push_back(cell);
                 }
             }
-            Append(candidates, frames.empty() ? Where(baseGrids, [](const BaseGrid& cell) { return cell.HasExtra<Glass>(); }) : frames);
+            Append(candidates,
+                   frames.empty()
+                       ? Where(baseGrids, [](const BaseGrid& cell) { return cell.HasExtra<Glass>(); })
+                       : frames);
         } else if (name == "Roadblock") {
             Append(candidates, Where(baseGrids, Holds<Roadblock>));
         } else if (name == "Cheese") {
@@ -179,8 +194,11 @@ BaseGrid* BoosterTargeting::Random(BoardSprite& board, const std::vector<BaseGri
         } else if (name == "Jelly") {
             Append(candidates, Where(baseGrids, [](const BaseGrid& cell) { return cell.HasExtra<Jelly>(); }));
         } else {
-            Cells named = Where(baseGrids, [&](const BaseGrid& cell) { return CleanPlain(cell) && NameStartsWith(cell, name); });
-            if (named.empty()) named = Where(baseGrids, [&](const BaseGrid& cell) { return NameStartsWith(cell, name); });
+            Cells named = Where(baseGrids, [&](const BaseGrid& cell) {
+                return CleanPlain(cell) && NameStartsWith(cell, name);
+            });
+            if (named.empty())
+                named = Where(baseGrids, [&](const BaseGrid& cell) { return NameStartsWith(cell, name); });
             Append(candidates, named);
             if (name == "Droplets" && candidates.empty()) Append(candidates, Where(baseGrids, Holds<Bucket>));
         }
@@ -199,7 +217,8 @@ BaseGrid* BoosterTargeting::RandomFlyGrid(BoardSprite& board, BaseGrid& flyGrid)
     engine::Random& random = board.world().random();
     if (BaseGrid* cell = Random(board, c, flyGrid.IsGrasslandGrid)) return cell;
     if (BaseGrid* cell = Random(board, b, flyGrid.IsGrasslandGrid)) return cell;
-    if (BaseGrid* cell = Pick(Where(b, [&](const BaseGrid& g) { return board.IsObstacle(g); }), random)) return cell;
+    if (BaseGrid* cell = Pick(Where(b, [&](const BaseGrid& g) { return board.IsObstacle(g); }), random))
+        return cell;
     if (BaseGrid* cell = Pick(c, random)) return cell;
     if (BaseGrid* cell = Pick(a, random)) return cell;
     return Pick(all, random);

@@ -9,7 +9,8 @@ namespace kestova {
 // The name without any "(Clone)" the template copies added.
 inline std::string WithoutClone(std::string name) {
     static constexpr std::string_view kClone = "(Clone)";
-    for (auto at = name.find(kClone); at != std::string::npos; at = name.find(kClone, at)) name.erase(at, kClone.size());
+    for (auto at = name.find(kClone); at != std::string::npos; at = name.find(kClone, at))
+        name.erase(at, kClone.size());
     return name;
 }
 

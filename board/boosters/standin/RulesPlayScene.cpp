@@ -2,11 +2,11 @@
 
 #include "board/engine/BoardHint.h"
 #include "board/engine/BoardShuffle.h"
-#include "board/engine/BoosterTargeting.h"
-#include "board/model/LayeredExtras.h"
 #include "board/engine/BoardSprite.h"
+#include "board/engine/BoosterTargeting.h"
 #include "board/model/BaseElement.h"
 #include "board/model/EngineRandom.h"
+#include "board/model/LayeredExtras.h"
 #include "board/model/LevelFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -43,7 +43,9 @@ BoardSprite* RulesPlayScene::Play(LevelConfig config) {
     return board;
 }
 
-bool RulesPlayScene::IsStepable() { return rules_ && rules_->IsStepable(); }
+bool RulesPlayScene::IsStepable() {
+    return rules_ && rules_->IsStepable();
+}
 
 void RulesPlayScene::UseStep() {
     StandinPlayScene::UseStep();
@@ -103,7 +105,8 @@ bool RulesPlayScene::HasLastHitPiece(const std::string& name) {
             continue;
         }
         BaseElement* piece = cell->Element.get();
-        if (piece && !board->IsMultilayer(*cell) && piece->gameObject().name().starts_with(name) && piece->Life() < 2)
+        if (piece && !board->IsMultilayer(*cell) && piece->gameObject().name().starts_with(name) &&
+            piece->Life() < 2)
             return true;
     }
     return false;
@@ -117,7 +120,8 @@ bool RulesPlayScene::HasCollectibleOneDropAbove(const std::string& name) {
         std::vector<BaseGrid*> path = BoosterTargeting::GetOddsDrops(*board, *cell);
         if (path.size() != 1) continue;
         BaseElement* piece = path.front()->Element.get();
-        if (piece && !board->IsMultilayer(*path.front()) && piece->gameObject().name().starts_with(name)) return true;
+        if (piece && !board->IsMultilayer(*path.front()) && piece->gameObject().name().starts_with(name))
+            return true;
     }
     return false;
 }
@@ -137,7 +141,8 @@ void RulesPlayScene::GameFaild(int remain_step_number, int use_step, int faildNu
     End({false, remain_step_number, use_step, faildNumber, 0, targets});
 }
 
-void RulesPlayScene::ShowOutOfMoves(const std::string&, const GoalCounts&, int, int, OutOfMovesAnswer answer) {
+void RulesPlayScene::ShowOutOfMoves(const std::string&, const GoalCounts&, int, int,
+                                    OutOfMovesAnswer answer) {
     ++offersShown;
     offer = std::move(answer);
 }

@@ -14,7 +14,9 @@
 namespace kestova {
 
 // The board runs its real matching, clearing and gravity.
-class RulesPlayScene : public WithBoardParts<StandinPlayScene>, public LevelRulesHost, public LevelRulesSeams {
+class RulesPlayScene : public WithBoardParts<StandinPlayScene>,
+                       public LevelRulesHost,
+                       public LevelRulesSeams {
 public:
     struct Result {
         bool completed = false;
@@ -71,8 +73,8 @@ public:
     void GameCompleted(int faildNumber, int use_step, int remainStep, int reward_number) override;
     void GameFaild(int remain_step_number, int use_step, int faildNumber,
                    const std::map<std::string, int>& targets) override;
-    void ShowOutOfMoves(const std::string& title, const GoalCounts& goals, int append_step_number, int faildNumber,
-                        OutOfMovesAnswer answer) override;
+    void ShowOutOfMoves(const std::string& title, const GoalCounts& goals, int append_step_number,
+                        int faildNumber, OutOfMovesAnswer answer) override;
     void ShowSteps(int steps) override { shownSteps = steps; }
     void SetStepsPulse(bool on) override { stepsPulsing = on; }
 

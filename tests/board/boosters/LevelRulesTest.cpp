@@ -11,7 +11,9 @@
 namespace kestova::test {
 namespace {
 
-StepOverLogic& Steps(RulesFixture& f) { return dynamic_cast<StepOverLogic&>(f.Rules()); }
+StepOverLogic& Steps(RulesFixture& f) {
+    return dynamic_cast<StepOverLogic&>(f.Rules());
+}
 
 void EmptyBoard(RulesFixture& f) {
     for (BaseGrid* cell : f.board->grids.ToList()) {
@@ -296,10 +298,10 @@ TEST(PuzzleRules, EmptiedBoardWinsAndLeftoversLose) {
         bool ends;
         bool completed;
     };
-    for (Case c : {Case{"emptied with the last move", 1, true, true, true},
-                   Case{"one piece left", 1, false, true, false},
-                   Case{"emptied with moves left", 3, true, true, true},
-                   Case{"moves and pieces left", 3, false, false, false}}) {
+    for (Case c :
+         {Case{"emptied with the last move", 1, true, true, true},
+          Case{"one piece left", 1, false, true, false}, Case{"emptied with moves left", 3, true, true, true},
+          Case{"moves and pieces left", 3, false, false, false}}) {
         RulesFixture f;
         f.Open("Puzzle", c.moves, "");
         PuzzleOverLogic& rules = dynamic_cast<PuzzleOverLogic&>(f.Rules());

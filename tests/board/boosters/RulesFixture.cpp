@@ -13,10 +13,12 @@ BoardSprite& RulesFixture::Open(const std::string& mode, int budget, const std::
     std::istringstream list(goals);
     for (std::string item; std::getline(list, item, ',');) {
         auto colon = item.find(':');
-        targets.push_back({{"prefabName", item.substr(0, colon)}, {"weight", std::stoi(item.substr(colon + 1))}});
+        targets.push_back(
+            {{"prefabName", item.substr(0, colon)}, {"weight", std::stoi(item.substr(colon + 1))}});
     }
     nlohmann::json more = {{"Mode", mode}, {"ModeVaule", budget}, {"targets", targets}};
-    std::optional<LevelConfig> file = LevelConfig::FromJson(BoardFixture::LevelText(rows, 1, 1, more.dump()), "test");
+    std::optional<LevelConfig> file =
+        LevelConfig::FromJson(BoardFixture::LevelText(rows, 1, 1, more.dump()), "test");
     LevelConfig copy = file->Clone();
     EngineRandom random(base.world().random());
     copy.RandomElements(random);

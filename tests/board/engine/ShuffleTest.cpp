@@ -46,7 +46,8 @@ struct ShuffleFixture {
     // A run of three or a 2 x 2 square of one piece anywhere.
     bool HasReadyMatch(int rows, int cols) const {
         auto same = [&](int r1, int c1, int r2, int c2) {
-            return r2 < rows && c2 < cols && !f.NameAt(r1, c1).empty() && f.NameAt(r1, c1) == f.NameAt(r2, c2);
+            return r2 < rows && c2 < cols && !f.NameAt(r1, c1).empty() &&
+                   f.NameAt(r1, c1) == f.NameAt(r2, c2);
         };
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) {
@@ -102,7 +103,7 @@ TEST(Shuffle, StuckBoardIsDealtAgainWithAMoveAndNoMatch) {
 
 TEST(Shuffle, BoardWithAMoveOrABombIsLeftAlone) {
     for (const auto& rows : std::vector<std::vector<std::string>>{{"A B A", "C A C", "B C B"},
-                                                                   {"A B C D", "C D A B", "A B C S"}}) {
+                                                                  {"A B C D", "C D A B", "A B C S"}}) {
         ShuffleFixture s;
         BoardShuffle& shuffle = s.Open(rows);
         std::vector<std::string> before = s.Names(3, 4);

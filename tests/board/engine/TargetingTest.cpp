@@ -58,7 +58,8 @@ TEST(Targeting, FallPathsGoDownThenDiagonallyAndThroughPortals) {
     for (const Case& c : cases) {
         TargetFixture t;
         BoardSprite& board = t.f.Open(c.rows);
-        EXPECT_EQ(Points(BoosterTargeting::GetOddsDrops(board, *t.f.Cell(c.from.row, c.from.col))), c.path) << c.name;
+        EXPECT_EQ(Points(BoosterTargeting::GetOddsDrops(board, *t.f.Cell(c.from.row, c.from.col))), c.path)
+            << c.name;
     }
 }
 
@@ -67,7 +68,8 @@ TEST(Targeting, FlyingPieceAimsAtAnOpenGoal) {
     t.scene->open = {"Apple"};
     BoardSprite& board = t.f.Open({"A B C", "A D E"});
     PointSet landed;
-    for (int i = 0; i < 40; ++i) landed.insert(BoosterTargeting::RandomFlyGrid(board, *t.f.Cell(0, 1))->Point);
+    for (int i = 0; i < 40; ++i)
+        landed.insert(BoosterTargeting::RandomFlyGrid(board, *t.f.Cell(0, 1))->Point);
     EXPECT_EQ(landed, (PointSet{{0, 0}, {1, 0}}));
 }
 
@@ -79,7 +81,8 @@ TEST(Targeting, ExcludedLockedAndStartingCellsAreAvoided) {
         board.excludePoints = {{0, 0}};
         t.f.Cell(1, 0)->AppendLock(1.5f);
         PointSet landed;
-        for (int i = 0; i < 60; ++i) landed.insert(BoosterTargeting::RandomFlyGrid(board, *t.f.Cell(0, 1))->Point);
+        for (int i = 0; i < 60; ++i)
+            landed.insert(BoosterTargeting::RandomFlyGrid(board, *t.f.Cell(0, 1))->Point);
         // No apple is free: any other filled cell will do.
         EXPECT_EQ(landed, (PointSet{{0, 2}, {1, 1}, {1, 2}})) << goalOpen;
         EXPECT_EQ(BoosterTargeting::Random(board, {t.f.Cell(0, 2)}, false), nullptr);
