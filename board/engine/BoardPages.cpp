@@ -3,6 +3,7 @@
 
 #include "board/engine/BoardSprite.h"
 #include "board/model/BoardConstants.h"
+#include "board/model/BoxGrassland.h"
 #include "board/model/Frame.h"
 #include "board/model/SimpleExtras.h"
 #include "engine/core/GameObject.h"
@@ -165,7 +166,7 @@ bool BoardSprite::HasTarget() const {
     if (has(ConstHelper::Grassland)) {
         bool grown = false, open = false;
         for (BaseGrid* cell : visableGrids_List_) {
-            const bool box = cell->Element && cell->Element->gameObject().name().starts_with("BoxGrassland");
+            const bool box = dynamic_cast<BoxGrassland*>(cell->Element.get()) != nullptr;
             if (cell->IsGrasslandGrid || box) grown = true;
             if (cell->IsGrasslandable() && !cell->IsGrasslandGrid) open = true;
         }
