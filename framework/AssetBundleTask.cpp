@@ -22,10 +22,14 @@ engine::AssetBundle* LoadedBundle(const std::string& path) {
 
 std::string_view DownloadStyleName(DownloadStyle style) {
     switch (style) {
-        case DownloadStyle::ReadOrDownload: return "ReadOrDownload";
-        case DownloadStyle::Read: return "Read";
-        case DownloadStyle::Download: return "Download";
-        case DownloadStyle::ReadAndDownload: return "ReadAndDownload";
+        case DownloadStyle::ReadOrDownload:
+            return "ReadOrDownload";
+        case DownloadStyle::Read:
+            return "Read";
+        case DownloadStyle::Download:
+            return "Download";
+        case DownloadStyle::ReadAndDownload:
+            return "ReadAndDownload";
     }
     return "ReadOrDownload";
 }
@@ -55,8 +59,12 @@ void AssetBundleTask::RunTask() {
         if (auto* task = self.get()) task->Invoke(bundle);
     };
     switch (style) {
-        case DownloadStyle::Read: StartRoutine(ReadFromLocal(invoke)); break;
-        case DownloadStyle::Download: StartRoutine(DownloadFromAzure(invoke)); break;
+        case DownloadStyle::Read:
+            StartRoutine(ReadFromLocal(invoke));
+            break;
+        case DownloadStyle::Download:
+            StartRoutine(DownloadFromAzure(invoke));
+            break;
         case DownloadStyle::ReadOrDownload:
             StartRoutine(ReadFromLocal([self, invoke](engine::AssetBundle* bundle) {
                 auto* task = self.get();
@@ -86,7 +94,8 @@ engine::Routine AssetBundleTask::ReadFromLocal(Report report) {
     }
     auto& folders = engine::Folders::Instance();
     std::optional<std::filesystem::path> file;
-    if (auto persistent = folders.InPersistentData(TaskId); persistent && std::filesystem::exists(*persistent))
+    if (auto persistent = folders.InPersistentData(TaskId);
+        persistent && std::filesystem::exists(*persistent))
         file = persistent;
     else if (StreamAssetHelper::Get().IsAtStreamAsset(TaskId))
         file = folders.InShippedBundles(TaskId);

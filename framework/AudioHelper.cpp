@@ -94,7 +94,9 @@ engine::AudioSource* AudioHelper::PlayOne(const std::string& fileName, Action ac
     if (!clip) return nullptr;
     for (auto& handle : soundEffects) {
         auto* source = handle.get();
-        if (source && source->isPlaying() && source->clip.asset == clip) return nullptr;
+        if (source && source->isPlaying() && source->clip.asset &&
+            (source->clip.asset == clip || source->clip.asset->name() == clip->name()))
+            return nullptr;
     }
     auto& source = StartSource(clip, fileName, false);
     if (action) DelayDo(engine::WaitForSeconds{float(clip->length())}, std::move(action));
@@ -170,15 +172,16 @@ void AudioHelper::ResumeBackground() {
 void AudioHelper::StopBackground() {
     auto* background = _backgroundAudio.get();
     if (!background) return;
-    AudioFadeOut(*background, true, [this](engine::AudioSource& source) { world().Destroy(source.gameObject()); });
+    AudioFadeOut(*background, true,
+                 [this](engine::AudioSource& source) { world().Destroy(source.gameObject()); });
     _backgroundAudio.Reset();
 }
 
 void AudioHelper::AudioFadeIn(engine::AudioSource& source, bool isAudioFade) {
     if (!isAudioFade) return;
     source.SetVolume(0);
-    engine::TweenProperty<float>(source, &engine::AudioSource::volume, &engine::AudioSource::SetVolume, volume,
-                                 kFadeSeconds);
+    engine::TweenProperty<float>(source, &engine::AudioSource::volume, &engine::AudioSource::SetVolume,
+                                 volume, kFadeSeconds);
 }
 
 void AudioHelper::AudioFadeOut(engine::AudioSource& source, bool isAudioFade, SourceAction action) {

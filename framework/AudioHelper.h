@@ -45,7 +45,8 @@ public:
     engine::AudioSource* Play(const std::string& fileName, bool isAudioFade = false, Action action = {});
     // As Play without a fade, but nothing while the same clip already plays on this player.
     engine::AudioSource* PlayOne(const std::string& fileName, Action action = {});
-    // A negative count loops until the caller stops it; a positive one stops after count lengths of real time.
+    // A negative count loops until the caller stops it; a positive one stops after count lengths of real
+    // time.
     engine::AudioSource* PlayLoop(const std::string& fileName, int loopCount);
     engine::AudioSource* PlayLoop(const std::shared_ptr<engine::AudioClip>& clip, int loopCount);
     // Loops for at least that many seconds.

@@ -23,8 +23,7 @@ void BaseTask::TryRun() {
         for (engine::Transform* child : parent->children()) {
             engine::GameObject& go = child->gameObject();
             if (!go.IsAlive() || !go.activeInHierarchy()) continue;
-            for (BaseTask* task : go.GetComponents<BaseTask>())
-                tasks.push_back(task);
+            for (BaseTask* task : go.GetComponents<BaseTask>()) tasks.push_back(task);
         }
     } else {
         tasks.push_back(this);

@@ -18,7 +18,8 @@ engine::DateTime ConfigEnvironment::Now() const {
 namespace {
 
 std::optional<int> Number(std::string_view text) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -32,7 +33,8 @@ std::optional<std::vector<int>> VersionText::Parse(const std::string& text) {
     size_t start = 0;
     while (true) {
         const size_t dot = text.find('.', start);
-        auto part = Number(std::string_view(text).substr(start, dot == std::string::npos ? text.npos : dot - start));
+        auto part =
+            Number(std::string_view(text).substr(start, dot == std::string::npos ? text.npos : dot - start));
         if (!part) return std::nullopt;
         parts.push_back(*part);
         if (dot == std::string::npos) break;
@@ -92,7 +94,8 @@ std::optional<engine::DateTime> ConfigDate::Parse(const std::string& text) {
         return fail();
     int hour = 0, minute = 0, second = 0;
     if (text.size() > 10) {
-        if ((text[10] != ' ' && text[10] != 'T') || (text.size() != 16 && text.size() != 19) || text[13] != ':')
+        if ((text[10] != ' ' && text[10] != 'T') || (text.size() != 16 && text.size() != 19) ||
+            text[13] != ':')
             return fail();
         auto h = field(11, 2), m = field(14, 2);
         std::optional<int> s = 0;
@@ -100,7 +103,8 @@ std::optional<engine::DateTime> ConfigDate::Parse(const std::string& text) {
         if (!h || !m || !s || *h > 23 || *m > 59 || *s > 59) return fail();
         hour = *h, minute = *m, second = *s;
     }
-    return engine::DateTime::FromParts(*year, *month, *day, hour, minute, second, 0, engine::DateTimeKind::Local);
+    return engine::DateTime::FromParts(*year, *month, *day, hour, minute, second, 0,
+                                       engine::DateTimeKind::Local);
 }
 
 }  // namespace kestova

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -22,11 +23,14 @@ class ConfigWriter;
 
 // A record lists its fields once, in `Map`, for reading and for writing.
 template <class T>
-concept ConfigRecord = requires(T& record, ConfigReader& reader) { record.Map(reader); };
+concept ConfigRecord = requires(T& record, ConfigReader& reader) {
+    record.Map(reader);
+};
 
 class ConfigReader {
 public:
-    ConfigReader(const nlohmann::json& object, std::string source) : object_(object), source_(std::move(source)) {}
+    ConfigReader(const nlohmann::json& object, std::string source)
+        : object_(object), source_(std::move(source)) {}
 
     template <class T>
     void operator()(const char* key, T& field) {
@@ -63,8 +67,8 @@ private:
         return true;
     }
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    static bool Read(const nlohmann::json& j, T& out, const std::string&) {
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) static bool Read(const nlohmann::json& j,
+                                                                                 T& out, const std::string&) {
         if (!j.is_number()) return false;
         const double v = j.get<double>();
         if (j.is_number_integer()) {
@@ -88,7 +92,7 @@ private:
         return true;
     }
     template <class T>
-        requires std::is_floating_point_v<T>
+    requires std::is_floating_point_v<T>
     static bool Read(const nlohmann::json& j, T& out, const std::string&) {
         if (!j.is_number()) return false;
         out = j.get<T>();
@@ -164,7 +168,11 @@ private:
             return value ? Write(*value) : nlohmann::ordered_json(nullptr);
         } else if constexpr (std::is_same_v<T, engine::Vec3>) {
             return {{"x", value.x}, {"y", value.y}, {"z", value.z}};
-        } else if constexpr (requires { value.begin(); typename T::value_type; } && !std::is_same_v<T, std::string>) {
+        } else if constexpr (requires {
+                                 value.begin();
+                                 typename T::value_type;
+                             } &&
+                             !std::is_same_v<T, std::string>) {
             auto array = nlohmann::ordered_json::array();
             for (auto& item : value) array.push_back(Write(item));
             return array;
@@ -173,5 +181,24 @@ private:
         }
     }
 };
+
+// A record from JSON text; nothing (logged with `source`) when the text is not a JSON object.
+template <ConfigRecord T>
+std::optional<T> TryConfigFromText(const std::string& text, const std::string& source) {
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        engine::LogError(source + ": not valid JSON; using defaults");
+        return std::nullopt;
+    }
+    T record{};
+    if (!ConfigReader::Fill(json, record, source)) return std::nullopt;
+    return record;
+}
+
+// As above, with the defaults in place of nothing.
+template <ConfigRecord T>
+T ConfigFromText(const std::string& text, const std::string& source) {
+    return TryConfigFromText<T>(text, source).value_or(T{});
+}
 
 }  // namespace kestova

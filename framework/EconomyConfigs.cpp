@@ -18,9 +18,15 @@ VideoConfig PlatformVideoConfig::GetVideoConfig() {
     auto config = GetConfig();
     std::shared_ptr<VideoConfig> chosen;
     switch (config->GetPlayerStyle()) {
-        case PlayerStyle::NotPaying: chosen = config->NoPayingPlayer; break;
-        case PlayerStyle::Paying: chosen = config->PayingPlayer; break;
-        case PlayerStyle::None: chosen = config->NonePlayer; break;
+        case PlayerStyle::NotPaying:
+            chosen = config->NoPayingPlayer;
+            break;
+        case PlayerStyle::Paying:
+            chosen = config->PayingPlayer;
+            break;
+        case PlayerStyle::None:
+            chosen = config->NonePlayer;
+            break;
     }
     return chosen ? *chosen : VideoConfig{};
 }

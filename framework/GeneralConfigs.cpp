@@ -36,7 +36,8 @@ std::string PlatformNormalConfig::GetUpdateVersionString(const std::string& star
 }
 
 bool PlatformNormalConfig::IsRatingRewardWithheld(const std::string& country, int hour) const {
-    const bool listed = std::find(RatingCountrys.begin(), RatingCountrys.end(), country) != RatingCountrys.end();
+    const bool listed =
+        std::find(RatingCountrys.begin(), RatingCountrys.end(), country) != RatingCountrys.end();
     return listed && RatingStartHours < hour && hour < RatingEndHours;
 }
 

@@ -6,13 +6,13 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Folders.h"
 #include "framework/ConfigMapper.h"
 #include "framework/FileHelper.h"
 #include "framework/LoaderHelper.h"
 #include "framework/PlatformHelper.h"
 #include "framework/StringExtension.h"
 #include "framework/TypeName.h"
-#include "engine/platform/Folders.h"
 
 namespace kestova {
 
@@ -46,25 +46,14 @@ public:
             engine::LogError(fileName + ": the stored copy is not Base64");
             return std::nullopt;
         }
-        auto json = nlohmann::json::parse(*decoded, nullptr, false);
-        T record{};
-        if (json.is_discarded() || !ConfigReader::Fill(json, record, fileName)) {
-            engine::LogError(fileName + ": the stored copy is not a JSON object");
-            return std::nullopt;
-        }
+        auto record = TryConfigFromText<T>(*decoded, fileName);
+        if (!record) engine::LogError(fileName + ": the stored copy is not a JSON object");
         return record;
     }
 
     // Defaults (logged with `source`) for text that is not a JSON object.
     static T FromText(const std::string& text, const std::string& source) {
-        T record{};
-        auto json = nlohmann::json::parse(text, nullptr, false);
-        if (json.is_discarded()) {
-            engine::LogError(source + ": not valid JSON; using defaults");
-            return record;
-        }
-        ConfigReader::Fill(json, record, source);
-        return record;
+        return ConfigFromText<T>(text, source);
     }
 
     std::string ToJsonText() const { return ConfigWriter::ToJson(Self()).dump(); }

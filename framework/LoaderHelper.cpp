@@ -15,7 +15,8 @@ namespace kestova {
 namespace {
 
 std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
@@ -46,7 +47,8 @@ std::string SameFileName(const engine::AssetBundle& bundle, const std::string& n
 }  // namespace
 
 LoaderHelper::LoaderHelper()
-    : resources_(std::make_unique<engine::BuiltinResources>(engine::Folders::Instance().shippedAssetPath())) {}
+    : resources_(std::make_unique<engine::BuiltinResources>(engine::Folders::Instance().shippedAssetPath())) {
+}
 
 void LoaderHelper::SetResourceFolder(const std::filesystem::path& folder) {
     resources_ = std::make_unique<engine::BuiltinResources>(folder);
@@ -63,11 +65,7 @@ std::string LoaderHelper::ResourcePath(const std::string& fileName) {
     static constexpr std::string_view kInner = "/Resources/";
     if (path.starts_with(kLeading)) path = path.substr(kLeading.size());
     if (auto at = path.find(kInner); at != std::string::npos) path = path.substr(at + kInner.size());
-    const std::string folder = [&] {
-        const auto slash = path.find_last_of('/');
-        return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    }();
-    return folder + FileHelper::GetFileNameWithoutExtension(path);
+    return FileHelper::GetFileNameWithoutExtension(path);
 }
 
 bool LoaderHelper::IsBundleLoaded(std::string_view bundleName) {
@@ -127,9 +125,7 @@ bool LoaderHelper::IsAssetInMemory(const std::string& fileName) {
         if (HoldsFullName(*bundle, fileName)) return true;
         if (bundle->Contains(bare) && !SameFileName(*bundle, fileName).empty()) return true;
     }
-    const auto folderEnd = fileName.find_last_of('/');
-    const std::string folder = folderEnd == std::string::npos ? "" : fileName.substr(0, folderEnd + 1);
-    return resources_->LoadAny(folder + FileHelper::GetFileNameWithoutExtension(fileName)) != nullptr;
+    return resources_->LoadAny(FileHelper::GetFileNameWithoutExtension(fileName)) != nullptr;
 }
 
 void LoaderHelper::UnloadAsset(const std::string& fileName, bool unloadAllLoadedObjects) {

@@ -5,6 +5,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "framework/LoaderHelper.h"
+#include "framework/LocalizedText.h"
 #include "framework/PlatformHelper.h"
 #include "framework/PlayerPrefsHelper.h"
 
@@ -94,7 +95,15 @@ std::string LocalizationHelper::GetCultureInfo() const {
     return Has("CultureInfo") ? culture.value_or("") : "en-US";
 }
 
+std::string LocalizedString(const std::string& path, const std::string& key) {
+    return LocalizationHelper::Get(path)->GetString(key, "");
+}
+
 std::string LocalizationHelper::Format(const std::string& format, const std::vector<std::string>& args) {
+    return FormatLocalized(format, args);
+}
+
+std::string FormatLocalized(const std::string& format, const std::vector<std::string>& args) {
     std::string out;
     out.reserve(format.size());
     for (size_t i = 0; i < format.size(); ++i) {

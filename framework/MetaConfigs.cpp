@@ -44,8 +44,8 @@ bool RoomConfig::IsDetailsDownloaded() const {
 std::string RoomConfig::GetthumbnailPath() const {
     const std::string relative = PlatformHelper::GetRootPath() + "/" + thumbnail;
     const auto& folders = engine::Folders::Instance();
-    const auto& base =
-        StreamAssetHelper::Get().IsAtStreamAsset(relative) ? folders.shippedBundlePath() : folders.persistentDataPath();
+    const auto& base = StreamAssetHelper::Get().IsAtStreamAsset(relative) ? folders.shippedBundlePath()
+                                                                          : folders.persistentDataPath();
     return (base / relative).string();
 }
 
@@ -59,7 +59,8 @@ void RoomConfig::DownloadDetails(engine::World& world) const {
     if (!IsVersionSupport()) return;
     for (const auto& file : details_v2())
         if (!IsAtLocal(file))
-            AssetBundleTask::Create(world, PlatformHelper::GetRootPath() + "/" + file, DownloadStyle::Download);
+            AssetBundleTask::Create(world, PlatformHelper::GetRootPath() + "/" + file,
+                                    DownloadStyle::Download);
 }
 
 void RoomConfig::DownloadThumbnail(engine::World& world) const {
@@ -138,8 +139,8 @@ std::vector<MaterialConfig> MaterialsConfig::GetAvailableConfigs(const std::stri
         size_t start = 0;
         while (start <= item.Prepose.size()) {
             const size_t comma = item.Prepose.find(',', start);
-            const std::string part = item.Prepose.substr(start, comma == std::string::npos ? std::string::npos
-                                                                                            : comma - start);
+            const std::string part =
+                item.Prepose.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             if (!part.empty() && !placed.count(part)) ready = false;
             if (comma == std::string::npos) break;
             start = comma + 1;
@@ -157,12 +158,8 @@ std::optional<StoryConfig> StoryConfig::GetDefaultConfig(const std::vector<std::
                                                          const std::string& fileName) {
     auto text = LoaderHelper::Get().GetAsset<engine::TextAsset>(details, fileName);
     if (!text || text->text().empty()) return std::nullopt;
-    auto json = nlohmann::json::parse(text->text(), nullptr, false);
-    StoryConfig story;
-    if (json.is_discarded() || !ConfigReader::Fill(json, story, fileName)) {
-        engine::LogWarning(fileName + ": the story list is not a JSON object");
-        return std::nullopt;
-    }
+    auto story = TryConfigFromText<StoryConfig>(text->text(), fileName);
+    if (!story) engine::LogWarning(fileName + ": the story list is not a JSON object");
     return story;
 }
 

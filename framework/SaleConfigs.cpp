@@ -38,14 +38,14 @@ std::optional<SaleGroupConfig> SaleItemConfig::ToSaleGroupConfig() const {
     sale.identifier = identifier;
     sale.prefab = prefab;
     sale.expired_time = *until;
-    sale.saleGroupItemConfigs =
-        std::make_shared<std::vector<SaleGroupItemConfig>>(1, SaleGroupItemConfig{purchasing, package, content});
+    sale.saleGroupItemConfigs = std::make_shared<std::vector<SaleGroupItemConfig>>(
+        1, SaleGroupItemConfig{purchasing, package, content});
     return sale;
 }
 
 bool LocalSaleItemConfig::IsSupport() const {
-    if (once_sale &&
-        SavedValue::ToBool(GameDataHelper::Get().GetGroup2Value("SpecialSales", identifier, "Purchasing", false)))
+    if (once_sale && SavedValue::ToBool(GameDataHelper::Get().GetGroup2Value("SpecialSales", identifier,
+                                                                             "Purchasing", false)))
         return false;
     return SaleFits(prefab, minVersion, maxVersion, level);
 }
@@ -75,13 +75,15 @@ std::string BuildThemeConfig::icon() const {
     std::string folder = slash == std::string::npos ? std::string() : theme_prefab.substr(0, slash);
     for (size_t at = folder.find("Prefabs"); at != std::string::npos; at = folder.find("Prefabs", at + 7))
         folder.replace(at, 7, "Sprites");
-    const std::string file = "Icons/" + FileHelper::GetFileNameWithoutExtension(
-                                            slash == std::string::npos ? theme_prefab : theme_prefab.substr(slash + 1)) +
+    const std::string file = "Icons/" +
+                             FileHelper::GetFileNameWithoutExtension(
+                                 slash == std::string::npos ? theme_prefab : theme_prefab.substr(slash + 1)) +
                              ".png";
     return folder.empty() ? file : folder + "/" + file;
 }
 
-std::vector<ThemeConfig> BuildActivityConfig::Themes(const std::string& room_id, const std::string& id) const {
+std::vector<ThemeConfig> BuildActivityConfig::Themes(const std::string& room_id,
+                                                     const std::string& id) const {
     std::vector<ThemeConfig> themes;
     if (room_id != "room_apartment") return themes;
     for (const auto& item : buildItemConfigs)

@@ -1,4 +1,5 @@
-// Knows which bundle files ship inside the game, from the built-in lists "builds_files_both" and "builds_local".
+// Knows which bundle files ship inside the game, from the built-in lists "builds_files_both" and
+// "builds_local".
 #pragma once
 
 #include <string>
@@ -20,7 +21,9 @@ public:
     bool IsAtLocal(std::string_view fileName) const;
     // Shipped and refreshable; the manifest bundle always ships.
     bool IsAtBoth(std::string_view fileName) const;
-    bool IsAtStreamAsset(std::string_view fileName) const { return IsAtBoth(fileName) || IsAtLocal(fileName); }
+    bool IsAtStreamAsset(std::string_view fileName) const {
+        return IsAtBoth(fileName) || IsAtLocal(fileName);
+    }
 
     // One entry per line, trimmed, empty lines kept.
     static std::vector<std::string> SplitList(std::string_view text);

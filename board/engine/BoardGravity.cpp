@@ -158,8 +158,10 @@ void BoardGravity::DropGrid(BaseGrid& startGrid, BaseGrid& endGrid, bool delay) 
         BoardSprite* board = owner.get();
         if (!end || !p || !board) return;
         BaseGrid* start = from.get();
+        // A piece cleared or moved away while it waited to fall stays where it went.
+        if (!start || start->Element.get() != p) return;
         end->UpdateElement(p, false);
-        if (start && start->Element.get() == p) start->UpdateElement(nullptr, false);
+        start->UpdateElement(nullptr, false);
         p->transform().SetParent(&end->transform(), true);
         p->transform().SetLocalScale({1, 1, 1});
         SlideHome(board->world(), *p, [owner, to, falling] {

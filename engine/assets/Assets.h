@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Template.h"
-#include "engine/platform/Image.h"
+#include "engine/platform/DecodedImage.h"
 
 namespace engine {
 
@@ -94,9 +94,9 @@ private:
 // A picture; every texture is also a sprite covering it whole with its pivot in the centre.
 class TextureAsset : public Asset {
 public:
-    TextureAsset(std::string name, Image image)
+    TextureAsset(std::string name, DecodedImage image)
         : Asset(std::move(name), AssetKind::Texture), image_(std::move(image)) {}
-    const Image& image() const { return image_; }
+    const DecodedImage& image() const { return image_; }
     int width() const { return image_.width; }
     int height() const { return image_.height; }
 
@@ -104,7 +104,7 @@ protected:
     void DropContent() override { image_ = {}; }
 
 private:
-    Image image_;
+    DecodedImage image_;
 };
 using SpriteAsset = TextureAsset;
 

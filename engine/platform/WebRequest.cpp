@@ -35,7 +35,7 @@ float WebRequest::downloadProgress() const {
     return static_cast<float>(state_->downloaded / state_->downloadTotal);
 }
 
-std::optional<Image> WebRequest::DecodeImage() const {
+std::optional<DecodedImage> WebRequest::DecodeImage() const {
     return engine::DecodeImage(bytes(), url());
 }
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/Image.h"
+#include "engine/platform/DecodedImage.h"
 
 namespace engine {
 
@@ -47,7 +47,7 @@ public:
     // 0..1: 1 once a reply arrived in full, 0 while the size is unknown.
     float downloadProgress() const;
     // The reply decoded as a picture; nothing (and a logged error) when it is not one.
-    std::optional<Image> DecodeImage() const;
+    std::optional<DecodedImage> DecodeImage() const;
 
     explicit operator bool() const { return state_ != nullptr; }
 

@@ -9,13 +9,13 @@
 
 namespace engine {
 
-struct Image {
+struct DecodedImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
 };
 
 // PNG, JPEG and the other formats SDL_image reads. Nothing (and a logged error naming `what`) on bad bytes.
-std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, std::string_view what);
+std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, std::string_view what);
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/platform/Image.h"
+#include "engine/platform/DecodedImage.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,7 +10,7 @@
 
 namespace engine {
 
-std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, std::string_view what) {
+std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, std::string_view what) {
     auto fail = [&](const char* reason) {
         LogError("Cannot decode image " + std::string(what) + ": " + reason);
         return std::nullopt;
@@ -23,7 +23,7 @@ std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, std::string_vie
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!converted) return fail(SDL_GetError());
-    Image image;
+    DecodedImage image;
     image.width = converted->w;
     image.height = converted->h;
     image.rgba.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "board/engine/BoardGravity.h"
+#include "board/engine/MatchFinder.h"
+#include "board/model/PieceBoard.h"
+#include "tests/board/engine/PartsFixture.h"
+
+namespace kestova::test {
+namespace {
+
+// One move on a board that falls and refills: the board once everything has settled.
+struct FallCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::map<int, std::string> queues;
+    int r1, c1, r2, c2;  // no swap when r1 < 0
+    std::vector<std::string> after;
+};
+
+class FallTable : public ::testing::TestWithParam<FallCase> {};
+
+TEST_P(FallTable, BoardSettlesAsExpected) {
+    const FallCase& c = GetParam();
+    PartsFixture f;
+    f.Open(PartsFixture::Level(c.rows, c.queues));
+    if (c.r1 >= 0) f.Swap(c.r1, c.c1, c.r2, c.c2);
+    ASSERT_TRUE(f.Settle(10));
+    const int cols = int(std::count(c.after[0].begin(), c.after[0].end(), ' ') + 1);
+    EXPECT_EQ(f.Snapshot(int(c.after.size()), cols), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Falls, FallTable,
+    ::testing::Values(
+        // The cleared row is refilled from the creator cells' scripted queues.
+        FallCase{"RowOfThreeRefills", {"* * * *", "D A E F", "A B A C"}, {{0, "BE"}, {1, "CF"}, {2, "DB"}, {3, "E"}},
+                 1, 1, 2, 1, {"E F B E", "B C D F", "D B E C"}},
+        // The falling column lines up three E, which clear in turn and refill again.
+        FallCase{"CascadeClearsWhatTheFallLinesUp",
+                 {"* * * *", "E F E B", "E D B C", "A A C A", "E C D B"},
+                 {{0, "DFABC"}, {1, "BC"}, {2, "AF"}, {3, "D"}}, 3, 2, 3, 3,
+                 {"C C F D", "B B A B", "A F E C", "F D B C", "D C D B"}},
+        // A spawner fills an empty column one piece after another.
+        FallCase{"SpawnerFillsAColumnInQueueOrder", {"*", "_", "_"}, {{0, "ABC"}}, -1, 0, 0, 0, {"C", "B", "A"}},
+        // A piece passes a through cell and rests below it.
+        FallCase{"PieceFallsThroughAThroughCell", {"A", "T", "_"}, {}, -1, 0, 0, 0, {"_", "_", "A"}},
+        // Under a blocker, the upper-left piece slides down-right; the upper-right one gives way.
+        FallCase{"DiagonalSlideFromTheUpperLeft", {"A X B", "C _ D"}, {}, -1, 0, 0, 0, {"_ X B", "C A D"}},
+        // A piece on a portal entrance comes out at the exit and falls on; the next follows it.
+        FallCase{"PortalCarriesPiecesToItsExit",
+                 {"A . _+PortalOut@p1", "B+PortalIn@p1 . _", ". . _"}, {}, -1, 0, 0, 0,
+                 {"_ . _", "_ . A", ". . B"}}),
+    [](const ::testing::TestParamInfo<FallCase>& info) { return std::string(info.param.name); });
+
+TEST(Gravity, TheSettledTestWaitsForOpenMatchesOnlyWhenAsked) {
+    PartsFixture f;
+    f.OpenStill(PartsFixture::Level({"A A A", "B C D"}));
+    BoardGravity gravity(*f.board);
+    EXPECT_TRUE(gravity.IsStepCompleted(false));
+    EXPECT_FALSE(gravity.IsStepCompleted(true));
+}
+
+TEST(Gravity, AMissingEffectDoesNotLeaveClearedCellsBusy) {
+    PartsFixture f;
+    f.scene->missingEffects = {"fx_sangexiaochu.prefab", "fx_hecheng.prefab"};
+    f.Open(PartsFixture::Level({"* * * *", "D A E F", "A B A C"}, {{0, "BE"}, {1, "CF"}, {2, "DB"}, {3, "E"}}));
+    f.Swap(1, 1, 2, 1);
+    ASSERT_TRUE(f.Settle(10));
+    EXPECT_EQ(f.Snapshot(3, 4), (std::vector<std::string>{"E F B E", "B C D F", "D B E C"}));
+}
+
+TEST(Gravity, GoalPiecesFlyStaggeredAndTheThirdFliesForNothing) {
+    PartsFixture f;
+    f.scene->goals.wanted["Apple"] = 2;
+    f.OpenStill(PartsFixture::Level({"D A E F", "A B A C"}));
+    f.Swap(0, 1, 1, 1);
+    f.headless.RunSeconds(0.3);
+    EXPECT_EQ(f.scene->goals.logic, (std::vector<std::string>{"Apple", "Apple"}));
+    f.headless.RunSeconds(3);
+    EXPECT_EQ(f.scene->goals.ui, (std::vector<std::string>{"Apple", "Apple", "Apple"}));
+}
+
+TEST(Gravity, ASwapAndItsCascadePlayOneComboClipPerDetection) {
+    PartsFixture f;
+    f.Open(PartsFixture::Level({"* * * *", "E F E B", "E D B C", "A A C A", "E C D B"},
+                               {{0, "DFABC"}, {1, "BC"}, {2, "AF"}, {3, "D"}}));
+    f.Swap(3, 2, 3, 3);
+    ASSERT_TRUE(f.Settle(10));
+    // Both swapped cells' shapes (one of them no match) and the cascade: 1, 2, 3 within a second each.
+    EXPECT_EQ(f.Count(f.scene->sounds, "eliminate_1.wav"), 1);
+    EXPECT_EQ(f.Count(f.scene->sounds, "eliminate_2.wav"), 1);
+    EXPECT_EQ(f.Count(f.scene->sounds, "eliminate_3.wav"), 1);
+    EXPECT_GE(f.Count(f.scene->sounds, "drop.wav"), 1);
+}
+
+TEST(Clearing, ABoxBesideTwoCellsOfOnePassLosesOneLife) {
+    PartsFixture f;
+    std::string level = PartsFixture::Level({"X A C", "A A A", "B A E"});
+    level.replace(level.find("\"Box\""), 5, "\"Box_2\"");
+    f.OpenStill(level);
+    if (!dynamic_cast<PieceBoard*>(f.board)) GTEST_SKIP() << "the board does not run board pieces yet";
+    ASSERT_EQ(f.Cell(0, 0)->Element->Life(), 2);
+    MatchFinder(*f.board).UpdateDetection(f.Cell(1, 1), false);
+    f.headless.RunSeconds(1.5);
+    ASSERT_TRUE(f.Cell(0, 0)->Element);
+    EXPECT_EQ(f.Cell(0, 0)->Element->Life(), 1);
+    EXPECT_EQ(f.Snapshot(3, 3), (std::vector<std::string>{"X _ C", "_ O _", "B _ E"}));
+}
+
+}  // namespace
+}  // namespace kestova::test

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "board/engine/MatchFinder.h"
+#include "board/model/SimpleExtras.h"
+#include "tests/board/engine/PartsFixture.h"
+
+namespace kestova::test {
+namespace {
+
+// One swap on a board that does not fall: what clears and which special piece forms where.
+struct ShapeCase {
+    const char* name;
+    std::vector<std::string> rows;
+    int r1, c1, r2, c2;
+    std::vector<std::string> after;
+    bool complex;
+};
+
+class ShapeTable : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapeTable, SwapClearsTheShapeAndFormsItsPiece) {
+    const ShapeCase& c = GetParam();
+    PartsFixture f;
+    f.OpenStill(PartsFixture::Level(c.rows));
+    f.Swap(c.r1, c.c1, c.r2, c.c2);
+    f.headless.RunSeconds(1.5);
+    EXPECT_EQ(f.Snapshot(int(c.after.size()), int(std::count(c.after[0].begin(), c.after[0].end(), ' ') + 1)),
+              c.after);
+    EXPECT_EQ(f.Count(f.scene->sounds, "complex.wav"), c.complex ? 1 : 0);
+    for (int r = 0; r < int(c.after.size()); ++r) {
+        for (int col = 0; f.Cell(r, col); ++col) EXPECT_FALSE(f.Cell(r, col)->IsAnimation()) << r << "," << col;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeTable,
+    ::testing::Values(
+        ShapeCase{"RowOfThree", {"D A E F", "A B A C"}, 0, 1, 1, 1, {"D B E F", "_ _ _ C"}, false},
+        ShapeCase{"RowOfFourMakesAColumnPiece", {"D A E F B", "A B A A C"}, 0, 1, 1, 1,
+                  {"D B E F B", "_ | _ _ C"}, true},
+        ShapeCase{"ColumnOfFourMakesARowPiece", {"B A C", "C A D", "A B E", "D A F"}, 2, 0, 2, 1,
+                  {"B _ C", "C _ D", "B - E", "D _ F"}, true},
+        ShapeCase{"RowOfFiveMakesAColourBomb", {"D E A F B", "A A B A A"}, 0, 2, 1, 2,
+                  {"D E B F B", "_ _ @ _ _"}, true},
+        ShapeCase{"LShapeMakesABomb", {"A B C", "A C D", "C A A", "A D E"}, 2, 0, 3, 0,
+                  {"_ B C", "_ C D", "O _ _", "C D E"}, true},
+        ShapeCase{"TShapeMakesABomb", {"B A C", "A D A", "C A E", "D A F"}, 0, 1, 1, 1,
+                  {"B D C", "_ O _", "C _ E", "D _ F"}, true},
+        ShapeCase{"SquareMakesAFlyBomb", {"A A B", "A C A"}, 1, 1, 1, 2, {"_ _ B", "_ Y C"}, true}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
+TEST(MatchRanking, AnLShapeOutranksALineOfFourInTheSameArea) {
+    PartsFixture f;
+    f.OpenStill(PartsFixture::Level({"A A A A", "A B C D", "A C D E", "B D E F"}));
+    MatchFinder(*f.board).UpdateDetection(f.Cell(0, 3), false);
+    f.headless.RunSeconds(1.5);
+    EXPECT_EQ(f.Snapshot(3, 4), (std::vector<std::string>{"O _ _ _", "_ B C D", "_ C D E"}));
+}
+
+TEST(MatchRanking, ASquareOfLockedPiecesDoesNotHideARealRunOfThree) {
+    PartsFixture f;
+    // (2,1) can still slide down-right, so the locked square's own shapes are squares only: no match,
+    // yet they would outrank the run down column 1.
+    f.OpenStill(PartsFixture::Level({"A^Lock A^Lock B", "A^Lock A^Lock C", "B A .", "C D _"}));
+    MatchFinder(*f.board).UpdateDetection(f.Cell(2, 1), false);
+    f.headless.RunSeconds(1.5);
+    // The run clears (its locks take the hit); unlocked, the square then forms a fly bomb in the
+    // re-detection of the same area, and the other two locks take that pass's hit.
+    EXPECT_EQ(f.Snapshot(4, 3), (std::vector<std::string>{"A _ B", "A Y C", "B _ .", "C D _"}));
+    for (auto [r, c] : {std::pair{0, 0}, {1, 0}}) EXPECT_FALSE(f.Cell(r, c)->HasExtra<Lock>()) << r << "," << c;
+}
+
+TEST(MatchShapes, RunsStopBeforePiecesThatAreAboutToFall) {
+    PartsFixture f;
+    // (0,2) can still fall into (1,2).
+    f.OpenStill(PartsFixture::Level({"A A A B", "C D _ E"}));
+    MatchFinder finder(*f.board);
+    const GridTable& window = *f.board->GetVisableGrids();
+    EXPECT_EQ(finder.CheckDetection(0, 0, window, true).Rights.size(), 1u);
+    EXPECT_EQ(finder.CheckDetection(0, 0, window, false).Rights.size(), 2u);
+    EXPECT_FALSE(finder.CheckDetection(0, 3, window, true).IsMatch());
+}
+
+TEST(MatchSound, CloseDetectionsStepUpTheComboClipUpToFour) {
+    PartsFixture f;
+    f.OpenStill(PartsFixture::Level({"A B"}));
+    MatchFinder finder(*f.board);
+    for (int i = 0; i < 5; ++i) {
+        finder.PlayDetectionSound("");
+        f.headless.RunSeconds(0.5);
+    }
+    f.headless.RunSeconds(1.0);
+    finder.PlayDetectionSound("");
+    EXPECT_EQ(f.scene->sounds, (std::vector<std::string>{"eliminate_1.wav", "eliminate_2.wav", "eliminate_3.wav",
+                                                         "eliminate_4.wav", "eliminate_4.wav", "eliminate_1.wav"}));
+}
+
+}  // namespace
+}  // namespace kestova::test
