@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "board/engine/BoardClearer.h"
 #include "board/engine/BoardGravity.h"
 #include "board/engine/BoardSeams.h"
 #include "board/engine/BoardSprite.h"
@@ -41,6 +42,9 @@ public:
     }
     void UpdateDetection(BoardSprite& board, const MatchPoint& match) override {
         MatchFinder(board).UpdateDetection(&match);
+    }
+    bool ClearGrid2(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) override {
+        return BoardClearer(board).ClearGrid2(step_identifier, cell);
     }
     void UpdateDrop(BoardSprite& board) override { BoardGravity(board).UpdateDrop(); }
     bool IsStepCompleted(BoardSprite& board, bool withMatches) override {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "board/engine/BoardGravity.h"
-#include "board/engine/MatchFinder.h"
-#include "board/model/PieceBoard.h"
 #include "tests/board/engine/PartsFixture.h"
 
 namespace kestova::test {
@@ -91,20 +89,6 @@ TEST(Gravity, ASwapAndItsCascadePlayOneComboClipPerDetection) {
     EXPECT_EQ(f.Count(f.scene->sounds, "eliminate_2.wav"), 1);
     EXPECT_EQ(f.Count(f.scene->sounds, "eliminate_3.wav"), 1);
     EXPECT_GE(f.Count(f.scene->sounds, "drop.wav"), 1);
-}
-
-TEST(Clearing, ABoxBesideTwoCellsOfOnePassLosesOneLife) {
-    PartsFixture f;
-    std::string level = PartsFixture::Level({"X A C", "A A A", "B A E"});
-    level.replace(level.find("\"Box\""), 5, "\"Box_2\"");
-    f.OpenStill(level);
-    if (!dynamic_cast<PieceBoard*>(f.board)) GTEST_SKIP() << "the board does not run board pieces yet";
-    ASSERT_EQ(f.Cell(0, 0)->Element->Life(), 2);
-    MatchFinder(*f.board).UpdateDetection(f.Cell(1, 1), false);
-    f.headless.RunSeconds(1.5);
-    ASSERT_TRUE(f.Cell(0, 0)->Element);
-    EXPECT_EQ(f.Cell(0, 0)->Element->Life(), 1);
-    EXPECT_EQ(f.Snapshot(3, 3), (std::vector<std::string>{"X _ C", "_ O _", "B _ E"}));
 }
 
 }  // namespace

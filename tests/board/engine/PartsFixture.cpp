@@ -71,9 +71,20 @@ bool PartsScene::HasTarget(const std::string& name) {
     return std::find(targets.begin(), targets.end(), name) != targets.end();
 }
 
+void PartsScene::CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) {
+    board.PieceBoard::CreateBooster(step_identifier, cell);
+}
+
+void PartsScene::CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2) {
+    const std::string step = board.world().random().NewGuid();
+    board.PieceBoard::CreateBooster(step, grid1);
+    board.PieceBoard::CreateBooster(step, grid2);
+}
+
 PartsFixture::PartsFixture(unsigned seed) : headless(seed) {
     tweens = std::make_unique<engine::TweenRunner>(world());
     templates = std::make_unique<StandinTemplates>(ContentAssets::DefaultContentDir());
+    assets = std::make_unique<ContentAssets>(ContentAssets::DefaultContentDir());
     auto& cameraObject = world().CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.transform().SetPosition({0, 0, -10});
@@ -110,6 +121,15 @@ BoardSprite& PartsFixture::Open(const std::string& level) {
     for (int frame = 0; frame < 60 * 30 && !ready; ++frame) headless.Step();
     Settle();
     return *board;
+}
+
+BoardSprite* PartsFixture::OpenShipped(int level) {
+    bool ready = false;
+    board = scene->OpenLevel(*assets, level, [&ready] { ready = true; });
+    if (!board) return nullptr;
+    for (int frame = 0; frame < 60 * 30 && !ready; ++frame) headless.Step();
+    Settle();
+    return board;
 }
 
 BoardSprite& PartsFixture::OpenStill(const std::string& level) {

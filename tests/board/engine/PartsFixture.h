@@ -9,6 +9,7 @@
 #include "board/engine/BoardParts.h"
 #include "board/engine/standin/StandinPieces.h"
 #include "board/engine/standin/StandinPlayScene.h"
+#include "board/model/ContentAssets.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenRunner.h"
 #include "tests/support/HeadlessWorld.h"
@@ -42,6 +43,9 @@ public:
     void PlaySound(std::string_view clip) override { sounds.emplace_back(clip); }
     void PlayEffect(std::string_view prefab, engine::Transform& parent, int order, float lifetime) override;
     bool HasTarget(const std::string& name) override;
+    // Until the special-piece effects land, a fired piece or a swapped pair just leaves the board.
+    void CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) override;
+    void CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2) override;
 };
 
 class PartsFixture {
@@ -54,6 +58,7 @@ public:
     engine::World& world() { return headless.world(); }
     std::unique_ptr<engine::TweenRunner> tweens;
     std::unique_ptr<StandinTemplates> templates;
+    std::unique_ptr<ContentAssets> assets;
     BoardSprite* board = nullptr;
 
     // Board rows in the token form of the board tests; `queues` gives each top-row creator cell's scripted
@@ -61,6 +66,8 @@ public:
     static std::string Level(const std::vector<std::string>& rows, const std::map<int, std::string>& queues = {});
     // Opens the level and lets it settle: the main loop and gravity run.
     BoardSprite& Open(const std::string& level);
+    // Opens shipped level `level` of the content folder and lets it settle; none when it cannot be read.
+    BoardSprite* OpenShipped(int level);
     // Builds the level and shows it without starting the main loop: nothing falls.
     BoardSprite& OpenStill(const std::string& level);
     // Runs frames until the board is settled with no match open; false after `seconds`.
