@@ -1,0 +1,150 @@
+#include "board/boosters/standin/RulesPlayScene.h"
+
+#include "board/engine/BoardHint.h"
+#include "board/engine/BoardShuffle.h"
+#include "board/engine/BoardSprite.h"
+#include "board/engine/BoosterTargeting.h"
+#include "board/model/BaseElement.h"
+#include "board/model/EngineRandom.h"
+#include "board/model/LayeredExtras.h"
+#include "board/model/LevelFiles.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace kestova {
+
+BoardSprite* RulesPlayScene::PlayLevel(const TextAssetSource& assets, int level) {
+    std::optional<LevelConfig> file = LoadLevel(assets, "Normals", level);
+    if (!file) {
+        engine::LogError("Level " + std::to_string(level) + " cannot be opened");
+        return nullptr;
+    }
+    LevelConfig copy = file->Clone();
+    EngineRandom random(Root()->world().random());
+    copy.RandomElements(random);
+    return Play(std::move(copy));
+}
+
+BoardSprite* RulesPlayScene::Play(LevelConfig config) {
+    // The rules start from the built board (the cheese goal counts it), so the board comes first.
+    LevelConfig level = config.Clone();
+    // The board and its callback go with this screen's root object.
+    BoardSprite* board = Open(std::move(config), [this] {
+        running_ = true;
+        if (BaseOverLogic* rules = rules_.get()) rules->Running();
+        // No tutorial here: the idle hint comes right after the goals banner.
+        if (BoardSprite* board = Board()) {
+            board->gameObject().AddComponent<BoardHint>();
+            board->HintInitialized();
+        }
+    });
+    rules_ = &BaseOverLogic::Attach(*Root(), *this, level);
+    return board;
+}
+
+bool RulesPlayScene::IsStepable() {
+    return rules_ && rules_->IsStepable();
+}
+
+void RulesPlayScene::UseStep() {
+    StandinPlayScene::UseStep();
+    if (rules_) rules_->UseStep();
+}
+
+void RulesPlayScene::UpdateUI() {
+    if (rules_) rules_->UpdateUI();
+}
+
+void RulesPlayScene::StartShuffle(BoardSprite& board) {
+    auto* shuffle = board.gameObject().GetComponent<BoardShuffle>();
+    if (!shuffle) shuffle = &board.gameObject().AddComponent<BoardShuffle>();
+    shuffle->StartShuffle();
+}
+
+void RulesPlayScene::StartSubscriptionHint(BoardSprite& board) {
+    if (auto* hint = board.gameObject().GetComponent<BoardHint>()) hint->StartSubscriptionHint();
+}
+
+void RulesPlayScene::StopSubscriptionHint(BoardSprite& board) {
+    if (auto* hint = board.gameObject().GetComponent<BoardHint>()) hint->StopSubscriptionHint();
+}
+
+bool RulesPlayScene::IsBoardSettled() {
+    BoardSprite* board = Board();
+    return board && board->IsStepCompleted(true);
+}
+
+bool RulesPlayScene::IsBoardEmpty() {
+    BoardSprite* board = Board();
+    return board && board->IsEmpty();
+}
+
+int RulesPlayScene::CheeseCount() {
+    BoardSprite* board = Board();
+    if (!board) return 0;
+    int count = 0;
+    for (BaseGrid* cell : board->grids.ToList()) {
+        if (cell->Element && cell->Element->Family() == ElementFamily::Cheese) ++count;
+    }
+    return count;
+}
+
+bool RulesPlayScene::IsPanning() {
+    BoardSprite* board = Board();
+    return board && board->IsMovingCamera();
+}
+
+bool RulesPlayScene::HasLastHitPiece(const std::string& name) {
+    BoardSprite* board = Board();
+    if (!board) return false;
+    for (BaseGrid* cell : board->GetVisableGrids2()) {
+        if (!cell->IsAlive()) continue;
+        if (name == "Jelly") {
+            if (Jelly* jelly = cell->GetExtra<Jelly>(); jelly && jelly->Life() < 2) return true;
+            continue;
+        }
+        BaseElement* piece = cell->Element.get();
+        if (piece && !board->IsMultilayer(*cell) && piece->gameObject().name().starts_with(name) &&
+            piece->Life() < 2)
+            return true;
+    }
+    return false;
+}
+
+bool RulesPlayScene::HasCollectibleOneDropAbove(const std::string& name) {
+    BoardSprite* board = Board();
+    if (!board) return false;
+    for (BaseGrid* cell : board->GetVisableGrids2()) {
+        if (!cell->IsAlive() || !cell->HasCollectElement()) continue;
+        std::vector<BaseGrid*> path = BoosterTargeting::GetOddsDrops(*board, *cell);
+        if (path.size() != 1) continue;
+        BaseElement* piece = path.front()->Element.get();
+        if (piece && !board->IsMultilayer(*path.front()) && piece->gameObject().name().starts_with(name))
+            return true;
+    }
+    return false;
+}
+
+void RulesPlayScene::End(Result result) {
+    if (result_) return;
+    result_ = std::move(result);
+    if (rules_) rules_->Pause(true);
+}
+
+void RulesPlayScene::GameCompleted(int faildNumber, int use_step, int remainStep, int reward_number) {
+    End({true, remainStep, use_step, faildNumber, reward_number, {}});
+}
+
+void RulesPlayScene::GameFaild(int remain_step_number, int use_step, int faildNumber,
+                               const std::map<std::string, int>& targets) {
+    End({false, remain_step_number, use_step, faildNumber, 0, targets});
+}
+
+void RulesPlayScene::ShowOutOfMoves(const std::string&, const GoalCounts&, int, int,
+                                    OutOfMovesAnswer answer) {
+    ++offersShown;
+    offer = std::move(answer);
+}
+
+}  // namespace kestova

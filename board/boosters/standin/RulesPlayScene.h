@@ -1,0 +1,89 @@
+// Stand-in level screen that plays a level under its real level rules and records the result.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "board/boosters/BaseOverLogic.h"
+#include "board/boosters/LevelRulesHost.h"
+#include "board/engine/BoardParts.h"
+#include "board/engine/LevelRulesSeams.h"
+#include "board/engine/standin/StandinPlayScene.h"
+
+namespace kestova {
+
+// The board runs its real matching, clearing and gravity.
+class RulesPlayScene : public WithBoardParts<StandinPlayScene>,
+                       public LevelRulesHost,
+                       public LevelRulesSeams {
+public:
+    struct Result {
+        bool completed = false;
+        int remainStep = 0;
+        int useStep = 0;
+        int faildNumber = 0;
+        int reward = 0;
+        std::map<std::string, int> targets;
+    };
+
+    explicit RulesPlayScene(engine::World& world) : WithBoardParts<StandinPlayScene>(world) {}
+
+    // Attaches the rules of the level's mode and opens the board; the rules start running once the
+    // intro pan has ended. Level `level` of "Normals", or none (logged) when it cannot be read.
+    BoardSprite* PlayLevel(const TextAssetSource& assets, int level);
+    BoardSprite* Play(LevelConfig config);
+
+    BaseOverLogic* Rules() const { return rules_.get(); }
+    // The intro pan has ended and the rules run.
+    bool IsRunning() const { return running_; }
+    const std::optional<Result>& LevelResult() const { return result_; }
+    // The open out-of-moves offer, answered by the test or the player; empty when none is open.
+    OutOfMovesAnswer offer;
+    int offersShown = 0;
+    int shownSteps = 0;
+    bool stepsPulsing = false;
+
+    // Board seams.
+    GoalLogic* OverLogic() override { return rules_.get(); }
+    bool IsStepable() override;
+    void UseStep() override;
+    void UpdateUI() override;
+    void StartShuffle(BoardSprite& board) override;
+    void UpdateShuffle(BoardSprite& board) override { StartShuffle(board); }
+    void StartSubscriptionHint(BoardSprite& board) override;
+    void StopSubscriptionHint(BoardSprite& board) override;
+
+    // What the hint and the shuffle ask of the rules.
+    bool HasTarget(const std::string& name) override { return rules_ && rules_->HasTarget(name); }
+    void GiveUp() override {
+        if (rules_) rules_->GiveUp();
+    }
+    bool UsingShovel() override { return rules_ && rules_->UsingShovel(); }
+    int LastPlayLevel() override { return lastPlayLevel; }
+    int lastPlayLevel = 1;
+
+    // Level rules host.
+    bool IsBoardSettled() override;
+    bool IsBoardEmpty() override;
+    int CheeseCount() override;
+    bool IsPanning() override;
+    bool HasLastHitPiece(const std::string& name) override;
+    bool HasCollectibleOneDropAbove(const std::string& name) override;
+    void GameCompleted(int faildNumber, int use_step, int remainStep, int reward_number) override;
+    void GameFaild(int remain_step_number, int use_step, int faildNumber,
+                   const std::map<std::string, int>& targets) override;
+    void ShowOutOfMoves(const std::string& title, const GoalCounts& goals, int append_step_number,
+                        int faildNumber, OutOfMovesAnswer answer) override;
+    void ShowSteps(int steps) override { shownSteps = steps; }
+    void SetStepsPulse(bool on) override { stepsPulsing = on; }
+
+private:
+    void End(Result result);
+
+    engine::Handle<BaseOverLogic> rules_;
+    std::optional<Result> result_;
+    bool running_ = false;
+};
+
+}  // namespace kestova
