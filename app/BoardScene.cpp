@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "app/SdlLifecycle.h"
-#include "board/engine/BoardParts.h"
+#include "board/boosters/standin/RulesPlayScene.h"
 #include "board/engine/BoardSprite.h"
 #include "board/engine/standin/StandinPieces.h"
 #include "board/engine/standin/StandinPlayScene.h"
@@ -21,11 +21,12 @@
 namespace kestova::app {
 namespace {
 
-// Matching, clearing, gravity and cheese on the stand-in level screen. Until the special-piece
-// effects exist, a fired special piece or a swapped pair of them simply leaves the board.
-class PlayableScene : public WithBoardParts<StandinPlayScene> {
+// The stand-in level screen under the level's real rules. Until the special-piece effects exist, a
+// fired special piece or a swapped pair of them simply leaves the board; with no store yet, the
+// out-of-moves offer is declined and the level ends.
+class PlayableScene : public RulesPlayScene {
 public:
-    using WithBoardParts::WithBoardParts;
+    using RulesPlayScene::RulesPlayScene;
 
     void CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) override {
         board.PieceBoard::CreateBooster(step_identifier, cell);
@@ -34,6 +35,20 @@ public:
         const std::string step = board.world().random().NewGuid();
         board.PieceBoard::CreateBooster(step, grid1);
         board.PieceBoard::CreateBooster(step, grid2);
+    }
+    void ShowOutOfMoves(const std::string& title, const GoalCounts& goals, int append_step_number,
+                        int faildNumber, OutOfMovesAnswer answer) override {
+        RulesPlayScene::ShowOutOfMoves(title, goals, append_step_number, faildNumber, {});
+        if (answer) answer(false, nullptr);
+    }
+    void GameCompleted(int faildNumber, int use_step, int remainStep, int reward_number) override {
+        engine::LogInfo("Level won with " + std::to_string(remainStep) + " moves left");
+        RulesPlayScene::GameCompleted(faildNumber, use_step, remainStep, reward_number);
+    }
+    void GameFaild(int remain_step_number, int use_step, int faildNumber,
+                   const std::map<std::string, int>& targets) override {
+        engine::LogInfo("Level lost after " + std::to_string(use_step) + " moves");
+        RulesPlayScene::GameFaild(remain_step_number, use_step, faildNumber, targets);
     }
 };
 
@@ -75,7 +90,7 @@ int RunBoardScene(const AppOptions& options) {
     StandinTemplates templates(options.contentDir.empty() ? ContentAssets::DefaultContentDir()
                                                           : std::filesystem::path(options.contentDir));
     PlayableScene scene(world);
-    BoardSprite* board = scene.OpenLevel(templates.assets(), options.level);
+    BoardSprite* board = scene.PlayLevel(templates.assets(), options.level);
     if (!board) return 1;
     for (BaseGrid* cell : board->grids_List) templates.FillMissingSprites(cell->gameObject(), 1);
     int swaps = 0;
