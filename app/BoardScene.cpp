@@ -21,21 +21,12 @@
 namespace kestova::app {
 namespace {
 
-// The stand-in level screen under the level's real rules. Until the special-piece effects exist, a
-// fired special piece or a swapped pair of them simply leaves the board; with no store yet, the
-// out-of-moves offer is declined and the level ends.
+// The stand-in level screen under the level's real rules; with no store yet, the out-of-moves offer is
+// declined and the level ends.
 class PlayableScene : public RulesPlayScene {
 public:
     using RulesPlayScene::RulesPlayScene;
 
-    void CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) override {
-        board.PieceBoard::CreateBooster(step_identifier, cell);
-    }
-    void CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2) override {
-        const std::string step = board.world().random().NewGuid();
-        board.PieceBoard::CreateBooster(step, grid1);
-        board.PieceBoard::CreateBooster(step, grid2);
-    }
     void ShowOutOfMoves(const std::string& title, const GoalCounts& goals, int append_step_number,
                         int faildNumber, OutOfMovesAnswer answer) override {
         RulesPlayScene::ShowOutOfMoves(title, goals, append_step_number, faildNumber, {});

@@ -1,5 +1,6 @@
 #include "board/boosters/standin/RulesPlayScene.h"
 
+#include "board/boosters/MyBoosterHelper.h"
 #include "board/engine/BoardHint.h"
 #include "board/engine/BoardShuffle.h"
 #include "board/engine/BoardSprite.h"
@@ -145,6 +146,14 @@ void RulesPlayScene::ShowOutOfMoves(const std::string&, const GoalCounts&, int, 
                                     OutOfMovesAnswer answer) {
     ++offersShown;
     offer = std::move(answer);
+}
+
+void RulesPlayScene::CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) {
+    MyBoosterHelper::CreateBooster(board, step_identifier, cell);
+}
+
+void RulesPlayScene::CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2) {
+    MyBoosterHelper::CreateBooster(board, grid1, grid2);
 }
 
 }  // namespace kestova

@@ -53,6 +53,8 @@ public:
     void UpdateShuffle(BoardSprite& board) override { StartShuffle(board); }
     void StartSubscriptionHint(BoardSprite& board) override;
     void StopSubscriptionHint(BoardSprite& board) override;
+    void CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) override;
+    void CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2) override;
 
     // What the hint and the shuffle ask of the rules.
     bool HasTarget(const std::string& name) override { return rules_ && rules_->HasTarget(name); }
