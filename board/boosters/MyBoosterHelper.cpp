@@ -8,7 +8,7 @@
 #include "board/engine/GridTable.h"
 #include "board/model/BaseGrid.h"
 #include "board/model/CandySprite.h"
-#include "board/model/SpecialPieces.h"
+#include "board/model/BombPieces.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

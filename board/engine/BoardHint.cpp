@@ -6,7 +6,7 @@
 #include "board/engine/BoardSprite.h"
 #include "board/engine/LevelRulesSeams.h"
 #include "board/engine/PieceNames.h"
-#include "board/model/SpecialPieces.h"
+#include "board/model/BombPieces.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

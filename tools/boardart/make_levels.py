@@ -205,27 +205,27 @@ def cell_entry(ch, pieces, spawn):
     return entry
 
 
-def level(number, spec):
-    rows = spec["map"]
-    colours = COLOURS[: spec["colours"]]
+def level(number, plan):
+    rows = plan["map"]
+    colours = COLOURS[: plan["colours"]]
     # The last entry of a spawn table gets one chance fewer than its weight, so none ends at 1.
     elements = [{"prefabName": c, "weight": 10} for c in colours]
     grids = []
     for r, row in enumerate(rows):
         for c, ch in enumerate(row):
             top = all(rows[k][c] == "." for k in range(r))
-            grids.append(cell_entry(ch, spec.get("pieces", {}), top and ch != "."))
+            grids.append(cell_entry(ch, plan.get("pieces", {}), top and ch != "."))
     additionals = [{"fileName": name, "row": row, "col": col, "width": w, "height": h}
-                   for name, row, col, w, h in spec.get("machines", [])]
+                   for name, row, col, w, h in plan.get("machines", [])]
     return {
         "Hard": "Hard" if number % 10 == 0 else "",
         "Mode": "Step",
-        "ModeVaule": spec["moves"],
+        "ModeVaule": plan["moves"],
         "HorizontalNumber": 1,
         "VerticalNumber": 1,
         "version": "1",
         "elements": elements,
-        "targets": [{"prefabName": name, "weight": count} for name, count in spec["goals"]],
+        "targets": [{"prefabName": name, "weight": count} for name, count in plan["goals"]],
         "additionals": additionals,
         "grids": grids,
     }
@@ -245,11 +245,11 @@ def dump(data):
 
 
 def main():
-    for number, spec in sorted(LEVELS.items()):
+    for number, plan in sorted(LEVELS.items()):
         bundle = "level_1_20" if number <= 20 else "level_21_40"
         path = ROOT / bundle / "Normals" / f"{number}.json"
         path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(dump(level(number, spec)))
+        path.write_text(dump(level(number, plan)))
     print(f"wrote levels {min(LEVELS)} to {max(LEVELS)}")
 
 

@@ -29,7 +29,7 @@
 #include "board/model/RattanFlower.h"
 #include "board/model/Roadblock.h"
 #include "board/model/SimpleExtras.h"
-#include "board/model/SpecialPieces.h"
+#include "board/model/BombPieces.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

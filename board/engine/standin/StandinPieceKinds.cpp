@@ -17,7 +17,7 @@
 #include "board/model/Roadblock.h"
 #include "board/model/SimpleExtras.h"
 #include "board/model/SortingSprite.h"
-#include "board/model/SpecialPieces.h"
+#include "board/model/BombPieces.h"
 
 namespace kestova {
 

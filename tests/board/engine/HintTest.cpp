@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "board/engine/BoardHint.h"
-#include "board/model/SpecialPieces.h"
+#include "board/model/BombPieces.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

@@ -25,7 +25,7 @@
 #include "board/model/Roadblock.h"
 #include "board/model/SimpleExtras.h"
 #include "board/model/SortingSprite.h"
-#include "board/model/SpecialPieces.h"
+#include "board/model/BombPieces.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/ArmatureAnimation.h"

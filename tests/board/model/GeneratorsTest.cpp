@@ -3,7 +3,7 @@
 #include "board/model/ColaMachine.h"
 #include "board/model/Collectibles.h"
 #include "board/model/HotDogMachine.h"
-#include "board/model/SpecialPieces.h"
+#include "board/model/BombPieces.h"
 #include "engine/render/ArmatureAnimation.h"
 #include "tests/board/model/PieceBoardFixture.h"
 

@@ -14,7 +14,7 @@
 #include "board/model/RattanFlower.h"
 #include "board/model/Roadblock.h"
 #include "board/model/SimpleExtras.h"
-#include "board/model/SpecialPieces.h"
+#include "board/model/BombPieces.h"
 #include "engine/render/ArmatureAnimation.h"
 #include "engine/render/SpriteRenderer.h"
 

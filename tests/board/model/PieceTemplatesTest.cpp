@@ -16,7 +16,7 @@
 #include "board/model/NormalElement.h"
 #include "board/model/RattanFlower.h"
 #include "board/model/Roadblock.h"
-#include "board/model/SpecialPieces.h"
+#include "board/model/BombPieces.h"
 #include "engine/render/ArmatureAnimation.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/board/model/LogCapture.h"

@@ -12,7 +12,7 @@
 #include "board/model/NormalElement.h"
 #include "board/model/RattanFlower.h"
 #include "board/model/Roadblock.h"
-#include "board/model/SpecialPieces.h"
+#include "board/model/BombPieces.h"
 #include "tests/board/model/LogCapture.h"
 #include "tests/board/model/PieceBoardFixture.h"
 

@@ -6,7 +6,7 @@
 
 #include "board/boosters/MyBoosterHelper.h"
 #include "board/model/BaseGrid.h"
-#include "board/model/SpecialPieces.h"
+#include "board/model/BombPieces.h"
 #include "tests/board/engine/PartsFixture.h"
 
 namespace kestova::test {

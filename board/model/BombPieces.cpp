@@ -1,4 +1,4 @@
-#include "board/model/SpecialPieces.h"
+#include "board/model/BombPieces.h"
 
 #include "board/model/BaseGrid.h"
 #include "board/model/PieceBoard.h"
