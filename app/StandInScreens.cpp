@@ -134,22 +134,8 @@ int RunStandInWindow(uint64_t seed, int frames) {
     if (!backend) return 1;
     engine::SdlBackend* sdl = backend.get();
     Systems systems(world, std::move(backend));
-    engine::RealTimeDriver driver(world);
     world.RaiseStart();
-    while (!world.quitRequested() && (frames < 0 || world.time().frameCount < frames)) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (DeliverLifecycleEvent(world, event)) continue;
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                sdl->SyncWithWindow();
-            engine::PixelSize window;
-            SDL_GetWindowSize(sdl->window(), &window.width, &window.height);
-            systems.input.HandleSdlEvent(event, sdl->OutputSize(), window);
-        }
-        if (world.quitRequested()) break;
-        driver.Tick();
-    }
-    if (!world.quitRequested()) world.RaiseQuit();
+    RunWindowFrames(world, *sdl, systems.input, frames);
     return 0;
 }
 
