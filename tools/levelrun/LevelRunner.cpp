@@ -1,5 +1,7 @@
 #include "tools/levelrun/LevelRunner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "board/engine/standin/StandinPieces.h"
 // The piece kinds the shipped templates name register themselves through their headers.
 #include "board/model/BaseElement.h"
+#include "board/model/BombPieces.h"
 #include "board/model/Bottle.h"
 #include "board/model/Box.h"
 #include "board/model/BoxGrassland.h"
@@ -29,7 +32,6 @@
 #include "board/model/RattanFlower.h"
 #include "board/model/Roadblock.h"
 #include "board/model/SimpleExtras.h"
-#include "board/model/BombPieces.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -47,54 +49,69 @@ std::string Strip(std::string name) {
     return name;
 }
 
-std::string CellText(const BaseGrid& cell) {
-    std::ostringstream out;
-    out << "(" << cell.Point.row << "," << cell.Point.col << ")";
-    out << (cell.Element ? Strip(cell.Element->gameObject().name()) : "-");
-    return out.str();
+std::string CellName(const BaseGrid& cell) {
+    return "(" + std::to_string(cell.Point.row) + "," + std::to_string(cell.Point.col) + ")";
 }
 
-// The rules' level screen with no player: fired special pieces leave the board until their effects
-// exist, the out-of-moves offer is declined, and every board event is counted and traced.
+std::string CellText(const BaseGrid& cell) {
+    return CellName(cell) + (cell.Element ? Strip(cell.Element->gameObject().name()) : "-");
+}
+
+// The rules' level screen with no player: the out-of-moves offer is declined, and every board event is
+// counted and traced.
 class RunnerScene : public RulesPlayScene {
 public:
     RunnerScene(engine::World& world, RunReport& report, bool trace)
         : RulesPlayScene(world), report_(report), trace_(trace) {}
 
     int frame = 0;
-    int detectionsThisMove = 0;
+    int stepsTaken = 0;
 
     void Trace(const std::string& event, const std::string& cells) {
         if (trace_)
             report_.trace.push_back(std::to_string(frame) + " " + event + (cells.empty() ? "" : " " + cells));
     }
 
-    void UpdateDetection(BoardSprite& board, BaseGrid& cell, bool isStay) override {
-        RulesPlayScene::UpdateDetection(board, cell, isStay);
+    // A move has been made: the next clearing is its own.
+    void StartMove() {
+        moveOpen_ = true;
+        firstClearFrame_ = -1;
     }
-    void UpdateDetection(BoardSprite& board, const MatchPoint& match) override {
-        const std::vector<BaseGrid*> cells = match.GetAllGrids();
-        std::string text;
-        for (BaseGrid* cell : cells) text += (text.empty() ? "" : " ") + CellText(*cell);
-        Trace("match", text);
-        if (cells.size() >= 4) ++report_.specials;
-        if (++detectionsThisMove > 1) ++report_.cascades;
-        RulesPlayScene::UpdateDetection(board, match);
+
+    void UseStep() override {
+        ++stepsTaken;
+        RulesPlayScene::UseStep();
+    }
+    // A single cell hit by a special piece's effect; it reports its piece like a match would.
+    bool ClearGrid2(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) override {
+        ++clearingCell_;
+        const bool cleared = RulesPlayScene::ClearGrid2(board, step_identifier, cell);
+        --clearingCell_;
+        return cleared;
+    }
+    // Every cleared match reports its pieces here once, naming its main cell.
+    void CollectNumber(const std::string& name, int number, engine::Vec3 position) override {
+        RulesPlayScene::CollectNumber(name, number, position);
+        if (clearingCell_ > 0) return;
+        BaseGrid* cell = CellAt(position);
+        const bool forming = cell && cell->IsCompositing;
+        if (forming) ++report_.specials;
+        if (Clearing()) ++report_.cascades;
+        if (trace_) {
+            std::string text = cell ? CellName(*cell) + Strip(name) : Strip(name);
+            text += " " + std::to_string(number);
+            Trace(forming ? "match-special" : "match", text);
+        }
     }
     void CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) override {
         Trace("fire", CellText(cell));
-        board.PieceBoard::CreateBooster(step_identifier, cell);
+        Clearing();
+        RulesPlayScene::CreateBooster(board, step_identifier, cell);
     }
     void CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2) override {
         Trace("fire-pair", CellText(grid1) + " " + CellText(grid2));
-        const std::string step = board.world().random().NewGuid();
-        board.PieceBoard::CreateBooster(step, grid1);
-        board.PieceBoard::CreateBooster(step, grid2);
-    }
-    void StartShuffle(BoardSprite& board) override {
-        ++report_.shuffles;
-        Trace("shuffle", "");
-        RulesPlayScene::StartShuffle(board);
+        Clearing();
+        RulesPlayScene::CreateBooster(board, grid1, grid2);
     }
     void ShowOutOfMoves(const std::string& title, const GoalCounts& goals, int append_step_number,
                         int faildNumber, OutOfMovesAnswer answer) override {
@@ -103,8 +120,28 @@ public:
     }
 
 private:
+    // Whether a clearing now is a cascade: anything after the frame of a move's first clearing, and
+    // anything the board clears on its own before the first move.
+    bool Clearing() {
+        if (!moveOpen_) return true;
+        if (firstClearFrame_ < 0) firstClearFrame_ = frame;
+        return frame != firstClearFrame_;
+    }
+    BaseGrid* CellAt(engine::Vec3 position) {
+        BoardSprite* board = Board();
+        if (!board) return nullptr;
+        for (BaseGrid* cell : board->VisableList()) {
+            const engine::Vec3 at = cell->transform().position();
+            if (std::abs(at.x - position.x) < 1e-3f && std::abs(at.y - position.y) < 1e-3f) return cell;
+        }
+        return nullptr;
+    }
+
     RunReport& report_;
     bool trace_;
+    int clearingCell_ = 0;
+    bool moveOpen_ = false;
+    int firstClearFrame_ = -1;
 };
 
 std::optional<LevelConfig> ReadLevelFile(const std::string& path) {
@@ -122,6 +159,35 @@ std::optional<LevelConfig> ReadLevelFile(const std::string& path) {
 
 bool Settled(BoardSprite& board) {
     return !board.isSteping && BoardGravity(board).IsStepCompleted(false);
+}
+
+bool IsRefused(const HintResult& move, const std::vector<std::pair<Point, Point>>& refused) {
+    const BaseGrid* main = move.MainGrid.get();
+    const BaseGrid* to = move.ToGrid.get();
+    if (!main) return true;
+    const Point other = to ? to->Point : main->Point;
+    return std::find(refused.begin(), refused.end(), std::pair{main->Point, other}) != refused.end();
+}
+
+// The policy's move among those the board has not turned down; none when there is no such move.
+std::optional<HintResult> ChooseMove(BoardSprite& board, MovePolicy policy,
+                                     const std::vector<std::pair<Point, Point>>& refused) {
+    std::vector<HintResult> all = BoardHint::FindHints(board);
+    if (policy == MovePolicy::Random) {
+        std::erase_if(all, [&](const HintResult& move) { return IsRefused(move, refused); });
+        if (all.empty()) return std::nullopt;
+        return all[std::size_t(board.world().random().Range(0, int(all.size())))];
+    }
+    // The hint's ranking: every move scored once, best first, ties in search order.
+    std::vector<std::pair<int, std::size_t>> ranked;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        ranked.emplace_back(BoardHint::Score(board, all[i], board.world().random()), i);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& x, const auto& y) { return x.first > y.first; });
+    for (const auto& [score, index] : ranked) {
+        if (!IsRefused(all[index], refused)) return std::move(all[index]);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -164,7 +230,10 @@ RunReport RunLevel(const RunOptions& options) {
     };
     for (int n = 0; n < limit && !scene->IsRunning(); ++n) step();
     int unsettled = 0;  // frames the board has stayed unsettled
-    int sinceMove = 0;  // frames since the last move
+    int sinceMove = 0;  // frames since the last move the board took
+    bool shuffling = board->isShuffling;
+    // Moves the board turned down since its last move; the runner then plays its next choice.
+    std::vector<std::pair<Point, Point>> refused;
     while (!scene->LevelResult()) {
         if (!scene->IsRunning() || unsettled >= limit || sinceMove >= limit) {
             report.watchdog = true;
@@ -172,31 +241,37 @@ RunReport RunLevel(const RunOptions& options) {
             break;
         }
         const bool settled = sinceMove > 2 && Settled(*board);
-        if (settled && scene->IsStepable()) {
-            std::optional<HintResult> move;
-            if (options.policy == MovePolicy::Greedy) {
-                move = BoardHint::FindBestHintResult(*board);
-            } else {
-                std::vector<HintResult> all = BoardHint::FindHints(*board);
-                if (!all.empty()) move = all[std::size_t(world.random().Range(0, int(all.size())))];
-            }
-            BaseGrid* main = move ? move->MainGrid.get() : nullptr;
-            if (main) {
-                scene->detectionsThisMove = 0;
-                if (BaseGrid* to = move->ToGrid.get()) {
+        if (settled && !board->isShuffling && scene->IsStepable()) {
+            std::optional<HintResult> move = ChooseMove(*board, options.policy, refused);
+            if (BaseGrid* main = move ? move->MainGrid.get() : nullptr) {
+                BaseGrid* to = move->ToGrid.get();
+                const int before = scene->stepsTaken;
+                scene->StartMove();
+                if (to) {
                     scene->Trace("swap", CellText(*main) + " " + CellText(*to));
                     board->SwapMatched(main, to);
                 } else {
                     scene->Trace("tap", CellText(*main));
                     board->DoubleClickGrid(*main);
                 }
-                sinceMove = 0;
-                unsettled = 0;
+                if (scene->stepsTaken != before) {
+                    sinceMove = 0;
+                    unsettled = 0;
+                    refused.clear();
+                } else {
+                    scene->Trace("refused", "");
+                    refused.emplace_back(main->Point, to ? to->Point : main->Point);
+                }
             }
         }
         step();
         ++sinceMove;
         unsettled = Settled(*board) ? 0 : unsettled + 1;
+        if (board->isShuffling && !shuffling) {
+            ++report.shuffles;
+            scene->Trace("shuffle", "");
+        }
+        shuffling = board->isShuffling;
     }
     if (const auto& result = scene->LevelResult()) {
         report.won = result->completed;
