@@ -231,7 +231,7 @@ RunReport RunLevel(const RunOptions& options) {
     for (int n = 0; n < limit && !scene->IsRunning(); ++n) step();
     int unsettled = 0;  // frames the board has stayed unsettled
     int sinceMove = 0;  // frames since the last move the board took
-    bool shuffling = board->isShuffling;
+    bool shuffling = false;
     // Moves the board turned down since its last move; the runner then plays its next choice.
     std::vector<std::pair<Point, Point>> refused;
     while (!scene->LevelResult()) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/board/engine/BoardFixture.h"
 #include "tools/levelrun/LevelRunner.h"
 
 namespace kestova::test {
@@ -76,6 +77,58 @@ TEST_P(Golden, GreedyTraceMatchesTheCommittedOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Golden, ::testing::Values(1, 2, 5));
+
+// A small level file with one move's budget and a goal the board cannot reach.
+std::filesystem::path WriteOneMoveLevel(const std::string& name, const std::vector<std::string>& rows) {
+    const auto path = std::filesystem::temp_directory_path() / ("levelrun_" + name + ".json");
+    std::ofstream(path) << BoardFixture::LevelText(
+        rows, 1, 1, R"({"Mode": "Step", "ModeVaule": 1, "targets": [{"prefabName": "Apple", "weight": 30}]})");
+    return path;
+}
+
+int CountEvents(const RunReport& report, const std::string& event) {
+    int n = 0;
+    for (const std::string& line : report.trace) {
+        const auto at = line.find(' ');
+        if (line.compare(at + 1, event.size() + 1, event + " ") == 0 || line.substr(at + 1) == event) ++n;
+    }
+    return n;
+}
+
+struct CounterCase {
+    const char* name;
+    std::vector<std::string> rows;
+    int specials, cascades, shuffles;
+};
+
+TEST(LevelRun, CountersOnBoardsWithAKnownOutcome) {
+    const CounterCase cases[] = {
+        // Book into the third row: one plain match, nothing falls into a new one.
+        {"plain", {"F E C A E", "D C B D A", "B B E C C", "E F D F E"}, 0, 0, 0},
+        // Four Books in a row form a line piece; the first column then drops into three Flowers.
+        {"special_then_cascade", {"F E C A E", "F C B D A", "B B E B C", "F E F C F"}, 1, 1, 0},
+        // No move at all: the board is shuffled once before the only move.
+        {"no_move", {"A B C D", "C D A B", "A B C D"}, 0, -1, 1},
+    };
+    for (const CounterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options;
+        options.levelFile = WriteOneMoveLevel(c.name, c.rows).string();
+        options.trace = true;
+        RunReport report = RunLevel(options);
+        ASSERT_FALSE(report.refused);
+        ASSERT_FALSE(report.watchdog);
+        EXPECT_EQ(report.movesUsed, 1);
+        EXPECT_FALSE(report.won);
+        EXPECT_EQ(report.specials, c.specials);
+        EXPECT_EQ(report.specials, CountEvents(report, "match-special"));
+        if (c.cascades >= 0) {
+            EXPECT_EQ(report.cascades, c.cascades);
+        }
+        EXPECT_EQ(report.shuffles, c.shuffles);
+        EXPECT_EQ(report.shuffles, CountEvents(report, "shuffle"));
+    }
+}
 
 TEST(LevelRun, RefusedLevelFileIsReported) {
     const auto path = std::filesystem::temp_directory_path() / "levelrun_refused.json";
