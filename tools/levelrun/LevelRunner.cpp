@@ -234,13 +234,14 @@ RunReport RunLevel(const RunOptions& options) {
     bool shuffling = false;
     // Moves the board turned down since its last move; the runner then plays its next choice.
     std::vector<std::pair<Point, Point>> refused;
+    bool calm = Settled(*board);  // the settled test, once a frame
     while (!scene->LevelResult()) {
         if (!scene->IsRunning() || unsettled >= limit || sinceMove >= limit) {
             report.watchdog = true;
             scene->Trace("watchdog", "");
             break;
         }
-        const bool settled = sinceMove > 2 && Settled(*board);
+        const bool settled = sinceMove > 2 && calm;
         if (settled && !board->isShuffling && scene->IsStepable()) {
             std::optional<HintResult> move = ChooseMove(*board, options.policy, refused);
             if (BaseGrid* main = move ? move->MainGrid.get() : nullptr) {
@@ -266,7 +267,8 @@ RunReport RunLevel(const RunOptions& options) {
         }
         step();
         ++sinceMove;
-        unsettled = Settled(*board) ? 0 : unsettled + 1;
+        calm = Settled(*board);
+        unsettled = calm ? 0 : unsettled + 1;
         if (board->isShuffling && !shuffling) {
             ++report.shuffles;
             scene->Trace("shuffle", "");
