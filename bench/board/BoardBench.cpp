@@ -14,11 +14,12 @@
 namespace kestova::test {
 namespace {
 
-// 13 rows of 9 colour pieces with no open match.
+// A whole page, 9 rows of 13 colour pieces, with no open match.
 std::vector<std::string> FullBoard() {
-    static const char* rows[] = {"A B C D A B C D A", "C D A B C D A B C", "B C D A B C D A B"};
+    static const char* rows[] = {"A B C D A B C D A B C D A", "C D A B C D A B C D A B C",
+                                 "B C D A B C D A B C D A B"};
     std::vector<std::string> out;
-    for (int r = 0; r < 13; ++r) out.emplace_back(rows[r % 3]);
+    for (int r = 0; r < 9; ++r) out.emplace_back(rows[r % 3]);
     return out;
 }
 

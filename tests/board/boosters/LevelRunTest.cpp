@@ -1,6 +1,7 @@
 // The headless level runner: reproducible runs, committed traces, refused files and the watchdog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,17 +73,20 @@ TEST_P(Golden, GreedyTraceMatchesTheCommittedOne) {
     std::vector<std::string> golden = ReadTrace(path);
     ASSERT_FALSE(golden.empty()) << path;
     RunReport report = PlayRun(level, 1, MovePolicy::Greedy);
-    ASSERT_EQ(report.trace.size(), golden.size());
-    for (std::size_t i = 0; i < golden.size(); ++i) ASSERT_EQ(report.trace[i], golden[i]) << "line " << i;
+    // The first line that differs says where the game went another way.
+    const std::size_t common = std::min(report.trace.size(), golden.size());
+    for (std::size_t i = 0; i < common; ++i) ASSERT_EQ(report.trace[i], golden[i]) << "line " << i + 1;
+    EXPECT_EQ(report.trace.size(), golden.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Golden, ::testing::Values(1, 2, 5));
+INSTANTIATE_TEST_SUITE_P(Levels, Golden, ::testing::Values(1, 2, 5, 31));
 
 // A small level file with one move's budget and a goal the board cannot reach.
 std::filesystem::path WriteOneMoveLevel(const std::string& name, const std::vector<std::string>& rows) {
     const auto path = std::filesystem::temp_directory_path() / ("levelrun_" + name + ".json");
     std::ofstream(path) << BoardFixture::LevelText(
-        rows, 1, 1, R"({"Mode": "Step", "ModeVaule": 1, "targets": [{"prefabName": "Apple", "weight": 30}]})");
+        rows, 1, 1,
+        R"({"Mode": "Step", "ModeVaule": 1, "targets": [{"prefabName": "Apple", "weight": 30}]})");
     return path;
 }
 
