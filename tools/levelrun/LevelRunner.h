@@ -26,11 +26,16 @@ struct RunReport {
     bool won = false;
     int movesUsed = 0;
     int movesLeft = 0;
-    int goalsLeft = 0;
+    int goalsLeft = 0;  // pieces still wanted by the goals at the end, summed over the goals
+    // Special pieces formed by matches: a match that clears with a special piece forming on its cell.
     int specials = 0;
+    // No-move shuffles the board started, the one that gives the level up included.
     int shuffles = 0;
+    // Matches cleared on a later frame than a move's first clearing (a swap's own matches or a fired
+    // piece): those of falling and refilled pieces, of effects' aftermath and of a shuffle's detection
+    // pass; matches the board clears before the first move count too.
     int cascades = 0;
-    int frames = 0;
+    int frames = 0;  // fixed 1/60 s frames from the level's opening to its end
     double GameSeconds() const { return frames / 60.0; }
     std::vector<std::string> trace;  // one line per board event
 };

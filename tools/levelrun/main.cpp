@@ -22,6 +22,15 @@ bool ParseInt(const std::string& text, long long& out) {
     return !text.empty() && end && *end == '\0';
 }
 
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.flush();
+    if (out) return true;
+    std::cerr << "levelrun: cannot write " << path << "\n";
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +99,10 @@ int main(int argc, char** argv) {
                   wins, double(wins) / double(runs), double(movesLeft) / double(runs));
     csv << summary << '\n';
     std::cout << csv.str();
-    if (!csvPath.empty()) std::ofstream(csvPath) << csv.str();
-    if (!tracePath.empty()) std::ofstream(tracePath) << trace.str();
+    // An output file that cannot be written fails the command rather than passing for a clean run.
+    bool written = true;
+    if (!csvPath.empty()) written = WriteFile(csvPath, csv.str()) && written;
+    if (!tracePath.empty()) written = WriteFile(tracePath, trace.str()) && written;
+    if (!written) return 3;
     return watchdogs ? 1 : 0;
 }

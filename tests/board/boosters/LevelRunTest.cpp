@@ -1,10 +1,14 @@
 // The headless level runner: reproducible runs, committed traces, refused files and the watchdog.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -153,6 +157,69 @@ TEST(LevelRun, BoardThatNeverSettlesInTimeTripsTheWatchdog) {
     RunReport report = RunLevel(options);
     EXPECT_TRUE(report.watchdog);
     EXPECT_FALSE(report.won);
+}
+
+struct Command {
+    int exitCode = -1;
+    std::string out;
+};
+
+Command RunCommand(const std::string& args) {
+    Command result;
+    FILE* pipe = popen((std::string(KESTOVA_LEVELRUN) + " " + args + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(LevelRunCommand, PrintsOneRowPerRunAndASummary) {
+    const auto csvPath = std::filesystem::temp_directory_path() / "levelrun_rows.csv";
+    const auto tracePath = std::filesystem::temp_directory_path() / "levelrun_rows.txt";
+    Command run = RunCommand("--level 1 --seed 5 --runs 2 --policy random --csv " + csvPath.string() +
+                             " --trace " + tracePath.string());
+    ASSERT_EQ(run.exitCode, 0);
+    std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(
+        lines[0],
+        "run,seed,result,moves_used,moves_left,goals_left,specials,shuffles,cascades,game_seconds,frames");
+    EXPECT_TRUE(lines[1].starts_with("0,5,")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("1,6,")) << lines[2];
+    EXPECT_TRUE(lines[3].starts_with("# runs 2, wins ")) << lines[3];
+    std::ifstream csv(csvPath);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(csv), {}), run.out);
+    // The second run's trace is the one the library plays for its seed.
+    std::vector<std::string> traced = ReadTrace(tracePath);
+    RunReport second = PlayRun(1, 6, MovePolicy::Random);
+    ASSERT_GE(traced.size(), second.trace.size());
+    EXPECT_TRUE(
+        std::equal(second.trace.begin(), second.trace.end(), traced.end() - long(second.trace.size())));
+}
+
+TEST(LevelRunCommand, ExitCodesForRefusedInput) {
+    const auto broken = std::filesystem::temp_directory_path() / "levelrun_broken.json";
+    std::ofstream(broken) << "{\"Mode\": 7";
+    const struct {
+        std::string args;
+        int exitCode;
+    } cases[] = {
+        {"--level " + broken.string() + " --seed 1 --runs 1 --policy greedy", 2},
+        {"--level 999 --seed 1 --runs 1 --policy greedy", 2},
+        {"--level 1 --seed 1 --runs 1 --policy clever", 2},
+        {"--level 1 --seed 1 --runs 0 --policy greedy", 2},
+        {"--level 1 --seed 1 --runs 1 --policy greedy --csv /nonexistent-dir/out.csv", 3},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunCommand(c.args).exitCode, c.exitCode) << c.args;
 }
 
 }  // namespace
