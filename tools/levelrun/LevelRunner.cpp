@@ -82,6 +82,16 @@ public:
         ++stepsTaken;
         RulesPlayScene::UseStep();
     }
+    // The board sounds every match it clears just before clearing it, and a shape that turns out to
+    // clear nothing the same way; the swap hands in both kinds.
+    void PlaySound(std::string_view clip) override {
+        if (clip.starts_with("eliminate_")) ++matchesSounded_;
+        WithBoardParts<StandinPlayScene>::PlaySound(clip);
+    }
+    void UpdateDetection(BoardSprite& board, const MatchPoint& match) override {
+        RulesPlayScene::UpdateDetection(board, match);
+        if ((!match.IsMatch() || !match.MainGrid) && matchesSounded_ > 0) --matchesSounded_;
+    }
     // A single cell hit by a special piece's effect; it reports its piece like a match would.
     bool ClearGrid2(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) override {
         ++clearingCell_;
@@ -89,10 +99,12 @@ public:
         --clearingCell_;
         return cleared;
     }
-    // Every cleared match reports its pieces here once, naming its main cell.
+    // A cleared match reports its pieces here once, naming its main cell; so do the pieces that
+    // special-piece effects remove, one by one and unsounded.
     void CollectNumber(const std::string& name, int number, engine::Vec3 position) override {
         RulesPlayScene::CollectNumber(name, number, position);
-        if (clearingCell_ > 0) return;
+        if (matchesSounded_ == 0 || clearingCell_ > 0) return;
+        --matchesSounded_;
         BaseGrid* cell = CellAt(position);
         const bool forming = cell && cell->IsCompositing;
         if (forming) ++report_.specials;
@@ -139,6 +151,7 @@ private:
 
     RunReport& report_;
     bool trace_;
+    int matchesSounded_ = 0;  // matches sounded and not yet cleared
     int clearingCell_ = 0;
     bool moveOpen_ = false;
     int firstClearFrame_ = -1;
