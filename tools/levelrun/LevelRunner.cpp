@@ -222,6 +222,13 @@ RunReport RunLevel(const RunOptions& options) {
     cameraObject.transform().SetPosition({0, 0, -10});
     cameraObject.AddComponent<engine::Camera>().orthographicSize = 9.4f;
     StandinTemplates templates(ContentAssets::DefaultContentDir());
+    // Without the board's templates every level would open empty and end as a plain loss.
+    if (!templates.assets().FindText("Grids/NormalGrid.prefab")) {
+        engine::LogError("No board templates under " + ContentAssets::DefaultContentDir().string() +
+                         "; run from the project folder or set KESTOVA_CONTENT_DIR");
+        report.refused = true;
+        return report;
+    }
     auto scene = std::make_unique<RunnerScene>(world, report, options.trace);
     BoardSprite* board = nullptr;
     if (file) {

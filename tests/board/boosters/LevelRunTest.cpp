@@ -85,12 +85,13 @@ TEST_P(Golden, GreedyTraceMatchesTheCommittedOne) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, Golden, ::testing::Values(1, 2, 5, 31));
 
-// A small level file with one move's budget and a goal the board cannot reach.
-std::filesystem::path WriteOneMoveLevel(const std::string& name, const std::vector<std::string>& rows) {
+// A small level file with a budget of `moves` and a goal the board cannot reach.
+std::filesystem::path WriteLevel(const std::string& name, const std::vector<std::string>& rows,
+                                 int moves = 1) {
     const auto path = std::filesystem::temp_directory_path() / ("levelrun_" + name + ".json");
-    std::ofstream(path) << BoardFixture::LevelText(
-        rows, 1, 1,
-        R"({"Mode": "Step", "ModeVaule": 1, "targets": [{"prefabName": "Apple", "weight": 30}]})");
+    const std::string rules = R"({"Mode": "Step", "ModeVaule": )" + std::to_string(moves) +
+                              R"(, "targets": [{"prefabName": "Apple", "weight": 30}]})";
+    std::ofstream(path) << BoardFixture::LevelText(rows, 1, 1, rules);
     return path;
 }
 
@@ -121,7 +122,7 @@ TEST(LevelRun, CountersOnBoardsWithAKnownOutcome) {
     for (const CounterCase& c : cases) {
         SCOPED_TRACE(c.name);
         RunOptions options;
-        options.levelFile = WriteOneMoveLevel(c.name, c.rows).string();
+        options.levelFile = WriteLevel(c.name, c.rows).string();
         options.trace = true;
         RunReport report = RunLevel(options);
         ASSERT_FALSE(report.refused);
@@ -136,6 +137,26 @@ TEST(LevelRun, CountersOnBoardsWithAKnownOutcome) {
         EXPECT_EQ(report.shuffles, c.shuffles);
         EXPECT_EQ(report.shuffles, CountEvents(report, "shuffle"));
     }
+}
+
+// The hint offers a bomb's swap across a wall, which the board turns down; the runner then plays its
+// next choice instead of asking again until the watchdog trips.
+TEST(LevelRun, AMoveTheBoardTurnsDownGivesWayToTheNextOne) {
+    // Four Books in a row form a line piece beside a wall on its right.
+    const auto path =
+        WriteLevel("walled_bomb", {"F E C A E", "F C B D A", "B B E+TrumpWallRight B C", "F E F C F"}, 2);
+    int turnedDown = 0;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        RunOptions options;
+        options.levelFile = path.string();
+        options.seed = seed;
+        options.trace = true;
+        RunReport report = RunLevel(options);
+        ASSERT_FALSE(report.watchdog) << "seed " << seed;
+        EXPECT_EQ(report.movesUsed, 2) << "seed " << seed;
+        turnedDown += CountEvents(report, "refused");
+    }
+    EXPECT_GT(turnedDown, 0);
 }
 
 TEST(LevelRun, RefusedLevelFileIsReported) {
@@ -164,9 +185,11 @@ struct Command {
     std::string out;
 };
 
-Command RunCommand(const std::string& args) {
+// Runs the command with `args`, after the environment settings `env` ("NAME=value ...").
+Command RunCommand(const std::string& args, const std::string& env = "") {
     Command result;
-    FILE* pipe = popen((std::string(KESTOVA_LEVELRUN) + " " + args + " 2>/dev/null").c_str(), "r");
+    const std::string line = env + (env.empty() ? "" : " ") + KESTOVA_LEVELRUN + " " + args + " 2>/dev/null";
+    FILE* pipe = popen(line.c_str(), "r");
     if (!pipe) return result;
     char buffer[4096];
     for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
@@ -212,14 +235,16 @@ TEST(LevelRunCommand, ExitCodesForRefusedInput) {
     const struct {
         std::string args;
         int exitCode;
+        std::string env = "";
     } cases[] = {
         {"--level " + broken.string() + " --seed 1 --runs 1 --policy greedy", 2},
         {"--level 999 --seed 1 --runs 1 --policy greedy", 2},
         {"--level 1 --seed 1 --runs 1 --policy clever", 2},
         {"--level 1 --seed 1 --runs 0 --policy greedy", 2},
         {"--level 1 --seed 1 --runs 1 --policy greedy --csv /nonexistent-dir/out.csv", 3},
+        {"--level 1 --seed 1 --runs 1 --policy greedy", 2, "KESTOVA_CONTENT_DIR=/nonexistent-dir"},
     };
-    for (const auto& c : cases) EXPECT_EQ(RunCommand(c.args).exitCode, c.exitCode) << c.args;
+    for (const auto& c : cases) EXPECT_EQ(RunCommand(c.args, c.env).exitCode, c.exitCode) << c.env << c.args;
 }
 
 }  // namespace
