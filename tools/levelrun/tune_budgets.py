@@ -6,12 +6,15 @@ same moves whatever the budget, so the share of runs that won within B moves is 
 would have with budget B. The budget chosen is the one whose pass rate is closest to a target that falls
 in a straight line from the first level to the last, never above the level before it and never zero.
 
-Usage: tools/levelrun/tune_budgets.py [--runs N] [--write] [--first L] [--last L]
+Usage: tools/levelrun/tune_budgets.py [--runs N] [--write] [--first L] [--last L] [--max-budget B]
+                                     [--save plays.json | --load plays.json]
 Without --write it only prints the table; with it, it rewrites the "ModeVaule" of each level file.
+--save keeps the moves every run needed, so that --load can choose again without playing.
 """
 import argparse
 import csv
 import io
+import json
 import os
 import re
 import subprocess
@@ -50,8 +53,8 @@ def pass_rate(moves, budget):
     return sum(1 for m in moves if m is not None and m <= budget) / len(moves)
 
 
-def choose(moves, target, ceiling):
-    wins = sorted(m for m in moves if m is not None)
+def choose(moves, target, ceiling, most):
+    wins = sorted(m for m in moves if m is not None and m <= most)
     if not wins:
         return None
     best = None
@@ -72,21 +75,32 @@ def main():
     parser.add_argument("--top", type=float, default=1.0, help="target pass rate of level 1")
     parser.add_argument("--bottom", type=float, default=0.35, help="target pass rate of level 40")
     parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--max-budget", type=int, default=100, help="the most moves a level may give")
+    parser.add_argument("--save")
+    parser.add_argument("--load")
     parser.add_argument("--write", action="store_true")
     parser.add_argument("--binary", default=os.path.join(ROOT, "build", "tools", "levelrun", "levelrun"))
     args = parser.parse_args()
 
     levels = list(range(args.first, args.last + 1))
-    with tempfile.TemporaryDirectory() as workdir, ThreadPoolExecutor(args.jobs) as pool:
-        results = dict(zip(levels, pool.map(lambda n: moves_to_win(args.binary, n, args.runs, workdir), levels)))
+    if args.load:
+        with open(args.load, encoding="utf-8") as f:
+            results = {int(level): moves for level, moves in json.load(f).items()}
+    else:
+        with tempfile.TemporaryDirectory() as workdir, ThreadPoolExecutor(args.jobs) as pool:
+            plays = pool.map(lambda n: moves_to_win(args.binary, n, args.runs, workdir), levels)
+            results = dict(zip(levels, plays))
+    if args.save:
+        with open(args.save, "w", encoding="utf-8") as f:
+            json.dump(results, f)
 
     ceiling = 1.0
     print("level,target,budget,pass_rate")
     for level in levels:
         target = args.top + (args.bottom - args.top) * (level - 1) / 39
-        budget = choose(results[level], target, ceiling)
+        budget = choose(results[level], target, ceiling, args.max_budget)
         if budget is None:
-            print(f"{level},{target:.3f},,0.000  # never won", file=sys.stdout)
+            print(f"{level},{target:.3f},,0.000  # never won within {args.max_budget} moves")
             continue
         rate = pass_rate(results[level], budget)
         # A level that cannot reach its target does not hold the later ones down.
