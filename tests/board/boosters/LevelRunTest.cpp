@@ -42,6 +42,15 @@ std::vector<std::string> ReadTrace(const std::filesystem::path& path) {
     return lines;
 }
 
+int CountEvents(const RunReport& report, const std::string& event) {
+    int n = 0;
+    for (const std::string& line : report.trace) {
+        const auto at = line.find(' ');
+        if (line.compare(at + 1, event.size() + 1, event + " ") == 0 || line.substr(at + 1) == event) ++n;
+    }
+    return n;
+}
+
 TEST(LevelRun, SameSeedAndPolicyGiveTheSameTrace) {
     for (MovePolicy policy : {MovePolicy::Greedy, MovePolicy::Random}) {
         RunReport first = PlayRun(3, 11, policy);
@@ -59,14 +68,19 @@ TEST(LevelRun, AnotherSeedPlaysAnotherGame) {
 }
 
 TEST(LevelRun, MovesAreCountedAgainstTheBudget) {
-    RunReport report = PlayRun(1, 1, MovePolicy::Greedy);
-    ASSERT_FALSE(report.watchdog);
-    int moves = 0;
-    for (const std::string& line : report.trace) {
-        if (line.find(" swap ") != std::string::npos || line.find(" tap ") != std::string::npos) ++moves;
+    // A level won early and one that runs out of moves.
+    for (int level : {1, 5}) {
+        SCOPED_TRACE(level);
+        RunReport report = PlayRun(level, 1, MovePolicy::Greedy);
+        ASSERT_FALSE(report.watchdog);
+        const int moves =
+            CountEvents(report, "swap") + CountEvents(report, "tap") - CountEvents(report, "refused");
+        EXPECT_EQ(moves, report.movesUsed);
+        if (!report.won) {
+            EXPECT_EQ(report.movesLeft, 0);
+        }
+        EXPECT_EQ(report.trace.back().substr(report.trace.back().find(' ') + 1), report.won ? "won" : "lost");
     }
-    EXPECT_EQ(moves, report.movesUsed);
-    EXPECT_EQ(report.trace.back().substr(report.trace.back().find(' ') + 1), report.won ? "won" : "lost");
 }
 
 class Golden : public ::testing::TestWithParam<int> {};
@@ -93,15 +107,6 @@ std::filesystem::path WriteLevel(const std::string& name, const std::vector<std:
                               R"(, "targets": [{"prefabName": "Apple", "weight": 30}]})";
     std::ofstream(path) << BoardFixture::LevelText(rows, 1, 1, rules);
     return path;
-}
-
-int CountEvents(const RunReport& report, const std::string& event) {
-    int n = 0;
-    for (const std::string& line : report.trace) {
-        const auto at = line.find(' ');
-        if (line.compare(at + 1, event.size() + 1, event + " ") == 0 || line.substr(at + 1) == event) ++n;
-    }
-    return n;
 }
 
 struct CounterCase {
