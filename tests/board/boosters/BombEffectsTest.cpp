@@ -396,5 +396,22 @@ TEST(SpecialEffects, ASwappedBombOnAPlayingBoardFiresItsEffectAndTheBoardSettles
     EXPECT_FALSE(BaseBooster::AnyAlive(*f.board));
 }
 
+TEST(SpecialEffects, EveryEffectTemplateParsesWithItsEffectOnTheRoot) {
+    engine::ScopedLogCapture log;
+    PartsFixture f;
+    int count = 0;
+    for (const std::string& name : f.assets->NamesUnder("")) {
+        if (!name.ends_with("booster.prefab")) continue;
+        SCOPED_TRACE(name);
+        ++count;
+        engine::GameObject* made = f.templates->Instantiate(name, nullptr);
+        ASSERT_NE(made, nullptr);
+        EXPECT_NE(made->GetComponent<BaseBooster>(), nullptr);
+        f.world().Destroy(*made);
+    }
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
 }  // namespace
 }  // namespace kestova::test
