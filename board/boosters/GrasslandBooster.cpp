@@ -101,7 +101,7 @@ void GrasslandBooster::Running(LandingAction) {
 
 bool GrasslandBooster::DestoryGrid(BaseGrid& baseGrid, bool isGrasslandGrid, std::vector<BaseGrid*>& grids) {
     CandyHelper::CreatorLight(baseGrid);
-    return HitCell(baseGrid, isGrasslandGrid, grids, true);
+    return line_sweep::Stops(baseGrid, [&] { return HitCell(baseGrid, isGrasslandGrid, grids, true); });
 }
 
 std::vector<BaseGrid*> GrasslandBooster::GetGrids() {

@@ -50,7 +50,7 @@ void LineBombBooster::Running(LandingAction) {
 
 bool LineBombBooster::DestoryGrid(BaseGrid& baseGrid, bool isGrasslandGrid, std::vector<BaseGrid*>& grids) {
     CandyHelper::CreatorLight(baseGrid);
-    return HitCell(baseGrid, isGrasslandGrid, grids, true);
+    return line_sweep::Stops(baseGrid, [&] { return HitCell(baseGrid, isGrasslandGrid, grids, true); });
 }
 
 std::vector<BaseGrid*> LineBombBooster::GetGrids() {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board/engine/BoardSprite.h"
+#include "board/model/BaseElement.h"
 #include "board/model/BaseGrid.h"
 #include "engine/core/World.h"
 
@@ -77,6 +78,13 @@ std::vector<BaseGrid*> Reach(BoardSprite& board, Point point, bool isVertical, b
         for (int col = 0; col < table->cols(); ++col) points.emplace_back(point.row, col);
     }
     return board.GetVisableGrids(points);
+}
+
+bool Stops(BaseGrid& cell, const std::function<bool()>& hit) {
+    const engine::Handle<BaseElement> piece = cell.Element;
+    const bool blocker = piece && piece->BlockMatch();
+    // An overlay that takes the hit leaves the piece in place, so a vanished blocker was hit itself.
+    return hit() || (blocker && !piece);
 }
 
 std::vector<engine::Handle<BaseGrid>> Hold(const std::vector<BaseGrid*>& cells) {
