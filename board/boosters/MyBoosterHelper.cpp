@@ -6,15 +6,16 @@
 #include "board/boosters/BombBooster.h"
 #include "board/boosters/ButterflyBooster.h"
 #include "board/boosters/CrossBooster.h"
+#include "board/boosters/GrasslandBooster.h"
+#include "board/boosters/LineBombBooster.h"
 #include "board/boosters/MergaBombBooster.h"
 #include "board/boosters/SuperBombBooster.h"
+#include "board/boosters/SuperLineBooster.h"
 #include "board/engine/BoardDelay.h"
 #include "board/engine/BoardSprite.h"
-#include "board/engine/GridTable.h"
 #include "board/model/BaseGrid.h"
 #include "board/model/BoardSpriteHelper.h"
 #include "board/model/BombPieces.h"
-#include "board/model/CandySprite.h"
 #include "board/model/ParticleSystemHelper.h"
 #include "board/model/PieceTween.h"
 #include "engine/core/Log.h"
@@ -107,52 +108,8 @@ void MoveThrough(BaseElement* piece, std::vector<std::pair<engine::Vec3, float>>
     }
 }
 
-// ---- Stand-in line effects: they clear at once until the line effects are built in. ----
-
-bool Blocks(const BaseElement* element) {
-    const auto* candy = dynamic_cast<const CandySprite*>(element);
-    return candy && candy->BlockMatch();
-}
-
-void HitCell(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) {
-    if (IsSpecial(cell.Element.get())) {
-        MyBoosterHelper::CreateBooster(board, step_identifier, cell);
-        board.GridElementMatched(cell);
-    }
-    board.ClearGrid2(step_identifier, cell);
-}
-
-void Rocket(BoardSprite& board, const std::string& step_identifier, Point from, int dRow, int dCol) {
-    const GridTable& table = *board.GetVisableGrids();
-    for (Point point = from; table.Contains(point.row, point.col); point = point.Add(dRow, dCol)) {
-        BaseGrid* cell = table.At(point.row, point.col);
-        if (!cell) continue;
-        const bool blocked = Blocks(cell->Element.get());
-        HitCell(board, step_identifier, *cell);
-        if (blocked) return;
-    }
-}
-
-void LineStandin(BoardSprite& board, const std::string& step, Point at, bool vertical, bool horizontal) {
-    if (vertical) {
-        Rocket(board, step, at, -1, 0);
-        Rocket(board, step, at.AddRow(1), 1, 0);
-    }
-    if (horizontal) {
-        Rocket(board, step, at, 0, -1);
-        Rocket(board, step, at.AddCol(1), 0, 1);
-    }
-}
-
-void SuperLineStandin(BoardSprite& board, const std::string& step, Point at) {
-    for (int d = -1; d <= 1; ++d) LineStandin(board, step, at.AddRow(d), false, true);
-    for (int d = -1; d <= 1; ++d) LineStandin(board, step, at.AddCol(d), true, false);
-}
-
-// ---- End of the stand-in line effects. ----
-
 // The activation of one special piece of a known kind at a cell.
-void Activate(BoardSprite& board, const std::string& step, BaseGrid& grid, Special special, bool grass) {
+void Activate(const std::string& step, BaseGrid& grid, Special special, bool grass) {
     if (special.Is(Kind::Big)) {
         Pay(grid, &NormalConfig::BombMoneys);
         if (auto* bomb =
@@ -174,13 +131,18 @@ void Activate(BoardSprite& board, const std::string& step, BaseGrid& grid, Speci
     }
     if (special.Is(Kind::Line)) {
         Pay(grid, &NormalConfig::LineBombMoneys);
-        if (!special.isVertical && !special.isHorizontal) {
+        const char* path = special.isVertical && special.isHorizontal
+                               ? "Boosters/Horizontal_Vertical_Booster.prefab"
+                           : special.isVertical   ? "Boosters/Vertical_Booster.prefab"
+                           : special.isHorizontal ? "Boosters/Horizontal_Booster.prefab"
+                                                  : nullptr;
+        if (!path) {
             engine::LogError("A line piece at " + grid.gameObject().name() +
                              " has no direction; it fires nothing");
             return;
         }
-        board.PlaySound("rocket_bomb.wav");
-        LineStandin(board, step, grid.Point, special.isVertical, special.isHorizontal);
+        if (auto* line = MyBoosterHelper::CreateBooster<LineBombBooster>(step, path, grid))
+            line->IsGrasslandGrid = grass;
     }
 }
 
@@ -270,11 +232,11 @@ void PairOutcome(const std::shared_ptr<Pair>& pair, BoardSprite& b, BaseGrid& at
     if ((s1.Is(Kind::Line) && s2.Is(Kind::Big)) || (s2.Is(Kind::Line) && s1.Is(Kind::Big))) {
         b.PlaySound("bomb.wav");
         Effect(b, "fx_zd+zt.prefab", at);
-        SuperLineStandin(b, step, at.Point);
+        MyBoosterHelper::CreateBooster<SuperLineBooster>(step, "SuperLineBooster.prefab", at);
     } else if (s1.Is(Kind::Line) && s2.Is(Kind::Line)) {
         b.PlaySound("bomb.wav");
         Effect(b, "fx_zt+zt_glow.prefab", at);
-        LineStandin(b, step, at.Point, true, true);
+        MyBoosterHelper::CreateBooster<LineBombBooster>(step, "Horizontal_Vertical_Booster.prefab", at);
     } else if (s1.Is(Kind::Fly) && s2.Is(Kind::Fly)) {
         MyBoosterHelper::CreateBooster<CrossBooster>(step, "Boosters/SuperCrossBooster.prefab", at);
         for (int i = 0; i < 3; ++i)
@@ -285,7 +247,7 @@ void PairOutcome(const std::shared_ptr<Pair>& pair, BoardSprite& b, BaseGrid& at
         engine::Handle<BoardSprite> owner(&b);
         const bool grass = pair->grass;
         MyBoosterHelper::CreateButterflyBooster(step, at, [owner, step, carried, grass](BaseGrid& landing) {
-            if (BoardSprite* board = owner.get()) Activate(*board, step, landing, carried, grass);
+            if (owner) Activate(step, landing, carried, grass);
         });
     }
 }
@@ -297,14 +259,15 @@ void MyBoosterHelper::CreateBooster(BoardSprite& board, const std::string& step_
     engine::Handle<BaseElement> element = grid.Element;
     const Special special = Special::Of(element.get());
     if (element) grid.UpdateElement(nullptr, false);
-    Activate(board, step_identifier, grid, special, false);
+    Activate(step_identifier, grid, special, false);
     if (BaseElement* piece = element.get()) board.world().Destroy(piece->gameObject());
     board.AppendScore(1);
 }
 
 void MyBoosterHelper::CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& grid,
                                     BaseElement* element, bool isGrasslandGrid) {
-    Activate(board, step_identifier, grid, Special::Of(element), isGrasslandGrid);
+    (void)board;
+    Activate(step_identifier, grid, Special::Of(element), isGrasslandGrid);
 }
 
 void MyBoosterHelper::CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2) {
@@ -406,9 +369,19 @@ ButterflyBooster* MyBoosterHelper::CreateButterflyBooster(const std::string& ste
 
 void MyBoosterHelper::GrasslanBox(const std::string& step_identifier, BaseGrid& grid, bool isHorizontal,
                                   bool isVertical) {
-    // Stand-in until the grass sweep is built in.
-    (void)step_identifier, (void)grid, (void)isHorizontal, (void)isVertical;
-    engine::LogWarning("The grass sweep is not built in yet");
+    BoardSprite* board = BoardOf(grid);
+    if (!board) {
+        engine::LogError("The grass sweep of " + grid.gameObject().name() + " needs a board");
+        return;
+    }
+    engine::GameObject& made = board->world().CreateObject("grasslanbox_booster", &board->transform());
+    made.transform().SetLocalPosition(grid.transform().localPosition());
+    auto& sweep = made.AddComponent<GrasslandBooster>();
+    sweep.isVertical = isVertical;
+    sweep.isHorizontal = isHorizontal;
+    sweep.Initialized(step_identifier, grid);
+    sweep.StartRunning();
+    sweep.UpdateLayer();
 }
 
 }  // namespace kestova

@@ -99,6 +99,11 @@ public:
     }
 };
 
+bool IsSpecialName(const std::string& name) {
+    return name == "Bomb" || name == "FlyBomb" || name == "VerticalBomb" || name == "HorizontalBomb" ||
+           name == "ColorBomb2";
+}
+
 int Differences(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     int n = 0;
     for (std::size_t r = 0; r < a.size(); ++r)
@@ -146,6 +151,49 @@ TEST(SpecialEffects, FiredPiecesAndPairsClearTheirReachThroughTheirEffects) {
          {"#######", "#######", "###_###", "##___##", "###_###", "#######", "#######"},
          {{"CrossBooster", 1}, {"ButterflyBooster", 1}},
          1},
+        {"column line",
+         {{3, 3, "VerticalBomb"}},
+         {3, 3},
+         {},
+         {"###_###", "###_###", "###_###", "###_###", "###_###", "###_###", "###_###"},
+         {{"LineBombBooster", 1}}},
+        {"bomb reaching a row line sets it off",
+         {{3, 3, "Bomb"}, {1, 3, "HorizontalBomb"}},
+         {3, 3},
+         {},
+         {"#######", "_______", "#_____#", "#_____#", "#_____#", "##___##", "#######"},
+         {{"BombBooster", 1}, {"LineBombBooster", 1}}},
+        {"line swapped with a plain piece fires only the line, at its cell",
+         {{3, 2, "VerticalBomb"}},
+         {3, 2},
+         Point(3, 3),
+         {"##_####", "##_####", "##_####", "##_####", "##_####", "##_####", "##_####"},
+         {{"LineBombBooster", 1}}},
+        {"line onto a bomb gives only the super line",
+         {{3, 2, "VerticalBomb"}, {3, 3, "Bomb"}},
+         {3, 2},
+         Point(3, 3),
+         {"##___##", "##___##", "_______", "_______", "_______", "##___##", "##___##"},
+         {{"SuperLineBooster", 1}}},
+        {"bomb onto a line gives the same super line",
+         {{3, 2, "Bomb"}, {3, 3, "HorizontalBomb"}},
+         {3, 2},
+         Point(3, 3),
+         {"##___##", "##___##", "_______", "_______", "_______", "##___##", "##___##"},
+         {{"SuperLineBooster", 1}}},
+        {"two lines fire a row and a column",
+         {{3, 2, "VerticalBomb"}, {3, 3, "VerticalBomb"}},
+         {3, 2},
+         Point(3, 3),
+         {"###_###", "###_###", "###_###", "_______", "###_###", "###_###", "###_###"},
+         {{"LineBombBooster", 1}}},
+        {"fly bomb onto a line: the butterfly carries the line",
+         {{3, 2, "FlyBomb"}, {3, 3, "VerticalBomb"}},
+         {3, 2},
+         Point(3, 3),
+         {"#######", "#######", "###_###", "##___##", "###_###", "#######", "#######"},
+         {{"CrossBooster", 1}, {"ButterflyBooster", 1}, {"LineBombBooster", 1}},
+         -1},
         {"bomb swapped with a plain piece fires only the bomb, at its cell",
          {{3, 2, "Bomb"}},
          {3, 2},
@@ -216,8 +264,7 @@ TEST(SpecialEffects, FiredPiecesAndPairsClearTheirReachThroughTheirEffects) {
         std::map<std::string, int> removed;
         for (int r = 0; r < kSide; ++r)
             for (int col = 0; col < kSide; ++col)
-                if (after[r][col] == '_' && before[{r, col}].size() > 0 && before[{r, col}] != "Bomb" &&
-                    before[{r, col}] != "FlyBomb")
+                if (after[r][col] == '_' && before[{r, col}].size() > 0 && !IsSpecialName(before[{r, col}]))
                     ++removed[before[{r, col}]];
         std::map<std::string, int> counted;
         for (const std::string& name : b.f.scene->collectEvent) ++counted[name];
@@ -394,6 +441,18 @@ TEST(SpecialEffects, ASwappedBombOnAPlayingBoardFiresItsEffectAndTheBoardSettles
     EXPECT_TRUE(seen);
     EXPECT_TRUE(f.Settle(10));
     EXPECT_FALSE(BaseBooster::AnyAlive(*f.board));
+}
+
+TEST(SpecialEffects, ABrokenGrassBoxSweepsItsLine) {
+    EffectBoard b;
+    MyBoosterHelper::GrasslanBox("step", *b.f.Cell(3, 3), true, false);
+    auto* sweep = b.f.world().FindFirst<BaseBooster>();
+    ASSERT_NE(sweep, nullptr);
+    EXPECT_EQ(sweep->gameObject().name(), "grasslanbox_booster");
+    EXPECT_EQ(sweep->transform().localPosition().x, b.f.Cell(3, 3)->transform().localPosition().x);
+    EXPECT_TRUE(b.RunOut());
+    EXPECT_EQ(b.Emptied(), (std::vector<std::string>{"#######", "#######", "#######", "_______", "#######",
+                                                     "#######", "#######"}));
 }
 
 TEST(SpecialEffects, EveryEffectTemplateParsesWithItsEffectOnTheRoot) {
