@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/model/BoardSpriteHelper.h"
+#include "engine/core/Object.h"
 #include "framework/DelayBehaviour.h"
 #include "framework/Point.h"
 
@@ -82,10 +83,18 @@ protected:
     bool FlyToGoal(BaseElement& piece, BaseGrid& cell);
     // Destroys the effect object after `seconds` of game time.
     void DestroySelf(float seconds);
+    // Runs `action` after `seconds` on the tween clock (at the next tween update for 0); dropped when the
+    // effect is gone by then.
+    void After(float seconds, std::function<void()> action);
 
     void OnDestroy() override;
 
     AddForceMethod _ForceMethod = BoardSpriteHelper::AddNormalBombForce;
+
+private:
+    // The cells Initialized marked busy and the mark's name; the destruction takes away exactly these.
+    std::vector<engine::Handle<BaseGrid>> marked_;
+    std::string markName_;
 };
 
 }  // namespace kestova

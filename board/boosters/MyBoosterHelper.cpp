@@ -7,14 +7,18 @@
 #include "board/engine/BoosterTargeting.h"
 #include "board/engine/GridTable.h"
 #include "board/model/BaseGrid.h"
-#include "board/model/CandySprite.h"
 #include "board/model/BombPieces.h"
+#include "board/model/CandySprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "framework/PrefabSource.h"
 
 namespace kestova {
 namespace {
+
+// A first version that still clears the reach at once; the effect objects take over from it.
 
 bool IsSpecial(const BaseElement* element) {
     return element && element->IsBomb();
@@ -30,6 +34,88 @@ bool Is(const BaseElement* element) {
 bool Blocks(const BaseElement* element) {
     const auto* candy = dynamic_cast<const CandySprite*>(element);
     return candy && candy->BlockMatch();
+}
+
+void HitCell(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell);
+
+void Rocket(BoardSprite& board, const std::string& step_identifier, Point from, int dRow, int dCol) {
+    const GridTable& table = *board.GetVisableGrids();
+    for (Point point = from; table.Contains(point.row, point.col); point = point.Add(dRow, dCol)) {
+        BaseGrid* cell = table.At(point.row, point.col);
+        if (!cell) continue;
+        const bool blocked = Blocks(cell->Element.get());
+        HitCell(board, step_identifier, *cell);
+        if (blocked) return;
+    }
+}
+
+void HitPoints(BoardSprite& board, const std::string& step_identifier, const std::vector<Point>& points) {
+    for (BaseGrid* cell : board.GetVisableGrids(points)) HitCell(board, step_identifier, *cell);
+}
+
+void HitCell(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) {
+    // A special piece in the reach goes off under the same step, so chains spread outwards.
+    if (IsSpecial(cell.Element.get())) {
+        MyBoosterHelper::CreateBooster(board, step_identifier, cell);
+        board.GridElementMatched(cell);
+    }
+    board.ClearGrid2(step_identifier, cell);
+}
+
+void ColorBombAt(BoardSprite& board, const std::string& step_identifier, BaseElement* partner) {
+    // Without a plain partner the colour most common in the window is taken; ties go to the first seen.
+    std::string colour;
+    if (partner && partner->Family() == ElementFamily::Plain) {
+        colour = partner->gameObject().name();
+    } else {
+        std::map<std::string, int> counts;
+        for (BaseGrid* cell : board.GetVisableGrids2()) {
+            BaseElement* element = cell->Element.get();
+            if (element && element->Family() == ElementFamily::Plain) ++counts[element->gameObject().name()];
+        }
+        int best = 0;
+        for (BaseGrid* cell : board.GetVisableGrids2()) {
+            BaseElement* element = cell->Element.get();
+            if (!element || element->Family() != ElementFamily::Plain) continue;
+            if (const int n = counts[element->gameObject().name()]; n > best)
+                best = n, colour = element->gameObject().name();
+        }
+    }
+    if (colour.empty()) return;
+    std::vector<BaseGrid*> targets;
+    for (BaseGrid* cell : board.GetVisableGrids2()) {
+        BaseElement* element = cell->Element.get();
+        if (element && element->Family() == ElementFamily::Plain && element->gameObject().name() == colour)
+            targets.push_back(cell);
+    }
+    for (BaseGrid* cell : targets) HitCell(board, step_identifier, *cell);
+}
+
+void Butterfly(BoardSprite& board, const std::string& step_identifier, BaseGrid& from, BaseElement* carried,
+               bool isGrasslandGrid) {
+    BaseGrid* target = BoosterTargeting::RandomFlyGrid(board, from);
+    if (!target) {
+        // Nothing to land on: the butterfly ends at once rather than keep the board waiting.
+        engine::LogInfo("The butterfly found no cell to land on");
+        return;
+    }
+    if (carried) {
+        if (IsColorBomb(target->Element.get())) {
+            MyBoosterHelper::CreateBooster(board, step_identifier, *target);
+        } else {
+            MyBoosterHelper::CreateBooster(board, step_identifier, *target, carried, isGrasslandGrid);
+        }
+        return;
+    }
+    HitCell(board, step_identifier, *target);
+}
+
+void Empty(BoardSprite& board, BaseGrid& grid) {
+    if (BaseElement* element = grid.Element.get()) {
+        grid.UpdateElement(nullptr, false);
+        board.world().Destroy(element->gameObject());
+    }
+    board.AppendScore(1);
 }
 
 }  // namespace
@@ -50,7 +136,7 @@ void MyBoosterHelper::CreateBooster(BoardSprite& board, const std::string& step_
         board.PlaySound("bomb.wav");
         HitPoints(board, step_identifier, booster_reach::Bomb(grid.Point));
     } else if (IsColorBomb(grid.Element.get()) || IsColorBomb(element)) {
-        ColorBomb(board, step_identifier, nullptr);
+        ColorBombAt(board, step_identifier, nullptr);
     } else if (Is<FlyBomb>(element)) {
         HitPoints(board, step_identifier, booster_reach::Cross(grid.Point, false));
         Butterfly(board, step_identifier, grid, nullptr, isGrasslandGrid);
@@ -94,13 +180,13 @@ void MyBoosterHelper::CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGri
             // The partner's own effect goes off where the pair met, after the colour is cleared.
             Empty(board, bombCell);
             partnerCell.UpdateElement(nullptr, false);
-            ColorBomb(board, step, nullptr);
+            ColorBombAt(board, step, nullptr);
             CreateBooster(board, step, grid2, partner, grass);
             board.world().Destroy(partner->gameObject());
             board.AppendScore(1);
         } else {
             Empty(board, bombCell);
-            ColorBomb(board, step, partner);
+            ColorBombAt(board, step, partner);
         }
         return;
     }
@@ -150,87 +236,44 @@ void MyBoosterHelper::CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGri
     board.world().Destroy(e2->gameObject());
 }
 
-void MyBoosterHelper::Rocket(BoardSprite& board, const std::string& step_identifier, Point from, int dRow,
-                             int dCol) {
-    const GridTable& table = *board.GetVisableGrids();
-    for (Point point = from; table.Contains(point.row, point.col); point = point.Add(dRow, dCol)) {
-        BaseGrid* cell = table.At(point.row, point.col);
-        if (!cell) continue;
-        const bool blocked = Blocks(cell->Element.get());
-        HitCell(board, step_identifier, *cell);
-        if (blocked) return;
+engine::GameObject* MyBoosterHelper::Instantiate(const std::string& path, BaseGrid& grid1) {
+    auto* board = dynamic_cast<BoardSprite*>(grid1.BoardSprite.get());
+    if (!board) {
+        engine::LogError("Effect " + path + " needs a board; cell " + grid1.gameObject().name() +
+                         " has none");
+        return nullptr;
     }
+    engine::GameObject* made = PrefabSource::Create(path, nullptr);
+    if (!made) return nullptr;
+    made->transform().SetParent(&board->transform(), false);
+    made->transform().SetLocalPosition(grid1.transform().localPosition());
+    return made;
 }
 
-void MyBoosterHelper::HitPoints(BoardSprite& board, const std::string& step_identifier,
-                                const std::vector<Point>& points) {
-    for (BaseGrid* cell : board.GetVisableGrids(points)) HitCell(board, step_identifier, *cell);
+void MyBoosterHelper::Refuse(const std::string& path, engine::GameObject& made) {
+    engine::LogError("Template " + path + " has not the asked effect on its root");
+    made.world().Destroy(made);
 }
 
-void MyBoosterHelper::HitCell(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) {
-    // A special piece in the reach goes off under the same step, so chains spread outwards.
-    if (IsSpecial(cell.Element.get())) {
-        CreateBooster(board, step_identifier, cell);
-        board.GridElementMatched(cell);
-    }
-    board.ClearGrid2(step_identifier, cell);
+ColorBombBooster* MyBoosterHelper::CreateColorBombBooster(const std::string& step_identifier, BaseGrid& grid1,
+                                                          BaseElement* element2) {
+    // Stand-in until the colour-bomb effect lands.
+    (void)step_identifier, (void)grid1, (void)element2;
+    engine::LogError("The colour-bomb effect is not built in yet");
+    return nullptr;
 }
 
-void MyBoosterHelper::ColorBomb(BoardSprite& board, const std::string& step_identifier,
-                                BaseElement* partner) {
-    // Without a plain partner the colour most common in the window is taken; ties go to the first seen.
-    std::string colour;
-    if (partner && partner->Family() == ElementFamily::Plain) {
-        colour = partner->gameObject().name();
-    } else {
-        std::map<std::string, int> counts;
-        for (BaseGrid* cell : board.GetVisableGrids2()) {
-            BaseElement* element = cell->Element.get();
-            if (element && element->Family() == ElementFamily::Plain) ++counts[element->gameObject().name()];
-        }
-        int best = 0;
-        for (BaseGrid* cell : board.GetVisableGrids2()) {
-            BaseElement* element = cell->Element.get();
-            if (!element || element->Family() != ElementFamily::Plain) continue;
-            if (const int n = counts[element->gameObject().name()]; n > best)
-                best = n, colour = element->gameObject().name();
-        }
-    }
-    if (colour.empty()) return;
-    std::vector<BaseGrid*> targets;
-    for (BaseGrid* cell : board.GetVisableGrids2()) {
-        BaseElement* element = cell->Element.get();
-        if (element && element->Family() == ElementFamily::Plain && element->gameObject().name() == colour)
-            targets.push_back(cell);
-    }
-    for (BaseGrid* cell : targets) HitCell(board, step_identifier, *cell);
+ButterflyBooster* MyBoosterHelper::CreateButterflyBooster(const std::string& step_identifier, BaseGrid& grid1,
+                                                          BaseBooster::LandingAction landing) {
+    (void)step_identifier, (void)grid1, (void)landing;
+    return nullptr;
 }
 
-void MyBoosterHelper::Butterfly(BoardSprite& board, const std::string& step_identifier, BaseGrid& from,
-                                BaseElement* carried, bool isGrasslandGrid) {
-    BaseGrid* target = BoosterTargeting::RandomFlyGrid(board, from);
-    if (!target) {
-        // Nothing to land on: the butterfly ends at once rather than keep the board waiting.
-        engine::LogInfo("The butterfly found no cell to land on");
-        return;
-    }
-    if (carried) {
-        if (IsColorBomb(target->Element.get())) {
-            CreateBooster(board, step_identifier, *target);
-        } else {
-            CreateBooster(board, step_identifier, *target, carried, isGrasslandGrid);
-        }
-        return;
-    }
-    HitCell(board, step_identifier, *target);
-}
-
-void MyBoosterHelper::Empty(BoardSprite& board, BaseGrid& grid) {
-    if (BaseElement* element = grid.Element.get()) {
-        grid.UpdateElement(nullptr, false);
-        board.world().Destroy(element->gameObject());
-    }
-    board.AppendScore(1);
+void MyBoosterHelper::GrasslanBox(const std::string& step_identifier, BaseGrid& grid, bool isHorizontal,
+                                  bool isVertical) {
+    // Stand-in until the grass sweep lands.
+    (void)step_identifier, (void)grid, (void)isHorizontal, (void)isVertical;
+    engine::LogError("The grass sweep is not built in yet");
 }
 
 }  // namespace kestova

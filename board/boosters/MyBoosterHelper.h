@@ -5,10 +5,7 @@
 #include <string>
 
 #include "board/boosters/BaseBooster.h"
-
-namespace engine {
-class GameObject;
-}
+#include "engine/core/GameObject.h"
 
 namespace kestova {
 
