@@ -346,7 +346,7 @@ void ColorBombBooster::RemovePiece(BaseElement& piece) {
         world().Destroy(piece.gameObject());
         return;
     }
-    if (BoardLevelSeams* level = LevelSeamsOf(*board)) {
+    if (BoardLevelSeams* level = LevelSeamsOf(*board); level && !level->IsGameCompleted()) {
         level->CollectNumber(Name(piece), 1, piece.transform().position());
     }
     engine::Vec3 goal{};
