@@ -351,15 +351,27 @@ TEST(ColourBomb, ASpecialPartnerTurnsEveryTargetIntoItsKind) {
     }
 }
 
-TEST(ColourBomb, AConversionTargetThatLostItsPieceYieldsNothing) {
-    ColourBomb t({"A B A C", "C A D B", "B D C E"});
-    t.Place(2, 3, "Bomb");
-    t.Fire(2, 2, t.Piece(2, 3));
-    // Gone before any line has arrived.
-    t.f.Cell(0, 2)->UpdateElement(nullptr, true);
-    ASSERT_TRUE(t.RunToEnd());
-    EXPECT_EQ(t.made.size(), 2u);
-    EXPECT_EQ(t.f.Count(t.f.scene->goals.collected, "Apple"), 2);
+TEST(ColourBomb, AConversionTargetThatCannotTurnYieldsNothing) {
+    struct Case {
+        const char* name;
+        std::string apple;
+        bool removeEarly;
+        const char* left;
+    };
+    // Three apples are aimed at; the one at (0, 2) cannot turn.
+    const std::vector<Case> cases = {{"its piece went away before the line arrived", "A", true, "_"},
+                                     {"an overlay on its piece takes the hit", "A^Spider", false, "A"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColourBomb t({"A B " + c.apple + " C", "C A D B", "B D C E"});
+        t.Place(2, 3, "Bomb");
+        t.Fire(2, 2, t.Piece(2, 3));
+        if (c.removeEarly) t.f.Cell(0, 2)->UpdateElement(nullptr, true);
+        ASSERT_TRUE(t.RunToEnd());
+        EXPECT_EQ(t.made.size(), 2u);
+        EXPECT_EQ(t.f.Count(t.f.scene->goals.collected, "Apple"), 2);
+        EXPECT_EQ(t.f.Snapshot(1, 4)[0], std::string("_ B ") + c.left + " C");
+    }
 }
 
 TEST(ColourBomb, DestroyedEarlyItGivesTheBoardBack) {
