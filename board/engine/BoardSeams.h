@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class AudioSource;
 class PointerHandler;
 class Transform;
 }  // namespace engine
@@ -93,6 +94,12 @@ public:
 
     // Sounds and particle effects; a headless board plays nothing.
     virtual void PlaySound(std::string_view clip) { (void)clip; }
+    // A sound looping for `loopCount` clip lengths unless its source is stopped first; none when nothing
+    // plays.
+    virtual engine::AudioSource* PlayLoop(std::string_view clip, int loopCount) {
+        (void)clip, (void)loopCount;
+        return nullptr;
+    }
     virtual void PlayEffect(std::string_view prefab, engine::Transform& parent, int sortingOrder,
                             float lifetime) {
         (void)prefab, (void)parent, (void)sortingOrder, (void)lifetime;
