@@ -5,6 +5,7 @@
 #include "board/boosters/BaseOverLogic.h"
 #include "board/boosters/BombBooster.h"
 #include "board/boosters/ButterflyBooster.h"
+#include "board/boosters/ColorBombBooster.h"
 #include "board/boosters/CrossBooster.h"
 #include "board/boosters/GrasslandBooster.h"
 #include "board/boosters/LineBombBooster.h"
@@ -351,10 +352,11 @@ void MyBoosterHelper::Refuse(const std::string& path, engine::GameObject& made) 
 
 ColorBombBooster* MyBoosterHelper::CreateColorBombBooster(const std::string& step_identifier, BaseGrid& grid1,
                                                           BaseElement* element2) {
-    // Stand-in until the colour-bomb effect is built in.
-    (void)step_identifier, (void)grid1, (void)element2;
-    engine::LogWarning("The colour-bomb effect is not built in yet");
-    return nullptr;
+    auto* bomb = Place<ColorBombBooster>("Boosters/ColorBombBooster.prefab", grid1);
+    if (!bomb) return nullptr;
+    bomb->Initialized(step_identifier, grid1, element2);
+    if (bomb->IsAlive()) bomb->UpdateLayer();
+    return bomb;
 }
 
 ButterflyBooster* MyBoosterHelper::CreateButterflyBooster(const std::string& step_identifier, BaseGrid& grid1,

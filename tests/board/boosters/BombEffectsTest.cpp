@@ -9,6 +9,7 @@
 
 #include "board/boosters/BaseBooster.h"
 #include "board/boosters/BombBooster.h"
+#include "board/boosters/ColorBombBooster.h"
 #include "board/boosters/MyBoosterHelper.h"
 #include "board/model/BaseGrid.h"
 #include "board/model/BombPieces.h"
@@ -65,7 +66,9 @@ public:
         f.scene->firePair = [](BoardSprite& board, BaseGrid& a, BaseGrid& b) {
             MyBoosterHelper::CreateBooster(board, a, b);
         };
-        f.scene->effectsAlive = [](BoardSprite& board) { return BaseBooster::AnyAlive(board); };
+        f.scene->effectsAlive = [](BoardSprite& board) {
+            return BaseBooster::AnyAlive(board) || ColorBombBooster::AnyAlive(board);
+        };
         f.OpenStill(PartsFixture::Level(rows));
     }
 
@@ -73,6 +76,7 @@ public:
         for (const Placed& p : pieces)
             f.Cell(p.row, p.col)->UpdateElement({0, 0, 0}, "Elements/" + p.piece + ".prefab", "");
     }
+    bool Alive() const { return BaseBooster::AnyAlive(*f.board) || ColorBombBooster::AnyAlive(*f.board); }
     bool Busy() const {
         for (BaseGrid* cell : f.board->GetVisableGrids2())
             if (cell->IsAnimation()) return true;
@@ -83,7 +87,7 @@ public:
         for (int frame = 0; frame < 600; ++frame) {
             f.headless.Step();
             if (seen) seen->Look(f.world());
-            if (!BaseBooster::AnyAlive(*f.board) && !Busy()) return true;
+            if (!Alive() && !Busy()) return true;
         }
         return false;
     }
@@ -122,6 +126,10 @@ struct EffectCase {
     std::map<std::string, int> effects;
     // Cells a butterfly empties outside the mask; -1 when its landing starts a blast of its own.
     int landed = 0;
+    // The effects are a lower bound: converted pieces set off further effects of their own. The converted
+    // pieces are turned into boosters, not removed, so the collect event does not hear of them.
+    bool atLeast = false;
+    std::string converted;
 };
 
 TEST(SpecialEffects, FiredPiecesAndPairsClearTheirReachThroughTheirEffects) {
@@ -194,6 +202,60 @@ TEST(SpecialEffects, FiredPiecesAndPairsClearTheirReachThroughTheirEffects) {
          {"#######", "#######", "###_###", "##___##", "###_###", "#######", "#######"},
          {{"CrossBooster", 1}, {"ButterflyBooster", 1}, {"LineBombBooster", 1}},
          -1},
+        {"colour bomb alone clears the commonest colour",
+         {{0, 3, "ColorBomb2"}},
+         {0, 3},
+         {},
+         {"#_#_##_", "_####_#", "####_##", "###_###", "##_####", "#_####_", "_####_#"},
+         {}},
+        {"colour bomb swapped with a plain piece clears that piece's colour; the piece stays",
+         {{0, 2, "ColorBomb2"}},
+         {0, 2},
+         Point(0, 3),
+         {"##__###", "##_####", "#_####_", "_####_#", "####_##", "###_###", "##_####"},
+         {}},
+        {"two colour bombs wipe the board",
+         {{0, 2, "ColorBomb2"}, {0, 3, "ColorBomb2"}},
+         {0, 2},
+         Point(0, 3),
+         {"_______", "_______", "_______", "_______", "_______", "_______", "_______"},
+         {{"MergaBombBooster", 1}}},
+        {"colour bomb onto a bomb turns the commonest colour into bombs",
+         {{0, 2, "ColorBomb2"}, {0, 3, "Bomb"}},
+         {0, 2},
+         Point(0, 3),
+         {"#_#_##_", "_####_#", "####_##", "###_###", "##_####", "#_####_", "_####_#"},
+         {{"BombBooster", 11}},
+         -1,
+         true,
+         "Book"},
+        {"bomb onto a colour bomb does the same",
+         {{0, 2, "Bomb"}, {0, 3, "ColorBomb2"}},
+         {0, 2},
+         Point(0, 3),
+         {"#_#_##_", "_####_#", "####_##", "###_###", "##_####", "#_####_", "_####_#"},
+         {{"BombBooster", 11}},
+         -1,
+         true,
+         "Book"},
+        {"colour bomb onto a fly bomb turns the commonest colour into fly bombs",
+         {{0, 2, "ColorBomb2"}, {0, 3, "FlyBomb"}},
+         {0, 2},
+         Point(0, 3),
+         {"#_#_##_", "_####_#", "####_##", "###_###", "##_####", "#_####_", "_####_#"},
+         {{"CrossBooster", 11}, {"ButterflyBooster", 11}},
+         -1,
+         true,
+         "Book"},
+        {"colour bomb onto a line turns the commonest colour into lines",
+         {{0, 2, "ColorBomb2"}, {0, 3, "VerticalBomb"}},
+         {0, 2},
+         Point(0, 3),
+         {"#_#_##_", "_####_#", "####_##", "###_###", "##_####", "#_####_", "_####_#"},
+         {{"LineBombBooster", 11}},
+         -1,
+         true,
+         "Book"},
         {"bomb swapped with a plain piece fires only the bomb, at its cell",
          {{3, 2, "Bomb"}},
          {3, 2},
@@ -256,21 +318,26 @@ TEST(SpecialEffects, FiredPiecesAndPairsClearTheirReachThroughTheirEffects) {
         } else {
             EXPECT_EQ(Differences(after, c.emptied), c.landed) << ::testing::PrintToString(after);
         }
-        EXPECT_EQ(seen.Kinds(), c.effects);
+        if (c.atLeast) {
+            for (const auto& [kind, n] : c.effects) EXPECT_GE(seen.Kinds()[kind], n) << kind;
+        } else {
+            EXPECT_EQ(seen.Kinds(), c.effects);
+        }
         // Everything a pass sets off shares the pass's step.
-        EXPECT_EQ(seen.Steps().size(), 1u);
+        EXPECT_EQ(seen.Steps().size(), seen.effects.empty() ? 0u : 1u);
 
         // Every removed plain piece is counted once; the wanted ones fly and arrive.
         std::map<std::string, int> removed;
         for (int r = 0; r < kSide; ++r)
             for (int col = 0; col < kSide; ++col)
-                if (after[r][col] == '_' && before[{r, col}].size() > 0 && !IsSpecialName(before[{r, col}]))
+                if (after[r][col] == '_' && before[{r, col}].size() > 0 && !IsSpecialName(before[{r, col}]) &&
+                    before[{r, col}] != c.converted)
                     ++removed[before[{r, col}]];
         std::map<std::string, int> counted;
         for (const std::string& name : b.f.scene->collectEvent) ++counted[name];
         EXPECT_EQ(counted, removed);
         EXPECT_EQ(b.f.Count(b.f.scene->goals.logic, "Apple"), removed["Apple"]);
-        b.f.headless.RunSeconds(1.5);
+        b.f.headless.RunSeconds(3);
         EXPECT_EQ(b.f.scene->goals.ui, b.f.scene->goals.logic);
         // Nothing outlives its work.
         EXPECT_FALSE(BaseBooster::AnyAlive(*b.f.board));
@@ -313,20 +380,33 @@ TEST(SpecialEffects, BombRippleHitsRingByRingAndEndsAfterItsLastCell) {
 }
 
 TEST(SpecialEffects, PairsStartTheirEffectWhenThePiecesHaveMet) {
-    EffectBoard b;
-    b.Place({{3, 2, "Bomb"}, {3, 3, "Bomb"}});
-    MyBoosterHelper::CreateBooster(*b.f.board, *b.f.Cell(3, 2), *b.f.Cell(3, 3));
-    const double start = b.f.world().time().time;
-    double started = -1;
-    for (int frame = 0; frame < 120 && started < 0; ++frame) {
-        // Until the super bomb exists the pair keeps the board busy, so the move cannot end early.
-        EXPECT_TRUE(b.Busy() || BaseBooster::AnyAlive(*b.f.board));
-        b.f.headless.Step();
-        if (BaseBooster::AnyAlive(*b.f.board)) started = b.f.world().time().time - start;
+    struct PairTiming {
+        const char* piece;
+        const char* sound;
+        double soundAt;
+        double effectAt;
+    };
+    const std::vector<PairTiming> cases = {{"Bomb", "bomb&bomb.mp3", 0.9, 0.9},
+                                           {"ColorBomb2", "cube_cube.wav", 0.2, 1.1}};
+    for (const PairTiming& c : cases) {
+        SCOPED_TRACE(c.piece);
+        EffectBoard b;
+        b.Place({{3, 2, c.piece}, {3, 3, c.piece}});
+        MyBoosterHelper::CreateBooster(*b.f.board, *b.f.Cell(3, 2), *b.f.Cell(3, 3));
+        const double start = b.f.world().time().time;
+        double started = -1, sounded = -1;
+        for (int frame = 0; frame < 120 && started < 0; ++frame) {
+            // Until the effect exists the pair keeps the board busy, so the move cannot end early.
+            EXPECT_TRUE(b.Busy() || b.Alive());
+            b.f.headless.Step();
+            const double now = b.f.world().time().time - start;
+            if (sounded < 0 && b.f.Count(b.f.scene->sounds, c.sound) > 0) sounded = now;
+            if (BaseBooster::AnyAlive(*b.f.board)) started = now;
+        }
+        EXPECT_NEAR(sounded, c.soundAt, 1.0 / 60 + 1e-6);
+        EXPECT_NEAR(started, c.effectAt, 1.0 / 60 + 1e-6);
+        EXPECT_TRUE(b.RunOut());
     }
-    EXPECT_NEAR(started, 0.9, 1.0 / 60 + 1e-6);
-    EXPECT_EQ(b.f.Count(b.f.scene->sounds, "bomb&bomb.mp3"), 1);
-    EXPECT_TRUE(b.RunOut());
 }
 
 TEST(SpecialEffects, OverlappingEffectsEachKeepTheirOwnMark) {
@@ -465,7 +545,7 @@ TEST(SpecialEffects, EveryEffectTemplateParsesWithItsEffectOnTheRoot) {
         ++count;
         engine::GameObject* made = f.templates->Instantiate(name, nullptr);
         ASSERT_NE(made, nullptr);
-        EXPECT_NE(made->GetComponent<BaseBooster>(), nullptr);
+        EXPECT_TRUE(made->GetComponent<BaseBooster>() || made->GetComponent<ColorBombBooster>());
         f.world().Destroy(*made);
     }
     EXPECT_GT(count, 0);
