@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -11,11 +13,17 @@
 #include "board/boosters/BombBooster.h"
 #include "board/boosters/ColorBombBooster.h"
 #include "board/boosters/MyBoosterHelper.h"
+#include "board/boosters/StepOverLogic.h"
+#include "board/engine/standin/StandinPieces.h"
 #include "board/model/BaseGrid.h"
 #include "board/model/BombPieces.h"
+#include "board/model/ContentAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "framework/LoaderHelper.h"
+#include "framework/ScriptConfig.h"
+#include "tests/board/boosters/RulesFixture.h"
 #include "tests/board/engine/PartsFixture.h"
 
 namespace kestova::test {
@@ -533,6 +541,59 @@ TEST(SpecialEffects, ABrokenGrassBoxSweepsItsLine) {
     EXPECT_TRUE(b.RunOut());
     EXPECT_EQ(b.Emptied(), (std::vector<std::string>{"#######", "#######", "#######", "_______", "#######",
                                                      "#######", "#######"}));
+}
+
+// A level screen whose level caps the money it pays.
+class CappedScene : public RulesScene {
+public:
+    using RulesScene::RulesScene;
+    int limit = 0;
+    int LevelMoneysLimit() override { return limit; }
+};
+
+TEST(SpecialEffects, ABigBombEarnsMoneyOnlyAfterTheGoalsUpToTheLevelsCap) {
+    // The tunable numbers come from the settings asset; this one pays 7 a big bomb.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kestova_bomb_moneys";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "NormalConfig.asset") << R"({"BombMoneys": 7})";
+    LoaderHelper::Get().SetResourceFolder(dir);
+
+    struct MoneyCase {
+        const char* name;
+        bool goalsReached;
+        int bombs;
+        int limit;
+        int earned;
+    };
+    const std::vector<MoneyCase> cases = {{"before the goals", false, 1, 100, 0},
+                                          {"after the goals", true, 1, 100, 7},
+                                          {"after the goals, capped", true, 2, 10, 10}};
+    for (const MoneyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RulesFixture f;
+        auto scene = std::make_unique<CappedScene>(f.base.world());
+        scene->limit = c.limit;
+        f.scene = std::move(scene);
+        StandinTemplates templates(ContentAssets::DefaultContentDir());
+        f.Open("Step", 20, "Apple:30", kBoard);
+        auto& rules = dynamic_cast<StepOverLogic&>(f.Rules());
+        rules.isCompleted = c.goalsReached;
+        const int score = f.board->AnalyticsScore();
+        for (int i = 0; i < c.bombs; ++i) {
+            BaseGrid* cell = f.board->grids.At(1 + 4 * i, 3);
+            cell->UpdateElement({0, 0, 0}, "Elements/Bomb.prefab", "");
+            MyBoosterHelper::CreateBooster(*f.board, "step", *cell);
+            EXPECT_FALSE(cell->Element);
+        }
+        EXPECT_EQ(f.board->AnalyticsScore() - score, c.bombs);
+        EXPECT_TRUE(BaseBooster::AnyAlive(*f.board));
+        EXPECT_EQ(rules.number_moneys, c.earned);
+        f.RunSeconds(1);
+        EXPECT_FALSE(BaseBooster::AnyAlive(*f.board));
+    }
+    LoaderHelper::Dispose();
+    ScriptConfigCache::Dispose();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SpecialEffects, EveryEffectTemplateParsesWithItsEffectOnTheRoot) {
