@@ -33,6 +33,9 @@ namespace {
 const std::vector<std::string> kBoard = {"A B C D E A B", "B C D E A B C", "C D E A B C D", "D E A B C D E",
                                          "E A B C D E A", "A B C D E A B", "B C D E A B C"};
 constexpr int kSide = 7;
+// The cells of the commonest colour (Book) once (0, 3) holds a special piece, and (0, 3) itself.
+const std::vector<std::string> kBookCells = {"#_#_##_", "_####_#", "####_##", "###_###",
+                                             "##_####", "#_####_", "_####_#"};
 
 using Cell = std::pair<int, int>;
 
@@ -210,12 +213,7 @@ TEST(SpecialEffects, FiredPiecesAndPairsClearTheirReachThroughTheirEffects) {
          {"#######", "#######", "###_###", "##___##", "###_###", "#######", "#######"},
          {{"CrossBooster", 1}, {"ButterflyBooster", 1}, {"LineBombBooster", 1}},
          -1},
-        {"colour bomb alone clears the commonest colour",
-         {{0, 3, "ColorBomb2"}},
-         {0, 3},
-         {},
-         {"#_#_##_", "_####_#", "####_##", "###_###", "##_####", "#_####_", "_####_#"},
-         {}},
+        {"colour bomb alone clears the commonest colour", {{0, 3, "ColorBomb2"}}, {0, 3}, {}, kBookCells, {}},
         {"colour bomb swapped with a plain piece clears that piece's colour; the piece stays",
          {{0, 2, "ColorBomb2"}},
          {0, 2},
@@ -232,7 +230,7 @@ TEST(SpecialEffects, FiredPiecesAndPairsClearTheirReachThroughTheirEffects) {
          {{0, 2, "ColorBomb2"}, {0, 3, "Bomb"}},
          {0, 2},
          Point(0, 3),
-         {"#_#_##_", "_####_#", "####_##", "###_###", "##_####", "#_####_", "_####_#"},
+         kBookCells,
          {{"BombBooster", 11}},
          -1,
          true,
@@ -241,7 +239,7 @@ TEST(SpecialEffects, FiredPiecesAndPairsClearTheirReachThroughTheirEffects) {
          {{0, 2, "Bomb"}, {0, 3, "ColorBomb2"}},
          {0, 2},
          Point(0, 3),
-         {"#_#_##_", "_####_#", "####_##", "###_###", "##_####", "#_####_", "_####_#"},
+         kBookCells,
          {{"BombBooster", 11}},
          -1,
          true,
@@ -250,7 +248,7 @@ TEST(SpecialEffects, FiredPiecesAndPairsClearTheirReachThroughTheirEffects) {
          {{0, 2, "ColorBomb2"}, {0, 3, "FlyBomb"}},
          {0, 2},
          Point(0, 3),
-         {"#_#_##_", "_####_#", "####_##", "###_###", "##_####", "#_####_", "_####_#"},
+         kBookCells,
          {{"CrossBooster", 11}, {"ButterflyBooster", 11}},
          -1,
          true,
@@ -259,7 +257,7 @@ TEST(SpecialEffects, FiredPiecesAndPairsClearTheirReachThroughTheirEffects) {
          {{0, 2, "ColorBomb2"}, {0, 3, "VerticalBomb"}},
          {0, 2},
          Point(0, 3),
-         {"#_#_##_", "_####_#", "####_##", "###_###", "##_####", "#_####_", "_####_#"},
+         kBookCells,
          {{"LineBombBooster", 11}},
          -1,
          true,
@@ -442,6 +440,27 @@ TEST(SpecialEffects, OverlappingEffectsEachKeepTheirOwnMark) {
     EXPECT_TRUE(b.RunOut());
     EXPECT_EQ(marks(3, 3), 0);
     EXPECT_EQ(marks(3, 6), 0);
+}
+
+TEST(SpecialEffects, AWaitingEffectShakesInPlaceUntilStarted) {
+    EffectBoard b;
+    auto* bomb = MyBoosterHelper::CreateShakeBooster<BombBooster>("step", "Boosters/Bomb_Booster.prefab",
+                                                                  *b.f.Cell(3, 3));
+    ASSERT_NE(bomb, nullptr);
+    engine::Handle<BombBooster> alive(bomb);
+    EXPECT_EQ(bomb->transform().localScale().x, 0);
+    b.f.headless.RunSeconds(1);
+    ASSERT_TRUE(alive);
+    EXPECT_NEAR(bomb->transform().localScale().x, 1, 1e-4);
+    EXPECT_NE(bomb->transform().Find("background"), nullptr);
+    EXPECT_TRUE(b.f.Cell(3, 3)->Element);
+    EXPECT_TRUE(b.f.Cell(3, 3)->IsAnimation(AnimationStyle::Bombing));
+
+    bomb->StartRunning();
+    EXPECT_EQ(bomb->transform().Find("background"), nullptr);
+    EXPECT_TRUE(b.RunOut());
+    EXPECT_FALSE(b.f.Cell(3, 3)->Element);
+    EXPECT_FALSE(b.f.Cell(3, 3)->IsAnimation(AnimationStyle::Bombing));
 }
 
 // An effect with nothing in its reach and a wall to break.
