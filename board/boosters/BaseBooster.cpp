@@ -162,7 +162,7 @@ bool BaseBooster::HitCell(BaseGrid& baseGrid, bool isGrasslandGrid, std::vector<
         BoardLevelSeams* level = board ? LevelSeamsOf(*board) : nullptr;
         if (level && !level->IsGameCompleted())
             level->CollectNumber(piece->gameObject().name(), 1, piece->transform().position());
-        if (!FlyToGoal(*piece, baseGrid)) PopPiece(*piece, baseGrid, towards);
+        if (!FlyToGoal(*piece, baseGrid)) PopRemoved(*piece, baseGrid, towards);
     }
     if (!cell) return false;
     if (BaseElement* after = hit.get()) {
@@ -235,6 +235,16 @@ std::vector<BaseGrid*> BaseBooster::GetEdges(const BaseGrid& grid) const {
     if (!board) return {};
     const Point p = grid.Point;
     return board->GetVisableGrids({p.AddRow(-1), p.AddRow(1), p.AddCol(-1), p.AddCol(1)});
+}
+
+Point BaseBooster::Center() const {
+    const BaseGrid* main = MainGrid.get();
+    return main ? main->Point : Point(0, 0);
+}
+
+std::vector<BaseGrid*> BaseBooster::VisibleAt(const std::vector<Point>& points) const {
+    BoardSprite* board = Board();
+    return board ? board->GetVisableGrids(points) : std::vector<BaseGrid*>{};
 }
 
 bool BaseBooster::AnyAlive(const BoardSprite& board) {

@@ -79,6 +79,14 @@ protected:
     void PopPiece(BaseElement& piece, BaseGrid& cell, bool towards);
     // The shared part of the hit after the flash; `towards` as for PopPiece.
     bool HitCell(BaseGrid& baseGrid, bool isGrasslandGrid, std::vector<BaseGrid*>& grids, bool towards);
+    // How the hit lets a removed piece that no goal wants go; PopPiece in the base.
+    virtual void PopRemoved(BaseElement& piece, BaseGrid& cell, bool towards) {
+        PopPiece(piece, cell, towards);
+    }
+    // MainGrid's board point, (0, 0) without one.
+    Point Center() const;
+    // The visible cells at the points, in their order; none without a board.
+    std::vector<BaseGrid*> VisibleAt(const std::vector<Point>& points) const;
     // Sends a removed piece to its goal counter; false when no goal wants it.
     bool FlyToGoal(BaseElement& piece, BaseGrid& cell);
     // Destroys the effect object after `seconds` of game time.

@@ -31,6 +31,8 @@ TEST_F(ShippedTemplates, EveryBoardTemplateParses) {
     int count = 0;
     for (const auto& name : assets.NamesUnder("")) {
         if (!name.ends_with(".prefab")) continue;
+        // Effect templates carry components of the booster folder; its tests parse them.
+        if (name.ends_with("booster.prefab")) continue;
         ++count;
         EXPECT_TRUE(templates.Get(name)) << name;
     }
