@@ -373,6 +373,7 @@ TEST(LineEffects, TheBoardSettlesAfterEachEffect) {
         f.Open(
             PartsFixture::Level({"* * * * *", "A B C D E", "B C D E A", "C D E A B"},
                                 {{0, "ABCDEF"}, {1, "BCDEFA"}, {2, "CDEFAB"}, {3, "DEFABC"}, {4, "EFABCD"}}));
+        f.scene->effectsAlive = [](BoardSprite& board) { return BaseBooster::AnyAlive(board); };
         engine::Handle<BaseBooster> effect(&Launch(f, kind, 2, 2, flags));
         ASSERT_TRUE(RunUntilGone(f, effect));
         f.scene->UpdateDrop(*f.board);
