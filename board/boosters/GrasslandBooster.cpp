@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "board/boosters/LineSweep.h"
 #include "board/engine/BoardSprite.h"
@@ -137,6 +138,14 @@ std::vector<BaseGrid*> GrasslandBooster::GetForceGrids(BaseGrid& grid, Direction
     return line_sweep::SideCells(*board, grid, direction);
 }
 
+void GrasslandBooster::OnDestroy() {
+    for (const auto& head : heads_) {
+        if (head) world().Destroy(*head);
+    }
+    heads_.clear();
+    BaseBooster::OnDestroy();
+}
+
 engine::Routine GrasslandBooster::Sweep(Point point, Direction direction, std::function<void()> end) {
     co_await engine::EndOfFrame{};
     double due = world().time().time;
@@ -150,7 +159,10 @@ engine::Routine GrasslandBooster::Sweep(Point point, Direction direction, std::f
     const engine::Vec3 step = vector * kPushStep;
     engine::Handle<engine::GameObject> head =
         ParticleSystemHelper::Instantiate(HeadName(direction), &board->transform(), position, kHeadOrder);
-    if (head) ParticleSystemHelper::Instantiate("fx_ditan_ziyuan.prefab", &head->transform(), kTrailOrder);
+    if (head) {
+        ParticleSystemHelper::Instantiate("fx_ditan_ziyuan.prefab", &head->transform(), kTrailOrder);
+        heads_.push_back(head);
+    }
     // The box's own cell turns to grass first; the sweep lays grass from here on.
     if (MainGrid) MainGrid->GrasslandGrid(true);
     if (BaseGrid* cell = board->GetVisableGrid(point)) {
@@ -192,7 +204,11 @@ engine::Routine GrasslandBooster::Sweep(Point point, Direction direction, std::f
         tweens->Kill(engine::TweenId(startId));
     due += kCellSeconds;
     co_await line_sweep::Until(world(), due);
-    if (head) RetireHead(*head, runningId);
+    if (head) {
+        // It goes by itself from here on.
+        std::erase_if(heads_, [&head](const auto& kept) { return !kept || kept == head; });
+        RetireHead(*head, runningId);
+    }
     if (end) end();
 }
 

@@ -9,7 +9,12 @@
 #include "board/boosters/BaseBooster.h"
 #include "board/engine/WallBreaker.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace kestova {
 
@@ -39,8 +44,14 @@ public:
     static constexpr float kCellSeconds = 0.08f;
     static constexpr float kEndSeconds = 0.2f;
 
+protected:
+    // Heads still gliding go with the sweep, so none is left wobbling for ever.
+    void OnDestroy() override;
+
 private:
     engine::Routine Sweep(Point point, Direction direction, std::function<void()> end);
+
+    std::vector<engine::Handle<engine::GameObject>> heads_;
 };
 
 KESTOVA_REGISTER_COMPONENT(GrasslandBooster, Field("isVertical", &GrasslandBooster::isVertical),
