@@ -22,6 +22,9 @@ class BoardSprite;
 
 namespace line_sweep {
 
+// The pushes advance a little less than a cell per hit, so they trail the travelling look.
+inline constexpr float kPushStep = 1.1f * 0.9f;
+
 // Up and Down for a column, then Left and Right for a row.
 std::vector<Direction> Directions(bool isVertical, bool isHorizontal);
 // The unit world vector of a direction; rows grow downwards on screen.

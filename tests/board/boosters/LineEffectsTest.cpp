@@ -10,6 +10,7 @@
 #include "board/model/BaseGrid.h"
 #include "board/model/LayeredExtras.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "tests/board/engine/PartsFixture.h"
 #include "tests/board/model/LogCapture.h"
@@ -190,6 +191,50 @@ TEST(LineEffects, EachEffectClearsAndGrassesItsLinesAndThenLeaves) {
     }
 }
 
+struct SoundCase {
+    Kind kind;
+    Flags flags;
+    const char* sound;
+    int times;
+};
+
+TEST(LineEffects, EachEffectPlaysItsStartSound) {
+    const std::vector<SoundCase> cases = {
+        {Kind::Line, {true, true}, "rocket_bomb.wav", 1},
+        {Kind::SuperLine, {}, "rocket_bomb.wav", 6},
+        {Kind::Grass, {true, false}, "box_grassland.mp3", 1},
+    };
+    for (const SoundCase& c : cases) {
+        SCOPED_TRACE(c.sound);
+        PartsFixture f;
+        f.OpenStill(PartsFixture::Level(kBoard));
+        engine::Handle<BaseBooster> effect(&Launch(f, c.kind, 2, 2, c.flags));
+        ASSERT_TRUE(RunUntilGone(f, effect));
+        EXPECT_EQ(f.Count(f.scene->sounds, c.sound), c.times);
+    }
+}
+
+TEST(LineEffects, TemplatesSetTheEffectsFields) {
+    const auto t = engine::Template::Parse(R"({"name": "Effects", "children": [
+        {"name": "line", "components": [{"type": "LineBombBooster", "fields":
+            {"isVertical": true, "fx_skill_h_fileName": "fx_skill_h_2.prefab"}}]},
+        {"name": "super", "components": [{"type": "SuperLineBooster", "fields": {"isHorizontal": true}}]},
+        {"name": "grass", "components": [{"type": "GrasslandBooster", "fields": {"isHorizontal": true}}]}]})",
+                                           "Effects.prefab");
+    ASSERT_TRUE(t);
+    kestova::testing::HeadlessWorld headless;
+    engine::GameObject& root = engine::Instantiate(headless.world(), *t);
+    auto* line = root.transform().Find("line")->gameObject().GetComponent<LineBombBooster>();
+    auto* super = root.transform().Find("super")->gameObject().GetComponent<SuperLineBooster>();
+    auto* grass = root.transform().Find("grass")->gameObject().GetComponent<GrasslandBooster>();
+    ASSERT_TRUE(line && super && grass);
+    EXPECT_TRUE(line->isVertical && !line->isHorizontal);
+    EXPECT_EQ(line->fx_skill_h_fileName, "fx_skill_h_2.prefab");
+    EXPECT_TRUE(super->isHorizontal && !super->isVertical);
+    EXPECT_EQ(super->fx_skill_h_fileName, "fx_skill_h.prefab");
+    EXPECT_TRUE(grass->isHorizontal && !grass->isVertical);
+}
+
 TEST(LineEffects, TheGrassSweepCountsEveryCellItTurns) {
     PartsFixture f;
     f.OpenStill(PartsFixture::Level({"A B C+Grassland D E", "B C D E A", "C D E A B"}));
@@ -328,6 +373,7 @@ TEST(LineEffects, TheBoardSettlesAfterEachEffect) {
         f.Open(
             PartsFixture::Level({"* * * * *", "A B C D E", "B C D E A", "C D E A B"},
                                 {{0, "ABCDEF"}, {1, "BCDEFA"}, {2, "CDEFAB"}, {3, "DEFABC"}, {4, "EFABCD"}}));
+        f.scene->effectsAlive = [](BoardSprite& board) { return BaseBooster::AnyAlive(board); };
         engine::Handle<BaseBooster> effect(&Launch(f, kind, 2, 2, flags));
         ASSERT_TRUE(RunUntilGone(f, effect));
         f.scene->UpdateDrop(*f.board);
