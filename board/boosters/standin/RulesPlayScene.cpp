@@ -1,5 +1,6 @@
 #include "board/boosters/standin/RulesPlayScene.h"
 
+#include "board/boosters/ColorBombBooster.h"
 #include "board/boosters/MyBoosterHelper.h"
 #include "board/boosters/StepOverLogic.h"
 #include "board/engine/BoardHint.h"
@@ -164,7 +165,7 @@ void RulesPlayScene::GrasslanBox(BoardSprite& board, const std::string& step_ide
 }
 
 bool RulesPlayScene::HasBoosterEffects(BoardSprite& board) {
-    return BaseBooster::AnyAlive(board);
+    return BaseBooster::AnyAlive(board) || ColorBombBooster::AnyAlive(board);
 }
 
 bool RulesPlayScene::IsGameCompleted() {
