@@ -219,49 +219,54 @@ void ColorBombBooster::Unmark(const std::string& name) {
     });
 }
 
-void ColorBombBooster::RunLine(engine::GameObject* line, engine::GameObject* spark, BaseGrid& target,
-                               float seconds, std::function<void()> done) {
+bool ColorBombBooster::SendLine(const engine::Handle<BaseGrid>& target, bool underScreen, float seconds,
+                                std::function<void(ColorBombBooster&)> arrived) {
+    BaseGrid* cell = target.get();
+    BaseGrid* main = MainGrid.get();
+    BoardSprite* board = Board();
+    if (!cell || !cell->Element || !main || !board) return false;
+    engine::Transform* parent = underScreen ? board->LevelScreenTransform() : &board->transform();
+    engine::GameObject* line = Spawn("fx_mf_line_" + colour_ + ".prefab", parent, WorldOf(*main),
+                                     underScreen ? kSparkOrder : kEffectOrder);
+    engine::GameObject* spark =
+        Spawn("fx_mf_zd_loop_" + colour_ + ".prefab", &board->transform(), WorldOf(*main), kSparkOrder);
+    engine::Handle<engine::GameObject> lineHandle(line), sparkHandle(spark);
+    engine::Handle<ColorBombBooster> self(this);
+    auto done = [self, lineHandle, sparkHandle, arrived = std::move(arrived)] {
+        for (const auto& part : {lineHandle, sparkHandle}) {
+            if (engine::GameObject* o = part.get()) o->world().Destroy(*o, kLineLinger);
+        }
+        if (ColorBombBooster* effect = self.get()) arrived(*effect);
+    };
     engine::TweenManager* tweens = engine::TweenRunner::For(world());
     if (!tweens) {
         done();
-        return;
+        return true;
     }
     engine::SequenceHandle sequence = tweens->CreateSequence();
     if (line) {
         if (auto* renderer = line->GetComponentInChildren<engine::LineRenderer>()) {
             sequence.Join(
-                LineRendererExtensions::DOLineEnd(*renderer, {0, 0, 0}, GetLineEnd(target), seconds));
+                LineRendererExtensions::DOLineEnd(*renderer, {0, 0, 0}, GetLineEnd(*cell), seconds));
         }
     }
-    if (spark) sequence.Join(engine::Move(spark->transform(), WorldOf(target), seconds));
+    if (spark) sequence.Join(engine::Move(spark->transform(), WorldOf(*cell), seconds));
     // Without line art the timing still holds.
     if (sequence.Duration() < seconds) sequence.AppendInterval(seconds - float(sequence.Duration()));
     sequence.OnComplete(std::move(done));
+    return true;
 }
 
 engine::Routine ColorBombBooster::StartClear(std::vector<BaseGrid*> grids) {
     CellHandles targets(grids.begin(), grids.end());
     hits_.clear();
     shakes_.clear();
-    const std::string line = "fx_mf_line_" + colour_ + ".prefab";
-    const std::string spark = "fx_mf_zd_loop_" + colour_ + ".prefab";
     for (BaseGrid* cell : grids) Mark(*cell, kClearMark);
 
-    engine::Handle<ColorBombBooster> self(this);
     for (const auto& target : targets) {
-        BaseGrid* cell = target.get();
-        BaseGrid* main = MainGrid.get();
-        BoardSprite* board = Board();
-        if (!cell || !cell->Element || !main || !board) continue;
-        engine::GameObject* lineObject = Spawn(line, &board->transform(), WorldOf(*main), kEffectOrder);
-        engine::GameObject* sparkObject = Spawn(spark, &board->transform(), WorldOf(*main), kSparkOrder);
-        engine::Handle<engine::GameObject> lineHandle(lineObject), sparkHandle(sparkObject);
-        RunLine(lineObject, sparkObject, *cell, kClearLine, [self, target, lineHandle, sparkHandle] {
-            for (const auto& part : {lineHandle, sparkHandle}) {
-                if (engine::GameObject* o = part.get()) o->world().Destroy(*o, kLineLinger);
-            }
-            if (ColorBombBooster* effect = self.get()) effect->LineArrived(target);
-        });
+        if (!SendLine(target, false, kClearLine,
+                      [target](ColorBombBooster& effect) { effect.LineArrived(target); }))
+            continue;
         co_await engine::WaitForSeconds{world().random().Range(0.02f, 0.1f)};
     }
     co_await engine::WaitForSeconds{kClearSettle};
@@ -382,8 +387,6 @@ engine::Routine ColorBombBooster::StartChanged(std::vector<BaseGrid*> grids, Bas
         else
             bombType = "BigBomb";
     }
-    const std::string line = "fx_mf_line_" + colour_ + ".prefab";
-    const std::string spark = "fx_mf_zd_loop_" + colour_ + ".prefab";
     if (otherGrid) {
         otherGrid->UpdateElement(nullptr, true);
         otherGrid->DestoryExtra();
@@ -393,23 +396,11 @@ engine::Routine ColorBombBooster::StartChanged(std::vector<BaseGrid*> grids, Bas
     started_ = 0;
     for (BaseGrid* cell : grids) Mark(*cell, kChangeMark);
 
-    engine::Handle<ColorBombBooster> self(this);
     for (const auto& target : targets) {
-        BaseGrid* cell = target.get();
-        BaseGrid* main = MainGrid.get();
-        BoardSprite* board = Board();
-        if (!cell || !cell->Element || !main || !board) continue;
-        engine::GameObject* lineObject =
-            Spawn(line, board->LevelScreenTransform(), WorldOf(*main), kSparkOrder);
-        engine::GameObject* sparkObject = Spawn(spark, &board->transform(), WorldOf(*main), kSparkOrder);
-        engine::Handle<engine::GameObject> lineHandle(lineObject), sparkHandle(sparkObject);
-        RunLine(lineObject, sparkObject, *cell, kChangeLine,
-                [self, target, lineHandle, sparkHandle, bombType] {
-                    for (const auto& part : {lineHandle, sparkHandle}) {
-                        if (engine::GameObject* o = part.get()) o->world().Destroy(*o, kLineLinger);
-                    }
-                    if (ColorBombBooster* effect = self.get()) effect->ChangeArrived(target, bombType);
-                });
+        if (!SendLine(target, true, kChangeLine, [target, bombType](ColorBombBooster& effect) {
+                effect.ChangeArrived(target, bombType);
+            }))
+            continue;
         co_await engine::WaitForSeconds{world().random().Range(0.1f, 0.15f)};
     }
     co_await engine::WaitForSeconds{kChangeSettle};

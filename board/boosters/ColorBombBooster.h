@@ -2,6 +2,7 @@
 // turns into waiting boosters of the partner's kind and fires one after another.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,9 +79,10 @@ private:
     std::vector<BaseGrid*> Shuffled(std::vector<BaseGrid*> cells);
     engine::GameObject* Spawn(const std::string& name, engine::Transform* parent, engine::Vec3 position,
                               int sortingOrder);
-    // The line to `target` grows while the spark travels there; `done` runs when both arrive.
-    void RunLine(engine::GameObject* line, engine::GameObject* spark, BaseGrid& target, float seconds,
-                 std::function<void()> done);
+    // Sends a line and its spark from the bomb to `target` (the line under the level screen or the board);
+    // false, sending nothing, when the target has no piece now. `arrived` runs when they get there.
+    bool SendLine(const engine::Handle<BaseGrid>& target, bool underScreen, float seconds,
+                  std::function<void(ColorBombBooster&)> arrived);
     // Busy marks this effect set and has not removed yet; the destruction hook clears what is left.
     void Mark(BaseGrid& cell, const std::string& name);
     void Unmark(const std::string& name);

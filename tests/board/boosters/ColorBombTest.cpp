@@ -69,26 +69,28 @@ public:
 
 class ColourBomb {
 public:
-    explicit ColourBomb(const std::vector<std::string>& rows, bool still = true,
-                        const std::map<int, std::string>& queues = {}) {
+    // With `probe`, booster templates are stood in for by probes that only record their start.
+    explicit ColourBomb(const std::vector<std::string>& rows, bool still = true, bool probe = true) {
         f.scene = std::make_unique<LoopScene>(f.world());
         scene = static_cast<LoopScene*>(f.scene.get());
         probes = &made;
         engine::World& world = f.world();
         StandinTemplates* templates = f.templates.get();
-        PrefabSource::Install([this, &world, templates](const std::string& name,
-                                                        engine::Transform* parent) -> engine::GameObject* {
-            if (!name.starts_with("Boosters/")) return templates->Instantiate(name, parent);
-            auto& object = world.CreateObject(name, parent);
-            auto& probe = object.AddComponent<ProbeBooster>();
-            probe.index = made.size();
-            made.push_back({name, -1});
-            return &object;
-        });
+        if (probe)
+            PrefabSource::Install(
+                [this, &world, templates](const std::string& name,
+                                          engine::Transform* parent) -> engine::GameObject* {
+                    if (!name.starts_with("Boosters/")) return templates->Instantiate(name, parent);
+                    auto& object = world.CreateObject(name, parent);
+                    auto& probe = object.AddComponent<ProbeBooster>();
+                    probe.index = made.size();
+                    made.push_back({name, -1});
+                    return &object;
+                });
         if (still) {
-            f.OpenStill(PartsFixture::Level(rows, queues));
+            f.OpenStill(PartsFixture::Level(rows));
         } else {
-            f.Open(PartsFixture::Level(rows, queues));
+            f.Open(PartsFixture::Level(rows));
         }
     }
     ~ColourBomb() { probes = nullptr; }
@@ -351,6 +353,26 @@ TEST(ColourBomb, ASpecialPartnerTurnsEveryTargetIntoItsKind) {
     }
 }
 
+TEST(ColourBomb, ConvertedBombsClearTheirOwnReach) {
+    // Boxes all round, two apples; a big bomb partner turns each apple into a bomb effect.
+    ColourBomb t({"X X X X X X X X X", "X A X X X X X X X", "X X X X X X X X X", "X X X X X X X X X",
+                  "X X X X X X X X X", "X X X X X X X X X", "X X X X X X X X X", "X X X X X X X A X",
+                  "X X X X X X X X X"},
+                 true, false);
+    t.f.scene->effectsAlive = [](BoardSprite& board) { return BaseBooster::AnyAlive(board); };
+    t.Place(4, 5, "Bomb");
+    t.Fire(4, 4, t.Piece(4, 5));
+    ASSERT_TRUE(t.RunToEnd());
+    for (int frame = 0; frame < 600 && BaseBooster::AnyAlive(*t.f.board); ++frame) t.f.headless.Step();
+    EXPECT_FALSE(BaseBooster::AnyAlive(*t.f.board));
+    t.Run(1);
+    EXPECT_EQ(t.f.Snapshot(9, 9),
+              (std::vector<std::string>{"_ _ _ _ X X X X X", "_ _ _ _ X X X X X", "_ _ _ _ X X X X X",
+                                        "_ _ _ X X X X X X", "X X X X _ _ X X X", "X X X X X X _ _ _",
+                                        "X X X X X _ _ _ _", "X X X X X _ _ _ _", "X X X X X _ _ _ _"}));
+    EXPECT_FALSE(AnyBusyMark(t.f, 9, 9));
+}
+
 TEST(ColourBomb, AConversionTargetThatCannotTurnYieldsNothing) {
     struct Case {
         const char* name;
@@ -397,7 +419,7 @@ TEST(ColourBomb, DestroyedEarlyItGivesTheBoardBack) {
 
 TEST(ColourBomb, TheBoardSettlesAfterwards) {
     // Spawn cells on top refill what the bomb clears.
-    ColourBomb t({"* * * *", "A B A C", "C A D B", "B D A C"}, false);
+    ColourBomb t({"* * * *", "A B A C", "C A D B", "B D A C"}, false, false);
     ASSERT_TRUE(t.f.Settle());
     t.Fire(3, 0);
     ASSERT_TRUE(t.RunToEnd());
