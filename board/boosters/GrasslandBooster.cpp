@@ -94,25 +94,18 @@ void GrasslandBooster::OnDestroy() {
     BaseBooster::OnDestroy();
 }
 
-engine::Routine GrasslandBooster::Travel(Point point, Direction direction, std::function<void()> end) {
-    co_await engine::EndOfFrame{};
-    double due = world().time().time;
-    BoardSprite* board = Board();
-    if (!board) {
-        if (end) end();
-        co_return;
-    }
-    engine::Vec3 position = board->GetGridPosition(point);
+engine::Routine GrasslandBooster::Travel(BoardSprite& board, Point point, Direction direction, double& due) {
+    engine::Vec3 position = board.GetGridPosition(point);
     const engine::Vec3 vector = line_sweep::Vector(direction);
     engine::Handle<engine::GameObject> head =
-        ParticleSystemHelper::Instantiate(HeadName(direction), &board->transform(), position, kHeadOrder);
+        ParticleSystemHelper::Instantiate(HeadName(direction), &board.transform(), position, kHeadOrder);
     if (head) {
         ParticleSystemHelper::Instantiate("fx_ditan_ziyuan.prefab", &head->transform(), kTrailOrder);
         heads_.push_back(head);
     }
     // The box's own cell turns to grass first; the sweep lays grass from here on.
     if (MainGrid) MainGrid->GrasslandGrid(true);
-    OpenAt(*board, point, direction, position);
+    OpenAt(board, point, direction, position);
     due += kLaunchSeconds;
     co_await line_sweep::Until(world(), due);
 
@@ -141,7 +134,6 @@ engine::Routine GrasslandBooster::Travel(Point point, Direction direction, std::
         std::erase_if(heads_, [&head](const auto& kept) { return !kept || kept == head; });
         RetireHead(*head, runningId);
     }
-    if (end) end();
 }
 
 }  // namespace kestova

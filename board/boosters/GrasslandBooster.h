@@ -2,7 +2,6 @@
 // and lays grass on them.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,7 @@ protected:
     const char* StartSound() const override { return "box_grassland.mp3"; }
     // Every direction starts on the box's own cell.
     bool OwnCellEveryWay() const override { return true; }
-    engine::Routine Travel(Point point, Direction direction, std::function<void()> end) override;
+    engine::Routine Travel(BoardSprite& board, Point point, Direction direction, double& due) override;
     // Heads still gliding go with the sweep, so none is left wobbling for ever.
     void OnDestroy() override;
 

@@ -33,24 +33,17 @@ constexpr int kEffectOrder = 265;
 
 }  // namespace
 
-engine::Routine LineBombBooster::Travel(Point point, Direction direction, std::function<void()> end) {
-    co_await engine::EndOfFrame{};
-    double due = world().time().time;
-    BoardSprite* board = Board();
-    if (!board) {
-        if (end) end();
-        co_return;
-    }
-    engine::Vec3 position = board->GetGridPosition(point);
+engine::Routine LineBombBooster::Travel(BoardSprite& board, Point point, Direction direction, double& due) {
+    engine::Vec3 position = board.GetGridPosition(point);
     std::vector<engine::Handle<engine::ParticleSystem>> particles;
-    if (engine::GameObject* look = ParticleSystemHelper::Instantiate(fx_skill_h_fileName, &board->transform(),
+    if (engine::GameObject* look = ParticleSystemHelper::Instantiate(fx_skill_h_fileName, &board.transform(),
                                                                      position, kEffectOrder)) {
         look->transform().SetLocalEulerAngles({0, 0, RocketAngle(direction)});
         for (auto* system : look->GetComponentsInChildren<engine::ParticleSystem>(true))
             particles.emplace_back(system);
     }
     bool grass = IsMainGrasslandGrid();
-    OpenAt(*board, point, direction, position);
+    OpenAt(board, point, direction, position);
     due += kLaunchSeconds;
     co_await line_sweep::Until(world(), due);
     co_await Walk(point, direction, kCellSeconds, due, position, grass,
@@ -63,7 +56,6 @@ engine::Routine LineBombBooster::Travel(Point point, Direction direction, std::f
                       }
                       return true;
                   });
-    if (end) end();
 }
 
 }  // namespace kestova

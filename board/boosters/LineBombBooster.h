@@ -2,7 +2,6 @@
 // cells they pass, one after the other, until the window's edge or a piece that blocks them.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "board/boosters/LineSweepBooster.h"
@@ -23,7 +22,7 @@ public:
 protected:
     const char* StartSound() const override { return "rocket_bomb.wav"; }
     bool OwnCellEveryWay() const override { return false; }
-    engine::Routine Travel(Point point, Direction direction, std::function<void()> end) override;
+    engine::Routine Travel(BoardSprite& board, Point point, Direction direction, double& due) override;
 };
 
 KESTOVA_REGISTER_COMPONENT(LineBombBooster, Field("isVertical", &LineBombBooster::isVertical),

@@ -42,7 +42,7 @@ void LineSweepBooster::StartDirections(Point point, const std::vector<Direction>
 }
 
 void LineSweepBooster::StartDirection(Point point, Direction direction, std::function<void()> end) {
-    if (!StartRoutine(Travel(point, direction, end))) {
+    if (!StartRoutine(Run(point, direction, end))) {
         // An inactive effect runs no routine; the direction counts as ended so the effect still goes.
         engine::LogWarning("Effect " + gameObject().name() + " is inactive; one direction is skipped");
         if (end) end();
@@ -59,6 +59,14 @@ std::vector<BaseGrid*> LineSweepBooster::GetForceGrids(BaseGrid& grid, Direction
     BoardSprite* board = Board();
     if (!board) return {};
     return line_sweep::SideCells(*board, grid, direction);
+}
+
+engine::Routine LineSweepBooster::Run(Point point, Direction direction, std::function<void()> end) {
+    // The first frame passes before the traveller reads the effect's fields, so a creator may set them.
+    co_await engine::EndOfFrame{};
+    double due = world().time().time;
+    if (BoardSprite* board = Board()) co_await Travel(*board, point, direction, due);
+    if (end) end();
 }
 
 void LineSweepBooster::OpenAt(BoardSprite& board, Point point, Direction direction, engine::Vec3 position) {

@@ -48,7 +48,8 @@ protected:
     virtual const char* StartSound() const = 0;
     // Whether Down and Right start on the own cell too, as Up and Left always do.
     virtual bool OwnCellEveryWay() const = 0;
-    virtual engine::Routine Travel(Point point, Direction direction, std::function<void()> end) = 0;
+    // One traveller after its first frame, on a board it starts from; its pace counts from `due`.
+    virtual engine::Routine Travel(BoardSprite& board, Point point, Direction direction, double& due) = 0;
 
     // At the start point: the wall on the travelling side breaks and the side cells get a push.
     void OpenAt(BoardSprite& board, Point point, Direction direction, engine::Vec3 position);
@@ -57,6 +58,9 @@ protected:
     // cell, whether it blocked, and the push centre) ends the walk there. Passes the edge hit on at the end.
     engine::Routine Walk(Point point, Direction direction, float perCell, double& due, engine::Vec3 position,
                          bool& grass, std::function<bool(BaseGrid&, bool, engine::Vec3)> stops);
+
+private:
+    engine::Routine Run(Point point, Direction direction, std::function<void()> end);
 };
 
 }  // namespace kestova
