@@ -53,17 +53,21 @@ void BaseBooster::StartShake() {
     engine::SequenceHandle grow = tweens->CreateSequence();
     grow.Append(engine::Scale(t, 1.1f, 0.35f)).Append(engine::Scale(t, 1.0f, 0.15f)).SetTarget(target);
 
+    engine::SequenceHandle shake = tweens->CreateSequence();
+    shake.Append(engine::ShakePosition(t, WaitingShake()))
+        .SetLoops(-1)
+        .SetId(ShakeId(gameObject()))
+        .SetTarget(target);
+}
+
+engine::ShakeSettings BaseBooster::WaitingShake() {
     engine::ShakeSettings settings;
     settings.duration = 0.2f;
     settings.strength = {0.12f, 0.12f, 0};
     settings.vibrato = 10;
     settings.randomness = 90;
     settings.fadeOut = true;
-    engine::SequenceHandle shake = tweens->CreateSequence();
-    shake.Append(engine::ShakePosition(t, settings))
-        .SetLoops(-1)
-        .SetId(ShakeId(gameObject()))
-        .SetTarget(target);
+    return settings;
 }
 
 void BaseBooster::StartRunning(LandingAction action) {

@@ -8,6 +8,7 @@
 
 #include "board/model/BoardSpriteHelper.h"
 #include "engine/core/Object.h"
+#include "engine/tween/TransformTweens.h"
 #include "framework/DelayBehaviour.h"
 #include "framework/Point.h"
 
@@ -70,6 +71,8 @@ public:
 
     // Whether any effect object is alive in the world of `board`.
     static bool AnyAlive(const BoardSprite& board);
+    // One pass of the board's waiting shake (a waiting effect, a piece a colour-bomb line has reached).
+    static engine::ShakeSettings WaitingShake();
 
 protected:
     // The base's `Intervaly` constant.

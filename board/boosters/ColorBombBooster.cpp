@@ -304,13 +304,7 @@ void ColorBombBooster::LineArrived(engine::Handle<BaseGrid> target) {
         Spawn("fx_mf_hit_" + colour_ + ".prefab", &board->transform(), WorldOf(*cell), kHitOrder));
     BaseElement* piece = cell->Element.get();
     if (!piece) return;
-    engine::ShakeSettings shake;
-    shake.duration = 0.2f;
-    shake.strength = {0.12f, 0.12f, 0};
-    shake.vibrato = 10;
-    shake.randomness = 90;
-    shake.fadeOut = true;
-    shakes_.push_back(engine::ShakePosition(piece->transform(), shake).SetLoops(-1));
+    shakes_.push_back(engine::ShakePosition(piece->transform(), BaseBooster::WaitingShake()).SetLoops(-1));
 }
 
 bool ColorBombBooster::DestoryGrid(BaseGrid& baseGrid, std::vector<BaseGrid*>& grids) {

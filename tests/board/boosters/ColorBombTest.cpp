@@ -8,6 +8,7 @@
 
 #include "board/boosters/BaseBooster.h"
 #include "board/boosters/ColorBombBooster.h"
+#include "board/boosters/MyBoosterHelper.h"
 #include "board/model/BaseGrid.h"
 #include "board/model/LayeredExtras.h"
 #include "board/model/NormalElement.h"
@@ -80,7 +81,8 @@ public:
             PrefabSource::Install(
                 [this, &world, templates](const std::string& name,
                                           engine::Transform* parent) -> engine::GameObject* {
-                    if (!name.starts_with("Boosters/")) return templates->Instantiate(name, parent);
+                    if (!name.starts_with("Boosters/") || name == "Boosters/ColorBombBooster.prefab")
+                        return templates->Instantiate(name, parent);
                     auto& object = world.CreateObject(name, parent);
                     auto& probe = object.AddComponent<ProbeBooster>();
                     probe.index = made.size();
@@ -95,17 +97,14 @@ public:
     }
     ~ColourBomb() { probes = nullptr; }
 
-    // As the factory does it: the bomb's piece leaves its cell and the effect starts there.
+    // As a fired colour bomb does it: its piece leaves the cell and the effect starts there.
     ColorBombBooster& Fire(int row, int col, BaseElement* partner = nullptr) {
         BaseGrid* cell = f.Cell(row, col);
         cell->UpdateElement(nullptr, true);
-        auto& object = f.world().CreateObject("ColorBombBooster", &f.board->transform());
-        object.transform().SetLocalPosition(cell->transform().localPosition());
-        auto& bomb = object.AddComponent<ColorBombBooster>();
-        bomb.Initialized("step", *cell, partner);
-        bomb.UpdateLayer();
-        handle = &bomb;
-        return bomb;
+        ColorBombBooster* bomb = MyBoosterHelper::CreateColorBombBooster("step", *cell, partner);
+        EXPECT_NE(bomb, nullptr);
+        handle = bomb;
+        return *bomb;
     }
     void Place(int row, int col, const std::string& piece) {
         BaseGrid* cell = f.Cell(row, col);
