@@ -269,7 +269,7 @@ def colour_effects(c, rgb):
         # Aura round the colour bomb while its effect runs; looped, it goes with the bomb object.
         f"fx_mf_loop_{c}": effect(
             f"fx_mf_loop_{c}",
-            system("aura", particles("glow.png", duration=1, looping=True, rate=8, life=(0.6, 0.6), size=(1.6, 1.8),
+            system("aura", particles("glow.png", duration=1, looping=True, count=1, rate=8, life=(0.6, 0.6), size=(1.6, 1.8),
                                      color=rgba(rgb, 0.8), end=1.35)),
             system("gather", particles("sparkle.png", duration=1, looping=True, rate=18, life=(0.5, 0.6),
                                        speed=(-1.6, -1.3), radius=0.9, size=(0.16, 0.26), color=bright))),
@@ -291,7 +291,7 @@ def colour_effects(c, rgb):
         # On a reached target until the code removes it.
         f"fx_mf_hit_{c}": effect(
             f"fx_mf_hit_{c}",
-            system("glow", particles("glow.png", duration=0.6, looping=True, rate=5, life=(0.6, 0.6),
+            system("glow", particles("glow.png", duration=0.6, looping=True, count=1, rate=5, life=(0.6, 0.6),
                                      size=(1.3, 1.3), color=rgba(rgb, 0.7), end=1.2)),
             system("twinkle", particles("sparkle.png", duration=0.6, looping=True, rate=8, life=(0.35, 0.45),
                                         speed=(0.2, 0.5), radius=0.3, size=(0.18, 0.28), color=bright))),
@@ -307,8 +307,8 @@ def rocket_effect(name, sprite, flame):
         system("body", particles(sprite, duration=life, count=1, life=(life, life), size=(1.2, 1.2), fade=False,
                                  additive=False)),
         # Trail particles stay where they were born, behind the rocket; they leave towards its tail.
-        system("trail", particles("spark.png", duration=life, rate=90, life=(0.2, 0.3), speed=(0.5, 1.5),
-                                  spread=50, size=(0.25, 0.4), color=rgba(flame), end=0.2, world=True),
+        system("trail", particles("spark.png", duration=life, rate=120, life=(0.2, 0.3), speed=(0.5, 1.5),
+                                  spread=50, size=(0.45, 0.6), color=rgba(flame), end=0.3, world=True),
                position=(0.55, 0, 0), rotation=(0, 0, -90)),
     ])
 
@@ -420,10 +420,11 @@ def effect_templates():
             "fx_tanchuang", flash(0.6, 3.0, [1.0, 0.9, 0.55, 0.8], end=1.2),
             rays("rays", 0.6, 4, [1.0, 0.9, 0.6, 0.8], (0, 60, 120, 180, 240, 300)),
             burst("stars", "star.png", 1.0, 18, (2, 4), (0.6, 0.9), (0.25, 0.4), gold, gravity=(0, -3), end=0.6)),
-        # Follows a swapped piece for its move.
+        # Follows a swapped piece for its move; the swap removes it when the move ends, at the latest
+        # when its own time is up.
         "fx_yuansuweiyi": effect(
             "fx_yuansuweiyi",
-            system("trail", particles("sparkle.png", duration=0.4, rate=40, life=(0.2, 0.3), speed=(0.1, 0.4),
+            system("trail", particles("sparkle.png", duration=0.6, rate=40, life=(0.2, 0.3), speed=(0.1, 0.4),
                                       size=(0.16, 0.26), color=[1, 1, 0.9, 0.9], end=0.3, world=True))),
     }
     for c, rgb in COLOURS.items():
