@@ -437,11 +437,9 @@ PIECES = "Sprites/Pieces/"
 
 def booster(name, kind, fields, background=None, extra=()):
     """An effect object: its component and a sorting receiver on the root, a "background" child shown
-    while it waits (the piece it came from)."""
-    children = list(extra)
+    while it waits (the piece it came from). The background comes first, so it sorts below the rest."""
     back = [comp("SpriteRenderer", sprite=background)] if background else []
-    children.append(node("background", back))
-    return node(name, [comp(kind, **fields), comp("SortingSprite")], children)
+    return node(name, [comp(kind, **fields), comp("SortingSprite")], [node("background", back), *extra])
 
 
 def booster_templates():

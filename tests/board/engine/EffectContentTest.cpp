@@ -72,6 +72,14 @@ TEST_F(EffectContent, EveryEffectLoadsWithItsSpritesAndEndsUnlessItLoops) {
         }
         float longest = 0;
         for (auto* system : systems) longest = std::max(longest, system->duration);
+        // The effect goes after its longest system: a burst must have died out by then, or it vanishes
+        // in mid-air.
+        for (auto* system : systems) {
+            for (const auto& b : system->bursts) {
+                if (loops) continue;
+                EXPECT_LE(b.time + system->startLifetimeMax, longest + 1e-4f) << system->gameObject().name();
+            }
+        }
         headless.RunSeconds(longest + 0.1);
         // A line has no particles to time it: the colour bomb removes it with its spark.
         const bool endsByItself = !loops && !systems.empty();
