@@ -235,8 +235,8 @@ def rgba(rgb, a=1.0):
     return list(rgb[:3]) + [a]
 
 
-def flash(duration, size, color, life=None, end=1.4):
-    return system("flash", particles("glow.png", duration=duration, count=1, life=(life or duration,) * 2,
+def flash(duration, size, color, end=1.4):
+    return system("flash", particles("glow.png", duration=duration, count=1, life=(duration, duration),
                                      size=(size, size), color=color, end=end))
 
 
@@ -245,16 +245,15 @@ def shock(duration, size, grow, color):
                                     size=(size, size), color=color, end=grow))
 
 
-def burst(name, sprite, duration, count, speed, life, size, color, gravity=None, end=1.0, radius=0.0):
+def burst(name, sprite, duration, count, speed, life, size, color, gravity=None, end=1.0):
     return system(name, particles(sprite, duration=duration, count=count, speed=speed, life=life, size=size,
-                                  color=color, gravity=gravity, end=end, radius=radius))
+                                  color=color, gravity=gravity, end=end))
 
 
-def rays(name, duration, length, color, turns, width_life=None):
-    """Rays out of the centre, one per turn (degrees); grown from small they shoot outwards."""
-    life = width_life or duration
+def rays(name, duration, length, color, turns):
+    """Rays through the centre, one per turn (degrees); grown from small they shoot out both ways."""
     return node(name, children=[
-        system(f"ray_{int(t)}", particles("ray.png", duration=duration, count=1, life=(life, life),
+        system(f"ray_{int(t)}", particles("ray.png", duration=duration, count=1, life=(duration, duration),
                                           size=(length * 0.3, length * 0.3), color=color, end=3.3), rotation=(0, 0, t))
         for t in turns])
 
@@ -327,7 +326,7 @@ def grass_head(name, turn):
 
 def effect_templates():
     gold, white, orange = [1.0, 0.85, 0.35, 1], [1, 1, 1, 1], [1.0, 0.55, 0.15, 1]
-    cross4 = (0, 90, 180, 270)
+    cross = (0, 90)  # a ray runs both ways from the centre
     t = {
         # A big bomb's blast: flash, shock ring and sparks that fall.
         "fx_zd_bloom": effect(
@@ -340,11 +339,11 @@ def effect_templates():
             burst("stars", "star.png", 0.8, 12, (2, 4), (0.5, 0.7), (0.3, 0.45), gold, end=0.5)),
         # A line bomb with a big bomb: a flash and wide rays along both axes.
         "fx_zd+zt": effect(
-            "fx_zd+zt", flash(0.4, 3.4, [1.0, 0.7, 0.35, 1]), rays("rays", 0.4, 6, [1.0, 0.75, 0.4, 1], cross4),
+            "fx_zd+zt", flash(0.4, 3.4, [1.0, 0.7, 0.35, 1]), rays("rays", 0.4, 6, [1.0, 0.75, 0.4, 1], cross),
             burst("sparks", "spark.png", 0.6, 24, (3, 6), (0.3, 0.55), (0.2, 0.3), orange, gravity=(0, -5), end=0.4)),
         # Two line bombs: a cross of light.
         "fx_zt+zt_glow": effect(
-            "fx_zt+zt_glow", flash(0.35, 2.4, [0.6, 0.85, 1.0, 1]), rays("rays", 0.4, 7, [0.55, 0.8, 1.0, 1], cross4),
+            "fx_zt+zt_glow", flash(0.35, 2.4, [0.6, 0.85, 1.0, 1]), rays("rays", 0.4, 7, [0.55, 0.8, 1.0, 1], cross),
             burst("sparkles", "sparkle.png", 0.5, 14, (1.5, 3.5), (0.3, 0.45), (0.25, 0.4), white, end=0.5)),
         # Two colour bombs gathering power while the pieces dance.
         "fx_mf+mf_juqi": effect(
@@ -370,12 +369,12 @@ def effect_templates():
         "fx_skill_h_2": rocket_effect("fx_skill_h_2", "rocket_roller.png", [0.4, 0.8, 1.0]),
         # The cross of a fly bomb: a short plus of light and a puff of sparkles.
         "fx_qifei": effect(
-            "fx_qifei", flash(0.3, 1.8, [0.8, 0.95, 1.0, 1]), rays("rays", 0.3, 3.6, [0.7, 0.9, 1.0, 1], cross4),
+            "fx_qifei", flash(0.3, 1.8, [0.8, 0.95, 1.0, 1]), rays("rays", 0.3, 3.6, [0.7, 0.9, 1.0, 1], cross),
             burst("sparkles", "sparkle.png", 0.5, 10, (1.5, 3), (0.3, 0.45), (0.2, 0.32), white, end=0.5)),
         # Two fly bombs: a larger square flash with rays on the diagonals too.
         "fx_th+th": effect(
             "fx_th+th", flash(0.4, 3.2, [0.85, 0.8, 1.0, 1]),
-            rays("rays", 0.4, 4.6, [0.8, 0.8, 1.0, 1], (0, 45, 90, 135, 180, 225, 270, 315)),
+            rays("rays", 0.4, 4.6, [0.8, 0.8, 1.0, 1], (0, 45, 90, 135)),
             burst("stars", "star.png", 0.6, 16, (2, 4.5), (0.4, 0.55), (0.25, 0.4), [1.0, 0.7, 0.95, 1], end=0.5)),
         # The butterfly's trail, a child of the flying butterfly: looped, it goes with it.
         "fx_huojian_tuowei": effect(
@@ -418,7 +417,7 @@ def effect_templates():
         # A popup or a guided tap: a glow behind and stars thrown out.
         "fx_tanchuang": effect(
             "fx_tanchuang", flash(0.6, 3.0, [1.0, 0.9, 0.55, 0.8], end=1.2),
-            rays("rays", 0.6, 4, [1.0, 0.9, 0.6, 0.8], (0, 60, 120, 180, 240, 300)),
+            rays("rays", 0.6, 4, [1.0, 0.9, 0.6, 0.8], (0, 60, 120)),
             burst("stars", "star.png", 1.0, 18, (2, 4), (0.6, 0.9), (0.25, 0.4), gold, gravity=(0, -3), end=0.6)),
         # Follows a swapped piece for its move; the swap removes it when the move ends, at the latest
         # when its own time is up.
