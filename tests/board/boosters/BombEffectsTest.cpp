@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/LoaderHelper.h"
+#include "framework/PrefabSource.h"
 #include "framework/ScriptConfig.h"
 #include "tests/board/boosters/RulesFixture.h"
 #include "tests/board/engine/PartsFixture.h"
@@ -505,6 +506,11 @@ TEST(SpecialEffects, ButterflyWithNowhereToLandStillEnds) {
 TEST(SpecialEffects, MissingEffectArtIsLoggedAndTheEffectStillEnds) {
     engine::ScopedLogCapture log;
     EffectBoard b;
+    // The particle effects are left out of the content.
+    StandinTemplates* templates = b.f.templates.get();
+    PrefabSource::Install([templates](const std::string& name, engine::Transform* parent) {
+        return name.starts_with("fx_") ? nullptr : templates->Instantiate(name, parent);
+    });
     b.Place({{3, 3, "Bomb"}});
     MyBoosterHelper::CreateBooster(*b.f.board, "step", *b.f.Cell(3, 3));
     EXPECT_TRUE(b.RunOut());

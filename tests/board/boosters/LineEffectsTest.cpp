@@ -249,11 +249,11 @@ TEST(LineEffects, RocketsReadTheirLookAfterTheFirstFrameAndRunWithoutIt) {
     f.OpenStill(PartsFixture::Level(kBoard));
     LogCapture log;
     auto& line = static_cast<LineBombBooster&>(Launch(f, Kind::Line, 2, 2, {true, true}));
-    line.fx_skill_h_fileName = "fx_skill_h_2.prefab";
+    line.fx_skill_h_fileName = "fx_skill_h_unshipped.prefab";
     engine::Handle<BaseBooster> effect(&line);
     ASSERT_TRUE(RunUntilGone(f, effect));
     const std::vector<std::string> errors = log.Errors();
-    EXPECT_EQ(f.Count(errors, "asset fx_skill_h_2.prefab no find!"), 4);
+    EXPECT_EQ(f.Count(errors, "asset fx_skill_h_unshipped.prefab no find!"), 4);
     EXPECT_EQ(f.Count(errors, "asset fx_skill_h.prefab no find!"), 0);
     EXPECT_EQ(f.Snapshot(5, 5),
               (std::vector<std::string>{"A B _ D E", "B C _ E A", "_ _ _ _ _", "D E _ B C", "E A _ C D"}));
