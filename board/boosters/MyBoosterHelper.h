@@ -1,16 +1,19 @@
-// Fires special pieces and swapped pairs of them: works out the cells each effect clears and hits them.
+// Starts every special-piece effect on the board: single pieces, swapped pairs and the effect objects.
 #pragma once
 
+#include <functional>
 #include <string>
-#include <vector>
 
-#include "framework/Point.h"
+#include "board/boosters/BaseBooster.h"
+#include "engine/core/GameObject.h"
 
 namespace kestova {
 
 class BaseElement;
 class BaseGrid;
 class BoardSprite;
+class ButterflyBooster;
+class ColorBombBooster;
 
 class MyBoosterHelper {
 public:
@@ -22,17 +25,51 @@ public:
     // The outcome of two swapped cells, at least one holding a special piece.
     static void CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2);
 
+    // An effect T from its template at the cell, started at once; none (logged) when the template is
+    // missing or has no T.
+    template <class T>
+    static T* CreateBooster(const std::string& step_identifier, const std::string& path, BaseGrid& grid1) {
+        T* effect = Place<T>(path, grid1);
+        if (!effect) return nullptr;
+        effect->Initialized(step_identifier, grid1);
+        effect->StartRunning();
+        effect->UpdateLayer();
+        return effect;
+    }
+    // The same, but the effect only shows up and shakes until something starts it.
+    template <class T>
+    static T* CreateShakeBooster(const std::string& step_identifier, const std::string& path,
+                                 BaseGrid& grid1) {
+        T* effect = Place<T>(path, grid1);
+        if (!effect) return nullptr;
+        effect->Initialized(step_identifier, grid1);
+        effect->StartShake();
+        effect->UpdateLayer();
+        return effect;
+    }
+    // The colour-bomb effect at a cell, with an optional partner piece.
+    static ColorBombBooster* CreateColorBombBooster(const std::string& step_identifier, BaseGrid& grid1,
+                                                    BaseElement* element2);
+    // A butterfly whose landing action gets the cell where it lands.
+    static ButterflyBooster* CreateButterflyBooster(const std::string& step_identifier, BaseGrid& grid1,
+                                                    BaseBooster::LandingAction landing);
+    // The grass sweep of a broken grass box.
+    static void GrasslanBox(const std::string& step_identifier, BaseGrid& grid, bool isHorizontal,
+                            bool isVertical);
+
 private:
-    static void HitPoints(BoardSprite& board, const std::string& step_identifier,
-                          const std::vector<Point>& points);
-    // Hits the cells from `from` on in one direction until the window ends or a blocking piece is hit.
-    static void Rocket(BoardSprite& board, const std::string& step_identifier, Point from, int dRow,
-                       int dCol);
-    static void HitCell(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell);
-    static void ColorBomb(BoardSprite& board, const std::string& step_identifier, BaseElement* partner);
-    static void Butterfly(BoardSprite& board, const std::string& step_identifier, BaseGrid& from,
-                          BaseElement* carried, bool isGrasslandGrid);
-    static void Empty(BoardSprite& board, BaseGrid& grid);
+    // The template's object under the cell's board at the cell's local position, and its T.
+    static engine::GameObject* Instantiate(const std::string& path, BaseGrid& grid1);
+    template <class T>
+    static T* Place(const std::string& path, BaseGrid& grid1) {
+        engine::GameObject* made = Instantiate(path, grid1);
+        if (!made) return nullptr;
+        T* effect = made->template GetComponent<T>();
+        if (!effect) Refuse(path, *made);
+        return effect;
+    }
+    // Logs that a template lacks the asked effect and destroys what it made.
+    static void Refuse(const std::string& path, engine::GameObject& made);
 };
 
 }  // namespace kestova

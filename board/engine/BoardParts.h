@@ -26,6 +26,8 @@ public:
     virtual void CollectNumber(const std::string& name, int number, engine::Vec3 position) {
         (void)name, (void)number, (void)position;
     }
+    // The level is won; removed pieces are no longer counted by the collect event.
+    virtual bool IsGameCompleted() { return false; }
 };
 
 // A level screen whose board runs the matching, clearing, gravity and cheese of this folder.

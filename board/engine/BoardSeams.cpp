@@ -10,6 +10,10 @@ MatchPoint BoardSeams::CheckDetection(BoardSprite& board, BaseGrid& cell, const 
     return MatchPoint(&cell);
 }
 
+void BoardSeams::CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) {
+    board.PieceBoard::CreateBooster(step_identifier, cell);
+}
+
 bool BoardSeams::IsStepCompleted(BoardSprite& board, bool withMatches) {
     (void)withMatches;
     if (HasBoosterEffects(board)) return false;

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class AudioSource;
 class PointerHandler;
 class Transform;
 }  // namespace engine
@@ -75,12 +76,15 @@ public:
     virtual void StartSubscriptionHint(BoardSprite& board) { (void)board; }
     virtual void StopSubscriptionHint(BoardSprite& board) { (void)board; }
 
-    // Special-piece effects: one fired piece, or a swapped pair.
-    virtual void CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) {
-        (void)board, (void)step_identifier, (void)cell;
-    }
+    // Special-piece effects: one fired piece, or a swapped pair. Without effects a fired piece just leaves.
+    virtual void CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell);
     virtual void CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2) {
         (void)board, (void)grid1, (void)grid2;
+    }
+    // The grass sweep of a broken grass box along its row and/or column.
+    virtual void GrasslanBox(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell,
+                             bool isHorizontal, bool isVertical) {
+        (void)board, (void)step_identifier, (void)cell, (void)isHorizontal, (void)isVertical;
     }
     // Whether any special-piece effect object exists in the scene.
     virtual bool HasBoosterEffects(BoardSprite& board) {
@@ -90,6 +94,12 @@ public:
 
     // Sounds and particle effects; a headless board plays nothing.
     virtual void PlaySound(std::string_view clip) { (void)clip; }
+    // A sound looping for `loopCount` clip lengths unless its source is stopped first; none when nothing
+    // plays.
+    virtual engine::AudioSource* PlayLoop(std::string_view clip, int loopCount) {
+        (void)clip, (void)loopCount;
+        return nullptr;
+    }
     virtual void PlayEffect(std::string_view prefab, engine::Transform& parent, int sortingOrder,
                             float lifetime) {
         (void)prefab, (void)parent, (void)sortingOrder, (void)lifetime;

@@ -183,6 +183,14 @@ public:
     bool ClearGrid2(const std::string& step_identifier, BaseGrid& cell) override {
         return Seams().ClearGrid2(*this, step_identifier, cell);
     }
+    // Special pieces and grass boxes set off their effects through the level screen.
+    void CreateBooster(const std::string& step_identifier, BaseGrid& cell) override {
+        Seams().CreateBooster(*this, step_identifier, cell);
+    }
+    void GrasslanBox(const std::string& step_identifier, BaseGrid& cell, bool isHorizontal,
+                     bool isVertical) override {
+        Seams().GrasslanBox(*this, step_identifier, cell, isHorizontal, isVertical);
+    }
 
 protected:
     void OnDestroy() override;

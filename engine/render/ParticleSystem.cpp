@@ -5,6 +5,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+// Effect templates combine particles with movers and lines: including these keeps their template
+// types registered wherever particle systems are.
+#include "engine/render/LineRenderer.h"
+#include "engine/render/LinearMover.h"
 
 namespace engine {
 
@@ -55,17 +59,28 @@ void ParticleSystem::Simulate(float seconds, float step) {
 }
 
 void ParticleSystem::Emit(int count, double preAge) {
+    if (count <= 0) return;
     Random& random = world().visualRandom();
+    const Mat4 toWorld = worldSpace ? transform().localToWorld() : Mat4::Identity();
+    const float scale = Vec2(toWorld.MultiplyVector({1, 0, 0})).Length();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         Particle p;
         const float angle = (90 + random.Range(-spreadAngle / 2, spreadAngle / 2)) * kDeg2Rad;
         const float speed = random.Range(startSpeedMin, startSpeedMax);
-        p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+        const Vec2 direction{std::cos(angle), std::sin(angle)};
+        p.velocity = direction * speed;
         p.lifetime = std::max(1e-3f, random.Range(startLifetimeMin, startLifetimeMax));
         p.size = random.Range(startSizeMin, startSizeMax);
         p.color = startColor;
         p.age = preAge;
-        p.position = p.velocity * static_cast<float>(preAge);
+        const float pre = static_cast<float>(preAge);
+        p.position = direction * shapeRadius + p.velocity * pre + gravity * (0.5f * pre * pre);
+        p.velocity += gravity * pre;
+        if (worldSpace) {
+            p.position = Vec2(toWorld.MultiplyPoint({p.position.x, p.position.y, 0}));
+            p.velocity = Vec2(toWorld.MultiplyVector({p.velocity.x, p.velocity.y, 0}));
+            p.size *= scale;
+        }
         if (p.age < p.lifetime) particles_.push_back(p);
     }
 }
@@ -73,6 +88,7 @@ void ParticleSystem::Emit(int count, double preAge) {
 void ParticleSystem::Advance(float seconds) {
     for (Particle& p : particles_) {
         p.age += seconds;
+        p.velocity += gravity * seconds;
         p.position += p.velocity * seconds;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
@@ -110,7 +126,7 @@ void ParticleSystem::Collect(RenderQueue& queue) const {
     DrawItem& item = BeginItem(queue);
     item.blend = blend;
     item.texture = sprite ? sprite->texture : nullptr;
-    const Mat4 m = transform().localToWorld();
+    const Mat4 m = worldSpace ? Mat4::Identity() : transform().localToWorld();
     Vec2 uvMin{0, 0}, uvMax{1, 1};
     if (sprite && sprite->texture) {
         uvMin = sprite->uvMin();
@@ -118,8 +134,10 @@ void ParticleSystem::Collect(RenderQueue& queue) const {
     }
     for (const Particle& p : particles_) {
         Color c = p.color;
-        if (fadeOut) c.a *= 1 - std::clamp(static_cast<float>(p.age) / p.lifetime, 0.f, 1.f);
-        const Vec2 half{p.size / 2, p.size / 2};
+        const float life = std::clamp(static_cast<float>(p.age) / p.lifetime, 0.f, 1.f);
+        if (fadeOut) c.a *= 1 - life;
+        const float size = p.size * Lerp(1.f, endSizeScale, life);
+        const Vec2 half{size / 2, size / 2};
         AppendQuad(item, m, p.position - half, p.position + half, uvMin, uvMax, c);
     }
 }

@@ -16,7 +16,7 @@ public:
         int count = 0;
     };
     struct Particle {
-        Vec2 position;  // local to the system's object
+        Vec2 position;  // local to the system's object, or in the world with worldSpace
         Vec2 velocity;
         double age = 0;  // double: frame deltas summed in float fall short of whole seconds
         float lifetime = 1;
@@ -38,6 +38,16 @@ public:
     Color startColor = Color::White();
     // Directions are spread over this many degrees around +y (360 = all around).
     float spreadAngle = 360;
+    // Particles are born this far out along their direction; with a negative speed they gather inwards.
+    float shapeRadius = 0;
+    // Added to every particle's velocity each second, in the system's own axes (the world's with
+    // worldSpace).
+    Vec2 gravity;
+    // Size at the end of a particle's life, as a multiple of its start size.
+    float endSizeScale = 1;
+    // Particles stay where they were born instead of following the object, so a moving emitter
+    // leaves a trail; their size and speed take the object's scale at birth.
+    bool worldSpace = false;
     // Alpha falls to zero over each particle's life.
     bool fadeOut = true;
     // Textured particles; without a sprite they are plain coloured squares.
@@ -94,7 +104,9 @@ KESTOVA_REGISTER_COMPONENT(
     Field("startSpeedMax", &ParticleSystem::startSpeedMax),
     Field("startSizeMin", &ParticleSystem::startSizeMin),
     Field("startSizeMax", &ParticleSystem::startSizeMax), Field("startColor", &ParticleSystem::startColor),
-    Field("spreadAngle", &ParticleSystem::spreadAngle), Field("fadeOut", &ParticleSystem::fadeOut),
+    Field("spreadAngle", &ParticleSystem::spreadAngle), Field("shapeRadius", &ParticleSystem::shapeRadius),
+    Field("gravity", &ParticleSystem::gravity), Field("endSizeScale", &ParticleSystem::endSizeScale),
+    Field("worldSpace", &ParticleSystem::worldSpace), Field("fadeOut", &ParticleSystem::fadeOut),
     Field("sprite", &ParticleSystem::sprite), Field("blend", &ParticleSystem::blend),
     Field("destroyWhenDone", &ParticleSystem::destroyWhenDone),
     Field("sortingLayer", &Renderer::sortingLayer), Field("sortingOrder", &Renderer::sortingOrder),

@@ -1,6 +1,8 @@
 #include "board/boosters/standin/RulesPlayScene.h"
 
+#include "board/boosters/ColorBombBooster.h"
 #include "board/boosters/MyBoosterHelper.h"
+#include "board/boosters/StepOverLogic.h"
 #include "board/engine/BoardHint.h"
 #include "board/engine/BoardShuffle.h"
 #include "board/engine/BoardSprite.h"
@@ -154,6 +156,22 @@ void RulesPlayScene::CreateBooster(BoardSprite& board, const std::string& step_i
 
 void RulesPlayScene::CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2) {
     MyBoosterHelper::CreateBooster(board, grid1, grid2);
+}
+
+void RulesPlayScene::GrasslanBox(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell,
+                                 bool isHorizontal, bool isVertical) {
+    (void)board;
+    MyBoosterHelper::GrasslanBox(step_identifier, cell, isHorizontal, isVertical);
+}
+
+bool RulesPlayScene::HasBoosterEffects(BoardSprite& board) {
+    return BaseBooster::AnyAlive(board) || ColorBombBooster::AnyAlive(board);
+}
+
+bool RulesPlayScene::IsGameCompleted() {
+    if (result_ && result_->completed) return true;
+    const auto* steps = dynamic_cast<const StepOverLogic*>(rules_.get());
+    return steps && steps->isCompleted;
 }
 
 }  // namespace kestova

@@ -55,6 +55,11 @@ public:
     void StopSubscriptionHint(BoardSprite& board) override;
     void CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) override;
     void CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2) override;
+    void GrasslanBox(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell,
+                     bool isHorizontal, bool isVertical) override;
+    bool HasBoosterEffects(BoardSprite& board) override;
+    // The goals are reached: removed pieces no longer count for the collect event.
+    bool IsGameCompleted() override;
 
     // What the hint and the shuffle ask of the rules.
     bool HasTarget(const std::string& name) override { return rules_ && rules_->HasTarget(name); }

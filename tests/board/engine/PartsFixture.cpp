@@ -7,6 +7,7 @@
 #include "board/engine/BoardGravity.h"
 // The piece kinds the shipped templates name register themselves through their headers.
 #include "board/model/BoardConstants.h"
+#include "board/model/BombPieces.h"
 #include "board/model/Bottle.h"
 #include "board/model/Box.h"
 #include "board/model/BoxGrassland.h"
@@ -25,7 +26,6 @@
 #include "board/model/Roadblock.h"
 #include "board/model/SimpleExtras.h"
 #include "board/model/SortingSprite.h"
-#include "board/model/BombPieces.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/ArmatureAnimation.h"
@@ -73,13 +73,19 @@ bool PartsScene::HasTarget(const std::string& name) {
 }
 
 void PartsScene::CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) {
+    if (fire) return fire(board, step_identifier, cell);
     board.PieceBoard::CreateBooster(step_identifier, cell);
 }
 
 void PartsScene::CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2) {
+    if (firePair) return firePair(board, grid1, grid2);
     const std::string step = board.world().random().NewGuid();
     board.PieceBoard::CreateBooster(step, grid1);
     board.PieceBoard::CreateBooster(step, grid2);
+}
+
+void PartsScene::CollectNumber(const std::string& name, int number, engine::Vec3) {
+    for (int i = 0; i < number; ++i) collectEvent.push_back(PartsGoals::Strip(name));
 }
 
 PartsFixture::PartsFixture(unsigned seed) : headless(seed) {

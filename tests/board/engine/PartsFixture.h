@@ -1,6 +1,7 @@
 // Test fixture: small boards on the real piece templates, with matching, clearing and gravity hooked in.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,9 +44,19 @@ public:
     void PlaySound(std::string_view clip) override { sounds.emplace_back(clip); }
     void PlayEffect(std::string_view prefab, engine::Transform& parent, int order, float lifetime) override;
     bool HasTarget(const std::string& name) override;
-    // Until the special-piece effects land, a fired piece or a swapped pair just leaves the board.
+    // Tests of the real effects route fired pieces and swapped pairs here; unset, they just leave the board.
+    std::function<void(BoardSprite&, const std::string&, BaseGrid&)> fire;
+    std::function<void(BoardSprite&, BaseGrid&, BaseGrid&)> firePair;
+    std::function<bool(BoardSprite&)> effectsAlive;
+    // The level screen's won flag, and what the collect event heard.
+    bool completed = false;
+    std::vector<std::string> collectEvent;
+
     void CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) override;
     void CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2) override;
+    bool HasBoosterEffects(BoardSprite& board) override { return effectsAlive && effectsAlive(board); }
+    bool IsGameCompleted() override { return completed; }
+    void CollectNumber(const std::string& name, int number, engine::Vec3 position) override;
 };
 
 class PartsFixture {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/ArmatureAnimation.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/LinearMover.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "tests/engine/render/RenderTestScene.h"
@@ -92,6 +93,91 @@ TEST(ParticleSystem, SimulateJumpsToATime) {
     ps.Simulate(0.1f);
     ASSERT_EQ(ps.particles().size(), 4u);
     EXPECT_NEAR(ps.particles()[0].position.Length(), 0.2f, 1e-3f);
+}
+
+TEST(ParticleSystem, RingBirthGravityAndGrowth) {
+    RenderTestScene s;
+    auto& gather = AddBurst(s, 6);
+    gather.startSpeedMin = gather.startSpeedMax = -1;
+    gather.shapeRadius = 0.8f;
+    gather.startLifetimeMin = gather.startLifetimeMax = 1;
+    gather.startSizeMin = gather.startSizeMax = 0.2f;
+    gather.endSizeScale = 3;
+    auto& fall = AddBurst(s, 4);
+    fall.startSpeedMin = fall.startSpeedMax = 0;
+    fall.startLifetimeMin = fall.startLifetimeMax = 1;
+    fall.gravity = {0, -2};
+    fall.fadeOut = false;
+    s.scene.RunFrames(30);  // 0.5 s
+
+    // Born on the ring and moving inwards at one unit a second: half way to the centre.
+    ASSERT_EQ(gather.particles().size(), 6u);
+    for (const auto& p : gather.particles()) EXPECT_NEAR(p.position.Length(), 0.3f, 1e-3f);
+    // Half their life gone: twice the start size, so 0.4 wide quads (40 px); the others keep 0.1.
+    int grown = 0, kept = 0;
+    for (const auto& batch : s.nullBackend->drawn()) {
+        for (size_t q = 0; q + 3 < batch.vertices.size(); q += 4) {
+            const float width = std::abs(batch.vertices[q + 2].x - batch.vertices[q].x);
+            grown += std::abs(width - 40) < 0.5f;
+            kept += std::abs(width - 10) < 0.5f;
+        }
+    }
+    EXPECT_EQ(grown, 6);
+    EXPECT_EQ(kept, 4);
+    // Still particles fall under gravity: 0.5 * 2 * 0.5^2 below their start, give or take a step.
+    ASSERT_EQ(fall.particles().size(), 4u);
+    for (const auto& p : fall.particles()) {
+        EXPECT_NEAR(p.position.y, -0.25f, 0.02f);
+        EXPECT_NEAR(p.velocity.y, -1, 1e-4f);
+    }
+}
+
+TEST(ParticleSystem, WorldSpaceParticlesStayBehindAMovingEmitter) {
+    HeadlessWorld w;
+    auto& emitter = w.Create("trail");
+    emitter.transform().SetLocalScale({2, 2, 1});
+    auto& ps = emitter.AddComponent<engine::ParticleSystem>();
+    ps.worldSpace = true;
+    ps.bursts = {{0, 1}};
+    ps.startSpeedMin = ps.startSpeedMax = 0;
+    ps.startSizeMin = ps.startSizeMax = 0.1f;
+    auto& local = w.Create("local", emitter).AddComponent<engine::ParticleSystem>();
+    local.bursts = {{0, 1}};
+    local.startSpeedMin = local.startSpeedMax = 0;
+    w.Step();
+    emitter.transform().SetPosition({3, 1, 0});
+    w.Step();
+    ASSERT_EQ(ps.particles().size(), 1u);
+    EXPECT_EQ(ps.particles()[0].position, (engine::Vec2{0, 0})) << "stays where it was born";
+    EXPECT_FLOAT_EQ(ps.particles()[0].size, 0.2f) << "takes the object's scale at birth";
+    ASSERT_EQ(local.particles().size(), 1u);
+    EXPECT_EQ(local.particles()[0].position, (engine::Vec2{0, 0})) << "a local particle rides along";
+}
+
+TEST(LinearMover, TravelsAlongItsOwnNegativeXAfterItsDelay) {
+    struct Case {
+        float turn;
+        engine::Vec3 heading;
+    };
+    for (const Case& c :
+         {Case{0, {-1, 0, 0}}, Case{90, {0, -1, 0}}, Case{180, {1, 0, 0}}, Case{270, {0, 1, 0}}}) {
+        HeadlessWorld w;
+        auto& parent = w.Create("board");
+        parent.transform().SetLocalScale({0.5f, 0.5f, 1});
+        auto& rocket = w.Create("rocket", parent);
+        rocket.transform().SetLocalPosition({1, 2, 0});
+        rocket.transform().SetLocalEulerAngles({0, 0, c.turn});
+        auto& mover = rocket.AddComponent<engine::LinearMover>();
+        mover.velocity = {-22, 0, 0};
+        mover.startDelay = 0.2f;
+        w.RunSeconds(0.2);
+        EXPECT_NEAR((rocket.transform().localPosition() - engine::Vec3{1, 2, 0}).Length(), 0, 1e-3f)
+            << c.turn;
+        w.RunSeconds(0.5);
+        // 11 units of the parent's space, whatever the parent's scale.
+        const engine::Vec3 moved = rocket.transform().localPosition() - engine::Vec3{1, 2, 0};
+        EXPECT_NEAR((moved - c.heading * 11).Length(), 0, 0.02f) << c.turn;
+    }
 }
 
 TEST(LineRenderer, PointsFollowTheObjectWhenLocal) {

@@ -2,6 +2,8 @@
 
 #include "engine/core/Template.h"
 #include "engine/render/ArmatureAnimation.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/LinearMover.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/engine/render/RenderTestScene.h"
 
@@ -29,7 +31,13 @@ TEST(TemplateFields, DrawingComponentsComeFromTemplates) {
           {"type": "SpriteRenderer", "fields": {"sprite": "Sprites/star.png", "sortingOrder": 265,
                                                 "maskInteraction": 1, "color": [1, 0, 0, 0.5]}},
           {"type": "ParticleSystem", "fields": {"looping": false, "bursts": [{"time": 0, "count": 6}],
-                                                "startSpeedMin": 1, "startSpeedMax": 1}},
+                                                "startSpeedMin": 1, "startSpeedMax": 1, "duration": 0.8,
+                                                "startColor": [1, 0.5, 0], "shapeRadius": 0.4,
+                                                "gravity": [0, -3], "endSizeScale": 2.5, "sprite": "Sprites/glow.png",
+                                                "blend": 1}},
+          {"type": "LinearMover", "fields": {"velocity": [-22, 0, 0], "startDelay": 0.2}},
+          {"type": "LineRenderer", "fields": {"useWorldSpace": false, "positions": [[0, 0, 0], [0, 0]],
+                                              "startWidth": 0.3, "texture": null}},
           {"type": "ArmatureAnimation", "fields": {"clips": [{"name": "Down", "length": 0.5, "playTimes": 2,
                                                               "frames": ["Sprites/a.png"]}]}}]})",
                                            "Effect.prefab");
@@ -46,6 +54,22 @@ TEST(TemplateFields, DrawingComponentsComeFromTemplates) {
     ASSERT_NE(particles, nullptr);
     ASSERT_EQ(particles->bursts.size(), 1u);
     EXPECT_EQ(particles->bursts[0].count, 6);
+    EXPECT_FLOAT_EQ(particles->duration, 0.8f);
+    EXPECT_EQ(particles->startColor, (engine::Color{1, 0.5f, 0, 1}));
+    EXPECT_FLOAT_EQ(particles->shapeRadius, 0.4f);
+    EXPECT_EQ(particles->gravity, (engine::Vec2{0, -3}));
+    EXPECT_FLOAT_EQ(particles->endSizeScale, 2.5f);
+    EXPECT_EQ(particles->sprite.asset, resolver.sprite);
+    EXPECT_EQ(particles->blend, engine::BlendMode::Additive);
+    auto* mover = effect.GetComponent<engine::LinearMover>();
+    ASSERT_NE(mover, nullptr);
+    EXPECT_EQ(mover->velocity, (engine::Vec3{-22, 0, 0}));
+    EXPECT_FLOAT_EQ(mover->startDelay, 0.2f);
+    auto* line = effect.GetComponent<engine::LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->useWorldSpace);
+    EXPECT_EQ(line->positionCount(), 2);
+    EXPECT_FLOAT_EQ(line->startWidth, 0.3f);
     auto* armature = effect.GetComponent<engine::ArmatureAnimation>();
     ASSERT_NE(armature, nullptr);
     EXPECT_FLOAT_EQ(armature->TotalTime("Down"), 1.0f);
