@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Picks each shipped level's move budget from greedy play.
 
-Every level is played RUNS times with a budget it cannot run out of. A run with the same seed plays the
-same moves whatever the budget, so the share of runs that won within B moves is the pass rate the level
-would have with budget B. The budget chosen is the one whose pass rate is closest to a target that falls
-in a straight line from the first level to the last, never above the level before it and never zero.
+Every level is played RUNS times with one move more than the largest budget it may get. A run with a
+given seed plays the same moves whatever the budget, so the share of runs that won within B moves is the
+pass rate the level would have with budget B. The budget chosen is the one whose pass rate is closest to
+a target that falls in a straight line from the first level to the last, never above the level before
+it and never zero.
 
 Usage: tools/levelrun/tune_budgets.py [--runs N] [--write] [--first L] [--last L] [--max-budget B]
                                      [--save plays.json | --load plays.json]
@@ -24,7 +25,6 @@ from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BUDGET_FIELD = re.compile(r'("ModeVaule"\s*:\s*)(\d+)')
-OPEN_BUDGET = 150  # more moves than any greedy win needs
 
 
 def level_path(level):
@@ -32,15 +32,15 @@ def level_path(level):
     return os.path.join(ROOT, "content", "bundles", bundle, "Normals", f"{level}.json")
 
 
-def moves_to_win(binary, level, runs, workdir):
-    """The moves each won run needed with an open budget; None for a run that never won."""
+def moves_to_win(binary, level, runs, workdir, open_budget):
+    """The moves each won run needed within `open_budget`; None for a run that did not win."""
     with open(level_path(level), encoding="utf-8") as f:
         text = f.read()
     if not BUDGET_FIELD.search(text):
         raise SystemExit(f"level {level} has no move budget")
     copy = os.path.join(workdir, f"{level}.json")
     with open(copy, "w", encoding="utf-8") as f:
-        f.write(BUDGET_FIELD.sub(lambda m: m.group(1) + str(OPEN_BUDGET), text, count=1))
+        f.write(BUDGET_FIELD.sub(lambda m: m.group(1) + str(open_budget), text, count=1))
     done = subprocess.run([binary, "--level", copy, "--seed", "1", "--runs", str(runs), "--policy", "greedy"],
                           capture_output=True, text=True, check=False)
     rows = [r for r in csv.DictReader(io.StringIO(done.stdout)) if not r["run"].startswith("#")]
@@ -88,7 +88,7 @@ def main():
             results = {int(level): moves for level, moves in json.load(f).items()}
     else:
         with tempfile.TemporaryDirectory() as workdir, ThreadPoolExecutor(args.jobs) as pool:
-            plays = pool.map(lambda n: moves_to_win(args.binary, n, args.runs, workdir), levels)
+            plays = pool.map(lambda n: moves_to_win(args.binary, n, args.runs, workdir, args.max_budget + 1), levels)
             results = dict(zip(levels, plays))
     if args.save:
         with open(args.save, "w", encoding="utf-8") as f:
