@@ -1,6 +1,9 @@
 #include "board/boosters/standin/RulesPlayScene.h"
 
 #include "board/boosters/MyBoosterHelper.h"
+#include "board/boosters/StepOverBonus.h"
+#include "board/boosters/StepOverLogic.h"
+#include "board/engine/BoardDelay.h"
 #include "board/engine/BoardHint.h"
 #include "board/engine/BoardShuffle.h"
 #include "board/engine/BoardSprite.h"
@@ -146,6 +149,28 @@ void RulesPlayScene::ShowOutOfMoves(const std::string&, const GoalCounts&, int, 
                                     OutOfMovesAnswer answer) {
     ++offersShown;
     offer = std::move(answer);
+}
+
+void RulesPlayScene::StartWinSequence(StepOverLogic& rules) {
+    if (playEndBonus)
+        StepOverBonus::Start(rules);
+    else
+        LevelRulesHost::StartWinSequence(rules);
+}
+
+void RulesPlayScene::ShowTargetBanner(const std::string&, const GoalCounts&,
+                                      std::function<void()> closedBack) {
+    ++bannersShown;
+    RunAfter(Root()->world(), bannerSeconds, std::move(closedBack));
+}
+
+bool RulesPlayScene::TapContinue() {
+    if (!tapContinue_) return false;
+    // Taken out first: the action may end the level, and a second tap must find nothing.
+    std::function<void()> action = std::move(tapContinue_);
+    tapContinue_ = nullptr;
+    action();
+    return true;
 }
 
 void RulesPlayScene::CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) {

@@ -1,8 +1,10 @@
 // Stand-in level screen that plays a level under its real level rules and records the result.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "board/boosters/BaseOverLogic.h"
@@ -80,12 +82,39 @@ public:
     void ShowSteps(int steps) override { shownSteps = steps; }
     void SetStepsPulse(bool on) override { stepsPulsing = on; }
 
+    // The end-of-level bonus runs when set; otherwise a win ends the level at once, which keeps
+    // headless runs short.
+    bool playEndBonus = false;
+    // The goals-reached banner stands this long before it closes.
+    float bannerSeconds = 0;
+    int bannersShown = 0;
+    bool isGameCompleted = false;
+    std::set<std::string> inputBusy;
+    bool backActionCleared = false;
+    // None leaves the bonus without rockets, as a screen without its moves label does.
+    std::optional<engine::Vec3> stepsLabel = engine::Vec3{-4, 6, 0};
+    // The tap catcher's first tap: runs its action once; false when none is shown.
+    bool TapContinue();
+    bool IsTapContinueShown() const { return bool(tapContinue_); }
+
+    void StartWinSequence(StepOverLogic& rules) override;
+    BoardSprite* LevelBoard() override { return Board(); }
+    void ShowTargetBanner(const std::string& hard, const GoalCounts& goals,
+                          std::function<void()> closedBack) override;
+    void SetGameCompleted() override { isGameCompleted = true; }
+    void AppendInputBusy(const std::string& key) override { inputBusy.insert(key); }
+    void DeleteInputBusy(const std::string& key) override { inputBusy.erase(key); }
+    void ClearBackAction() override { backActionCleared = true; }
+    void ShowTapContinue(std::function<void()> action) override { tapContinue_ = std::move(action); }
+    std::optional<engine::Vec3> StepsLabelPosition() override { return stepsLabel; }
+
 private:
     void End(Result result);
 
     engine::Handle<BaseOverLogic> rules_;
     std::optional<Result> result_;
     bool running_ = false;
+    std::function<void()> tapContinue_;
 };
 
 }  // namespace kestova
