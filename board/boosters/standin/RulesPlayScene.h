@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/boosters/BaseOverLogic.h"
+#include "board/boosters/BoosterPickers.h"
 #include "board/boosters/LevelRulesHost.h"
 #include "board/engine/BoardParts.h"
 #include "board/engine/LevelRulesSeams.h"
@@ -18,7 +19,8 @@ namespace kestova {
 // The board runs its real matching, clearing and gravity.
 class RulesPlayScene : public WithBoardParts<StandinPlayScene>,
                        public LevelRulesHost,
-                       public LevelRulesSeams {
+                       public LevelRulesSeams,
+                       public BoosterPickerHost {
 public:
     struct Result {
         bool completed = false;
@@ -107,6 +109,16 @@ public:
     void ClearBackAction() override { backActionCleared = true; }
     void ShowTapContinue(std::function<void()> action) override { tapContinue_ = std::move(action); }
     std::optional<engine::Vec3> StepsLabelPosition() override { return stepsLabel; }
+
+    // Booster pickers.
+    int sortingOrder = 300;
+    BoardSprite* PickerBoard() override { return Board(); }
+    engine::GameObject* PickerParent() override { return Root(); }
+    void SetSortingOrder(int order) override { sortingOrder = order; }
+    std::vector<std::string> interfaceEffects;
+    void PlayInterfaceEffect(engine::GameObject&, const std::string& effect, float) override {
+        interfaceEffects.push_back(effect);
+    }
 
 private:
     void End(Result result);
