@@ -173,6 +173,45 @@ bool RulesPlayScene::TapContinue() {
     return true;
 }
 
+bool RulesPlayScene::AcceptShovel(BaseGrid& cell) {
+    BoardSprite* board = Board();
+    if (!board) return false;
+    ++boostersUsed["booster_shovel"];
+    board->ClearGrid2(Root()->world().random().NewGuid(), cell);
+    board->OnStartSwapChanged();
+    return true;
+}
+
+bool RulesPlayScene::AcceptGloves(BaseGrid& grid1, BaseGrid& grid2) {
+    BoardSprite* board = Board();
+    if (!board || !board->IsForceSwapEnable(&grid1, &grid2)) return false;
+    ++boostersUsed["booster_gloves"];
+    board->OnStartSwapChanged();
+    engine::Handle<BoardSprite> held(board);
+    engine::Handle<BaseGrid> a(grid1), b(grid2);
+    RunAfter(Root()->world(), kGlovesSeconds, [held, a, b] {
+        if (BoardSprite* board = held.get(); board && a && b) board->ForceSwap(a.get(), b.get());
+    });
+    return true;
+}
+
+bool RulesPlayScene::AcceptPaintRoll(BaseGrid& cell) {
+    BoardSprite* board = Board();
+    if (!board) return false;
+    ++boostersUsed["booster_paint_roll"];
+    board->OnStartSwapChanged();
+    engine::Handle<BoardSprite> held(board);
+    engine::Handle<BaseGrid> target(cell);
+    RunAfter(Root()->world(), kPaintRollSeconds, [this, held, target] {
+        BoardSprite* board = held.get();
+        if (!board || !target) return;
+        const std::string step = board->world().random().NewGuid();
+        board->ClearGrid2(step, *target);
+        if (paintRollLine) paintRollLine(*board, step, *target);
+    });
+    return true;
+}
+
 void RulesPlayScene::CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) {
     MyBoosterHelper::CreateBooster(board, step_identifier, cell);
 }

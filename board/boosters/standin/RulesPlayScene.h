@@ -115,6 +115,16 @@ public:
     BoardSprite* PickerBoard() override { return Board(); }
     engine::GameObject* PickerParent() override { return Root(); }
     void SetSortingOrder(int order) override { sortingOrder = order; }
+    // What the player boosters do once their picker has a choice; each counts the booster spent in
+    // `boostersUsed`. The paint roller's both-directions line effect comes from `paintRollLine`.
+    static constexpr float kGlovesSeconds = 0.5f;
+    static constexpr float kPaintRollSeconds = 0.67f;
+    std::map<std::string, int> boostersUsed;
+    std::function<void(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell)> paintRollLine;
+    bool AcceptShovel(BaseGrid& cell);
+    bool AcceptGloves(BaseGrid& grid1, BaseGrid& grid2);
+    bool AcceptPaintRoll(BaseGrid& cell);
+
     std::vector<std::string> interfaceEffects;
     void PlayInterfaceEffect(engine::GameObject&, const std::string& effect, float) override {
         interfaceEffects.push_back(effect);

@@ -216,5 +216,63 @@ TEST(BoosterPickers, ThePressedButtonIsCopiedOverTheDimmingWithoutInput) {
     EXPECT_EQ(f.scene->interfaceEffects, std::vector<std::string>{"fx_tanchuang.prefab"});
 }
 
+TEST(BoosterPickers, ShovelClearsTheCellAtOnce) {
+    PickerFixture f;
+    f.canvas = BoosterPickers::CreateSelectOneBaseGridBooster(
+        true, *f.scene, nullptr, [&f] { ++f.closed; },
+        [&f](BaseGrid& cell) { return f.scene->AcceptShovel(cell); });
+    f.relay = f.canvas->GetComponentInChildren<engine::PointerHandler>();
+    f.Click(f.base.Pointer(0, 1));
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(f.base.Cell(0, 1)->Element.get(), nullptr);
+    EXPECT_EQ(f.scene->boostersUsed["booster_shovel"], 1);
+}
+
+TEST(BoosterPickers, GlovesSwapWithoutTheMatchTestAfterHalfASecond) {
+    PickerFixture f({"A B C", "B X A", "C A B"});
+    f.canvas = BoosterPickers::CreateDoubleEdgeBooster(
+        true, *f.scene, nullptr, [&f] { ++f.closed; },
+        [&f](BaseGrid& a, BaseGrid& b) { return f.scene->AcceptGloves(a, b); });
+    f.relay = f.canvas->GetComponentInChildren<engine::PointerHandler>();
+    // A box cannot be swapped at all: refused, nothing spent.
+    f.DragThrough({{0, 1}, {1, 1}});
+    EXPECT_TRUE(f.IsOpen());
+    EXPECT_TRUE(f.scene->boostersUsed.empty());
+
+    TestPiece* left = f.base.Piece(0, 0);
+    TestPiece* right = f.base.Piece(0, 1);
+    f.Tap(0, 0);
+    f.Tap(0, 1);
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(f.scene->boostersUsed["booster_gloves"], 1);
+    f.RunSeconds(RulesPlayScene::kGlovesSeconds - 0.05f);
+    EXPECT_EQ(f.base.Piece(0, 0), left);
+    EXPECT_FALSE(f.base.Cell(0, 0)->IsAnimation());
+    // The swap makes no match, yet the pieces stay swapped.
+    f.RunSeconds(0.45f);
+    EXPECT_EQ(f.base.Piece(0, 0), right);
+    EXPECT_EQ(f.base.Piece(0, 1), left);
+}
+
+TEST(BoosterPickers, PaintRollerClearsAndStartsTheLineAfterItsBrush) {
+    PickerFixture f;
+    std::vector<Point> lines;
+    f.scene->paintRollLine = [&lines](BoardSprite&, const std::string&, BaseGrid& cell) {
+        lines.push_back(cell.Point);
+    };
+    f.canvas = BoosterPickers::CreateSelectOneBaseGridBooster(
+        true, *f.scene, nullptr, [&f] { ++f.closed; },
+        [&f](BaseGrid& cell) { return f.scene->AcceptPaintRoll(cell); });
+    f.relay = f.canvas->GetComponentInChildren<engine::PointerHandler>();
+    f.Click(f.base.Pointer(0, 2));
+    EXPECT_FALSE(f.IsOpen());
+    f.RunSeconds(RulesPlayScene::kPaintRollSeconds - 0.05f);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_NE(f.base.Cell(0, 2)->Element.get(), nullptr);
+    f.RunSeconds(0.1f);
+    EXPECT_EQ(lines, (std::vector<Point>{{0, 2}}));
+    EXPECT_EQ(f.base.Cell(0, 2)->Element.get(), nullptr);
+}
+
 }  // namespace
 }  // namespace kestova::test
