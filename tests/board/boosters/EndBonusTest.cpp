@@ -138,6 +138,20 @@ TEST(EndBonus, NoMovesLeftFiresTheSpecialsAndCompletesOnce) {
     EXPECT_EQ(f.scene->completedCalls, 1);
 }
 
+TEST(EndBonus, AfterTheWinOnlyPlainColoursFallIn) {
+    BonusFixture f;
+    f.Open(0, {"* * *", "A B C", "B C A"});
+    const BaseGrid* creator = f.Cell(0, 1);
+    ASSERT_TRUE(creator->Config && creator->Config->isCreator);
+    creator->Config->elements = {{"Apple", 5}, {"Droplets", 1}};
+    f.Win();
+    for (int frame = 0; frame < 600 && !f.scene->bannersShown; ++frame) f.headless.Step();
+    ASSERT_EQ(f.scene->bannersShown, 1);
+    const std::vector<ElementConfig> plain = {{"Apple", 10},  {"Book", 10}, {"Cake", 10},
+                                              {"Coffee", 10}, {"Hat", 10},  {"Flower", 10}};
+    EXPECT_EQ(creator->Config->elements, plain);
+}
+
 TEST(EndBonus, EachMoveLeftFliesInAsASpecialPieceThatFiresInTurn) {
     BonusFixture f;
     f.Open(5, kRow);
@@ -259,7 +273,14 @@ TEST(EndBonus, RocketsInFlightAtTheSkipLeaveTheDestroyedBoardAlone) {
     BonusFixture f;
     f.Open(5, kRow);
     f.Win();
-    f.headless.RunSeconds(StepOverBonus::kSkipAfter + 0.05);
+    // Input stays off and nothing can be skipped for the first two seconds.
+    f.headless.RunSeconds(StepOverBonus::kSkipAfter - 0.05);
+    EXPECT_EQ(f.scene->inputBusy.size(), 1u);
+    EXPECT_FALSE(f.scene->IsTapContinueShown());
+    EXPECT_FALSE(f.scene->backActionCleared);
+    f.headless.RunSeconds(0.1);
+    EXPECT_TRUE(f.scene->inputBusy.empty());
+    EXPECT_TRUE(f.scene->backActionCleared);
     ASSERT_TRUE(f.scene->IsTapContinueShown());
     ASSERT_GT(f.Bonus()->RocketsInFlight(), 0);
     const int landed = f.Specials();
