@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/PointerHandler.h"
 #include "engine/physics/Physics2DRaycaster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -81,8 +82,16 @@ int RunBoardScene(const AppOptions& options) {
     StandinTemplates templates(options.contentDir.empty() ? ContentAssets::DefaultContentDir()
                                                           : std::filesystem::path(options.contentDir));
     PlayableScene scene(world);
+    scene.playEndBonus = true;
+    scene.bannerSeconds = 1.0f;
     BoardSprite* board = scene.PlayLevel(templates.assets(), options.level);
     if (!board) return 1;
+    // Once offered, a tap on the board skips the end-of-level show.
+    if (engine::PointerHandler* surface = scene.BoardSpriteHandler()) {
+        surface->onPointerClick.Subscribe(*board, [&scene](const engine::PointerEventData&) {
+            if (scene.IsTapContinueShown()) scene.TapContinue();
+        });
+    }
     for (BaseGrid* cell : board->grids_List) templates.FillMissingSprites(cell->gameObject(), 1);
     int swaps = 0;
     board->OnStepStart.Subscribe(*board, [&swaps] { ++swaps; });

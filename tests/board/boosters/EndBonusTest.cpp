@@ -21,7 +21,9 @@
 namespace kestova::test {
 namespace {
 
-// A level screen whose fired pieces pay as the activation does, with what the bonus shows recorded.
+// A level screen whose fired pieces pay as the activation does, with what the bonus shows recorded. Unless
+// `realEffects`, a fired piece just leaves its cell, so that no effect sets off another special piece and
+// the bonus's own pace can be timed.
 class BonusScene : public RulesScene {
 public:
     using RulesScene::RulesScene;
@@ -29,6 +31,7 @@ public:
     int limit = std::numeric_limits<int>::max();
     int completedCalls = 0;
     int fired = 0;
+    bool realEffects = false;
     std::vector<int> steps;
 
     int LevelMoneysLimit() override { return limit; }
@@ -38,8 +41,12 @@ public:
     }
     void CreateBooster(BoardSprite& board, const std::string& step, BaseGrid& cell) override {
         ++fired;
+        if (realEffects) {
+            RulesScene::CreateBooster(board, step, cell);
+            return;
+        }
         if (BaseOverLogic* rules = Rules()) rules->AppendMoneys(kPay, cell.transform().position());
-        RulesScene::CreateBooster(board, step, cell);
+        board.PieceBoard::CreateBooster(step, cell);
     }
     void GameCompleted(int faildNumber, int use_step, int remainStep, int reward) override {
         ++completedCalls;
@@ -205,11 +212,13 @@ TEST(EndBonus, FewerPlainCellsThanMovesLeaveTheRestForTheSkip) {
     EXPECT_EQ(f.Bonus()->RocketsInFlight(), 0);
     EXPECT_EQ(f.Rules().step_number, 2);
     const int n = 2 + f.Specials();
+    // A converted piece may already have fired and paid before the skip.
+    const int before = f.Rules().number_moneys;
     ASSERT_TRUE(f.scene->TapContinue());
     ASSERT_TRUE(f.scene->LevelResult());
     EXPECT_EQ(f.Rules().step_number, n);
-    EXPECT_GE(f.scene->LevelResult()->reward, n);
-    EXPECT_LE(f.scene->LevelResult()->reward, 2 * n - 1);
+    EXPECT_GE(f.scene->LevelResult()->reward - before, n);
+    EXPECT_LE(f.scene->LevelResult()->reward - before, 2 * n - 1);
 }
 
 struct SkipCase {
@@ -267,6 +276,21 @@ TEST(EndBonus, OnlyBonusFiresPayAndNeverAboveTheCap) {
     ASSERT_TRUE(f.RunToEnd());
     EXPECT_GT((f.scene->fired - 1) * BonusScene::kPay, 3);
     EXPECT_EQ(f.scene->LevelResult()->reward, 3);
+}
+
+TEST(EndBonus, WithTheRealEffectsTheBonusRunsToASettledEnd) {
+    BonusFixture f;
+    f.scene->realEffects = true;
+    f.scene->limit = 5;
+    f.Open(4, kBoard);
+    f.Place(2, 2, "Bomb");
+    f.Win();
+    ASSERT_TRUE(f.RunToEnd(30));
+    EXPECT_TRUE(f.scene->LevelResult()->completed);
+    EXPECT_EQ(f.scene->completedCalls, 1);
+    EXPECT_LE(f.scene->LevelResult()->reward, 5);
+    EXPECT_FALSE(f.scene->HasBoosterEffects(*f.board));
+    EXPECT_EQ(f.Specials(), 0);
 }
 
 TEST(EndBonus, RocketsInFlightAtTheSkipLeaveTheDestroyedBoardAlone) {
