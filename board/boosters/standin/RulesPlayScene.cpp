@@ -1,6 +1,7 @@
 #include "board/boosters/standin/RulesPlayScene.h"
 
 #include "board/boosters/ColorBombBooster.h"
+#include "board/boosters/LineBombBooster.h"
 #include "board/boosters/MyBoosterHelper.h"
 #include "board/boosters/StepOverBonus.h"
 #include "board/boosters/StepOverLogic.h"
@@ -208,7 +209,13 @@ bool RulesPlayScene::AcceptPaintRoll(BaseGrid& cell) {
         if (!board || !target) return;
         const std::string step = board->world().random().NewGuid();
         board->ClearGrid2(step, *target);
-        if (paintRollLine) paintRollLine(*board, step, *target);
+        if (paintRollLine) {
+            paintRollLine(*board, step, *target);
+        } else if (auto* line = MyBoosterHelper::CreateBooster<LineBombBooster>(
+                       step, "Horizontal_Vertical_Booster.prefab", *target)) {
+            // The roller's rockets have their own look, read after the rockets' first frame.
+            line->fx_skill_h_fileName = "fx_skill_h_2.prefab";
+        }
     });
     return true;
 }

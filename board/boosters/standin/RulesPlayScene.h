@@ -121,7 +121,7 @@ public:
     engine::GameObject* PickerParent() override { return Root(); }
     void SetSortingOrder(int order) override { sortingOrder = order; }
     // What the player boosters do once their picker has a choice; each counts the booster spent in
-    // `boostersUsed`. The paint roller's both-directions line effect comes from `paintRollLine`.
+    // `boostersUsed`. The paint roller's both-directions line effect comes from `paintRollLine` when set.
     static constexpr float kGlovesSeconds = 0.5f;
     static constexpr float kPaintRollSeconds = 0.67f;
     std::map<std::string, int> boostersUsed;

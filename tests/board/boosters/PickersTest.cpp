@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "board/boosters/BoosterPickers.h"
+#include "board/boosters/LineBombBooster.h"
+#include "board/boosters/MyBoosterHelper.h"
+#include "board/engine/standin/StandinPieces.h"
 #include "board/model/BaseGrid.h"
+#include "board/model/ContentAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/PointerHandler.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -32,7 +36,7 @@ public:
         base.board = board;
     }
     void OpenOne(bool isSpeacil, engine::GameObject* button = nullptr) {
-        canvas = BoosterPickers::CreateSelectOneBaseGridBooster(
+        canvas = MyBoosterHelper::CreateSelectOneBaseGridBooster(
             isSpeacil, *scene, button, [this] { ++closed; },
             [this](BaseGrid& cell) {
                 picked.push_back(cell.Point);
@@ -42,7 +46,7 @@ public:
         relay = canvas->GetComponentInChildren<engine::PointerHandler>();
     }
     void OpenTwo(bool isSpeacil) {
-        canvas = BoosterPickers::CreateDoubleEdgeBooster(
+        canvas = MyBoosterHelper::CreateDoubleEdgeBooster(
             isSpeacil, *scene, nullptr, [this] { ++closed; },
             [this](BaseGrid& a, BaseGrid& b) {
                 tried.emplace_back(a.Point, b.Point);
@@ -218,7 +222,7 @@ TEST(BoosterPickers, ThePressedButtonIsCopiedOverTheDimmingWithoutInput) {
 
 TEST(BoosterPickers, ShovelClearsTheCellAtOnce) {
     PickerFixture f;
-    f.canvas = BoosterPickers::CreateSelectOneBaseGridBooster(
+    f.canvas = MyBoosterHelper::CreateSelectOneBaseGridBooster(
         true, *f.scene, nullptr, [&f] { ++f.closed; },
         [&f](BaseGrid& cell) { return f.scene->AcceptShovel(cell); });
     f.relay = f.canvas->GetComponentInChildren<engine::PointerHandler>();
@@ -230,7 +234,7 @@ TEST(BoosterPickers, ShovelClearsTheCellAtOnce) {
 
 TEST(BoosterPickers, GlovesSwapWithoutTheMatchTestAfterHalfASecond) {
     PickerFixture f({"A B C", "B X A", "C A B"});
-    f.canvas = BoosterPickers::CreateDoubleEdgeBooster(
+    f.canvas = MyBoosterHelper::CreateDoubleEdgeBooster(
         true, *f.scene, nullptr, [&f] { ++f.closed; },
         [&f](BaseGrid& a, BaseGrid& b) { return f.scene->AcceptGloves(a, b); });
     f.relay = f.canvas->GetComponentInChildren<engine::PointerHandler>();
@@ -260,7 +264,7 @@ TEST(BoosterPickers, PaintRollerClearsAndStartsTheLineAfterItsBrush) {
     f.scene->paintRollLine = [&lines](BoardSprite&, const std::string&, BaseGrid& cell) {
         lines.push_back(cell.Point);
     };
-    f.canvas = BoosterPickers::CreateSelectOneBaseGridBooster(
+    f.canvas = MyBoosterHelper::CreateSelectOneBaseGridBooster(
         true, *f.scene, nullptr, [&f] { ++f.closed; },
         [&f](BaseGrid& cell) { return f.scene->AcceptPaintRoll(cell); });
     f.relay = f.canvas->GetComponentInChildren<engine::PointerHandler>();
@@ -272,6 +276,26 @@ TEST(BoosterPickers, PaintRollerClearsAndStartsTheLineAfterItsBrush) {
     f.RunSeconds(0.1f);
     EXPECT_EQ(lines, (std::vector<Point>{{0, 2}}));
     EXPECT_EQ(f.base.Cell(0, 2)->Element.get(), nullptr);
+}
+
+TEST(BoosterPickers, PaintRollerStartsTheRollersOwnBothWaysLine) {
+    PickerFixture f({"A B C D", "B C D A", "C D A B"});
+    // The effect comes from the shipped templates.
+    StandinTemplates templates(ContentAssets::DefaultContentDir());
+    std::vector<engine::Handle<BaseElement>> reached;
+    for (int col = 0; col < 4; ++col) reached.emplace_back(f.base.Cell(1, col)->Element.get());
+    for (int row : {0, 2}) reached.emplace_back(f.base.Cell(row, 1)->Element.get());
+    ASSERT_TRUE(f.scene->AcceptPaintRoll(*f.base.Cell(1, 1)));
+    f.RunSeconds(RulesPlayScene::kPaintRollSeconds + 0.02f);
+    auto* line = f.base.world().FindFirst<LineBombBooster>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isHorizontal && line->isVertical);
+    EXPECT_EQ(line->fx_skill_h_fileName, "fx_skill_h_2.prefab");
+    EXPECT_EQ(line->MainGrid.get(), f.base.Cell(1, 1));
+    f.RunSeconds(2);
+    EXPECT_EQ(f.base.world().FindFirst<LineBombBooster>(), nullptr);
+    // Its row and its column are cleared (the board refills them afterwards).
+    for (const auto& piece : reached) EXPECT_FALSE(piece);
 }
 
 }  // namespace
