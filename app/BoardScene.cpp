@@ -7,6 +7,7 @@
 #include "board/engine/BoardSprite.h"
 #include "board/engine/standin/StandinPieces.h"
 #include "board/engine/standin/StandinPlayScene.h"
+#include "board/model/ParticleSystemHelper.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -32,6 +33,14 @@ public:
                         int faildNumber, OutOfMovesAnswer answer) override {
         RulesPlayScene::ShowOutOfMoves(title, goals, append_step_number, faildNumber, {});
         if (answer) answer(false, nullptr);
+    }
+    // The board's own small effects (pops, swaps, walls) are shown in the window only; headless runs
+    // skip them.
+    void PlayEffect(std::string_view prefab, engine::Transform& parent, int sortingOrder,
+                    float lifetime) override {
+        engine::GameObject* effect =
+            ParticleSystemHelper::Instantiate(prefab, &parent, parent.position(), sortingOrder);
+        if (effect && lifetime > 0) effect->world().Destroy(*effect, lifetime);
     }
     void GameCompleted(int faildNumber, int use_step, int remainStep, int reward_number) override {
         engine::LogInfo("Level won with " + std::to_string(remainStep) + " moves left");
