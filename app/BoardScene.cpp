@@ -7,11 +7,13 @@
 #include "board/engine/BoardSprite.h"
 #include "board/engine/standin/StandinPieces.h"
 #include "board/engine/standin/StandinPlayScene.h"
+#include "board/model/ParticleSystemHelper.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/PointerHandler.h"
 #include "engine/physics/Physics2DRaycaster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -31,6 +33,14 @@ public:
                         int faildNumber, OutOfMovesAnswer answer) override {
         RulesPlayScene::ShowOutOfMoves(title, goals, append_step_number, faildNumber, {});
         if (answer) answer(false, nullptr);
+    }
+    // The board's own small effects (pops, swaps, walls) are shown in the window only; headless runs
+    // skip them.
+    void PlayEffect(std::string_view prefab, engine::Transform& parent, int sortingOrder,
+                    float lifetime) override {
+        engine::GameObject* effect =
+            ParticleSystemHelper::Instantiate(prefab, &parent, parent.position(), sortingOrder);
+        if (effect && lifetime > 0) effect->world().Destroy(*effect, lifetime);
     }
     void GameCompleted(int faildNumber, int use_step, int remainStep, int reward_number) override {
         engine::LogInfo("Level won with " + std::to_string(remainStep) + " moves left");
@@ -81,8 +91,16 @@ int RunBoardScene(const AppOptions& options) {
     StandinTemplates templates(options.contentDir.empty() ? ContentAssets::DefaultContentDir()
                                                           : std::filesystem::path(options.contentDir));
     PlayableScene scene(world);
+    scene.playEndBonus = true;
+    scene.bannerSeconds = 1.0f;
     BoardSprite* board = scene.PlayLevel(templates.assets(), options.level);
     if (!board) return 1;
+    // Once offered, a tap on the board skips the end-of-level show.
+    if (engine::PointerHandler* surface = scene.BoardSpriteHandler()) {
+        surface->onPointerClick.Subscribe(*board, [&scene](const engine::PointerEventData&) {
+            if (scene.IsTapContinueShown()) scene.TapContinue();
+        });
+    }
     for (BaseGrid* cell : board->grids_List) templates.FillMissingSprites(cell->gameObject(), 1);
     int swaps = 0;
     board->OnStepStart.Subscribe(*board, [&swaps] { ++swaps; });

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,7 @@
 
 namespace kestova {
 
+class BoardSprite;
 class StepOverLogic;
 
 class LevelRulesHost {
@@ -74,6 +76,27 @@ public:
     // The win sequence of a move-limited level; a host without the end-of-level bonus ends the level
     // at once with what the rules have.
     virtual void StartWinSequence(StepOverLogic& rules);
+
+    // What the end-of-level bonus needs of the level screen.
+    // The level's board, or none once it is gone.
+    virtual BoardSprite* LevelBoard() { return nullptr; }
+    // The goals-reached banner for the level's difficulty and goals; `closedBack` runs once it has closed.
+    virtual void ShowTargetBanner(const std::string& hard, const GoalCounts& goals,
+                                  std::function<void()> closedBack) {
+        (void)hard, (void)goals;
+        closedBack();
+    }
+    // The level has been won: event items are no longer collected.
+    virtual void SetGameCompleted() {}
+    // All input stays off while any key is held.
+    virtual void AppendInputBusy(const std::string& key) { (void)key; }
+    virtual void DeleteInputBusy(const std::string& key) { (void)key; }
+    // The level screen's own back-key action is dropped.
+    virtual void ClearBackAction() {}
+    // The full-screen tap catcher; its first tap runs `action` once.
+    virtual void ShowTapContinue(std::function<void()> action) { (void)action; }
+    // World position of the moves label, or none when the screen has no label.
+    virtual std::optional<engine::Vec3> StepsLabelPosition() { return std::nullopt; }
 };
 
 }  // namespace kestova

@@ -3,8 +3,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "board/boosters/BaseBooster.h"
+#include "board/boosters/BoosterPickers.h"
 #include "engine/core/GameObject.h"
 
 namespace kestova {
@@ -56,6 +58,26 @@ public:
     // The grass sweep of a broken grass box.
     static void GrasslanBox(const std::string& step_identifier, BaseGrid& grid, bool isHorizontal,
                             bool isVertical);
+
+    // The in-level booster pickers; their state lives on the picker canvas (BoosterPickers).
+    static engine::GameObject* CreateSelectOneBaseGridBooster(bool isSpeacil, BoosterPickerHost& playScene,
+                                                              engine::GameObject* button,
+                                                              std::function<void()> callback,
+                                                              BoosterPickers::AcceptOne accept) {
+        return BoosterPickers::CreateSelectOneBaseGridBooster(isSpeacil, playScene, button,
+                                                              std::move(callback), std::move(accept));
+    }
+    static engine::GameObject* CreateDoubleEdgeBooster(bool isSpeacil, BoosterPickerHost& playScene,
+                                                       engine::GameObject* button,
+                                                       std::function<void()> callback,
+                                                       BoosterPickers::AcceptTwo accept) {
+        return BoosterPickers::CreateDoubleEdgeBooster(isSpeacil, playScene, button, std::move(callback),
+                                                       std::move(accept));
+    }
+    static engine::GameObject* CreateBoosterBackground(bool isSpeacil, BoosterPickerHost& playScene,
+                                                       engine::GameObject* button) {
+        return BoosterPickers::CreateBoosterBackground(isSpeacil, playScene, button);
+    }
 
 private:
     // The template's object under the cell's board at the cell's local position, and its T.

@@ -197,7 +197,8 @@ std::map<std::string, int> StepOverLogic::OpenGoals() const {
 }
 
 void StepOverLogic::GiveUp() {
-    if (over_) return;
+    // Once the goals are reached the level is won: a board left without moves by the bonus is no loss.
+    if (over_ || isCompleted) return;
     over_ = true;
     host_->GameFaild(step_number, use_step, faildNumber, OpenGoals());
 }

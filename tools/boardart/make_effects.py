@@ -419,6 +419,11 @@ def effect_templates():
             "fx_tanchuang", flash(0.6, 3.0, [1.0, 0.9, 0.55, 0.8], end=1.2),
             rays("rays", 0.6, 4, [1.0, 0.9, 0.6, 0.8], (0, 60, 120)),
             burst("stars", "star.png", 1.0, 18, (2, 4), (0.6, 0.9), (0.25, 0.4), gold, gravity=(0, -3), end=0.6)),
+        # A wall between two cells breaks: brick-coloured chips fall away.
+        "fx_geduan": effect(
+            "fx_geduan", flash(0.25, 1.4, [1.0, 0.8, 0.6, 0.8]),
+            burst("chips", "spark.png", 0.7, 10, (1.5, 3), (0.4, 0.6), (0.14, 0.22), [0.75, 0.4, 0.25, 1],
+                  gravity=(0, -8))),
         # Follows a swapped piece for its move; the swap removes it when the move ends, at the latest
         # when its own time is up.
         "fx_yuansuweiyi": effect(

@@ -1,8 +1,11 @@
 #include "board/boosters/standin/RulesPlayScene.h"
 
 #include "board/boosters/ColorBombBooster.h"
+#include "board/boosters/LineBombBooster.h"
 #include "board/boosters/MyBoosterHelper.h"
+#include "board/boosters/StepOverBonus.h"
 #include "board/boosters/StepOverLogic.h"
+#include "board/engine/BoardDelay.h"
 #include "board/engine/BoardHint.h"
 #include "board/engine/BoardShuffle.h"
 #include "board/engine/BoardSprite.h"
@@ -148,6 +151,73 @@ void RulesPlayScene::ShowOutOfMoves(const std::string&, const GoalCounts&, int, 
                                     OutOfMovesAnswer answer) {
     ++offersShown;
     offer = std::move(answer);
+}
+
+void RulesPlayScene::StartWinSequence(StepOverLogic& rules) {
+    if (playEndBonus)
+        StepOverBonus::Start(rules);
+    else
+        LevelRulesHost::StartWinSequence(rules);
+}
+
+void RulesPlayScene::ShowTargetBanner(const std::string&, const GoalCounts&,
+                                      std::function<void()> closedBack) {
+    ++bannersShown;
+    RunAfter(Root()->world(), bannerSeconds, std::move(closedBack));
+}
+
+bool RulesPlayScene::TapContinue() {
+    if (!tapContinue_) return false;
+    // Taken out first: the action may end the level, and a second tap must find nothing.
+    std::function<void()> action = std::move(tapContinue_);
+    tapContinue_ = nullptr;
+    action();
+    return true;
+}
+
+bool RulesPlayScene::AcceptShovel(BaseGrid& cell) {
+    BoardSprite* board = Board();
+    if (!board) return false;
+    ++boostersUsed["booster_shovel"];
+    board->ClearGrid2(Root()->world().random().NewGuid(), cell);
+    board->OnStartSwapChanged();
+    return true;
+}
+
+bool RulesPlayScene::AcceptGloves(BaseGrid& grid1, BaseGrid& grid2) {
+    BoardSprite* board = Board();
+    if (!board || !board->IsForceSwapEnable(&grid1, &grid2)) return false;
+    ++boostersUsed["booster_gloves"];
+    board->OnStartSwapChanged();
+    engine::Handle<BoardSprite> held(board);
+    engine::Handle<BaseGrid> a(grid1), b(grid2);
+    RunAfter(Root()->world(), kGlovesSeconds, [held, a, b] {
+        if (BoardSprite* board = held.get(); board && a && b) board->ForceSwap(a.get(), b.get());
+    });
+    return true;
+}
+
+bool RulesPlayScene::AcceptPaintRoll(BaseGrid& cell) {
+    BoardSprite* board = Board();
+    if (!board) return false;
+    ++boostersUsed["booster_paint_roll"];
+    board->OnStartSwapChanged();
+    engine::Handle<BoardSprite> held(board);
+    engine::Handle<BaseGrid> target(cell);
+    RunAfter(Root()->world(), kPaintRollSeconds, [this, held, target] {
+        BoardSprite* board = held.get();
+        if (!board || !target) return;
+        const std::string step = board->world().random().NewGuid();
+        board->ClearGrid2(step, *target);
+        if (paintRollLine) {
+            paintRollLine(*board, step, *target);
+        } else if (auto* line = MyBoosterHelper::CreateBooster<LineBombBooster>(
+                       step, "Horizontal_Vertical_Booster.prefab", *target)) {
+            // The roller's rockets have their own look, read after the rockets' first frame.
+            line->fx_skill_h_fileName = "fx_skill_h_2.prefab";
+        }
+    });
+    return true;
 }
 
 void RulesPlayScene::CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) {

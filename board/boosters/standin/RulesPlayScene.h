@@ -1,11 +1,14 @@
 // Stand-in level screen that plays a level under its real level rules and records the result.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "board/boosters/BaseOverLogic.h"
+#include "board/boosters/BoosterPickers.h"
 #include "board/boosters/LevelRulesHost.h"
 #include "board/engine/BoardParts.h"
 #include "board/engine/LevelRulesSeams.h"
@@ -16,7 +19,8 @@ namespace kestova {
 // The board runs its real matching, clearing and gravity.
 class RulesPlayScene : public WithBoardParts<StandinPlayScene>,
                        public LevelRulesHost,
-                       public LevelRulesSeams {
+                       public LevelRulesSeams,
+                       public BoosterPickerHost {
 public:
     struct Result {
         bool completed = false;
@@ -85,12 +89,59 @@ public:
     void ShowSteps(int steps) override { shownSteps = steps; }
     void SetStepsPulse(bool on) override { stepsPulsing = on; }
 
+    // The end-of-level bonus runs when set; otherwise a win ends the level at once, which keeps
+    // headless runs short.
+    bool playEndBonus = false;
+    // The goals-reached banner stands this long before it closes.
+    float bannerSeconds = 0;
+    int bannersShown = 0;
+    bool isGameCompleted = false;
+    std::set<std::string> inputBusy;
+    bool backActionCleared = false;
+    // None leaves the bonus without rockets, as a screen without its moves label does.
+    std::optional<engine::Vec3> stepsLabel = engine::Vec3{-4, 6, 0};
+    // The tap catcher's first tap: runs its action once; false when none is shown.
+    bool TapContinue();
+    bool IsTapContinueShown() const { return bool(tapContinue_); }
+
+    void StartWinSequence(StepOverLogic& rules) override;
+    BoardSprite* LevelBoard() override { return Board(); }
+    void ShowTargetBanner(const std::string& hard, const GoalCounts& goals,
+                          std::function<void()> closedBack) override;
+    void SetGameCompleted() override { isGameCompleted = true; }
+    void AppendInputBusy(const std::string& key) override { inputBusy.insert(key); }
+    void DeleteInputBusy(const std::string& key) override { inputBusy.erase(key); }
+    void ClearBackAction() override { backActionCleared = true; }
+    void ShowTapContinue(std::function<void()> action) override { tapContinue_ = std::move(action); }
+    std::optional<engine::Vec3> StepsLabelPosition() override { return stepsLabel; }
+
+    // Booster pickers.
+    int sortingOrder = 300;
+    BoardSprite* PickerBoard() override { return Board(); }
+    engine::GameObject* PickerParent() override { return Root(); }
+    void SetSortingOrder(int order) override { sortingOrder = order; }
+    // What the player boosters do once their picker has a choice; each counts the booster spent in
+    // `boostersUsed`. The paint roller's both-directions line effect comes from `paintRollLine` when set.
+    static constexpr float kGlovesSeconds = 0.5f;
+    static constexpr float kPaintRollSeconds = 0.67f;
+    std::map<std::string, int> boostersUsed;
+    std::function<void(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell)> paintRollLine;
+    bool AcceptShovel(BaseGrid& cell);
+    bool AcceptGloves(BaseGrid& grid1, BaseGrid& grid2);
+    bool AcceptPaintRoll(BaseGrid& cell);
+
+    std::vector<std::string> interfaceEffects;
+    void PlayInterfaceEffect(engine::GameObject&, const std::string& effect, float) override {
+        interfaceEffects.push_back(effect);
+    }
+
 private:
     void End(Result result);
 
     engine::Handle<BaseOverLogic> rules_;
     std::optional<Result> result_;
     bool running_ = false;
+    std::function<void()> tapContinue_;
 };
 
 }  // namespace kestova
