@@ -65,7 +65,10 @@ TEST(KeyValueStoreCrash, KilledWriterLeavesLastFlushIntact) {
     std::uniform_int_distribution<int> delay(2000, 40000);
     long stored = 0;
     for (int round = 0; round < 30; ++round) {
-        long reported = RunAndKill(file, std::chrono::microseconds(delay(random)));
+        // The last round runs long enough to flush even on a loaded machine, where starting the writer
+        // alone can outlast the short rounds.
+        const std::chrono::microseconds runFor(round == 29 ? 1'000'000 : delay(random));
+        long reported = RunAndKill(file, runFor);
         ASSERT_GE(reported, 0) << "cannot start the writer";
         // A writer killed before its first flush of this round leaves the previous state.
         if (reported == 0) reported = stored;
