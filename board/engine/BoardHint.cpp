@@ -133,12 +133,13 @@ std::vector<HintResult> BoardHint::FindHints(BoardSprite& board) {
                     out.push_back(Move(g1, g2));
                 else if (g2->IsColorBomb() && allowed && g1->IsMatchByColorBomb())
                     out.push_back(Move(g2, g1));
+                // A bomb swaps only where the board would let it (not through a wall); else it is tapped.
                 if (IsMovableBomb(*g1)) {
-                    out.push_back(g2->IsDragable() ? Move(g1, g2) : Move(g1));
+                    out.push_back(g2->IsDragable() && allowed ? Move(g1, g2) : Move(g1));
                     continue;
                 }
                 if (IsMovableBomb(*g2)) {
-                    out.push_back(g1->IsDragable() ? Move(g2, g1) : Move(g2));
+                    out.push_back(g1->IsDragable() && allowed ? Move(g2, g1) : Move(g2));
                     continue;
                 }
                 if (!allowed) continue;

@@ -144,9 +144,9 @@ TEST(LevelRun, CountersOnBoardsWithAKnownOutcome) {
     }
 }
 
-// The hint offers a bomb's swap across a wall, which the board turns down; the runner then plays its
-// next choice instead of asking again until the watchdog trips.
-TEST(LevelRun, AMoveTheBoardTurnsDownGivesWayToTheNextOne) {
+// A bomb beside a wall: the hint offers no swap through the wall (the board would turn it down), so
+// every run plays its moves without a refusal and without tripping the watchdog.
+TEST(LevelRun, ABombBesideAWallIsNotOfferedThroughIt) {
     // Four Books in a row form a line piece beside a wall on its right.
     const auto path =
         WriteLevel("walled_bomb", {"F E C A E", "F C B D A", "B B E+TrumpWallRight B C", "F E F C F"}, 2);
@@ -161,7 +161,7 @@ TEST(LevelRun, AMoveTheBoardTurnsDownGivesWayToTheNextOne) {
         EXPECT_EQ(report.movesUsed, 2) << "seed " << seed;
         turnedDown += CountEvents(report, "refused");
     }
-    EXPECT_GT(turnedDown, 0);
+    EXPECT_EQ(turnedDown, 0);
 }
 
 TEST(LevelRun, RefusedLevelFileIsReported) {

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "tests/board/engine/BoardFixture.h"
+#include "tests/board/engine/PartsFixture.h"
 
 namespace kestova::test {
 namespace {
@@ -77,6 +78,18 @@ TEST(Hint, BombsAreMovesToSwapOrTapTwice) {
         {{0, 2}, std::nullopt, {}},
     };
     EXPECT_EQ(Describe(BoardHint::FindHints(board)), expected);
+}
+
+TEST(Hint, ABombOffersNoSwapThroughAWall) {
+    PartsFixture f;
+    f.OpenStill(PartsFixture::Level({"A+TrumpWallRight B C", "D E F"}));
+    BaseGrid* bomb = f.Cell(0, 0);
+    bomb->UpdateElement(nullptr, true);
+    bomb->UpdateElement(bomb->transform().position(), "Elements/Bomb.prefab", "");
+    ASSERT_FALSE(f.board->IsForceSwapEnable(bomb, f.Cell(0, 1)));
+    // Through the wall it can only be tapped twice; downwards it still swaps.
+    const std::vector<Found> expected = {{{0, 0}, std::nullopt, {}}, {{0, 0}, Point{1, 0}, {}}};
+    EXPECT_EQ(Describe(BoardHint::FindHints(*f.board)), expected);
 }
 
 TEST(Hint, ScoresRankSpecialPairsAboveSidesAboveShapes) {
