@@ -156,6 +156,8 @@ bool BaseBooster::HitCell(BaseGrid& baseGrid, bool isGrasslandGrid, std::vector<
 
     engine::Handle<BaseElement> hit(piece);
     engine::Handle<BaseGrid> cell(&baseGrid);
+    // A piece that breaks under the hit still blocks or eats it: a gone piece answers as it did before.
+    const bool blocked = piece->BlockMatch(), eaten = piece->EatMatch();
     const bool survives = piece->Matched(step_identifier, AnimationName());
     // The hit may have set off a chain that moved or destroyed the piece or the cell; only a piece still
     // sitting in its cell is taken off.
@@ -169,10 +171,9 @@ bool BaseBooster::HitCell(BaseGrid& baseGrid, bool isGrasslandGrid, std::vector<
         if (!FlyToGoal(*piece, baseGrid)) PopRemoved(*piece, baseGrid, towards);
     }
     if (!cell) return false;
-    if (BaseElement* after = hit.get()) {
-        if (after->BlockMatch()) return true;
-        if (after->EatMatch()) return false;
-    }
+    BaseElement* after = hit.get();
+    if (after ? after->BlockMatch() : blocked) return true;
+    if (after ? after->EatMatch() : eaten) return false;
     baseGrid.DestoryExtra();
     return false;
 }

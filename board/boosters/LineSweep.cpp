@@ -80,13 +80,6 @@ std::vector<BaseGrid*> Reach(BoardSprite& board, Point point, bool isVertical, b
     return board.GetVisableGrids(points);
 }
 
-bool Stops(BaseGrid& cell, const std::function<bool()>& hit) {
-    const engine::Handle<BaseElement> piece = cell.Element;
-    const bool blocker = piece && piece->BlockMatch();
-    // An overlay that takes the hit leaves the piece in place, so a vanished blocker was hit itself.
-    return hit() || (blocker && !piece);
-}
-
 std::vector<engine::Handle<BaseGrid>> Hold(const std::vector<BaseGrid*>& cells) {
     return {cells.begin(), cells.end()};
 }

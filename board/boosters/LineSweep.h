@@ -40,10 +40,6 @@ std::vector<BaseGrid*> SideCells(BoardSprite& board, const BaseGrid& grid, Direc
 // The whole column and/or row through `point`; with both the crossing cell is listed twice.
 std::vector<BaseGrid*> Reach(BoardSprite& board, Point point, bool isVertical, bool isHorizontal);
 
-// Runs `hit` on `cell`; true when it stops the sweep. A blocker that breaks under this very hit is gone by
-// the time the hit returns, yet it still stops the sweep at its cell.
-bool Stops(BaseGrid& cell, const std::function<bool()>& hit);
-
 std::vector<engine::Handle<BaseGrid>> Hold(const std::vector<BaseGrid*>& cells);
 std::vector<BaseGrid*> Live(const std::vector<engine::Handle<BaseGrid>>& cells);
 

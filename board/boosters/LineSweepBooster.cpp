@@ -24,7 +24,7 @@ void LineSweepBooster::Running(LandingAction) {
 
 bool LineSweepBooster::DestoryGrid(BaseGrid& baseGrid, bool isGrasslandGrid, std::vector<BaseGrid*>& grids) {
     CandyHelper::CreatorLight(baseGrid);
-    return line_sweep::Stops(baseGrid, [&] { return HitCell(baseGrid, isGrasslandGrid, grids, true); });
+    return HitCell(baseGrid, isGrasslandGrid, grids, true);
 }
 
 std::vector<BaseGrid*> LineSweepBooster::GetGrids() {
