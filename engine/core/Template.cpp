@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -271,9 +272,10 @@ std::optional<Template> Template::FromJson(const json& j, std::string source,
 
 std::optional<Template> Template::Parse(std::string_view text, std::string source,
                                         const ComponentRegistry& registry) {
-    json j = json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
-        LogError("template " + source + ": not valid JSON");
+    JsonCheck check;
+    json j = ParseBounded(JsonKind::Template, text, &check);
+    if (!check.ok()) {
+        LogError("template " + source + ": " + check.reason);
         return std::nullopt;
     }
     return FromJson(j, std::move(source), registry);
