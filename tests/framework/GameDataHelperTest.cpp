@@ -1,5 +1,8 @@
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +229,29 @@ TEST_F(GameDataHelperTest, CopiesPastTheBoundsNeitherLoadNorReplaceProgress) {
     }
     data.SetValue("deep", deep.back());  // one level less fits
     EXPECT_TRUE(data.Save());
+}
+
+TEST_F(GameDataHelperTest, ASavedGameThatCannotBeCopiedAsideIsNeverSavedOver) {
+    // A store that cannot take the side copy (a full disk, say).
+    struct NoSideKeys : MemoryKeyValueStore {
+        void SetString(const std::string& key, const std::string& value) override {
+            if (key.find(".corrupt") != std::string::npos) throw std::runtime_error("disk full");
+            MemoryKeyValueStore::SetString(key, value);
+        }
+    };
+    auto owned = std::make_unique<NoSideKeys>();
+    auto* store = owned.get();
+    PlayerPrefsHelper::SetStore(std::move(owned));
+    const std::string deep = "{\"a\":" + std::string(50'000, '[') + std::string(50'000, ']') + "}";
+    store->SetString("_Kestova_GameData.dat", deep);
+
+    engine::ScopedLogCapture logs;
+    auto& data = GameDataHelper::Get();
+    EXPECT_EQ(data.TOString(), "{}");
+    EXPECT_TRUE(logs.Contains(engine::LogType::Error, "could not be copied aside"));
+    data.SetValue("PlayDaily", 1);
+    EXPECT_FALSE(data.Save());
+    EXPECT_EQ(store->GetString("_Kestova_GameData.dat"), deep);
 }
 
 TEST_F(GameDataHelperTest, NormaliseWalksAnyDepthWithoutRecursion) {
