@@ -1,6 +1,5 @@
 #include "engine/core/JsonLimits.h"
 
-#include <array>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -8,20 +7,6 @@
 namespace engine {
 
 namespace {
-
-constexpr std::size_t kMiB = std::size_t{1} << 20;
-
-// Far above what the shipped content and play write; engine/README.md gives the reasons.
-constexpr std::array<std::pair<JsonKind, JsonLimit>, 7> kLimits{{
-    {JsonKind::LevelFile, {"level file", 4 * kMiB, 16}},
-    {JsonKind::Template, {"template", 4 * kMiB, 256}},
-    {JsonKind::Table, {"table", 8 * kMiB, 32}},
-    {JsonKind::Configuration, {"configuration", 4 * kMiB, 32}},
-    {JsonKind::Localization, {"localization table", 4 * kMiB, 8}},
-    // Above the back-end's 8 MB request limit, so a copy too large to upload still loads.
-    {JsonKind::SavedGame, {"saved game", 16 * kMiB, 128}},
-    {JsonKind::BackendReply, {"back-end reply", 4 * kMiB, 32}},
-}};
 
 // The parser's own errors are exceptions of this family, so throwing callers catch refusals too.
 class BoundsError : public nlohmann::json::exception {
@@ -47,15 +32,8 @@ JsonT Parse(JsonKind kind, std::string_view text, JsonCheck* check) {
 
 }  // namespace
 
-const JsonLimit& LimitOf(JsonKind kind) {
-    for (const auto& [k, limit] : kLimits) {
-        if (k == kind) return limit;
-    }
-    return kLimits.front().second;
-}
-
 JsonCheck CheckJsonBounds(JsonKind kind, std::string_view text) {
-    const JsonLimit& limit = LimitOf(kind);
+    const JsonLimit limit = LimitOf(kind);
     JsonCheck check;
     if (text.size() > limit.maxBytes) {
         check.refusal = JsonRefusal::TooLarge;

@@ -26,7 +26,28 @@ struct JsonLimit {
     int maxDepth;          // arrays and objects inside one another; a bare value is depth 0
 };
 
-const JsonLimit& LimitOf(JsonKind kind);
+// Far above what the shipped content and play write; engine/README.md gives the reasons.
+constexpr JsonLimit LimitOf(JsonKind kind) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    switch (kind) {
+        case JsonKind::LevelFile:
+            return {"level file", 4 * kMiB, 16};
+        case JsonKind::Template:
+            return {"template", 4 * kMiB, 256};
+        case JsonKind::Table:
+            return {"table", 8 * kMiB, 32};
+        case JsonKind::Configuration:
+            return {"configuration", 4 * kMiB, 32};
+        case JsonKind::Localization:
+            return {"localization table", 4 * kMiB, 8};
+        case JsonKind::SavedGame:
+            // Above the back-end's 8 MB request limit, so a copy too large to upload still loads.
+            return {"saved game", 16 * kMiB, 128};
+        case JsonKind::BackendReply:
+            return {"back-end reply", 4 * kMiB, 32};
+    }
+    return {"JSON text", 0, 0};
+}
 
 enum class JsonRefusal { None, TooLarge, TooDeep, Malformed };
 
