@@ -32,15 +32,21 @@ JsonT Parse(JsonKind kind, std::string_view text, JsonCheck* check) {
 
 }  // namespace
 
-JsonCheck CheckJsonBounds(JsonKind kind, std::string_view text) {
+JsonCheck CheckJsonSize(JsonKind kind, std::size_t size) {
     const JsonLimit limit = LimitOf(kind);
     JsonCheck check;
-    if (text.size() > limit.maxBytes) {
+    if (size > limit.maxBytes) {
         check.refusal = JsonRefusal::TooLarge;
-        check.reason = std::to_string(text.size()) + " bytes, more than the " + std::to_string(limit.maxBytes) +
-                       " a " + limit.name + " may hold";
-        return check;
+        check.reason = std::to_string(size) + " bytes, more than the " + std::to_string(limit.maxBytes) + " a " +
+                       limit.name + " may hold";
     }
+    return check;
+}
+
+JsonCheck CheckJsonBounds(JsonKind kind, std::string_view text) {
+    const JsonLimit limit = LimitOf(kind);
+    JsonCheck check = CheckJsonSize(kind, text.size());
+    if (!check.ok()) return check;
     int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -59,6 +59,8 @@ struct JsonCheck {
     bool ok() const { return refusal == JsonRefusal::None; }
 };
 
+// Size only, for callers that know a file's length before reading it.
+JsonCheck CheckJsonSize(JsonKind kind, std::size_t size);
 // Size and depth only, without building anything: one pass that stops at the first bracket past
 // the depth bound, so deep or unterminated input is turned away before the parser sees it.
 JsonCheck CheckJsonBounds(JsonKind kind, std::string_view text);

@@ -1,5 +1,6 @@
 #include "engine/core/Template.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -286,6 +287,13 @@ std::optional<Template> Template::LoadFile(const std::filesystem::path& file,
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         LogError("template " + file.string() + ": cannot be read");
+        return std::nullopt;
+    }
+    // Too long a file is refused before it is read into memory.
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (const JsonCheck check = CheckJsonSize(JsonKind::Template, error ? 0 : size); !check.ok()) {
+        LogError("template " + file.string() + ": " + check.reason);
         return std::nullopt;
     }
     std::stringstream buf;
