@@ -117,32 +117,15 @@ void SavedValue::Normalise(Json& v) {
 }
 
 namespace {
-void WriteTo(const Json& v, std::string& out) {
+// A scalar is written at once; an object or array opens and is written by the caller's loop.
+bool WriteScalarOrOpen(const Json& v, std::string& out) {
     switch (v.type()) {
-        case Json::value_t::object: {
+        case Json::value_t::object:
             out += '{';
-            bool first = true;
-            for (auto it = v.begin(); it != v.end(); ++it) {
-                if (!first) out += ',';
-                first = false;
-                out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace);
-                out += ':';
-                WriteTo(it.value(), out);
-            }
-            out += '}';
-            break;
-        }
-        case Json::value_t::array: {
+            return true;
+        case Json::value_t::array:
             out += '[';
-            bool first = true;
-            for (const auto& e : v) {
-                if (!first) out += ',';
-                first = false;
-                WriteTo(e, out);
-            }
-            out += ']';
-            break;
-        }
+            return true;
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
         case Json::value_t::number_float: {
@@ -153,11 +136,36 @@ void WriteTo(const Json& v, std::string& out) {
             } else {
                 out += SavedValue::FormatNumber(d);
             }
-            break;
+            return false;
         }
         default:
             out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
-            break;
+            return false;
+    }
+}
+
+// A stack of open containers rather than recursion, so no value held in memory is too deep to write.
+void WriteTo(const Json& root, std::string& out) {
+    struct Open {
+        const Json* value;
+        Json::const_iterator next;
+    };
+    std::vector<Open> open;
+    if (WriteScalarOrOpen(root, out)) open.push_back({&root, root.cbegin()});
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next == top.value->cend()) {
+            out += top.value->is_object() ? '}' : ']';
+            open.pop_back();
+            continue;
+        }
+        if (top.next != top.value->cbegin()) out += ',';
+        const auto it = top.next++;
+        if (top.value->is_object()) {
+            out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace);
+            out += ':';
+        }
+        if (WriteScalarOrOpen(*it, out)) open.push_back({&*it, it->cbegin()});  // `top` may move here
     }
 }
 }  // namespace

@@ -254,7 +254,7 @@ TEST_F(GameDataHelperTest, ASavedGameThatCannotBeCopiedAsideIsNeverSavedOver) {
     EXPECT_EQ(store->GetString("_Kestova_GameData.dat"), deep);
 }
 
-TEST_F(GameDataHelperTest, NormaliseWalksAnyDepthWithoutRecursion) {
+TEST_F(GameDataHelperTest, NormaliseAndWriteWalkAnyDepthWithoutRecursion) {
     Json root = Json::array();
     Json* inner = &root;
     for (int i = 0; i < 200'000; ++i) inner = &inner->emplace_back(Json::object({{"n", 1}}))["next"];
@@ -267,6 +267,24 @@ TEST_F(GameDataHelperTest, NormaliseWalksAnyDepthWithoutRecursion) {
     }
     EXPECT_TRUE((*at)[0].is_number_float());
     EXPECT_TRUE((*at)[1].is_null());
+
+    const std::string text = SavedValue::Write(root);
+    EXPECT_EQ(text.substr(0, 30), "[{\"n\":1,\"next\":[{\"n\":1,\"next\":");
+    // The innermost value, then a closing bracket for each of the 400,000 open ones.
+    EXPECT_EQ(text.find("[2,null]"), text.size() - 400'008);
+    EXPECT_EQ(text.find_first_not_of("}]", text.size() - 400'000), std::string::npos);
+    // "[", each object's `{"n":1,"next":` and "}", the brackets around all but the last "next", "[2,null]", "]".
+    EXPECT_EQ(text.size(), 1u + 200'000u * (14 + 1) + 199'999u * 2 + 8 + 1);
+
+    // Saving it is refused, not a crash, and the copy on disk stays.
+    auto& data = GameDataHelper::Get();
+    data.SetValue("PlayDaily", 1);
+    ASSERT_TRUE(data.Save());
+    data.SetValue("deep", std::move(root));
+    engine::ScopedLogCapture logs;
+    EXPECT_FALSE(data.Save());
+    EXPECT_TRUE(logs.Contains(engine::LogType::Error, "deeper than a saved game may be"));
+    EXPECT_EQ(store_->GetString("_Kestova_GameData.dat"), "{\"PlayDaily\":1}");
 }
 
 TEST_F(GameDataHelperTest, PlayerPrefsStoresBase64AndReadsBadEntriesAsEmpty) {
