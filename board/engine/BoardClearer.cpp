@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "framework/ConstHelper.h"
 
@@ -200,7 +201,9 @@ void BoardClearer::DestoryGrids(std::vector<BaseGrid*> grids, BaseGrid& mainGrid
                     const engine::Vec3 from = object.transform().position();
                     const engine::Vec3 to = mainGrid.transform().position();
                     engine::Transform* t = &object.transform();
-                    PieceTween::On(object).Append(0.35f, [t, from, to](float p) {
+                    // A move and a scale with the tween library's default ease.
+                    PieceTween::On(object).Append(0.35f, [t, from, to](float progress) {
+                        const float p = engine::EaseValue(engine::Ease::OutQuad, progress);
                         t->SetPosition(engine::Lerp(from, to, p));
                         const float s = 1 + (0.8f - 1) * p;
                         t->SetLocalScale({s, s, s});
