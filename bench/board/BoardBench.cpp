@@ -1,4 +1,5 @@
-// Board speed: match detection on a full board, one swap resolved to a settled board, one level played.
+// Board speed: match detection on a full board, one swap resolved to a settled board, an idle settled
+// frame, one level played.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +9,8 @@
 
 #include "board/engine/BoardHint.h"
 #include "board/engine/MatchFinder.h"
+#include "board/engine/standin/StandinPieces.h"
+#include "board/model/ContentAssets.h"
 #include "tests/board/engine/PartsFixture.h"
 #include "tools/levelrun/LevelRunner.h"
 
@@ -64,14 +67,28 @@ void BM_SwapToSettled(benchmark::State& state) {
 }
 BENCHMARK(BM_SwapToSettled)->Unit(benchmark::kMicrosecond);
 
+// One frame of a shipped level left alone once it has settled: what the board costs while the player thinks.
+void BM_IdleSettledFrame(benchmark::State& state) {
+    PartsFixture f(3);
+    if (!f.OpenShipped(int(state.range(0)))) {
+        state.SkipWithError("level cannot be read");
+        return;
+    }
+    for (auto _ : state) f.headless.Step();
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_IdleSettledFrame)->Arg(1)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
+
 void BM_WholeLevelGreedy(benchmark::State& state) {
     int64_t moves = 0, frames = 0;
     uint64_t seed = 1;
+    // Content is read once, as levelrun does for its runs.
+    StandinTemplates content(ContentAssets::DefaultContentDir());
     for (auto _ : state) {
         RunOptions options;
         options.level = int(state.range(0));
         options.seed = seed++;
-        RunReport report = RunLevel(options);
+        RunReport report = RunLevel(options, content);
         moves += report.movesUsed;
         frames += report.frames;
     }

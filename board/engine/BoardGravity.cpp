@@ -25,12 +25,13 @@ constexpr float kBounce = ConstHelper::GridWidth / 12;
 
 // The first portal entrance on the cell or its piece whose exit can take a piece now, or none.
 BaseGrid* OpenPortalExit(const BaseGrid& cell, bool requireIdle) {
-    for (Portal* portal : cell.GetExtras<Portal>()) {
-        if (!portal->IsCollectPortal) continue;
-        BaseGrid* exit = portal->_Grid.get();
-        if (exit && exit->IsEmpty() && (!requireIdle || !exit->IsAnimation())) return exit;
-    }
-    return nullptr;
+    BaseGrid* open = nullptr;
+    cell.VisitExtras<Portal>([&](Portal& portal) {
+        BaseGrid* exit = portal.IsCollectPortal ? portal._Grid.get() : nullptr;
+        if (exit && exit->IsEmpty() && (!requireIdle || !exit->IsAnimation())) open = exit;
+        return !open;
+    });
+    return open;
 }
 
 // Slides a piece home to its cell's origin in 0.1 s, then runs `done`.
@@ -60,11 +61,20 @@ void BoardGravity::UpdateDrop() {
     std::shared_ptr<const GridTable> drop = board_.GetDropGrids();
     const GridTable& g = *drop;
     bool cola = ColaDue();
+    // A settled board asks every cell for the column below it; the answers hold until a piece moves
+    // or is made, so they are forgotten then.
+    EmptyBelowMemo memo;
+    memo.cols = g.cols();
+    memo.known.assign(std::size_t(g.rows()) * std::size_t(g.cols()), 0);
+    memo.value.assign(memo.known.size(), nullptr);
+    memo_ = &memo;
+    auto forget = [&] { std::fill(memo.known.begin(), memo.known.end(), 0); };
     for (int row = g.rows() - 1; row >= 0; --row) {
         for (int col = 0; col < g.cols(); ++col) {
             BaseGrid* cell = g.At(row, col);
             BaseGrid* spawner = cell ? cell->CreatorGrid.get() : nullptr;
             if (cell && cell->IsEmpty() && spawner && spawner->IsEmpty() && !cell->IsAnimation()) {
+                forget();
                 if (cola) {
                     CreatorCola(*cell);
                     cola = false;
@@ -72,11 +82,33 @@ void BoardGravity::UpdateDrop() {
                     CreatorGrid(*cell);
                 }
                 DropGrid(*spawner, *cell, true);
-            } else {
-                UpdateDropGrid(row, col, g, true);
+                forget();
+            } else if (UpdateDropGrid(row, col, g, true) == DropStyle::Droping) {
+                forget();
             }
         }
     }
+    memo_ = nullptr;
+}
+
+BaseGrid* BoardGravity::EmptyBelow(int row, int col, const GridTable& grids) {
+    if (!memo_) return board_.IsHasEmptyGridInDown(row, col, grids);
+    // The same walk as the board's, down the column until a lock, a wall of pieces or an empty cell.
+    BaseGrid* cell = grids.At(row, col);
+    if (!cell) return nullptr;
+    const std::size_t at = std::size_t(row) * std::size_t(memo_->cols) + std::size_t(col);
+    if (memo_->known[at]) return memo_->value[at];
+    BaseGrid* found = nullptr;
+    if (cell->IsDirectionLock(LockDirection::Down)) {
+        found = nullptr;
+    } else if (cell->IsThrough()) {
+        found = EmptyBelow(row + 1, col, grids);
+    } else if (cell->IsDropable()) {
+        found = cell->IsEmpty() ? cell : EmptyBelow(row + 1, col, grids);
+    }
+    memo_->known[at] = 1;
+    memo_->value[at] = found;
+    return found;
 }
 
 void BoardGravity::CreatorGrid(BaseGrid& baseGrid) {
@@ -130,7 +162,7 @@ DropStyle BoardGravity::UpdateDropGrid(int row, int col, const GridTable& grids,
             return DropStyle::Droping;
         }
     }
-    if (board_.IsHasEmptyGridInDown(row, col, grids)) return DropStyle::Waiting;
+    if (EmptyBelow(row, col, grids)) return DropStyle::Waiting;
 
     BaseGrid* target = nullptr;
     if (board_.IsRightDownEnable(row, col, grids)) {
@@ -229,7 +261,6 @@ bool BoardGravity::CollectGrid(BaseGrid* baseGrid) {
 bool BoardGravity::IsStepCompleted(bool isMatching) {
     std::shared_ptr<const GridTable> window = board_.GetVisableGrids();
     const GridTable& g = *window;
-    MatchFinder finder(board_);
     for (int row = 0; row < g.rows(); ++row) {
         for (int col = 0; col < g.cols(); ++col) {
             BaseGrid* cell = g.At(row, col);
@@ -237,9 +268,17 @@ bool BoardGravity::IsStepCompleted(bool isMatching) {
             if (cell->Element && cell->IsDropable() && OpenPortalExit(*cell, false)) return false;
             if (cell->IsAnimation()) return false;
             if (!board_.IsStay(row, col, g)) return false;
-            if (isMatching && cell->Element && finder.CheckDetection(row, col, g, true).IsMatch())
-                return false;
             if (cell->IsEmpty() && cell->IsCreator()) return false;
+        }
+    }
+    // Every cell of the window stays put by now, so the match test need not ask that again.
+    if (isMatching) {
+        MatchFinder finder(board_);
+        for (int row = 0; row < g.rows(); ++row) {
+            for (int col = 0; col < g.cols(); ++col) {
+                BaseGrid* cell = g.At(row, col);
+                if (cell && cell->Element && finder.HasMatch(row, col, g, false)) return false;
+            }
         }
     }
     return !board_.Seams().HasBoosterEffects(board_);

@@ -2,6 +2,9 @@
 // test.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace kestova {
 
 class BaseElement;
@@ -32,10 +35,19 @@ public:
     bool IsStepCompleted(bool isMatching);
 
 private:
+    // The empty cell each column offers below a cell, remembered for one sweep while nothing moves.
+    struct EmptyBelowMemo {
+        int cols = 0;
+        std::vector<std::uint8_t> known;
+        std::vector<BaseGrid*> value;
+    };
+
     void Land(BaseGrid& cell, BaseElement& piece, bool sound);
     bool ColaDue() const;
+    BaseGrid* EmptyBelow(int row, int col, const GridTable& grids);
 
     BoardSprite& board_;
+    EmptyBelowMemo* memo_ = nullptr;  // set during a sweep
 };
 
 }  // namespace kestova

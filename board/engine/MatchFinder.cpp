@@ -1,6 +1,8 @@
 #include "board/engine/MatchFinder.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cmath>
 
 #include "board/engine/BoardClearer.h"
@@ -51,6 +53,47 @@ MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids,
     return shape;
 }
 
+bool MatchFinder::HasMatch(int row, int col, const GridTable& grids, bool isStay) const {
+    BaseGrid* main = grids.At(row, col);
+    if (!main || !main->IsMatchable()) return false;
+    auto joins = [&](int r, int c) {
+        BaseGrid* cell = grids.At(r, c);
+        return Joins(cell, *main) && (!isStay || board_.IsStay(r, c, grids));
+    };
+    // Cells of the run from the main cell in one direction, counted up to `enough`.
+    auto run = [&](int dr, int dc, int enough) {
+        int n = 0;
+        for (int r = row + dr, c = col + dc; n < enough && joins(r, c); r += dr, c += dc) ++n;
+        return n;
+    };
+    const int lefts = run(0, -1, 2);
+    if (lefts + run(0, 1, 2 - lefts) >= 2) return true;
+    const int tops = run(-1, 0, 2);
+    if (tops + run(1, 0, 2 - tops) >= 2) return true;
+
+    // A full square of three matches only with a special-piece host among it or the main cell.
+    auto hosts = [](const BaseGrid* cell) { return cell->IsAlive() && cell->IsComposite(); };
+    const bool mainHosts = hosts(main);
+    using Square = std::array<std::pair<int, int>, 3>;
+    static constexpr std::array<Square, 4> kSquares{{{{{-1, 0}, {-1, 1}, {0, 1}}},
+                                                     {{{0, 1}, {1, 1}, {1, 0}}},
+                                                     {{{1, 0}, {1, -1}, {0, -1}}},
+                                                     {{{0, -1}, {-1, -1}, {-1, 0}}}}};
+    for (const Square& square : kSquares) {
+        bool full = true, host = mainHosts;
+        for (auto [dr, dc] : square) {
+            BaseGrid* cell = grids.At(row + dr, col + dc);
+            if (!cell || cell->IsEmpty() || !joins(row + dr, col + dc)) {
+                full = false;
+                break;
+            }
+            host = host || hosts(cell);
+        }
+        if (full && host) return true;
+    }
+    return false;
+}
+
 void MatchFinder::FillSameGrid(BaseGrid& grid, std::vector<BaseGrid*>& grids) const {
     if (std::find(grids.begin(), grids.end(), &grid) != grids.end()) return;
     grids.push_back(&grid);
@@ -66,7 +109,7 @@ void MatchFinder::UpdateDetection(BaseGrid* grid, bool isStay) {
     if (!grid) return;
     // The window as it stands now; clearing may change the board's window under us.
     std::shared_ptr<const GridTable> window = board_.GetVisableGrids();
-    if (!CheckDetection(grid->Point.row, grid->Point.col, *window, true).IsMatch()) return;
+    if (!HasMatch(grid->Point.row, grid->Point.col, *window, true)) return;
 
     std::vector<BaseGrid*> area;
     FillSameGrid(*grid, area);

@@ -24,6 +24,8 @@ public:
 
     // The shape around [row, col]; an empty shape when nothing matches there.
     MatchPoint CheckDetection(int row, int col, const GridTable& grids, bool isStay) const;
+    // Whether that shape would match, without building it: the settled test asks this of every cell.
+    bool HasMatch(int row, int col, const GridTable& grids, bool isStay) const;
     // Appends every window cell of the same colour connected to `grid`, `grid` first.
     void FillSameGrid(BaseGrid& grid, std::vector<BaseGrid*>& grids) const;
     // Detects from one cell and clears the best shape of its same-colour area.

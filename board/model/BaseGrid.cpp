@@ -16,26 +16,19 @@ namespace kestova {
 namespace {
 bool AllMatchable(const BaseElement& element) {
     if (!element.IsMatchable()) return false;
-    for (BaseExtra* extra : element.LiveExtras()) {
-        if (!extra->IsMatchable()) return false;
-    }
-    return true;
+    return element.VisitLiveExtras([](const BaseExtra& extra) { return extra.IsMatchable(); });
 }
 }  // namespace
 
 bool BaseGrid::IsAnimation() const {
     if (Element && Element->IsAnimation()) return true;
-    for (BaseExtra* extra : LiveExtras()) {
-        if (extra->IsAnimation()) return true;
-    }
+    if (!VisitLiveExtras([](const BaseExtra& extra) { return !extra.IsAnimation(); })) return true;
     return AnimationSprite::IsAnimation();
 }
 
 bool BaseGrid::IsAnimation(AnimationStyle style) const {
     if (Element && Element->IsAnimation(style)) return true;
-    for (BaseExtra* extra : LiveExtras()) {
-        if (extra->IsAnimation(style)) return true;
-    }
+    if (!VisitLiveExtras([&](const BaseExtra& extra) { return !extra.IsAnimation(style); })) return true;
     return AnimationSprite::IsAnimation(style);
 }
 
@@ -162,20 +155,15 @@ void BaseGrid::UpdateElement(engine::Vec3 position, const std::string& element, 
 }
 
 bool BaseGrid::IsComposite() const {
-    for (BaseExtra* extra : LiveExtras()) {
-        if (!extra->IsComposite()) return false;
-    }
+    auto composite = [](const BaseExtra& extra) { return extra.IsComposite(); };
+    if (!VisitLiveExtras(composite)) return false;
     if (!Element) return false;
-    for (BaseExtra* extra : Element->LiveExtras()) {
-        if (!extra->IsComposite()) return false;
-    }
+    if (!Element->VisitLiveExtras(composite)) return false;
     return Element->IsComposite();
 }
 
 bool BaseGrid::IsDirectionLock(LockDirection direction) const {
-    auto extras = LiveExtras();
-    return std::any_of(extras.begin(), extras.end(),
-                       [&](BaseExtra* e) { return e->IsDirectionLock(direction); });
+    return !VisitLiveExtras([&](const BaseExtra& extra) { return !extra.IsDirectionLock(direction); });
 }
 
 bool BaseGrid::HasCollectElement() const {

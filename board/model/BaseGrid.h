@@ -87,8 +87,21 @@ public:
     }
     template <class T>
     T* GetExtra() const {
-        auto all = GetExtras<T>();
-        return all.empty() ? nullptr : all.front();
+        T* found = nullptr;
+        VisitExtras<T>([&](T& extra) {
+            found = &extra;
+            return false;
+        });
+        return found;
+    }
+    // Overlays of kind T as GetExtras orders them, in place, until `visit` returns false.
+    template <class T, class F>
+    bool VisitExtras(F&& visit) const {
+        auto each = [&](BaseExtra& extra) {
+            auto* t = dynamic_cast<T*>(&extra);
+            return !t || visit(*t);
+        };
+        return VisitLiveExtras(each) && (!Element || Element->VisitLiveExtras(each));
     }
     template <class T>
     bool HasExtra() const {
@@ -98,9 +111,10 @@ public:
 private:
     template <class T>
     static void CollectExtras(const SlotSprite& slot, std::vector<T*>& out) {
-        for (BaseExtra* extra : slot.LiveExtras()) {
-            if (auto* t = dynamic_cast<T*>(extra)) out.push_back(t);
-        }
+        slot.VisitLiveExtras([&](BaseExtra& extra) {
+            if (auto* t = dynamic_cast<T*>(&extra)) out.push_back(t);
+            return true;
+        });
     }
     BaseExtra* MakeExtra(const std::string& name, SlotSprite& carrier, const std::string& tag);
 

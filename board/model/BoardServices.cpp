@@ -9,28 +9,20 @@ namespace {
 // The cell's overlays must all agree; then the element and its overlays decide, or `empty` without one.
 template <typename Ask, typename AskElement>
 bool Combined(const BaseGrid& cell, bool empty, Ask ask, AskElement askElement) {
-    for (BaseExtra* extra : cell.LiveExtras()) {
-        if (!ask(*extra)) return false;
-    }
+    if (!cell.VisitLiveExtras(ask)) return false;
     if (!cell.Element) return empty;
-    for (BaseExtra* extra : cell.Element->LiveExtras()) {
-        if (!ask(*extra)) return false;
-    }
+    if (!cell.Element->VisitLiveExtras(ask)) return false;
     return askElement(*cell.Element);
 }
 
 // True when any cell overlay, the element or any element overlay answers true.
 template <typename Ask, typename AskElement>
 bool AnyOf(const BaseGrid& cell, Ask ask, AskElement askElement) {
-    for (BaseExtra* extra : cell.LiveExtras()) {
-        if (ask(*extra)) return true;
-    }
+    auto none = [&](const BaseExtra& extra) { return !ask(extra); };
+    if (!cell.VisitLiveExtras(none)) return true;
     if (!cell.Element) return false;
     if (askElement(*cell.Element)) return true;
-    for (BaseExtra* extra : cell.Element->LiveExtras()) {
-        if (ask(*extra)) return true;
-    }
-    return false;
+    return !cell.Element->VisitLiveExtras(none);
 }
 
 }  // namespace

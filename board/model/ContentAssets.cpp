@@ -17,7 +17,8 @@ ContentAssets::ContentAssets(const fs::path& contentDir) {
         if (!bundle.is_directory()) continue;
         for (const auto& entry : fs::recursive_directory_iterator(bundle.path(), ec)) {
             if (!entry.is_regular_file()) continue;
-            std::string name = ToLowerAscii(fs::relative(entry.path(), bundle.path()).generic_string());
+            // The entry lies under the bundle as listed, so a lexical path is exact and asks no disk.
+            std::string name = ToLowerAscii(entry.path().lexically_relative(bundle.path()).generic_string());
             auto [it, fresh] = files_.emplace(name, entry.path());
             if (!fresh)
                 engine::LogError("Asset \"" + name + "\" is in two bundles; keeping " + it->second.string());

@@ -20,6 +20,10 @@ std::vector<BaseExtra*> SlotSprite::LiveExtras() const {
     return out;
 }
 
+bool SlotSprite::HasLiveExtras() const {
+    return std::any_of(Extras.begin(), Extras.end(), [](const auto& e) { return bool(e); });
+}
+
 bool SlotSprite::HoldsExtra(const BaseExtra& extra) const {
     return std::any_of(Extras.begin(), Extras.end(), [&](const auto& e) { return e.get() == &extra; });
 }

@@ -22,6 +22,15 @@ public:
 
     // The live overlays, topmost first, as a copy that survives overlays leaving during a loop.
     std::vector<BaseExtra*> LiveExtras() const;
+    // The live overlays in place, topmost first, until `visit` returns false; for passes that only read.
+    template <class F>
+    bool VisitLiveExtras(F&& visit) const {
+        for (const auto& e : Extras) {
+            if (BaseExtra* extra = e.get(); extra && !visit(*extra)) return false;
+        }
+        return true;
+    }
+    bool HasLiveExtras() const;
     bool HoldsExtra(const BaseExtra& extra) const;
     void RemoveExtra(const BaseExtra& extra);
 };

@@ -41,8 +41,9 @@ protected:
     virtual void OnDisable() {}
     // Before the component's first Update, in the frame's start pass.
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults mark the component so the world stops calling it every frame.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     // At the end of the frame in which the component or its object was destroyed.
     virtual void OnDestroy() {}
 
@@ -63,6 +64,9 @@ private:
     bool enabledState_ = false;  // OnEnable ran without a matching OnDisable
     bool started_ = false;
     bool destroyQueued_ = false;
+    bool freed_ = false;  // its destroy hooks have run; the world frees it at the end of the pass
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
     int routineCount_ = 0;
 };
 

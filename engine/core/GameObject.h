@@ -113,6 +113,7 @@ private:
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool destroyQueued_ = false;
+    bool freed_ = false;  // its destroy hooks have run; the world frees it at the end of the pass
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

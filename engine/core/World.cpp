@@ -31,7 +31,8 @@ World::~World() {
     }
     if (!objects_.empty()) LogError("world torn down with objects still being created by destroy hooks");
     pendingStart_.clear();
-    components_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     byType_.clear();
     roots_.clear();
     objects_.clear();
@@ -77,7 +78,8 @@ std::vector<Transform*>& World::SiblingsOf(Transform& t) {
 
 void World::RegisterComponent(Component& c) {
     c.SetInstanceId(NextInstanceId());
-    components_.push_back(&c);
+    updaters_.push_back(&c);
+    lateUpdaters_.push_back(&c);
     byType_[std::type_index(typeid(c))].push_back(&c);
     GameObject& go = c.gameObject();
     if (!go.IsAlive()) {
@@ -141,7 +143,7 @@ void World::MarkDestroyed(GameObject& go, std::unordered_set<const Component*>& 
     go.Object::MarkDestroyed();
     for (auto& c : go.components_) {
         c->Object::MarkDestroyed();
-        stopped.insert(c.get());
+        if (c->routineCount_ > 0) stopped.insert(c.get());
     }
     for (Transform* child : go.transform_.children_) MarkDestroyed(child->gameObject(), stopped);
 }
@@ -248,16 +250,21 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(bool late) {
+    std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
+    auto idle = [late](const Component* c) { return late ? c->noLateUpdate_ : c->noUpdate_; };
     // Components added during the pass are not started yet, so stopping at the current size is enough.
-    size_t n = components_.size();
+    const size_t n = list.size();
+    bool anyIdle = false;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (!c->started_ || !c->enabled_ || !c->IsAlive() || !c->gameObject_->activeInHierarchy_) continue;
         if (late)
             RunHook(*c, &Component::LateUpdate, "LateUpdate");
         else
             RunHook(*c, &Component::Update, "Update");
+        anyIdle = anyIdle || idle(c);
     }
+    if (anyIdle) std::erase_if(list, idle);
 }
 
 void World::RunTimedDestroys() {
@@ -280,8 +287,9 @@ void World::DetachFromParent(GameObject& go) {
 }
 
 void World::ProcessDestroyed() {
-    std::unordered_set<const Component*> freedComponents;
-    std::unordered_set<const GameObject*> freedObjects;
+    // Flags on the freed rather than sets of them: a frame with a destroy costs what it destroys.
+    std::vector<Component*> freedComponents;
+    std::vector<GameObject*> freedObjects;
     auto runHooks = [](Component& c) {
         if (c.enabledState_) {
             c.enabledState_ = false;
@@ -292,6 +300,11 @@ void World::ProcessDestroyed() {
             RunHook(c, &Component::OnDestroy, "OnDestroy");
         }
     };
+    auto markFreed = [&](Component& c) {
+        if (c.freed_) return;
+        c.freed_ = true;
+        freedComponents.push_back(&c);
+    };
     // Hooks may destroy more; keep going until nothing is left, with a bound against runaway loops.
     for (int round = 0; round < 64; ++round) {
         if (destroyedComponents_.empty() && destroyedObjects_.empty()) break;
@@ -301,12 +314,12 @@ void World::ProcessDestroyed() {
         destroyedObjects_.clear();
 
         for (Component* c : components) {
-            if (freedComponents.count(c)) continue;
+            if (c->freed_) continue;
             runHooks(*c);
-            freedComponents.insert(c);
+            markFreed(*c);
         }
         for (GameObject* root : objects) {
-            if (freedObjects.count(root)) continue;
+            if (root->freed_) continue;
             std::vector<GameObject*> subtree;
             auto collect = [&](auto& self, GameObject& go) -> void {
                 subtree.push_back(&go);
@@ -319,20 +332,23 @@ void World::ProcessDestroyed() {
                 go->destroyQueued_ = true;
                 for (auto& c : go->components_) {
                     c->Object::MarkDestroyed();
-                    stopped.insert(c.get());
+                    if (c->routineCount_ > 0) stopped.insert(c.get());
                 }
             }
             routines_.StopAllOf(stopped);
             for (GameObject* go : subtree) {
                 for (size_t i = 0; i < go->components_.size(); ++i) {
                     Component* c = go->components_[i].get();
-                    if (!freedComponents.count(c)) runHooks(*c);
+                    if (!c->freed_) runHooks(*c);
                 }
             }
             DetachFromParent(*root);
             for (GameObject* go : subtree) {
-                freedObjects.insert(go);
-                for (auto& c : go->components_) freedComponents.insert(c.get());
+                if (!go->freed_) {
+                    go->freed_ = true;
+                    freedObjects.push_back(go);
+                }
+                for (auto& c : go->components_) markFreed(*c);
             }
         }
     }
@@ -340,21 +356,26 @@ void World::ProcessDestroyed() {
         LogError("destroy hooks keep destroying; the rest waits for the next frame");
     if (freedComponents.empty() && freedObjects.empty()) return;
 
-    auto gone = [&](Component* c) { return freedComponents.count(c) > 0; };
-    std::erase_if(components_, gone);
+    auto gone = [](const Component* c) { return c->freed_; };
+    std::erase_if(updaters_, gone);
+    std::erase_if(lateUpdaters_, gone);
     std::erase_if(pendingStart_, gone);
-    std::unordered_set<std::type_index> touched;
-    for (const Component* c : freedComponents) touched.insert(std::type_index(typeid(*c)));
+    std::vector<std::type_index> touched;
+    for (const Component* c : freedComponents) {
+        const std::type_index type(typeid(*c));
+        if (std::find(touched.begin(), touched.end(), type) == touched.end()) touched.push_back(type);
+    }
     for (const auto& type : touched) std::erase_if(byType_[type], gone);
     // Components destroyed on their own leave their (live) object now; the rest go with their object.
     for (const Component* c : freedComponents) {
         GameObject* go = c->gameObject_;
-        if (freedObjects.count(go)) continue;
+        if (go->freed_) continue;
         std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
+    if (freedObjects.empty()) return;
     std::vector<std::unique_ptr<GameObject>> dying;
     std::erase_if(objects_, [&](std::unique_ptr<GameObject>& go) {
-        if (!freedObjects.count(go.get())) return false;
+        if (!go->freed_) return false;
         dying.push_back(std::move(go));
         return true;
     });

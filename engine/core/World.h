@@ -160,7 +160,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Transform*> roots_;                     // sibling order of top-level objects
-    std::vector<Component*> components_;                // creation order
+    // Components that may have a per-frame step, in creation order; one that turns out to keep the
+    // default step leaves its list after the first call.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;  // by concrete type, creation order
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyedObjects_;

@@ -206,6 +206,11 @@ std::optional<HintResult> ChooseMove(BoardSprite& board, MovePolicy policy,
 }  // namespace
 
 RunReport RunLevel(const RunOptions& options) {
+    StandinTemplates content(ContentAssets::DefaultContentDir());
+    return RunLevel(options, content);
+}
+
+RunReport RunLevel(const RunOptions& options, StandinTemplates& templates) {
     RunReport report;
     std::optional<LevelConfig> file;
     if (!options.levelFile.empty()) {
@@ -221,7 +226,6 @@ RunReport RunLevel(const RunOptions& options) {
     cameraObject.SetTag("MainCamera");
     cameraObject.transform().SetPosition({0, 0, -10});
     cameraObject.AddComponent<engine::Camera>().orthographicSize = 9.4f;
-    StandinTemplates templates(ContentAssets::DefaultContentDir());
     // Without the board's templates every level would open empty and end as a plain loss.
     if (!templates.assets().FindText("Grids/NormalGrid.prefab")) {
         engine::LogError("No board templates under " + ContentAssets::DefaultContentDir().string() +

@@ -40,6 +40,11 @@ struct RunReport {
     std::vector<std::string> trace;  // one line per board event
 };
 
+class StandinTemplates;
+
+// Reads the shipped content for this one run.
 RunReport RunLevel(const RunOptions& options);
+// Plays on content read once for many runs: its templates and decoded sprites are reused.
+RunReport RunLevel(const RunOptions& options, StandinTemplates& content);
 
 }  // namespace kestova

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "board/engine/standin/StandinPieces.h"
+#include "board/model/ContentAssets.h"
 #include "tools/levelrun/LevelRunner.h"
 
 namespace {
@@ -71,11 +73,13 @@ int main(int argc, char** argv) {
     std::ostringstream csv, trace;
     csv << "run,seed,result,moves_used,moves_left,goals_left,specials,shuffles,cascades,game_seconds,"
            "frames\n";
+    // The content folder is read once; every run shares its templates and sprites.
+    kestova::StandinTemplates content(kestova::ContentAssets::DefaultContentDir());
     int wins = 0, watchdogs = 0;
     long long movesLeft = 0;
     for (long long run = 0; run < runs; ++run) {
         options.seed = uint64_t(seed + run);
-        kestova::RunReport report = kestova::RunLevel(options);
+        kestova::RunReport report = kestova::RunLevel(options, content);
         if (report.refused) {
             std::cerr << "levelrun: level " << level << " is refused\n";
             return 2;

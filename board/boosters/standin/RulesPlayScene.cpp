@@ -26,7 +26,8 @@ BoardSprite* RulesPlayScene::PlayLevel(const TextAssetSource& assets, int level)
         engine::LogError("Level " + std::to_string(level) + " cannot be opened");
         return nullptr;
     }
-    LevelConfig copy = file->Clone();
+    // The file was read for this play alone, so it is the play copy; Play copies it for the rules.
+    LevelConfig copy = std::move(*file);
     EngineRandom random(Root()->world().random());
     copy.RandomElements(random);
     return Play(std::move(copy));

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/engine/BoardHint.h"
 #include "board/engine/MatchFinder.h"
 #include "board/model/SimpleExtras.h"
 #include "tests/board/engine/PartsFixture.h"
@@ -120,6 +125,55 @@ TEST(MatchShapes, RunsStopBeforePiecesThatAreAboutToFall) {
     EXPECT_EQ(finder.CheckDetection(0, 0, window, true).Rights.size(), 1u);
     EXPECT_EQ(finder.CheckDetection(0, 0, window, false).Rights.size(), 2u);
     EXPECT_FALSE(finder.CheckDetection(0, 3, window, true).IsMatch());
+}
+
+// The settled test asks HasMatch of every cell; it must answer what the full shape's IsMatch does.
+void ExpectQuickTestAgrees(PartsFixture& f, const std::string& where) {
+    MatchFinder finder(*f.board);
+    const GridTable& window = *f.board->GetVisableGrids();
+    for (int r = 0; r < window.rows(); ++r) {
+        for (int c = 0; c < window.cols(); ++c) {
+            for (bool stay : {true, false}) {
+                ASSERT_EQ(finder.HasMatch(r, c, window, stay), finder.CheckDetection(r, c, window, stay).IsMatch())
+                    << where << " cell " << r << "," << c << " stay " << stay;
+            }
+        }
+    }
+}
+
+TEST(MatchShapes, QuickMatchTestAgreesWithTheShapeOnStillBoards) {
+    const std::vector<std::vector<std::string>> boards = {
+        {"A A A B", "C D _ E"},                                   // a run beside a piece about to fall
+        {"A A B A A", "B C A D E", "C A D A F"},                  // runs of two broken up
+        {"A A C", "A A D", "E F A"},                              // a square of plain pieces
+        {"A^Lock A^Lock B", "A^Lock A^Lock C", "B A .", "C D _"},  // a locked square over a hole
+        {"A B A", "B A B", "A B A", "A . A"},                     // no runs, holes
+        {"X A A", "A X A", "A A X"},                              // boxes between
+        {"S A A", "A A B", "S B A"},                              // bombs among plain pieces
+        {"A T A", "A A B", "T A A"},                              // through cells
+    };
+    for (const auto& rows : boards) {
+        PartsFixture f;
+        f.OpenStill(PartsFixture::Level(rows));
+        ExpectQuickTestAgrees(f, rows.front());
+    }
+}
+
+TEST(MatchShapes, QuickMatchTestAgreesWithTheShapeOnEveryFrameOfPlay) {
+    for (int level : {3, 20, 40}) {
+        PartsFixture f(11);
+        ASSERT_TRUE(f.OpenShipped(level)) << level;
+        for (int move = 0; move < 3; ++move) {
+            std::optional<HintResult> best = BoardHint::FindBestHintResult(*f.board);
+            if (!best || !best->ToGrid.get()) break;
+            f.board->SwapMatched(best->MainGrid.get(), best->ToGrid.get());
+            for (int frame = 0; frame < 90; ++frame) {
+                f.headless.Step();
+                ExpectQuickTestAgrees(f, "level " + std::to_string(level) + " frame " + std::to_string(frame));
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+        }
+    }
 }
 
 TEST(MatchSound, CloseDetectionsStepUpTheComboClipUpToFour) {
