@@ -176,6 +176,36 @@ TEST(LevelRun, RefusedLevelFileIsReported) {
     EXPECT_TRUE(RunLevel(options).refused);
 }
 
+// A level file of `rows` under the rules `rules` (JSON keys over the small level's).
+std::filesystem::path WriteRules(const std::string& name, const std::vector<std::string>& rows,
+                                 const std::string& rules, int across = 1, int down = 1) {
+    const auto path = std::filesystem::temp_directory_path() / ("levelrun_" + name + ".json");
+    std::ofstream(path) << BoardFixture::LevelText(rows, across, down, rules);
+    return path;
+}
+
+// Three pairs of rows, each emptied by its one swap: the third move clears the board's last pieces.
+TEST(LevelRun, APuzzleEmptiedByItsLastMoveIsWon) {
+    const auto path = WriteRules("puzzle_emptied", {"A A B . C C D . E E F", "B B A . D D C . F F E"},
+                                 R"({"Mode": "Puzzle", "ModeVaule": 3, "targets": []})");
+    for (MovePolicy policy : {MovePolicy::Greedy, MovePolicy::Random}) {
+        for (uint64_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(seed);
+            RunOptions options;
+            options.levelFile = path.string();
+            options.seed = seed;
+            options.policy = policy;
+            RunReport report = RunLevel(options);
+            ASSERT_FALSE(report.refused);
+            EXPECT_FALSE(report.watchdog);
+            EXPECT_TRUE(report.won);
+            EXPECT_EQ(report.movesUsed, 3);
+            EXPECT_EQ(report.movesLeft, 0);
+            EXPECT_EQ(report.goalsLeft, 0);
+        }
+    }
+}
+
 TEST(LevelRun, BoardThatNeverSettlesInTimeTripsTheWatchdog) {
     RunOptions options;
     options.level = 1;
