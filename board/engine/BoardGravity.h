@@ -2,12 +2,13 @@
 // test.
 #pragma once
 
+#include "board/engine/GridTableFwd.h"
+
 namespace kestova {
 
 class BaseElement;
 class BaseGrid;
 class BoardSprite;
-class GridTable;
 
 enum class DropStyle { Droping = 0, Waiting = 1, None = 2 };
 

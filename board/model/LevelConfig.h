@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/model/BoardConstants.h"
+#include "board/model/CellTable.h"
 #include "board/model/GridConfig.h"
 #include "board/model/LevelRecords.h"
 #include "board/model/RandomSource.h"
@@ -19,32 +20,7 @@
 namespace kestova {
 
 // The cell records by position; shares its records with the level's `grids` list.
-class GridArray {
-public:
-    GridArray() = default;
-    GridArray(int rows, int cols) : rows_(rows), cols_(cols), cells_(std::size_t(rows) * std::size_t(cols)) {}
-
-    int rows() const { return rows_; }
-    int cols() const { return cols_; }
-    bool Contains(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
-    // The record at (row, col); none off the array or where there is no cell.
-    GridConfig* At(int row, int col) const {
-        return Contains(row, col) ? cells_[Index(row, col)].get() : nullptr;
-    }
-    const std::shared_ptr<GridConfig>& Shared(int row, int col) const { return cells_[Index(row, col)]; }
-    void Set(int row, int col, std::shared_ptr<GridConfig> cell) {
-        cells_[Index(row, col)] = std::move(cell);
-    }
-
-private:
-    std::size_t Index(int row, int col) const {
-        return std::size_t(row) * std::size_t(cols_) + std::size_t(col);
-    }
-
-    int rows_ = 0;
-    int cols_ = 0;
-    std::vector<std::shared_ptr<GridConfig>> cells_;
-};
+using GridArray = CellTable<std::shared_ptr<GridConfig>>;
 
 class LevelConfig {
 public:
