@@ -1,6 +1,7 @@
 // One match-3 level as its file gives it, with the load-time transform that prepares a play copy.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -26,6 +27,14 @@ class LevelConfig {
 public:
     // A side of more pages than this is refused as a broken level file.
     static constexpr int kMaxPagesPerSide = 8;
+    // The cells of the largest board; `grids` never keeps more.
+    static constexpr int kMaxCells =
+        kMaxPagesPerSide * ConstHelper::totalCol * kMaxPagesPerSide * ConstHelper::totalRow;
+    // A longer level file is refused unread: the largest board with every cell spelled out in full and
+    // pretty-printed stays well below it, and reading stays bounded in time and memory.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(4) << 20;
+    // No level file nests this deep; deeper text is refused rather than parsed.
+    static constexpr int kMaxDepth = 16;
 
     std::string Hard;
     std::string Mode;
@@ -42,9 +51,12 @@ public:
     // Built by RandomElements; not part of the file.
     std::optional<GridArray> _grids;
 
-    // Reads a level file. Text that is not JSON, a value of the wrong type or an absurd board is a
-    // logged error naming `levelName` and gives none, so play never starts on a half-read level.
+    // Reads a level file. Text that is not JSON, a value of the wrong type, an absurd board, a file
+    // above kMaxFileBytes or a creator cell with nothing to spawn is a logged error naming `levelName`
+    // and gives none, so play never starts on a half-read level. Cells past the board's end are not kept.
     static std::optional<LevelConfig> FromJson(std::string_view text, std::string_view levelName);
+    // The same checks on an already parsed file.
+    static std::optional<LevelConfig> FromValue(const nlohmann::json& root, std::string_view levelName);
     nlohmann::json ToJson() const;
     // Deep copy through JSON; `_grids` is not copied.
     LevelConfig Clone() const;
