@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "board/model/JsonFields.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 
 namespace kestova {
@@ -77,17 +78,14 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
-// Parses a level file keeping no more than the largest board's cells of its `grids` list; entries past
-// them are dropped as they are read, so a long list costs time but no memory.
-json ParseBounded(std::string_view text) {
+// Parses a level file, already within its bounds, keeping no more than the largest board's cells of its
+// `grids` list; entries past them are dropped as they are read, so a long list costs no memory.
+json ParseCells(std::string_view text) {
     using Event = json::parse_event_t;
     std::string rootKey;
     bool inGrids = false;
     int cells = 0;
     json::parser_callback_t keep = [&](int depth, Event event, json& parsed) {
-        if ((event == Event::object_start || event == Event::array_start) && depth >= LevelConfig::kMaxDepth)
-            throw FieldError("the file nests deeper than " + std::to_string(LevelConfig::kMaxDepth) +
-                             " levels");
         if (depth == 1) {
             if (event == Event::key) rootKey = parsed.get<std::string>();
             if (event == Event::array_start) inGrids = rootKey == "grids";
@@ -104,13 +102,14 @@ json ParseBounded(std::string_view text) {
 }  // namespace
 
 std::optional<LevelConfig> LevelConfig::FromJson(std::string_view text, std::string_view levelName) {
-    if (text.size() > kMaxFileBytes) {
-        engine::LogError("Level \"" + std::string(levelName) + "\" refused: the file has " +
-                         std::to_string(text.size()) + " bytes, more than " + std::to_string(kMaxFileBytes));
+    // Size and nesting first, before the parser builds anything.
+    const engine::JsonCheck check = engine::CheckJsonBounds(engine::JsonKind::LevelFile, text);
+    if (!check.ok()) {
+        engine::LogError("Level \"" + std::string(levelName) + "\" refused: " + check.reason);
         return std::nullopt;
     }
     try {
-        return FromValue(ParseBounded(text), levelName);
+        return FromValue(ParseCells(text), levelName);
     } catch (const json::exception& e) {
         engine::LogError("Level \"" + std::string(levelName) + "\" is not valid JSON: " + e.what());
     } catch (const FieldError& e) {

@@ -15,6 +15,7 @@
 #include "board/model/LevelRecords.h"
 #include "board/model/RandomSource.h"
 #include "board/model/SupportConfig.h"
+#include "engine/core/JsonLimits.h"
 #include "framework/ConstHelper.h"
 #include "framework/Point.h"
 
@@ -30,11 +31,9 @@ public:
     // The cells of the largest board; `grids` never keeps more.
     static constexpr int kMaxCells =
         kMaxPagesPerSide * ConstHelper::totalCol * kMaxPagesPerSide * ConstHelper::totalRow;
-    // A longer level file is refused unread: the largest board with every cell spelled out in full and
-    // pretty-printed stays well below it, and reading stays bounded in time and memory.
-    static constexpr std::size_t kMaxFileBytes = std::size_t(4) << 20;
-    // No level file nests this deep; deeper text is refused rather than parsed.
-    static constexpr int kMaxDepth = 16;
+    // The level file's size bound (engine/core/JsonLimits.h): the largest board with every cell spelled
+    // out in full and pretty-printed stays well below it.
+    static constexpr std::size_t kMaxFileBytes = engine::LimitOf(engine::JsonKind::LevelFile).maxBytes;
 
     std::string Hard;
     std::string Mode;
@@ -52,7 +51,7 @@ public:
     std::optional<GridArray> _grids;
 
     // Reads a level file. Text that is not JSON, a value of the wrong type, an absurd board, a file
-    // above kMaxFileBytes or a creator cell with nothing to spawn is a logged error naming `levelName`
+    // past the level file bounds or a creator cell with nothing to spawn is a logged error naming `levelName`
     // and gives none, so play never starts on a half-read level. Cells past the board's end are not kept.
     static std::optional<LevelConfig> FromJson(std::string_view text, std::string_view levelName);
     // The same checks on an already parsed file.

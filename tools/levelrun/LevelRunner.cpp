@@ -35,6 +35,7 @@
 #include "board/model/Roadblock.h"
 #include "board/model/SimpleExtras.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -168,9 +169,9 @@ std::optional<LevelConfig> ReadLevelFile(const std::string& path) {
         return std::nullopt;
     }
     // A file too large to be a level is refused before any of it is read.
-    if (size > LevelConfig::kMaxFileBytes) {
-        engine::LogError("Level file " + path + " is refused: " + std::to_string(size) +
-                         " bytes, more than " + std::to_string(LevelConfig::kMaxFileBytes));
+    if (const engine::JsonCheck check = engine::CheckJsonSize(engine::JsonKind::LevelFile, size);
+        !check.ok()) {
+        engine::LogError("Level file " + path + " is refused: " + check.reason);
         return std::nullopt;
     }
     std::ostringstream text;

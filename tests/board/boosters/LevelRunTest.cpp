@@ -257,7 +257,7 @@ TEST(LevelRun, AnOversizedLevelFileIsRefusedUnread) {
     RunReport report = RunLevel(options);
     EXPECT_TRUE(report.refused);
     EXPECT_TRUE(
-        log.Contains(engine::LogType::Error, "more than " + std::to_string(LevelConfig::kMaxFileBytes)));
+        log.Contains(engine::LogType::Error, "more than the " + std::to_string(LevelConfig::kMaxFileBytes)));
     std::filesystem::remove(path);
 }
 

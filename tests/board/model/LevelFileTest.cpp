@@ -103,7 +103,7 @@ TEST(LevelFile, BrokenFilesAreRefusedWithAnErrorNamingTheLevel) {
              "grids": [{"prefabName": "NormalGrid", "isCreator": true}]})",
          "grids[0] is a creator"},
         {"nested deeper than any level file", R"({"Hard": [[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]})",
-         "nests deeper"},
+         "nested more than"},
     };
     for (const auto& c : cases) {
         test::LogCapture log;
@@ -176,7 +176,7 @@ TEST(LevelFile, ReadingStaysBoundedByTheBoard) {
     EXPECT_FALSE(LevelConfig::FromJson(atLimit + " ", "Normals/9.json"));
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_TRUE(log.Contains("Normals/9.json"));
-    EXPECT_TRUE(log.Contains("bytes, more than " + std::to_string(LevelConfig::kMaxFileBytes)));
+    EXPECT_TRUE(log.Contains("bytes, more than the " + std::to_string(LevelConfig::kMaxFileBytes)));
 }
 
 // View centres from `center_` objects of any size; a size below one counts as one, even the
