@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include "app/SdlLifecycle.h"
 #include "board/boosters/standin/RulesPlayScene.h"
 #include "board/engine/BoardSprite.h"
@@ -19,6 +23,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/tween/TweenRunner.h"
+#include "framework/ConstHelper.h"
 
 namespace kestova::app {
 namespace {
@@ -54,8 +59,50 @@ public:
 };
 
 constexpr engine::PixelSize kWindowSize{720, 900};
-// Shows a page of 13 x 9 cells with a margin.
+// Shows a page of 13 x 9 cells with a margin, until the page camera fits the page's own cells.
 constexpr float kCameraSize = 9.4f;
+// Room left around the page's cells, in world units.
+constexpr float kPageMargin = 0.6f;
+
+// Keeps the main camera on the current page: its cells, however few, fill the window with a margin
+// and are never cut off. The board's own pans still move the pieces under it; a change of page
+// glides the camera to the new fit.
+class PageCamera : public engine::Component {
+public:
+    engine::Handle<BoardSprite> board;
+    float aspect = float(kWindowSize.width) / float(kWindowSize.height);
+
+protected:
+    void LateUpdate() override {
+        BoardSprite* owner = board.get();
+        auto* camera = gameObject().GetComponent<engine::Camera>();
+        if (!owner || !camera || owner->VisableList().empty()) return;
+        const auto& centres = owner->Level().centers;
+        if (owner->currentVisable < 0 || owner->currentVisable >= int(centres.size())) return;
+        const BoardCenter centre = centres[std::size_t(owner->currentVisable)];
+        int top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
+        for (const BaseGrid* cell : owner->VisableList()) {
+            top = std::min(top, cell->Point.row), bottom = std::max(bottom, cell->Point.row);
+            left = std::min(left, cell->Point.col), right = std::max(right, cell->Point.col);
+        }
+        // The board puts the page centre at the origin; the camera looks at the middle of its cells.
+        const float cell = ConstHelper::GridWidth;
+        const engine::Vec3 at{(float(left + right) * 0.5f - centre.col) * cell,
+                              -(float(top + bottom) * 0.5f - centre.row) * cell, -10};
+        const float width = float(right - left + 1) * cell + 2 * kPageMargin;
+        const float height = float(bottom - top + 1) * cell + 2 * kPageMargin;
+        const float size = std::max(height * 0.5f, width * 0.5f / aspect);
+        float follow = 1;
+        if (placed_) follow = 1 - std::exp(-8 * world().time().unscaledDeltaTime);
+        placed_ = true;
+        const engine::Vec3 from = transform().position();
+        transform().SetPosition(from + (at - from) * follow);
+        camera->orthographicSize += (size - camera->orthographicSize) * follow;
+    }
+
+private:
+    bool placed_ = false;
+};
 
 engine::Camera& AddCamera(engine::World& world, const char* name, uint32_t mask) {
     engine::GameObject& object = world.CreateObject(name);
@@ -101,7 +148,8 @@ int RunBoardScene(const AppOptions& options) {
             if (scene.IsTapContinueShown()) scene.TapContinue();
         });
     }
-    for (BaseGrid* cell : board->grids_List) templates.FillMissingSprites(cell->gameObject(), 1);
+    for (BaseGrid* cell : board->grids_List) templates.ReportMissingSprites(cell->gameObject());
+    main.gameObject().AddComponent<PageCamera>().board = board;
     int swaps = 0;
     board->OnStepStart.Subscribe(*board, [&swaps] { ++swaps; });
 

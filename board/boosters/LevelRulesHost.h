@@ -31,6 +31,8 @@ public:
     virtual bool IsBoardSettled() = 0;
     // No cell holds a piece or an overlay.
     virtual bool IsBoardEmpty() = 0;
+    // Some cell still holds a piece or an overlay; pieces on their way off the board do not count.
+    virtual bool HasPiecesLeft() { return !IsBoardEmpty(); }
     // Cheese pieces over the whole board, not only the current page.
     virtual int CheeseCount() { return 0; }
     // The board is moving between pages.

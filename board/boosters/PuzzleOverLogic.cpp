@@ -26,7 +26,11 @@ bool PuzzleOverLogic::IsStepable() {
 void PuzzleOverLogic::GiveUp() {
     if (!host_ || over_) return;
     over_ = true;
-    host_->GameFaild(Config.ModeVaule, use_step, 0, {});
+    // An emptied board has no move because it is done, not because it is stuck.
+    if (!host_->HasPiecesLeft())
+        host_->GameCompleted(0, use_step, 0, 0);
+    else
+        host_->GameFaild(Config.ModeVaule, use_step, 0, {});
 }
 
 void PuzzleOverLogic::Update() {
@@ -35,7 +39,8 @@ void PuzzleOverLogic::Update() {
     if (host_->IsBoardEmpty()) {
         over_ = true;
         host_->GameCompleted(0, use_step, 0, 0);
-    } else if (Config.ModeVaule <= 0) {
+    } else if (Config.ModeVaule <= 0 && host_->HasPiecesLeft()) {
+        // Only pieces still held lose: cleared pieces playing their exit are about to empty the board.
         over_ = true;
         host_->GameFaild(Config.ModeVaule, use_step, 0, {});
     }

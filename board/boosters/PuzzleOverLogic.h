@@ -23,7 +23,8 @@ public:
     void AppendMoneys(int, engine::Vec3) override {}
     bool HasTarget(const std::string&) override { return false; }
     bool IsCollected() override { return false; }
-    // Lost with the moves left, so a stuck board or a player who leaves ends the level.
+    // Lost with the moves left, so a stuck board or a player who leaves ends the level; an emptied
+    // board wins instead.
     void GiveUp() override;
     bool UsingShovel() override { return false; }
 

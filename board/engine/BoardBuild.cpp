@@ -90,7 +90,7 @@ void BoardSprite::OnStart(BoardSeams& playScene, LevelConfig config) {
     grids = GridTable(table.rows(), table.cols());
     for (int row = 0; row < table.rows(); ++row) {
         for (int col = 0; col < table.cols(); ++col) {
-            const std::shared_ptr<GridConfig>& definition = table.Shared(row, col);
+            const std::shared_ptr<GridConfig>& definition = table.SlotAt(row, col);
             if (!definition) continue;
             engine::GameObject* made = MakeCell("Grids/" + definition->prefabName + ".prefab", row, col);
             if (!made) continue;

@@ -63,6 +63,13 @@ bool BoardSprite::IsEmpty() const {
     return true;
 }
 
+bool BoardSprite::HoldsPieces() const {
+    for (BaseGrid* cell : grids.ToList()) {
+        if (cell->Element || !cell->LiveExtras().empty()) return true;
+    }
+    return false;
+}
+
 bool BoardSprite::IsUnderVine(const BaseGrid& cell) const {
     for (const auto& vine : RattanFlowers) {
         if (!vine) continue;

@@ -7,6 +7,7 @@
 #include "board/engine/BoardDelay.h"
 #include "board/engine/BoardParts.h"
 #include "board/engine/BoardSprite.h"
+#include "board/engine/LevelRulesSeams.h"
 #include "board/engine/MatchFinder.h"
 #include "board/model/EngineRandom.h"
 #include "board/model/PieceTween.h"
@@ -51,8 +52,8 @@ void SlideHome(engine::World& world, BaseElement& piece, std::function<void()> d
 
 bool BoardGravity::ColaDue() const {
     if (!board_.IsLastVisable()) return false;
-    BoardLevelSeams* level = LevelSeamsOf(board_);
-    if (!level || !level->HasTarget("Cola")) return false;
+    LevelRulesSeams* rules = RulesSeamsOf(board_);
+    if (!rules || !rules->HasTarget("Cola")) return false;
     return std::none_of(board_.grids_List.begin(), board_.grids_List.end(),
                         [](BaseGrid* cell) { return cell->IsAlive() && cell->HasCollectElement(); });
 }

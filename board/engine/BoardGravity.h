@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/engine/GridTableFwd.h"
+
 namespace kestova {
 
 class BaseElement;
 class BaseGrid;
 class BoardSprite;
-class GridTable;
 
 enum class DropStyle { Droping = 0, Waiting = 1, None = 2 };
 

@@ -112,7 +112,13 @@ void Pulse(engine::TweenManager& tweens, engine::Transform& piece, int64_t tag, 
 
 void BoardHint::Awake() {
     board = gameObject().GetComponent<BoardSprite>();
-    if (!board) world().Destroy(*this);
+    if (!board) {
+        world().Destroy(*this);
+        return;
+    }
+    // The board asked for its idle hint before this component existed; the level screen says when
+    // the hint may start (after the goals banner, or after a tutorial).
+    board->OnHintInitialized.Subscribe(*this, [this] { StartSubscriptionHint(); });
 }
 
 std::vector<HintResult> BoardHint::FindHints(BoardSprite& board) {

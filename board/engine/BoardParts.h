@@ -17,11 +17,6 @@ namespace kestova {
 class BoardLevelSeams {
 public:
     virtual ~BoardLevelSeams() = default;
-    // The level rules have an open goal of exactly this name.
-    virtual bool HasTarget(const std::string& name) {
-        (void)name;
-        return false;
-    }
     // The running collect event counts pieces removed by one pass.
     virtual void CollectNumber(const std::string& name, int number, engine::Vec3 position) {
         (void)name, (void)number, (void)position;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/engine/GridTableFwd.h"
 #include "board/model/MatchPoint.h"
 #include "engine/core/Math.h"
 
@@ -18,7 +19,6 @@ namespace kestova {
 class BaseGrid;
 class BoardSprite;
 class GoalLogic;
-class GridTable;
 
 class BoardSeams {
 public:

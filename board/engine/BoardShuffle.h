@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/engine/GridTableFwd.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
@@ -16,7 +17,6 @@ namespace kestova {
 class BaseElement;
 class BaseGrid;
 class BoardSprite;
-class GridTable;
 
 class BoardShuffle : public DelayBehaviour {
 public:

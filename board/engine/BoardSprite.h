@@ -143,6 +143,8 @@ public:
     bool IsDownLock(int row, int col, const GridTable& g) const;
     bool IsGridCheese(int row, int col, const GridTable& g) const;
     bool IsEmpty() const;
+    // Some cell holds a piece or a live overlay; a cleared piece still playing its exit does not count.
+    bool HoldsPieces() const;
     bool IsUnderVine(const BaseGrid& cell) const override;
     void RemoveRattanFlower(RattanFlower& rattanFlower);
     int FindDropIndex(int row, int col, const GridTable& g) const;

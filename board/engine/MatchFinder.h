@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "board/engine/GridTableFwd.h"
 #include "board/model/MatchPoint.h"
 
 namespace kestova {
 
 class BaseGrid;
 class BoardSprite;
-class GridTable;
 
 class MatchFinder {
 public:

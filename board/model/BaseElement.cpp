@@ -1,5 +1,7 @@
 #include "board/model/BaseElement.h"
 
+#include <algorithm>
+
 #include "board/model/BaseExtra.h"
 #include "board/model/BaseGrid.h"
 #include "board/model/BoardServices.h"
@@ -24,6 +26,12 @@ bool BaseElement::Matched(const std::string& step_identifier, const std::string&
 void BaseElement::OnDestroy() {
     if (BaseGrid* cell = _Grid.get())
         cell->DeleteAnimation(AnimationStyle::ProhibitMatchable, "Drop_Element");
+}
+
+bool BaseElement::FirstHitOf(const std::string& step_identifier) {
+    if (std::find(hitSteps_.begin(), hitSteps_.end(), step_identifier) != hitSteps_.end()) return false;
+    hitSteps_.push_back(step_identifier);
+    return true;
 }
 
 }  // namespace kestova

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "board/model/SlotSprite.h"
 #include "engine/core/Object.h"
@@ -46,6 +47,12 @@ public:
 protected:
     // A piece destroyed in mid-fall must not leave its cell locked.
     void OnDestroy() override;
+    // True the first time the clearing pass `step_identifier` reaches this piece: a box beside two
+    // cleared cells of one match, or a machine that two of them touch, takes one hit.
+    bool FirstHitOf(const std::string& step_identifier);
+
+private:
+    std::vector<std::string> hitSteps_;
 };
 
 }  // namespace kestova

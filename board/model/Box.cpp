@@ -21,9 +21,7 @@ bool Box::Matched(const std::string& step_identifier, const std::string& style) 
 }
 
 void Box::EdgeMatched(const std::string& step_identifier, bool isBomb) {
-    (void)step_identifier;
-    if (isBomb) return;
-    // Every call counts: a box beside two cleared cells of one pass loses two lives.
+    if (isBomb || !FirstHitOf(step_identifier)) return;
     static constexpr std::array<const char*, 5> effects = {
         "gfx_xiangzi_hegai.prefab", "gfx_xiaojiaodai.prefab", "gfx_jiaodai_hengxiang.prefab",
         "gfx_jiaodai_shuxiang.prefab", "gfx_youpiao.prefab"};

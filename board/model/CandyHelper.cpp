@@ -32,8 +32,8 @@ engine::GameObject* CandyHelper::Make(std::string_view name, engine::Vec3 positi
     PieceName parsed = ParseName(name);
     engine::GameObject* made = parsed.file.empty() ? nullptr : PrefabSource::Create(parsed.file, parent);
     if (!made) {
-        engine::LogError("Cannot make the board piece \"" + std::string(name) + "\": no template \"" +
-                         parsed.file + "\"");
+        PrefabSource::LogErrorOnce("Cannot make the board piece \"" + std::string(name) +
+                                   "\": no template \"" + parsed.file + "\"");
         return nullptr;
     }
     made->transform().SetPosition(position);

@@ -27,12 +27,14 @@ engine::SpriteRenderer* RendererAt(engine::Transform& root, const std::string& p
 
 const char* const kLeaving = "___destory";
 
-// The machine's lamp and body sprites, found through the asset layer.
+// The machine's lamp and body sprites by file name, found through the asset layer in the machine's
+// sprite folder.
 engine::AssetRef<engine::Sprite> LoadSprite(const std::string& name) {
-    engine::AssetRef<engine::Sprite> ref{name, nullptr};
-    if (const auto* assets = engine::ComponentRegistry::Default().assetResolver())
-        ref.asset = std::static_pointer_cast<engine::Sprite>(assets->Resolve(name, typeid(engine::Sprite)));
-    if (!ref.asset) engine::LogWarning("No sprite \"" + name + "\" for the cola machine");
+    engine::AssetRef<engine::Sprite> ref{"Sprites/ColaMachine/" + name, nullptr};
+    const auto* assets = engine::ComponentRegistry::Default().assetResolver();
+    if (!assets) return ref;
+    ref.asset = std::static_pointer_cast<engine::Sprite>(assets->Resolve(ref.path, typeid(engine::Sprite)));
+    if (!ref.asset) engine::LogWarning("No sprite \"" + ref.path + "\" for the cola machine");
     return ref;
 }
 

@@ -33,11 +33,7 @@ void Frame::Initialized(int row, int col, int width, int height) {
 }
 
 std::vector<Point> Frame::GetPoints() const {
-    std::vector<Point> points;
-    for (int i = 0; i < Rect.width; ++i) {
-        for (int j = 0; j < Rect.height; ++j) points.push_back({Rect.x + j, Rect.y + i});
-    }
-    return points;
+    return RectIntExtensions::GetPoints(Rect);
 }
 
 const std::vector<engine::Handle<BaseGrid>>& Frame::Cells() {

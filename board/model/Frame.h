@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/Point.h"
+#include "framework/RectIntExtensions.h"
 
 namespace engine {
 class Transform;
@@ -15,19 +16,12 @@ class Transform;
 
 namespace kestova {
 
-// x = top row, y = left column, width = columns, height = rows.
-struct FrameRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
 class Frame : public OpenExtra {
 public:
     bool isCollected = false;
     float collected_scale = 1.0f;
-    FrameRect Rect;
+    // x = top row, y = left column, width = columns, height = rows.
+    RectInt Rect;
 
     int OrderIndex() const override { return 0; }
     bool EatMatch() const override { return true; }

@@ -25,8 +25,9 @@ bool HotDogMachine::Matched(const std::string& step_identifier, const std::strin
 }
 
 void HotDogMachine::EdgeMatched(const std::string& step_identifier, bool isBomb) {
-    // Every call is a hit, blast edges included.
-    (void)step_identifier, (void)isBomb;
+    // Blast edges hit it too; one pass counts once however many of its cells it reaches.
+    (void)isBomb;
+    if (!FirstHitOf(step_identifier)) return;
     PieceBoard* board = ElementActions::BoardOf(*this);
     if (board) board->PlaySound("hotdog.wav");
     StartRoutine(PlayHitAnimations());

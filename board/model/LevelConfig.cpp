@@ -43,6 +43,10 @@ std::shared_ptr<GridConfig> ReadGrid(const json& item, const std::string& path) 
     return grid;
 }
 
+bool HasPositiveWeight(const std::vector<ElementConfig>& table) {
+    return std::any_of(table.begin(), table.end(), [](const ElementConfig& e) { return e.weight > 0; });
+}
+
 // Spawn draws add weights up in 32 bits; a larger table cannot be drawn from.
 void CheckTableSum(const std::vector<ElementConfig>& table, const std::string& path) {
     long long sum = 0;
@@ -74,12 +78,49 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
+// Parses a level file, already within its bounds, keeping no more than the largest board's cells of its
+// `grids` list; entries past them are dropped as they are read, so a long list costs no memory.
+json ParseCells(std::string_view text) {
+    using Event = json::parse_event_t;
+    std::string rootKey;
+    bool inGrids = false;
+    int cells = 0;
+    json::parser_callback_t keep = [&](int depth, Event event, json& parsed) {
+        if (depth == 1) {
+            if (event == Event::key) rootKey = parsed.get<std::string>();
+            if (event == Event::array_start) inGrids = rootKey == "grids";
+            if (event == Event::array_end) inGrids = false;
+        } else if (depth == 2 && inGrids &&
+                   (event == Event::object_start || event == Event::array_start || event == Event::value)) {
+            return ++cells <= LevelConfig::kMaxCells;
+        }
+        return true;
+    };
+    return json::parse(text, keep);
+}
+
 }  // namespace
 
 std::optional<LevelConfig> LevelConfig::FromJson(std::string_view text, std::string_view levelName) {
+    // Size and nesting first, before the parser builds anything.
+    const engine::JsonCheck check = engine::CheckJsonBounds(engine::JsonKind::LevelFile, text);
+    if (!check.ok()) {
+        engine::LogError("Level \"" + std::string(levelName) + "\" refused: " + check.reason);
+        return std::nullopt;
+    }
+    try {
+        return FromValue(ParseCells(text), levelName);
+    } catch (const json::exception& e) {
+        engine::LogError("Level \"" + std::string(levelName) + "\" is not valid JSON: " + e.what());
+    } catch (const FieldError& e) {
+        engine::LogError("Level \"" + std::string(levelName) + "\" refused: " + e.what());
+    }
+    return std::nullopt;
+}
+
+std::optional<LevelConfig> LevelConfig::FromValue(const json& root, std::string_view levelName) {
     std::string name(levelName);
     try {
-        json root = engine::ParseBoundedOrThrow(engine::JsonKind::LevelFile, text);
         if (!root.is_object()) throw FieldError("the file is not an object");
         LevelConfig level;
         level.Hard = jf::Text(root, "Hard", "");
@@ -87,8 +128,15 @@ std::optional<LevelConfig> LevelConfig::FromJson(std::string_view text, std::str
         level.ModeVaule = jf::Int32(root, "ModeVaule", "");
         level.HorizontalNumber = jf::Int32(root, "HorizontalNumber", "");
         level.VerticalNumber = jf::Int32(root, "VerticalNumber", "");
+        if (level.HorizontalNumber > kMaxPagesPerSide || level.VerticalNumber > kMaxPagesPerSide) {
+            throw FieldError("the board has " + std::to_string(level.HorizontalNumber) + " x " +
+                             std::to_string(level.VerticalNumber) + " pages, more than " +
+                             std::to_string(kMaxPagesPerSide) + " a side");
+        }
+        // Entries past the board's end are ignored, so they are not kept either.
+        const std::size_t boardCells = std::size_t(level.Rows()) * std::size_t(level.Columns());
         jf::ForEach(root, "grids", "", [&](const json& item, const std::string& path) {
-            level.grids.push_back(ReadGrid(item, path));
+            if (level.grids.size() < boardCells) level.grids.push_back(ReadGrid(item, path));
         });
         level.elements = ReadElements(root, "elements", "");
         level.targets = ReadElements(root, "targets", "");
@@ -102,15 +150,17 @@ std::optional<LevelConfig> LevelConfig::FromJson(std::string_view text, std::str
         });
         level.version = jf::Text(root, "version", "");
 
-        if (level.HorizontalNumber > kMaxPagesPerSide || level.VerticalNumber > kMaxPagesPerSide) {
-            throw FieldError("the board has " + std::to_string(level.HorizontalNumber) + " x " +
-                             std::to_string(level.VerticalNumber) + " pages, more than " +
-                             std::to_string(kMaxPagesPerSide) + " a side");
-        }
         CheckTableSum(level.elements, "elements");
+        const bool levelSpawns = HasPositiveWeight(level.elements);
         for (std::size_t i = 0; i < level.grids.size(); ++i) {
-            if (level.grids[i])
-                CheckTableSum(level.grids[i]->elements, "grids[" + std::to_string(i) + "].elements");
+            const GridConfig* grid = level.grids[i].get();
+            if (!grid) continue;
+            const std::string path = "grids[" + std::to_string(i) + "]";
+            CheckTableSum(grid->elements, path + ".elements");
+            // A creator with nothing to draw would leave its column empty for ever.
+            const bool spawns = grid->elements.empty() ? levelSpawns : HasPositiveWeight(grid->elements);
+            if (grid->isCreator && !grid->prefabName.empty() && !spawns)
+                throw FieldError(path + " is a creator cell with an empty spawn table");
         }
         return level;
     } catch (const json::exception& e) {
@@ -165,7 +215,7 @@ json LevelConfig::ToJson() const {
 
 LevelConfig LevelConfig::Clone() const {
     // A record that was read once always reads again; the name only shows up if that ever breaks.
-    auto copy = FromJson(ToJson().dump(), "clone");
+    auto copy = FromValue(ToJson(), "clone");
     return copy ? std::move(*copy) : LevelConfig{};
 }
 
@@ -242,8 +292,9 @@ void LevelConfig::RandomElements(RandomSource& random) {
         return a.fileName < b.fileName;
     });
     for (const auto& a : views) {
-        centers.push_back({float(a.row) + float(std::max(a.height - 1, 0)) * 0.5f,
-                           float(a.col) + float(std::max(a.width - 1, 0)) * 0.5f});
+        // Sizes below one count as one; subtracting first would overflow at the smallest int.
+        centers.push_back({float(a.row) + float(std::max(a.height, 1) - 1) * 0.5f,
+                           float(a.col) + float(std::max(a.width, 1) - 1) * 0.5f});
     }
     std::erase_if(additionals, [](const AdditionalConfig& a) { return a.fileName.starts_with("center_"); });
 

@@ -1,6 +1,7 @@
 // One match-3 level as its file gives it, with the load-time transform that prepares a play copy.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -9,47 +10,30 @@
 #include <vector>
 
 #include "board/model/BoardConstants.h"
+#include "board/model/CellTable.h"
 #include "board/model/GridConfig.h"
 #include "board/model/LevelRecords.h"
 #include "board/model/RandomSource.h"
 #include "board/model/SupportConfig.h"
+#include "engine/core/JsonLimits.h"
 #include "framework/ConstHelper.h"
 #include "framework/Point.h"
 
 namespace kestova {
 
 // The cell records by position; shares its records with the level's `grids` list.
-class GridArray {
-public:
-    GridArray() = default;
-    GridArray(int rows, int cols) : rows_(rows), cols_(cols), cells_(std::size_t(rows) * std::size_t(cols)) {}
-
-    int rows() const { return rows_; }
-    int cols() const { return cols_; }
-    bool Contains(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
-    // The record at (row, col); none off the array or where there is no cell.
-    GridConfig* At(int row, int col) const {
-        return Contains(row, col) ? cells_[Index(row, col)].get() : nullptr;
-    }
-    const std::shared_ptr<GridConfig>& Shared(int row, int col) const { return cells_[Index(row, col)]; }
-    void Set(int row, int col, std::shared_ptr<GridConfig> cell) {
-        cells_[Index(row, col)] = std::move(cell);
-    }
-
-private:
-    std::size_t Index(int row, int col) const {
-        return std::size_t(row) * std::size_t(cols_) + std::size_t(col);
-    }
-
-    int rows_ = 0;
-    int cols_ = 0;
-    std::vector<std::shared_ptr<GridConfig>> cells_;
-};
+using GridArray = CellTable<std::shared_ptr<GridConfig>>;
 
 class LevelConfig {
 public:
     // A side of more pages than this is refused as a broken level file.
     static constexpr int kMaxPagesPerSide = 8;
+    // The cells of the largest board; `grids` never keeps more.
+    static constexpr int kMaxCells =
+        kMaxPagesPerSide * ConstHelper::totalCol * kMaxPagesPerSide * ConstHelper::totalRow;
+    // The level file's size bound (engine/core/JsonLimits.h): the largest board with every cell spelled
+    // out in full and pretty-printed stays well below it.
+    static constexpr std::size_t kMaxFileBytes = engine::LimitOf(engine::JsonKind::LevelFile).maxBytes;
 
     std::string Hard;
     std::string Mode;
@@ -66,9 +50,12 @@ public:
     // Built by RandomElements; not part of the file.
     std::optional<GridArray> _grids;
 
-    // Reads a level file. Text that is not JSON, a value of the wrong type or an absurd board is a
-    // logged error naming `levelName` and gives none, so play never starts on a half-read level.
+    // Reads a level file. Text that is not JSON, a value of the wrong type, an absurd board, a file
+    // past the level file bounds or a creator cell with nothing to spawn is a logged error naming `levelName`
+    // and gives none, so play never starts on a half-read level. Cells past the board's end are not kept.
     static std::optional<LevelConfig> FromJson(std::string_view text, std::string_view levelName);
+    // The same checks on an already parsed file.
+    static std::optional<LevelConfig> FromValue(const nlohmann::json& root, std::string_view levelName);
     nlohmann::json ToJson() const;
     // Deep copy through JSON; `_grids` is not copied.
     LevelConfig Clone() const;

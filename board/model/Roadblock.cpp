@@ -18,8 +18,7 @@ bool Roadblock::Matched(const std::string& step_identifier, const std::string& s
 }
 
 void Roadblock::EdgeMatched(const std::string& step_identifier, bool isBomb) {
-    (void)step_identifier;
-    if (isBomb) return;
+    if (isBomb || !FirstHitOf(step_identifier)) return;
     ElementActions::TakeBoxHit(*this, "gfx_luzhang.prefab", false, "road_block.wav");
 }
 

@@ -2,7 +2,8 @@
 """Writes the cell, overlay and outline-tile templates of the board under content/bundles/match3/.
 
 Run from anywhere: python3 tools/board-templates/generate.py. The templates carry the components
-the board code looks for; pictures are filled in by the board art tool, which may add renderers.
+the board code looks for, and every picture names its sprite drawn by tools/boardart (outline tiles
+have no art yet and draw nothing).
 """
 import json
 import pathlib
@@ -22,8 +23,9 @@ def node(name, components=(), children=(), position=(0, 0, 0), active=True):
     }
 
 
-def sprite(name, position=(0, 0, 0)):
-    return node(name, [("SpriteRenderer", {"sortingOrder": 0})], position=position)
+def sprite(name, art, position=(0, 0, 0)):
+    """A picture child showing the board sprite `art` (under Sprites/, drawn by tools/boardart)."""
+    return node(name, [("SpriteRenderer", {"sprite": f"Sprites/{art}", "sortingOrder": 0})], position=position)
 
 
 def write(loader_name, template):
@@ -34,31 +36,32 @@ def write(loader_name, template):
 
 def cells():
     for kind in ("NormalGrid", "ThroughGrid", "VirtualGrid"):
-        write(f"Grids/{kind}.prefab", node(kind, [(kind, {})], [sprite("background")]))
+        write(f"Grids/{kind}.prefab", node(kind, [(kind, {})], [sprite("background", f"Cells/{kind}.png")]))
 
 
 def overlays():
     simple = ["Glass", "Lock", "BuildActivity", "CollectExtra", "ExtraSteps"]
     for kind in simple:
-        write(f"{kind}.prefab", node(kind, [(kind, {}), ("SortingSprite", {})], [sprite("picture")]))
+        write(f"{kind}.prefab", node(kind, [(kind, {}), ("SortingSprite", {})],
+                                     [sprite("picture", f"Overlays/{kind}.png")]))
     # Layered overlays take their look from one template per remaining life.
     for kind in ("Jelly", "Spider"):
         write(f"{kind}.prefab", node(kind, [(kind, {}), ("SortingSprite", {})]))
         for life in (1, 2, 3):
-            write(f"{kind}_{life}.prefab", node(f"{kind}_{life}", [], [sprite("picture")]))
+            write(f"{kind}_{life}.prefab", node(f"{kind}_{life}", [], [sprite("picture", f"Overlays/{kind}_{life}.png")]))
     write("PortalIn.prefab", node("PortalIn", [("Portal", {"IsCollectPortal": True}), ("SortingSprite", {})],
-                                  [sprite("picture")]))
+                                  [sprite("picture", "Overlays/PortalIn.png")]))
     write("PortalOut.prefab", node("PortalOut", [("Portal", {"IsCollectPortal": False}), ("SortingSprite", {})],
-                                   [sprite("picture")]))
+                                   [sprite("picture", "Overlays/PortalOut.png")]))
     write("TrumpWallDown.prefab", node("TrumpWallDown", [("TrumpWall", {"Direction": 0}), ("SortingSprite", {})],
-                                       [sprite("picture", (0, -0.55, 0))]))
+                                       [sprite("picture", "Overlays/TrumpWallDown.png", (0, -0.55, 0))]))
     write("TrumpWallRight.prefab", node("TrumpWallRight", [("TrumpWall", {"Direction": 1}), ("SortingSprite", {})],
-                                        [sprite("picture", (0.55, 0, 0))]))
+                                        [sprite("picture", "Overlays/TrumpWallRight.png", (0.55, 0, 0))]))
     for w, h in ((1, 2), (2, 1), (2, 2), (3, 2), (2, 3), (3, 3)):
         # The picture sits over the middle of the covered rectangle; the anchor is the top-left cell.
         centre = ((w - 1) * 0.55, -(h - 1) * 0.55, 0)
         write(f"Frame({w},{h}).prefab", node("Frame", [("Frame", {}), ("SortingSprite", {})],
-                                             [sprite("background", centre)]))
+                                             [sprite("background", "Overlays/Frame.png", centre)]))
 
 
 BORDER = {
@@ -86,7 +89,9 @@ def fill_tile_names():
 
 def outlines():
     for name, (x, y) in BORDER.items():
-        write(f"Edges/{name}.prefab", node(name, [], [sprite("picture", (x, y, 0))]))
+        # No outline art is drawn yet: the renderer stays without a sprite and draws nothing.
+        write(f"Edges/{name}.prefab", node(name, [], [node("picture", [("SpriteRenderer", {"sortingOrder": 0})],
+                                                           position=(x, y, 0))]))
     for folder in ("Grasslands", "Cheese"):
         for name in fill_tile_names():
             write(f"{folder}/{name}.prefab", node(name, [("SpriteRenderer", {"sortingOrder": 0})]))

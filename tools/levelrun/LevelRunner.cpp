@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -28,11 +29,13 @@
 #include "board/model/HotDogMachine.h"
 #include "board/model/LayeredExtras.h"
 #include "board/model/LevelConfig.h"
+#include "board/model/LevelFiles.h"
 #include "board/model/NormalElement.h"
 #include "board/model/RattanFlower.h"
 #include "board/model/Roadblock.h"
 #include "board/model/SimpleExtras.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -158,9 +161,17 @@ private:
 };
 
 std::optional<LevelConfig> ReadLevelFile(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (error || !in) {
         engine::LogError("Level file " + path + " cannot be read");
+        return std::nullopt;
+    }
+    // A file too large to be a level is refused before any of it is read.
+    if (const engine::JsonCheck check = engine::CheckJsonSize(engine::JsonKind::LevelFile, size);
+        !check.ok()) {
+        engine::LogError("Level file " + path + " is refused: " + check.reason);
         return std::nullopt;
     }
     std::ostringstream text;
@@ -233,26 +244,35 @@ RunReport RunLevel(const RunOptions& options, StandinTemplates& templates) {
         report.refused = true;
         return report;
     }
-    auto scene = std::make_unique<RunnerScene>(world, report, options.trace);
-    BoardSprite* board = nullptr;
-    if (file) {
-        LevelConfig copy = file->Clone();
-        EngineRandom random(world.random());
-        copy.RandomElements(random);
-        board = scene->Play(std::move(copy));
-    } else {
-        board = scene->PlayLevel(templates.assets(), options.level);
+    const std::string name =
+        options.levelFile.empty() ? LevelFileName("Normals", options.level) : options.levelFile;
+    if (!file) file = LoadLevel(templates.assets(), "Normals", options.level);
+    if (!file) engine::LogError("Level " + name + " cannot be opened");
+    // A level the game would not offer (a mode without moves or time, a name no template answers)
+    // is refused rather than played empty or for ever.
+    std::optional<SupportConfig> support = LoadSupportConfig(templates.assets());
+    if (!file || !support || !IsPlayable(*file, *support, name)) {
+        report.refused = true;
+        return report;
     }
+    auto scene = std::make_unique<RunnerScene>(world, report, options.trace);
+    LevelConfig copy = file->Clone();
+    EngineRandom random(world.random());
+    copy.RandomElements(random);
+    BoardSprite* board = scene->Play(std::move(copy));
     if (!board) {
         report.refused = true;
         return report;
     }
     const int limit = int(options.watchdogSeconds * 60);
+    const long long lastFrame = (long long)(double(options.maxGameSeconds) * 60);
     auto step = [&] {
         world.Step(kFrame);
         scene->frame = ++report.frames;
     };
-    for (int n = 0; n < limit && !scene->IsRunning(); ++n) step();
+    // The intro pans over every page (1.5 s each) before play starts; the watchdog counts from there.
+    const int intro = limit + int(board->Level().centers.size()) * 90;
+    for (int n = 0; n < intro && !scene->IsRunning(); ++n) step();
     int unsettled = 0;  // frames the board has stayed unsettled
     int sinceMove = 0;  // frames since the last move the board took
     bool shuffling = false;
@@ -260,7 +280,7 @@ RunReport RunLevel(const RunOptions& options, StandinTemplates& templates) {
     std::vector<std::pair<Point, Point>> refused;
     bool calm = Settled(*board);  // the settled test, once a frame
     while (!scene->LevelResult()) {
-        if (!scene->IsRunning() || unsettled >= limit || sinceMove >= limit) {
+        if (!scene->IsRunning() || unsettled >= limit || sinceMove >= limit || report.frames >= lastFrame) {
             report.watchdog = true;
             scene->Trace("watchdog", "");
             break;

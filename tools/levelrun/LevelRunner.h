@@ -18,10 +18,12 @@ struct RunOptions {
     bool trace = false;
     // Longest the board may stay unsettled, or idle without a move, in game seconds.
     float watchdogSeconds = 20;
+    // Longest a whole run may last in game seconds, so that a level of endless moves or time ends too.
+    float maxGameSeconds = 1800;
 };
 
 struct RunReport {
-    bool refused = false;   // the level file could not be read
+    bool refused = false;   // the level could not be read or cannot be played
     bool watchdog = false;  // the board stayed unsettled past the limit
     bool won = false;
     int movesUsed = 0;

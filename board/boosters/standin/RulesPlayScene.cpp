@@ -87,6 +87,11 @@ bool RulesPlayScene::IsBoardEmpty() {
     return board && board->IsEmpty();
 }
 
+bool RulesPlayScene::HasPiecesLeft() {
+    BoardSprite* board = Board();
+    return board && board->HoldsPieces();
+}
+
 int RulesPlayScene::CheeseCount() {
     BoardSprite* board = Board();
     if (!board) return 0;

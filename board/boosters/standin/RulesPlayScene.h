@@ -77,6 +77,7 @@ public:
     // Level rules host.
     bool IsBoardSettled() override;
     bool IsBoardEmpty() override;
+    bool HasPiecesLeft() override;
     int CheeseCount() override;
     bool IsPanning() override;
     bool HasLastHitPiece(const std::string& name) override;

@@ -1,6 +1,7 @@
 #include "board/engine/standin/StandinPieces.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Image.h"
@@ -85,13 +86,16 @@ engine::GameObject* StandinTemplates::MakeStandin(const std::string& file, engin
     return nullptr;
 }
 
-void StandinTemplates::FillMissingSprites(engine::GameObject& object, float alpha) {
+void StandinTemplates::ReportMissingSprites(engine::GameObject& object) {
     for (auto* renderer : object.GetComponentsInChildren<engine::SpriteRenderer>(true)) {
         if (renderer->sprite.asset) continue;
-        renderer->sprite.asset = tile_;
-        const float scale = 1.1f / tile_->size().x;
-        renderer->transform().SetLocalScale({scale, scale, 1});
-        renderer->color = {0.25f, 0.30f, 0.45f, alpha};
+        engine::Transform* owner = renderer->transform().parent();
+        const std::string name =
+            (owner ? owner->gameObject().name() + "/" : "") + renderer->gameObject().name();
+        if (!reported_.insert(name).second) continue;
+        engine::LogWarning("\"" + name + "\" has no sprite" +
+                           (renderer->sprite.path.empty() ? "" : " \"" + renderer->sprite.path + "\"") +
+                           "; it draws nothing");
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -32,8 +33,9 @@ public:
     engine::GameObject* Instantiate(const std::string& name, engine::Transform* parent);
     // Sprites named by templates ("Sprites/Pieces/Apple.png"), decoded from the content folder.
     std::shared_ptr<void> Resolve(std::string_view loaderName, std::type_index type) const override;
-    // Gives every sprite renderer under `object` that has no sprite a plain tile.
-    void FillMissingSprites(engine::GameObject& object, float alpha);
+    // Logs, once per object name, every sprite renderer under `object` that has no sprite. Nothing is
+    // painted in its place: a stand-in tile would hide the piece under an overlay.
+    void ReportMissingSprites(engine::GameObject& object);
 
 private:
     engine::GameObject* MakeStandin(const std::string& file, engine::Transform* parent);
@@ -42,6 +44,7 @@ private:
     ContentTemplates templates_;
     std::shared_ptr<engine::Sprite> tile_;
     mutable std::map<std::string, std::shared_ptr<engine::Sprite>, std::less<>> sprites_;
+    std::set<std::string> reported_;
 };
 
 }  // namespace kestova

@@ -4,6 +4,7 @@
 #include "board/boosters/PuzzleOverLogic.h"
 #include "board/boosters/StepOverLogic.h"
 #include "board/boosters/TimeOverLogic.h"
+#include "board/engine/BoardHint.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "tests/board/boosters/RulesFixture.h"
@@ -36,6 +37,19 @@ TEST(LevelRules, ModeChoosesTheRules) {
         EXPECT_EQ(got, expect) << mode;
         EXPECT_EQ(&rules.gameObject(), f.scene->Root());
     }
+}
+
+// The board asks for its idle hint while it is built, before the level screen adds the hint; the hint
+// still shows once the player has been idle for its wait after the opening.
+TEST(LevelRules, AnIdleBoardShowsItsHint) {
+    RulesFixture f;
+    f.Open("Step", 10, "Apple:30", {"A A B A", "C D C D", "D C D C"});
+    auto* hint = f.board->gameObject().GetComponent<BoardHint>();
+    ASSERT_NE(hint, nullptr);
+    f.RunSeconds(BoardHint::kIdleSeconds - 0.5f);
+    EXPECT_FALSE(hint->isHinting);
+    f.RunSeconds(1);
+    EXPECT_TRUE(hint->isHinting);
 }
 
 TEST(StepRules, GoalsCollectedWithinTheMovesWin) {

@@ -1,6 +1,8 @@
 // The headless level runner: reproducible runs, committed traces, refused files and the watchdog.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <sys/wait.h>
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "board/model/LevelConfig.h"
+#include "engine/core/Log.h"
 #include "tests/board/engine/BoardFixture.h"
 #include "tools/levelrun/LevelRunner.h"
 
@@ -176,6 +180,145 @@ TEST(LevelRun, RefusedLevelFileIsReported) {
     EXPECT_TRUE(RunLevel(options).refused);
 }
 
+// A level file of `rows` under the rules `rules` (JSON keys over the small level's).
+std::filesystem::path WriteRules(const std::string& name, const std::vector<std::string>& rows,
+                                 const std::string& rules, int across = 1, int down = 1) {
+    const auto path = std::filesystem::temp_directory_path() / ("levelrun_" + name + ".json");
+    std::ofstream(path) << BoardFixture::LevelText(rows, across, down, rules);
+    return path;
+}
+
+// Three pairs of rows, each emptied by its one swap: the third move clears the board's last pieces.
+TEST(LevelRun, APuzzleEmptiedByItsLastMoveIsWon) {
+    const auto path = WriteRules("puzzle_emptied", {"A A B . C C D . E E F", "B B A . D D C . F F E"},
+                                 R"({"Mode": "Puzzle", "ModeVaule": 3, "targets": []})");
+    for (MovePolicy policy : {MovePolicy::Greedy, MovePolicy::Random}) {
+        for (uint64_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(seed);
+            RunOptions options;
+            options.levelFile = path.string();
+            options.seed = seed;
+            options.policy = policy;
+            RunReport report = RunLevel(options);
+            ASSERT_FALSE(report.refused);
+            EXPECT_FALSE(report.watchdog);
+            EXPECT_TRUE(report.won);
+            EXPECT_EQ(report.movesUsed, 3);
+            EXPECT_EQ(report.movesLeft, 0);
+            EXPECT_EQ(report.goalsLeft, 0);
+        }
+    }
+}
+
+// Levels the game would never offer are refused before a frame is played, each with its reason.
+TEST(LevelRun, LevelsThatCannotBePlayedAreRefused) {
+    const std::vector<std::string> rows = {"* * * *", "A B C D", "C D A B"};
+    const struct {
+        const char* name;
+        std::string rules;
+        const char* reason;
+    } cases[] = {
+        {"no_moves", R"({"ModeVaule": 0})", "ModeVaule 0"},
+        {"negative_moves", R"({"ModeVaule": -4})", "ModeVaule -4"},
+        {"no_time", R"({"Mode": "Time", "ModeVaule": 0})", "ModeVaule 0"},
+        {"no_puzzle_moves", R"({"Mode": "Puzzle", "ModeVaule": -2147483648})", "ModeVaule -2147483648"},
+        {"unknown_mode", R"({"Mode": "Bonus"})", "does not support"},
+        {"unknown_piece", R"({"elements": [{"prefabName": "Banana", "weight": 10}]})", "does not support"},
+        {"unknown_cell", R"({"grids": [{"prefabName": "MarbleGrid"}]})", "does not support"},
+        {"creator_without_table", R"({"elements": []})", "empty spawn table"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options;
+        options.levelFile = WriteRules(c.name, rows, c.rules).string();
+        engine::ScopedLogCapture log;
+        RunReport report = RunLevel(options);
+        EXPECT_TRUE(report.refused);
+        EXPECT_EQ(report.frames, 0);
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, c.reason));
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, options.levelFile));
+    }
+}
+
+// A file above the loader's limit (once, 30 MB of cells past the board's end took minutes and
+// gigabytes) is refused before it is read.
+TEST(LevelRun, AnOversizedLevelFileIsRefusedUnread) {
+    const auto path = std::filesystem::temp_directory_path() / "levelrun_oversized.json";
+    {
+        std::ofstream out(path);
+        out << BoardFixture::LevelText({"A B C"}, 1, 1, "").substr(0, 20);
+        const std::string entry = R"({"prefabName": "NormalGrid"},)";
+        for (std::size_t n = 0; n * entry.size() <= LevelConfig::kMaxFileBytes; ++n) out << entry;
+        out << "{}]}";
+    }
+    RunOptions options;
+    options.levelFile = path.string();
+    engine::ScopedLogCapture log;
+    RunReport report = RunLevel(options);
+    EXPECT_TRUE(report.refused);
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Error, "more than the " + std::to_string(LevelConfig::kMaxFileBytes)));
+    std::filesystem::remove(path);
+}
+
+// A creator whose own table names a piece without a template (the gate reads only the level's table)
+// fails every frame; the run reports it once and the watchdog ends it.
+TEST(LevelRun, ASpawnErrorRepeatedEveryFrameIsLoggedOnce) {
+    nlohmann::json level =
+        nlohmann::json::parse(BoardFixture::LevelText({"* A B", "A B C", "B C A"}, 1, 1, ""));
+    level["grids"][0]["elements"] = {{{"prefabName", "Banana"}, {"weight", 10}}};
+    const auto path = std::filesystem::temp_directory_path() / "levelrun_banana.json";
+    std::ofstream(path) << level.dump();
+    RunOptions options;
+    options.levelFile = path.string();
+    options.watchdogSeconds = 3;
+    engine::ScopedLogCapture log;
+    RunReport report = RunLevel(options);
+    ASSERT_FALSE(report.refused);
+    EXPECT_TRUE(report.watchdog);
+    int banana = 0;
+    for (const engine::LogEntry& entry : log.entries())
+        banana += entry.type == engine::LogType::Error && entry.text.find("Banana") != std::string::npos;
+    EXPECT_GE(banana, 1);
+    EXPECT_LE(banana, 2) << "one line from the template source, one from the piece maker";
+}
+
+// Sixteen pages: the opening pan over them all lasts longer than the watchdog's limit, and play still
+// starts after it.
+TEST(LevelRun, ABoardOfManyPagesPlaysAfterItsLongOpeningPan) {
+    RunOptions options;
+    options.levelFile = WriteRules("many_pages", {"* * * * *", "A B C D E", "C D E A B", "E A B C D"},
+                                   R"({"ModeVaule": 2})", LevelConfig::kMaxPagesPerSide, 2)
+                            .string();
+    RunReport report = RunLevel(options);
+    ASSERT_FALSE(report.refused);
+    EXPECT_FALSE(report.watchdog);
+    EXPECT_EQ(report.movesUsed, 2);
+    EXPECT_GT(report.GameSeconds(), 20);
+}
+
+// Endless moves or time: the run ends at the bound on its total game time, as a watchdog trip.
+TEST(LevelRun, ARunThatWouldNeverEndStopsAtItsTotalTime) {
+    const std::vector<std::string> rows = {"* * * * *", "A B C D E", "C D E A B", "E A B C D"};
+    for (
+        const char* rules :
+        {R"({"Mode": "Time", "ModeVaule": 2147483647})",
+         R"({"Mode": "Step", "ModeVaule": 2147483647, "targets": [{"prefabName": "Apple", "weight": 2147483647}]})",
+         R"({"Mode": "Puzzle", "ModeVaule": 2147483647})"}) {
+        SCOPED_TRACE(rules);
+        RunOptions options;
+        options.levelFile = WriteRules("endless", rows, rules).string();
+        options.maxGameSeconds = 8;
+        options.trace = true;
+        RunReport report = RunLevel(options);
+        ASSERT_FALSE(report.refused);
+        EXPECT_TRUE(report.watchdog);
+        EXPECT_FALSE(report.won);
+        EXPECT_GT(CountEvents(report, "swap"), 0);
+        EXPECT_LE(report.frames, 8 * 60 + 1);
+    }
+}
+
 TEST(LevelRun, BoardThatNeverSettlesInTimeTripsTheWatchdog) {
     RunOptions options;
     options.level = 1;
@@ -224,8 +367,10 @@ TEST(LevelRunCommand, PrintsOneRowPerRunAndASummary) {
     EXPECT_TRUE(lines[1].starts_with("0,5,")) << lines[1];
     EXPECT_TRUE(lines[2].starts_with("1,6,")) << lines[2];
     EXPECT_TRUE(lines[3].starts_with("# runs 2, wins ")) << lines[3];
+    // The file holds the rows alone; the summary is for the terminal.
     std::ifstream csv(csvPath);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(csv), {}), run.out);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(csv), {}),
+              lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
     // The second run's trace is the one the library plays for its seed.
     std::vector<std::string> traced = ReadTrace(tracePath);
     RunReport second = PlayRun(1, 6, MovePolicy::Random);
@@ -248,8 +393,40 @@ TEST(LevelRunCommand, ExitCodesForRefusedInput) {
         {"--level 1 --seed 1 --runs 0 --policy greedy", 2},
         {"--level 1 --seed 1 --runs 1 --policy greedy --csv /nonexistent-dir/out.csv", 3},
         {"--level 1 --seed 1 --runs 1 --policy greedy", 2, "KESTOVA_CONTENT_DIR=/nonexistent-dir"},
+        // Whole numbers are read strictly: nothing wraps round to another level or saturates.
+        {"--level 4294967301 --seed 1 --runs 1 --policy greedy", 2},
+        {"--level 1 --seed 18446744073709551616 --runs 1 --policy greedy", 2},
+        {"--level 1 --seed -1 --runs 1 --policy greedy", 2},
+        {"--level 1 --seed 1x --runs 1 --policy greedy", 2},
+        {"--level 1 --seed 1 --runs 2.5 --policy greedy", 2},
+        {"--level 1 --seed 1 --runs +1 --policy greedy", 2},
+        {"--level 1 --seed 1 --runs 99999999999999999999 --policy greedy", 2},
+        // The last run's seed would pass the largest one.
+        {"--level 1 --seed 18446744073709551615 --runs 2 --policy greedy", 2},
+        {"--level 1 --seed 1 --runs 1 --policy greedy >/dev/full", 3},
     };
     for (const auto& c : cases) EXPECT_EQ(RunCommand(c.args, c.env).exitCode, c.exitCode) << c.env << c.args;
+}
+
+// The largest seed plays, and each row reaches the CSV file as its run ends.
+TEST(LevelRunCommand, TheLargestSeedPlaysAndRowsAreWrittenAsRunsEnd) {
+    Command run = RunCommand("--level 1 --seed 18446744073709551615 --runs 1 --policy greedy");
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[1].starts_with("0,18446744073709551615,")) << lines[1];
+
+    // A job stopped after its first run keeps that run's row: the command is killed once the row is in.
+    const auto csvPath = std::filesystem::temp_directory_path() / "levelrun_partial.csv";
+    std::filesystem::remove(csvPath);
+    const std::string line = std::string("timeout -s KILL 60 ") + KESTOVA_LEVELRUN +
+                             " --level 1 --seed 1 --runs 100000 --policy greedy --csv " + csvPath.string() +
+                             " 2>/dev/null | head -n 2 >/dev/null";
+    ASSERT_EQ(std::system(line.c_str()) == -1, false);
+    std::ifstream csv(csvPath);
+    std::vector<std::string> rows = Lines(std::string(std::istreambuf_iterator<char>(csv), {}));
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_TRUE(rows[1].starts_with("0,1,")) << rows[1];
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "board/engine/BoardClearer.h"
+#include "board/model/Box.h"
 #include "board/model/SimpleExtras.h"
 #include "tests/board/engine/PartsFixture.h"
 
@@ -42,6 +45,22 @@ TEST(ClearGrid, AWantedPieceFliesToItsGoalAndArrives) {
     f.headless.RunSeconds(2);
     EXPECT_EQ(f.scene->goals.ui, (std::vector<std::string>{"Apple"}));
     EXPECT_FALSE(f.Cell(0, 0)->IsAnimation());
+}
+
+// One clearing pass is one hit, however many of a blocker's neighbours it clears: the swap forms an
+// L of five Apples whose arms both touch the box in their inner corner.
+TEST(ClearGrid, ABlockerBesideTwoCellsOfOneMatchLosesOneLife) {
+    PartsFixture f;
+    nlohmann::json level = nlohmann::json::parse(PartsFixture::Level({"D A E F", "C B A A", "E A F D", "F A C E"}));
+    level["grids"][2 * 13 + 2]["elementConfig"]["prefabName"] = "Box_3";
+    f.Open(level.dump());
+    auto* box = dynamic_cast<Box*>(f.Cell(2, 2)->Element.get());
+    ASSERT_NE(box, nullptr);
+    f.Swap(0, 1, 1, 1);
+    f.headless.RunSeconds(1);
+    EXPECT_TRUE(f.Snapshot(2, 4)[1].starts_with("C _")) << "the L has cleared";
+    ASSERT_EQ(f.Cell(2, 2)->Element.get(), box);
+    EXPECT_EQ(box->Life(), 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/engine/BoardParts.h"
+#include "board/engine/LevelRulesSeams.h"
 #include "board/engine/standin/StandinPieces.h"
 #include "board/engine/standin/StandinPlayScene.h"
 #include "board/model/ContentAssets.h"
@@ -30,7 +31,7 @@ public:
     static std::string Strip(std::string name);
 };
 
-class PartsScene : public WithBoardParts<StandinPlayScene> {
+class PartsScene : public WithBoardParts<StandinPlayScene>, public LevelRulesSeams {
 public:
     using WithBoardParts::WithBoardParts;
 

@@ -120,9 +120,11 @@ TEST(HotDog, EveryHitAnimatesAndSendsAHotDogOnlyWhileOneIsNeeded) {
     f.board->goals.wanted["HotDog"] = 2;
     machine.EdgeMatched("b", false);
     machine.EdgeMatched("b", false);
+    EXPECT_EQ(machine.logic_number, 1) << "one pass that reaches both cells is one hit";
+    machine.EdgeMatched("c", false);
     EXPECT_EQ(machine.logic_number, 2);
     EXPECT_EQ(f.board->score, 2);
-    machine.EdgeMatched("c", false);
+    machine.EdgeMatched("d", false);
     EXPECT_EQ(f.board->score, 2) << "the goal is met";
     EXPECT_EQ(f.board->matched.size(), 4u);
     f.Run(1.5);

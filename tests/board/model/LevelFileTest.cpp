@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "board/model/LevelConfig.h"
 #include "tests/board/model/LogCapture.h"
 #include "tests/board/model/TestRandom.h"
@@ -87,6 +90,20 @@ TEST(LevelFile, BrokenFilesAreRefusedWithAnErrorNamingTheLevel) {
         {"weights past 32 bits", R"({"elements": [{"prefabName": "Apple", "weight": 2147483647},
                                                    {"prefabName": "Book", "weight": 1}]})",
          "elements"},
+        {"creator with no spawn table at all",
+         R"({"grids": [{}, {"prefabName": "NormalGrid", "isCreator": true}]})",
+         "grids[1] is a creator cell with an empty spawn table"},
+        {"creator whose own table has no weight",
+         R"({"elements": [{"prefabName": "Apple", "weight": 10}],
+             "grids": [{"prefabName": "NormalGrid", "isCreator": true,
+                        "elements": [{"prefabName": "Book", "weight": 0}]}]})",
+         "grids[0] is a creator"},
+        {"creator left the level's table of no weight",
+         R"({"elements": [{"prefabName": "Apple", "weight": 0}],
+             "grids": [{"prefabName": "NormalGrid", "isCreator": true}]})",
+         "grids[0] is a creator"},
+        {"nested deeper than any level file", R"({"Hard": [[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]})",
+         "nested more than"},
     };
     for (const auto& c : cases) {
         test::LogCapture log;
@@ -95,6 +112,90 @@ TEST(LevelFile, BrokenFilesAreRefusedWithAnErrorNamingTheLevel) {
         EXPECT_TRUE(log.Contains("Normals/13.json")) << c.what << ": " << log.Errors()[0];
         EXPECT_TRUE(log.Contains(c.reason)) << c.what << ": " << log.Errors()[0];
     }
+}
+
+TEST(LevelFile, CreatorsThatCanSpawnAreAccepted) {
+    const char* accepted[] = {
+        // Its own table, the level having none.
+        R"({"grids": [{"prefabName": "NormalGrid", "isCreator": true,
+                       "elements": [{"prefabName": "Book", "weight": 1}]}]})",
+        // The level's table.
+        R"({"elements": [{"prefabName": "Apple", "weight": 1}],
+            "grids": [{"prefabName": "NormalGrid", "isCreator": true}]})",
+        // A hole is no cell, creator flag or not.
+        R"({"grids": [{"prefabName": "", "isCreator": true}]})",
+    };
+    for (const char* text : accepted) EXPECT_TRUE(LevelConfig::FromJson(text, "Normals/3.json")) << text;
+}
+
+// A level file's `grids` list past the board's end is ignored; it is not kept either, and a file too
+// large to be a level is refused before it is parsed.
+TEST(LevelFile, ReadingStaysBoundedByTheBoard) {
+    auto list = [](int entries, const std::string& entry) {
+        std::string text;
+        for (int i = 0; i < entries; ++i) text += (i ? "," : "") + entry;
+        return text;
+    };
+    const int page = 13 * 9;
+    struct Case {
+        const char* what;
+        int across, down, entries;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"one page, a longer list", 1, 1, page + 500, std::size_t(page)},
+        {"two pages across, a shorter list", 2, 1, page, std::size_t(page)},
+        {"the largest board, a longer list", 8, 8, LevelConfig::kMaxCells + 300,
+         std::size_t(LevelConfig::kMaxCells)},
+        {"pages above the largest board are refused anyway", 9, 1, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = R"({"HorizontalNumber": )" + std::to_string(c.across) +
+                                 R"(, "VerticalNumber": )" + std::to_string(c.down) + R"(, "grids": [)" +
+                                 list(c.entries, R"({"prefabName": "NormalGrid", "extras": ["Lock"]})") +
+                                 "]}";
+        test::LogCapture log;
+        auto level = LevelConfig::FromJson(text, "Normals/8.json");
+        if (c.kept == 0) {
+            EXPECT_FALSE(level);
+            continue;
+        }
+        ASSERT_TRUE(level);
+        EXPECT_EQ(level->grids.size(), c.kept);
+        ASSERT_TRUE(level->grids.back());
+        EXPECT_EQ(level->grids.back()->extras, std::vector<std::string>{"Lock"});
+        EXPECT_TRUE(log.Errors().empty());
+    }
+
+    // Exactly at the limit it is read; one byte more and it is refused with the reason.
+    std::string atLimit = R"({"Mode": "Step"})";
+    atLimit.append(LevelConfig::kMaxFileBytes - atLimit.size(), ' ');
+    EXPECT_TRUE(LevelConfig::FromJson(atLimit, "Normals/9.json"));
+    test::LogCapture log;
+    EXPECT_FALSE(LevelConfig::FromJson(atLimit + " ", "Normals/9.json"));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Contains("Normals/9.json"));
+    EXPECT_TRUE(log.Contains("bytes, more than the " + std::to_string(LevelConfig::kMaxFileBytes)));
+}
+
+// View centres from `center_` objects of any size; a size below one counts as one, even the
+// smallest whole number (which once overflowed).
+TEST(LevelFile, CentreObjectsOfAnySizeGiveFiniteCentres) {
+    auto level = LevelConfig::FromJson(
+        R"({"Mode": "Step", "additionals": [
+              {"fileName": "center_1", "row": 4, "col": 6, "width": -2147483648, "height": -2147483648},
+              {"fileName": "center_2", "row": 2, "col": 3, "width": 3, "height": 2147483647},
+              {"fileName": "center_3", "row": 0, "col": 0, "width": 0, "height": 0}]})",
+        "Normals/4.json");
+    ASSERT_TRUE(level);
+    test::SeededRandom random(1);
+    level->RandomElements(random);
+    ASSERT_EQ(level->centers.size(), 3u);
+    EXPECT_EQ(level->centers[0], (BoardCenter{4, 6}));
+    EXPECT_EQ(level->centers[1].col, 4);
+    EXPECT_FLOAT_EQ(level->centers[1].row, 2 + 2147483646.f * 0.5f);
+    EXPECT_EQ(level->centers[2], (BoardCenter{0, 0}));
 }
 
 TEST(LevelFile, CloneIsADeepCopyWithoutTheCellArray) {

@@ -221,10 +221,14 @@ struct BlockerCase {
 TEST(Blockers, LivesTakenByHitsNeighboursAndPasses) {
     using H = Hit;
     const BlockerCase cases[] = {
-        // A box loses a life for every neighbouring clear, two in one pass included.
-        {"Box_3", {{H::Edge, "a"}, {H::Edge, "a"}}, 1, nullptr},
-        {"Box_2", {{H::Edge, "a"}, {H::Edge, "a"}}, -1, "Box(Clone)"},
+        // A box loses one life per clearing pass that reaches it, however many of its neighbours the
+        // pass clears.
+        {"Box_3", {{H::Edge, "a"}, {H::Edge, "a"}}, 2, nullptr},
+        {"Box_3", {{H::Edge, "a"}, {H::Edge, "b"}}, 1, nullptr},
+        {"Box_2", {{H::Edge, "a"}, {H::Edge, "b"}}, -1, "Box(Clone)"},
+        {"Box_2", {{H::Direct, "a"}, {H::Edge, "a"}}, 1, nullptr},
         {"Box_2", {{H::BlastEdge, "a"}}, 2, nullptr},
+        {"Box_2", {{H::BlastEdge, "a"}, {H::Edge, "a"}}, 1, nullptr},
         {"Box_2", {{H::Direct, "a"}}, 1, nullptr},
         // A grass box loses at most one life per pass.
         {"BoxGrassland_2", {{H::Edge, "a"}, {H::Edge, "a"}}, 1, nullptr},
@@ -237,7 +241,8 @@ TEST(Blockers, LivesTakenByHitsNeighboursAndPasses) {
         // Any cheese goes on the first hit that is no blast edge.
         {"Cheese_3", {{H::BlastEdge, "a"}}, 3, nullptr},
         {"Cheese_3", {{H::Edge, "a"}}, -1, nullptr},
-        {"Roadblock_2", {{H::Edge, "a"}, {H::Edge, "a"}}, -1, "Roadblock(Clone)"},
+        {"Roadblock_2", {{H::Edge, "a"}, {H::Edge, "a"}}, 1, nullptr},
+        {"Roadblock_2", {{H::Edge, "a"}, {H::Edge, "b"}}, -1, "Roadblock(Clone)"},
         {"Roadblock_2", {{H::BlastEdge, "a"}}, 2, nullptr},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -55,6 +58,42 @@ TEST_F(ShippedTemplates, EveryBoardTemplateParses) {
     }
     EXPECT_GT(count, 100);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// Where a picture names no sprite the window would show nothing (or, before, a dark tile over the
+// piece); only the outline tiles, which have no art yet, may leave theirs empty.
+TEST_F(ShippedTemplates, EveryPictureNamesASpriteTheContentHolds) {
+    auto outline = [](std::string name) {
+        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* folder : {"edges/", "grasslands/", "cheese/(", "cheese/out_", "cheese/ornament_"}) {
+            if (name.find(folder) != std::string::npos) return true;
+        }
+        return false;
+    };
+    int pictures = 0;
+    for (const auto& name : assets.NamesUnder("")) {
+        if (!name.ends_with(".prefab") || outline(name)) continue;
+        const auto root = nlohmann::json::parse(assets.FindText(name).value_or(""), nullptr, false);
+        std::vector<const nlohmann::json*> open = {&root};
+        while (!open.empty()) {
+            const nlohmann::json& node = *open.back();
+            open.pop_back();
+            if (!node.is_object()) continue;
+            for (const auto& c : node.value("components", nlohmann::json::array())) {
+                if (c.value("type", "") != "SpriteRenderer") continue;
+                ++pictures;
+                const std::string sprite = c.value("fields", nlohmann::json::object()).value("sprite", "");
+                EXPECT_FALSE(sprite.empty()) << name << ": " << node.value("name", "") << " names no sprite";
+                if (!sprite.empty()) {
+                    EXPECT_TRUE(assets.FindText(sprite)) << name << ": no " << sprite;
+                }
+            }
+            if (auto children = node.find("children"); children != node.end() && children->is_array()) {
+                for (const auto& child : *children) open.push_back(&child);
+            }
+        }
+    }
+    EXPECT_GT(pictures, 50);
 }
 
 TEST_F(ShippedTemplates, CellsAndOverlaysCarryTheirKinds) {

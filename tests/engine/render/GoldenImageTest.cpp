@@ -8,6 +8,7 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/render/SpriteMask.h"
 #include "tests/engine/render/RenderTestScene.h"
+#include "tests/support/ImageCompare.h"
 
 namespace kestova::testing {
 namespace {
@@ -27,20 +28,6 @@ std::shared_ptr<engine::Sprite> QuarteredSprite() {
         }
     }
     return engine::Sprite::Create(std::make_shared<engine::Texture>(std::move(image), "quartered"));
-}
-
-// Fraction of pixels whose colour differs by more than a small step in any channel.
-double DifferingShare(const engine::Image& a, const engine::Image& b) {
-    size_t differing = 0;
-    for (size_t i = 0; i < a.pixels().size(); i += 4) {
-        for (size_t c = 0; c < 4; ++c) {
-            if (std::abs(int(a.pixels()[i + c]) - int(b.pixels()[i + c])) > 24) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    return static_cast<double>(differing) / (a.pixels().size() / 4);
 }
 
 TEST(GoldenImage, SmallSceneMatchesTheCommittedFrame) {
