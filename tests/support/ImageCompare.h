@@ -1,4 +1,4 @@
-// Comparing drawn frames with committed golden images.
+// Golden-image comparison for offscreen frames: how many pixels differ by more than a little.
 #pragma once
 
 #include <cstddef>
@@ -8,19 +8,24 @@
 
 namespace kestova::testing {
 
-// Fraction of pixels whose colour differs by more than a small step in any channel; both images have
-// the same size.
-inline double DifferingShare(const engine::Image& a, const engine::Image& b) {
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < a.pixels().size(); i += 4) {
-        for (std::size_t c = 0; c < 4; ++c) {
-            if (std::abs(int(a.pixels()[i + c]) - int(b.pixels()[i + c])) > 24) {
-                ++differing;
+// Pixels of two images of one size that differ by more than `tolerance` on any channel.
+inline int CountDifferentPixels(const engine::Image& a, const engine::Image& b, int tolerance = 6) {
+    int different = 0;
+    for (size_t i = 0; i + 3 < a.pixels().size() && i + 3 < b.pixels().size(); i += 4) {
+        for (size_t c = 0; c < 4; ++c) {
+            if (std::abs(int(a.pixels()[i + c]) - int(b.pixels()[i + c])) > tolerance) {
+                ++different;
                 break;
             }
         }
     }
-    return static_cast<double>(differing) / double(a.pixels().size() / 4);
+    return different;
+}
+
+// Fraction of pixels whose colour differs by more than a small step in any channel; both images have
+// the same size.
+inline double DifferingShare(const engine::Image& a, const engine::Image& b) {
+    return static_cast<double>(CountDifferentPixels(a, b, 24)) / double(a.pixels().size() / 4);
 }
 
 }  // namespace kestova::testing
