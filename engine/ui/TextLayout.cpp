@@ -116,6 +116,8 @@ Laid Prepare(const std::u32string& text, const TextSettings& s, int size, Rect r
     base.fontStyle = s.fontStyle;
     base.color = s.color;
     laid.styles = ParseMarkup(laid.text, base, s.richText);
+    // Literal "<" only had to get past the tag readers; from here on it is an ordinary "<".
+    std::replace(laid.text.begin(), laid.text.end(), kLiteralLessThan, U'<');
     for (CharStyle& st : laid.styles) {
         st.size = std::max(1, static_cast<int>(st.size * s.pixelsPerUnit + 0.5f));
         st.quadWidth *= s.pixelsPerUnit;
