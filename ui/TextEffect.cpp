@@ -11,10 +11,6 @@
 namespace kestova {
 namespace {
 
-bool IsWhiteSpace(char32_t c) {
-    return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\u00A0' || c == U'\u3000';
-}
-
 std::string_view Trimmed(std::string_view v) {
     while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
     while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
@@ -135,6 +131,10 @@ void TextEffect::SetUIVertexColorAlpha(engine::ui::TextMesh& mesh, int index, ui
 void TextEffect::SetUIVertexPosition(engine::ui::TextMesh& mesh, int index, engine::Vec2 position) {
     if (index < 0 || index >= static_cast<int>(mesh.vertices.size())) return;
     mesh.vertices[static_cast<size_t>(index)].position = position;
+}
+
+bool TextEffect::IsWhiteSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\u00A0' || c == U'\u3000';
 }
 
 bool TextEffect::HasCharacter(const engine::ui::TextMesh& mesh, int i) {

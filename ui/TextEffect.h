@@ -40,6 +40,8 @@ public:
     static void SetUIVertexColor(engine::ui::TextMesh& mesh, int index, engine::Color colour);
     static void SetUIVertexColorAlpha(engine::ui::TextMesh& mesh, int index, uint8_t alpha);
     static void SetUIVertexPosition(engine::ui::TextMesh& mesh, int index, engine::Vec2 position);
+    // Blank characters an effect's run is trimmed of.
+    static bool IsWhiteSpace(char32_t c);
     // Whether character i has its four vertices in the mesh.
     static bool HasCharacter(const engine::ui::TextMesh& mesh, int i);
 

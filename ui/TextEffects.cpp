@@ -19,10 +19,6 @@ using engine::ui::TextMesh;
 
 namespace {
 
-bool IsWhiteSpace(char32_t c) {
-    return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\u00A0' || c == U'\u3000';
-}
-
 // Corners of character i: top-left, top-right, bottom-right, bottom-left.
 engine::ui::UiVertex& Corner(TextMesh& mesh, int i, int corner) {
     return mesh.vertices[4 * static_cast<size_t>(i) + static_cast<size_t>(corner)];
