@@ -85,9 +85,7 @@ void SafeAreaUI::Start() {
 
 void UIScreenSize::Awake() {
     Fit();
-    if (WindowSizeHelper::Exists()) {
-        WindowSizeHelper::Get().onChanged.Subscribe(*this, [this] { Fit(); });
-    }
+    WindowSizeHelper::Get().onChanged.Subscribe(*this, [this] { Fit(); });
 }
 
 void UIScreenSize::Fit() {
