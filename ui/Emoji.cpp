@@ -127,8 +127,9 @@ void Emoji::ProcessCharactersAtLine(engine::ui::TextMesh& mesh, int, int startCh
                                     const std::vector<engine::ui::TextCharacter>&) {
     if (!HasCharacter(mesh, startCharIdx)) return;
     engine::ui::UiVertex* v = &mesh.vertices[4 * static_cast<size_t>(startCharIdx)];
-    // The placeholder samples the atlas's empty corner: only the picture shows.
-    for (int k = 0; k < 4; ++k) v[k].uv = {0, 0};
+    // The placeholder samples the atlas's empty corner texel: only the picture shows. A quad whose four
+    // texture coordinates are one point draws as a solid block in some renderers, so it gets the whole texel.
+    engine::ui::HideQuadOnEmptyTexel(v, mesh.font);
     const engine::ui::UiVertex& topLeft = v[0];
     const engine::ui::UiVertex& topRight = v[1];
     const engine::ui::UiVertex& bottomRight = v[2];
