@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/SdlLifecycle.h"
+#include "app/StandInDecor.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -105,6 +106,7 @@ void OpenStandInScreens(engine::World& world) {
     auto& open = MakeButton(world, *root, "Open", {0, -600}, {0.25f, 0.7f, 0.3f, 1}, "Open popup");
     engine::World* w = &world;
     open.onClick().AddListener([w] { OpenStandInPopup(*w); });
+    AddStandInDecor(world, *root, open.gameObject());
     MySceneManager::GetDefault().Navigation<BaseScene>(backdrop, &SceneEffects::ColorFadeInEffect);
     OpenStandInPopup(world);
 }

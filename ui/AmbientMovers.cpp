@@ -49,9 +49,8 @@ float AnchoredX(engine::GameObject& go) {
     return rect != nullptr ? rect->anchoredPosition().x : 0;
 }
 
-void KillTweensOf(engine::World& world, const engine::Object* object) {
-    if (object == nullptr) return;
-    if (engine::TweenManager* tweens = engine::TweenRunner::For(world)) tweens->KillTarget(engine::TargetOf(*object).key);
+void KillTweensOf(engine::TweenManager* tweens, const engine::Object* object) {
+    if (tweens != nullptr && object != nullptr) tweens->KillTarget(engine::TargetOf(*object).key);
 }
 
 void FlipX(engine::Transform& t) {
@@ -69,7 +68,7 @@ void LoopCarUI::StartLoop() {
     constexpr float kOffstage = -15000;
     engine::GameObject& car = gameObject();
     engine::Handle<engine::GameObject> self(&car);
-    tweens->CreateSequence()
+    loop_ = tweens->CreateSequence()
         .Append(MoveAnchoredX(*tweens, car, x0, W + w, duration_min))
         .AppendCallback([self, kOffstage] {
             if (self) SetAnchoredX(*self, kOffstage);
@@ -90,9 +89,11 @@ void LoopCarUI::StartLoop() {
 }
 
 void LoopCarUI::StopLoop() {
-    KillTweensOf(world(), &gameObject());
+    // The manager is gone once its world is being taken down: nothing is left to stop then.
+    engine::TweenManager* tweens = loop_.manager();
+    KillTweensOf(tweens, &gameObject());
     for (const char* name : {"Front Wheel", "Back Wheel", "body"})
-        if (engine::Transform* part = transform().Find(name)) KillTweensOf(world(), &part->gameObject());
+        if (engine::Transform* part = transform().Find(name)) KillTweensOf(tweens, &part->gameObject());
 }
 
 void LoopRunningUI::StartLoop() {
@@ -115,7 +116,7 @@ void LoopRunningUI::StartLoop() {
     auto flip = [self] {
         if (self) FlipX(self->transform());
     };
-    tweens->CreateSequence()
+    loop_ = tweens->CreateSequence()
         .Append(MoveAnchoredX(*tweens, figure, x0, there, duration_min))
         .AppendInterval(p1)
         .AppendCallback(flip)
@@ -128,6 +129,6 @@ void LoopRunningUI::StartLoop() {
         .SetLoops(-1);
 }
 
-void LoopRunningUI::StopLoop() { KillTweensOf(world(), &gameObject()); }
+void LoopRunningUI::StopLoop() { KillTweensOf(loop_.manager(), &gameObject()); }
 
 }  // namespace kestova

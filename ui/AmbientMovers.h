@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/tween/TweenHandle.h"
 #include "framework/DelayBehaviour.h"
 
 namespace kestova {
@@ -20,6 +21,9 @@ public:
 protected:
     void Start() override { StartLoop(); }
     void OnDestroy() override { StopLoop(); }
+
+private:
+    engine::TweenHandle loop_;  // reaches the tweens this car runs on while they exist
 };
 
 class LoopRunningUI : public DelayBehaviour {
@@ -34,6 +38,9 @@ public:
 protected:
     void Start() override { StartLoop(); }
     void OnDestroy() override { StopLoop(); }
+
+private:
+    engine::TweenHandle loop_;
 };
 
 KESTOVA_REGISTER_COMPONENT(LoopCarUI, Field("duration_min", &LoopCarUI::duration_min),
