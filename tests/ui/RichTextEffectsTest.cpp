@@ -58,6 +58,18 @@ TEST(RichTextEffectsTest, TwoColoursShadeEachLineOfTheRunFromLeftToRight) {
     EXPECT_EQ(At(w, 5, TL), engine::ui::ToColor32(engine::Lerp(engine::Color{1, 0, 0, 1}, {0, 0, 1, 1}, 1.f / 3)));
 }
 
+TEST(RichTextEffectsTest, ShadingCountsTheEngineMarkupKeptInsideTheRun) {
+    RichTextScene t;
+    RichText& label = t.AddLabel();
+    // The run is a to the second b: five characters, the tag "<b>" counted, so b ends at c1.
+    label.SetText("<c=#ff0000,#0000ff>a<b>b</b></c>");
+    const TextMesh& m = label.textMesh();
+    ASSERT_EQ(label.displayedText(), "a<b>b</b>");
+    EXPECT_EQ(At(m, 0, TL), kRed);
+    EXPECT_EQ(At(m, 0, TR), engine::ui::ToColor32(engine::Lerp(engine::Color{1, 0, 0, 1}, {0, 0, 1, 1}, 1.f / 5)));
+    EXPECT_EQ(At(m, 4, BR), kBlue);
+}
+
 TEST(RichTextEffectsTest, GradientsNeedTwoColoursAndFillMissingCornersFromTheFirstTwo) {
     RichTextScene t;
     RichText& one = t.AddLabel({400, 100}, "one");
