@@ -7,7 +7,13 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "framework/BaseScene.h"
+#include "framework/MySceneManager.h"
+#include "framework/SceneEffects.h"
+#include "framework/SingletonRegistry.h"
 #include "framework/WindowSizeHelper.h"
 #include "tests/support/HeadlessWorld.h"
 #include "ui/ScreenFit.h"
@@ -179,6 +185,38 @@ TEST_F(ScreenFitTest, VisibilityFollowsTheScreenStateWhileTheObjectIsHidden) {
         scene.SetSceneState(r.state);
         EXPECT_EQ(badge.activeSelf(), r.shown) << r.state;
     }
+}
+
+TEST_F(ScreenFitTest, ACloseButtonClosesTheScreenItIsOnFromItsOwnStack) {
+    SingletonRegistry::ResetAll();
+    {
+        HeadlessWorld w;
+        engine::TweenRunner tweens(w.world());
+        auto screen = [&](const std::string& name) -> engine::GameObject& {
+            engine::GameObject& go = w.Create(name);
+            auto& canvas = go.AddComponent<SceneCanvas>();
+            w.Create("Root", go);
+            go.AddComponent<BaseScene>().UICanvas = engine::Handle<SceneCanvas>(canvas);
+            return go;
+        };
+        MySceneManager& stack = MySceneManager::GetDefault();
+        stack.Navigation<BaseScene>(screen("Base"), &SceneEffects::DelayEffect);
+        engine::GameObject& popup = screen("Popup");
+        engine::GameObject& close = w.Create("close", popup);
+        close.AddComponent<engine::ui::RectTransform>();
+        close.AddComponent<engine::ui::Image>();
+        auto& button = close.AddComponent<engine::ui::Button>();
+        close.AddComponent<UICloseScene>();
+        stack.Popup<BaseScene>(popup, &SceneEffects::ScaleFadeInEffect, &SceneEffects::ScaleFadeOutEffect,
+                               &SceneEffects::DelayEffect);
+        w.RunSeconds(1);
+        ASSERT_EQ(stack.SceneCount(), 2);
+        button.Click();
+        w.RunSeconds(1);
+        EXPECT_EQ(stack.SceneCount(), 1);
+        EXPECT_EQ(stack.GetTopScene()->gameObject().name(), "Base");
+    }
+    SingletonRegistry::ResetAll();
 }
 
 }  // namespace
