@@ -45,6 +45,11 @@ InlineImageQueue* InlineImageQueue::For(engine::World& world) {
     return &ui->gameObject().AddComponent<InlineImageQueue>();
 }
 
+InlineImageQueue* InlineImageQueue::Existing(engine::World& world) {
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::Find(world);
+    return ui != nullptr ? ui->gameObject().GetComponent<InlineImageQueue>() : nullptr;
+}
+
 void InlineImageQueue::Awake() {
     if (auto* ui = gameObject().GetComponent<engine::ui::UiSystem>()) ui->onPreRender.Subscribe(*this, [this] { Drain(); });
 }
@@ -113,12 +118,12 @@ void Emoji::CreateEmoticon() {
 }
 
 void Emoji::OnDisable() {
-    if (auto* queue = InlineImageQueue::For(world())) queue->Remove(*this);
+    if (auto* queue = InlineImageQueue::Existing(world())) queue->Remove(*this);
     if (Emoticon* icon = icon_.get()) icon->gameObject().SetActive(false);
 }
 
 void Emoji::OnDestroy() {
-    if (auto* queue = InlineImageQueue::For(world())) queue->Remove(*this);
+    if (auto* queue = InlineImageQueue::Existing(world())) queue->Remove(*this);
     if (Emoticon* icon = icon_.get()) world().Destroy(icon->gameObject());
 }
 

@@ -39,7 +39,10 @@ class Emoji;
 // interface system, so every world drains its own.
 class InlineImageQueue : public engine::Component {
 public:
+    // The world's queue, made on first use; null without an interface system.
     static InlineImageQueue* For(engine::World& world);
+    // The queue when it has been made; never makes one.
+    static InlineImageQueue* Existing(engine::World& world);
     void Put(Emoji& emoji, float size);
     void Remove(const Emoji& emoji);
     int size() const { return static_cast<int>(queued_.size()); }
