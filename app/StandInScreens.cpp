@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/SdlLifecycle.h"
+#include "app/StandInDecor.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -203,6 +204,7 @@ void OpenStandInScreens(engine::World& world) {
     AddBench(world, *root);
     engine::World* w = &world;
     open.onClick().AddListener([w] { OpenStandInPopup(*w); });
+    AddStandInDecor(world, *root, open.gameObject());
     MySceneManager::GetDefault().Navigation<BaseScene>(backdrop, &SceneEffects::ColorFadeInEffect);
     OpenStandInPopup(world);
 }

@@ -6,7 +6,9 @@
 
 namespace engine::ui {
 
-void Text::SetText(std::string text) {
+void Text::SetText(std::string text) { SetDisplayedText(std::move(text)); }
+
+void Text::SetDisplayedText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     SetVerticesDirty();
@@ -48,6 +50,7 @@ TextSettings Text::Settings() const {
 }
 
 const TextMesh& Text::textMesh() {
+    BeforeLayout();
     TextSettings settings = Settings();
     int generation = settings.font != nullptr ? settings.font->atlasGeneration() : 0;
     if (verticesDirty_ || cachedGeneration_ != generation || cachedText_ != text_ ||
@@ -75,6 +78,7 @@ void Text::OnPopulateMesh(UiMesh& mesh) {
 }
 
 LayoutSizes Text::LayoutSizesOn(Axis axis) {
+    BeforeLayout();
     Vec2 preferred = PreferredTextSize(text_, Settings());
     return {0, axis == Axis::Horizontal ? preferred.x : preferred.y, 0};
 }

@@ -13,8 +13,11 @@ namespace engine::ui {
 
 class Text : public Graphic, public ILayoutElement {
 public:
-    const std::string& text() const { return text_; }
-    void SetText(std::string text);
+    // What callers set; a rich-text label answers with its content, tags included.
+    virtual const std::string& text() const { return text_; }
+    virtual void SetText(std::string text);
+    // What the layout draws: the text itself, or a rich-text label's parsed text.
+    const std::string& displayedText() const { return text_; }
 
     // Null uses the interface system's default font.
     const std::shared_ptr<Font>& font() const { return font_; }
@@ -58,6 +61,10 @@ public:
     }
 
 protected:
+    // Sets what the layout draws, bypassing any parsing of derived labels.
+    void SetDisplayedText(std::string text);
+    // Runs before every layout, so a derived label can bring its displayed text up to date.
+    virtual void BeforeLayout() {}
     // Hook for labels that change their text mesh after layout (rich text); extra quads may be added.
     virtual void ModifyTextMesh(TextMesh& mesh) { (void)mesh; }
     void OnPopulateMesh(UiMesh& mesh) override;

@@ -116,6 +116,8 @@ Laid Prepare(const std::u32string& text, const TextSettings& s, int size, Rect r
     base.fontStyle = s.fontStyle;
     base.color = s.color;
     laid.styles = ParseMarkup(laid.text, base, s.richText);
+    // Literal "<" only had to get past the tag readers; from here on it is an ordinary "<".
+    std::replace(laid.text.begin(), laid.text.end(), kLiteralLessThan, U'<');
     for (CharStyle& st : laid.styles) {
         st.size = std::max(1, static_cast<int>(st.size * s.pixelsPerUnit + 0.5f));
         st.quadWidth *= s.pixelsPerUnit;
@@ -152,6 +154,17 @@ void SetQuad(TextMesh& mesh, size_t i, float x0, float y0, float x1, float y1, C
 }
 
 }  // namespace
+
+void HideQuadOnEmptyTexel(UiVertex* quad, const Font* font) {
+    const int w = font != nullptr ? font->atlasImage().width() : 0;
+    const int h = font != nullptr ? font->atlasImage().height() : 0;
+    const float du = w > 0 ? 1.f / static_cast<float>(w) : 0.f;
+    const float dv = h > 0 ? 1.f / static_cast<float>(h) : 0.f;
+    quad[0].uv = {0, 0};
+    quad[1].uv = {du, 0};
+    quad[2].uv = {du, dv};
+    quad[3].uv = {0, dv};
+}
 
 void TextMesh::AddQuad(const UiVertex (&quad)[4], int material) {
     vertices.insert(vertices.end(), quad, quad + 4);
@@ -221,6 +234,7 @@ TextMesh LayoutText(std::string_view textUtf8, const TextSettings& s) {
             if (st.quad) {
                 float h = static_cast<float>(st.size);
                 SetQuad(mesh, i, pen, baseline, pen + st.quadWidth, baseline + h, col, nullptr, ppu);
+                HideQuadOnEmptyTexel(&mesh.vertices[4 * i], s.font);
                 // Without a material of its own the placeholder samples the atlas's empty corner: invisible.
                 if (st.material != 0) {
                     UiVertex* v = &mesh.vertices[4 * i];

@@ -56,6 +56,9 @@ struct TextMesh {
     void AddQuad(const UiVertex (&quad)[4], int material = 0);
 };
 
+// Points a quad (four vertices, top-left first) at the font atlas's empty corner texel, so it draws nothing.
+void HideQuadOnEmptyTexel(UiVertex* quad, const Font* font);
+
 TextMesh LayoutText(std::string_view text, const TextSettings& settings);
 
 // Size in units the text wants: width unwrapped, height wrapped at the settings' rect width when wrapping.

@@ -1,5 +1,6 @@
 #include "engine/ui/TextMarkup.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -55,7 +56,7 @@ bool ParseQuad(std::string_view body, QuadTag& out) {
         auto value = ParseNumber(token.substr(eq + 1));
         if (!value) return false;
         if (key == "size")
-            out.size = *value;
+            out.size = std::min(*value, static_cast<float>(kMaxMarkupSize));
         else if (key == "material")
             out.material = static_cast<int>(*value);
         else if (key == "x")
@@ -80,6 +81,12 @@ void Mark(std::vector<CharStyle>& styles, size_t from, size_t to, const CharStyl
 }
 
 }  // namespace
+
+std::string LiteralText(std::string_view text) {
+    std::u32string cps = DecodeUtf8(text);
+    std::replace(cps.begin(), cps.end(), U'<', kLiteralLessThan);
+    return EncodeUtf8(cps);
+}
 
 std::vector<CharStyle> ParseMarkup(std::u32string_view text, const CharStyle& base, bool richText) {
     std::vector<CharStyle> styles(text.size(), base);
@@ -147,7 +154,7 @@ std::vector<CharStyle> ParseMarkup(std::u32string_view text, const CharStyle& ba
                 auto n = ParseNumber(value);
                 if (n && *n > 0) {
                     kind = TagKind::Size;
-                    next.size = static_cast<int>(*n + 0.5f);
+                    next.size = static_cast<int>(std::min(*n, static_cast<float>(kMaxMarkupSize)) + 0.5f);
                 } else {
                     LogWarning("text markup: unreadable size in <" + body + ">; shown as text");
                 }
@@ -166,7 +173,7 @@ std::vector<CharStyle> ParseMarkup(std::u32string_view text, const CharStyle& ba
                     Mark(styles, i, end, current);
                     CharStyle& owner = styles[i];
                     owner.quad = true;
-                    owner.quadWidth = q.size * q.uv.width / q.uv.height;
+                    owner.quadWidth = std::min(q.size * q.uv.width / q.uv.height, static_cast<float>(kMaxMarkupSize));
                     owner.size = static_cast<int>(q.size + 0.5f);
                     owner.quadUv = q.uv;
                     if (q.material >= 0) owner.material = q.material;

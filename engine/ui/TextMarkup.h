@@ -1,6 +1,7 @@
 // The inline tags the text layout renders: b, i, color, size, material and quad.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,16 @@ struct CharStyle {
     float quadWidth = 0;  // pixels, for the quad character
     Rect quadUv{0, 0, 1, 1};
 };
+
+// Largest size, in units, that a size tag or a quad may ask for; larger values are cut to it, so text from
+// outside cannot blow a label up to a huge glyph atlas.
+inline constexpr int kMaxMarkupSize = 300;
+
+// Stands for a "<" that must show as typed: drawn as "<", never read as the start of a tag.
+inline constexpr char32_t kLiteralLessThan = U'\uE03C';
+// Text from outside (names, chat, notices) to be shown exactly as typed inside markup or rich text: every
+// "<" becomes kLiteralLessThan, so it opens and closes no tag.
+std::string LiteralText(std::string_view text);
 
 // Styles per code point. With richText off every character is plain. A malformed tag or a closing tag that
 // does not close the innermost open one is logged and kept as plain characters.

@@ -35,6 +35,49 @@ bool Drawable(const Graphic& g) {
     return true;
 }
 
+constexpr const char* kWaveShader = "Effects/Wave";
+
+// The ripple of a "Effects/Wave" material: a disc of "_Color", radius "_Radius" pixels, around "_Point"
+// (screen pixels from the top-left), clipped to the graphic it is drawn on.
+std::optional<UiDrawItem> WaveDisc(const UiDrawItem& on, const Material& material) {
+    float radius = material.GetFloat("_Radius");
+    if (!(radius > 0) || on.vertices.empty()) return std::nullopt;
+    radius = std::min(radius, 1e5f);
+    auto centre = material.GetVector("_Point");
+    Color c = material.GetColor("_Color");
+    Rgba8 rgba{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    float x0 = on.vertices[0].x, x1 = x0, y0 = on.vertices[0].y, y1 = y0;
+    for (const DrawVertex& v : on.vertices) {
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+    }
+    PixelRect clip{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+    clip.width = std::max(0, static_cast<int>(std::ceil(x1)) - clip.x);
+    clip.height = std::max(0, static_cast<int>(std::ceil(y1)) - clip.y);
+    if (on.clip) {
+        int l = std::max(clip.x, on.clip->x), t = std::max(clip.y, on.clip->y);
+        int r = std::min(clip.x + clip.width, on.clip->x + on.clip->width);
+        int b = std::min(clip.y + clip.height, on.clip->y + on.clip->height);
+        clip = {l, t, std::max(0, r - l), std::max(0, b - t)};
+    }
+    if (clip.width == 0 || clip.height == 0) return std::nullopt;
+    UiDrawItem disc;
+    disc.graphic = on.graphic;
+    disc.canvas = on.canvas;
+    disc.clip = clip;
+    disc.untextured = true;
+    constexpr int kSegments = 48;
+    disc.vertices.push_back({centre[0], centre[1], 0, 0, rgba});
+    for (int k = 0; k <= kSegments; ++k) {
+        float a = 2 * 3.14159265f * static_cast<float>(k) / kSegments;
+        disc.vertices.push_back({centre[0] + radius * std::cos(a), centre[1] + radius * std::sin(a), 0, 0, rgba});
+    }
+    for (int k = 1; k <= kSegments; ++k) disc.indices.insert(disc.indices.end(), {0, k, k + 1});
+    return disc;
+}
+
 }  // namespace
 
 UiSystem* UiSystem::Find(World& world) {
@@ -245,7 +288,11 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
             item.indices = g->mesh().indices;
             item.clip = PixelClip(g->gameObject(), toPixels);
             if (item.clip && (item.clip->width == 0 || item.clip->height == 0)) continue;
+            const std::shared_ptr<Material>& material = g->material();
+            std::optional<UiDrawItem> wave;
+            if (material && material->shaderName == kWaveShader) wave = WaveDisc(item, *material);
             items.push_back(std::move(item));
+            if (wave) items.push_back(std::move(*wave));
         }
     }
     return items;
@@ -287,7 +334,7 @@ void UiSystem::Draw(RenderBackend& backend) {
     for (const UiDrawItem& item : BuildDrawList()) {
         TextureId texture = 0;
         bool grey = item.graphic->material() && item.graphic->material()->desaturate;
-        if (render_ != nullptr) {
+        if (render_ != nullptr && !item.untextured) {
             if (Font* font = item.graphic->fontTexture()) {
                 texture = render_->Resolve(font->atlasTexture());
             } else if (auto t = item.graphic->mainTexture()) {

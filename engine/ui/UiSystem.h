@@ -33,6 +33,7 @@ struct UiDrawItem {
     std::vector<DrawVertex> vertices;
     std::vector<int> indices;
     std::optional<PixelRect> clip;
+    bool untextured = false;  // drawn in its vertex colours only
 };
 
 // Screen space of canvases: pixels with the origin at the bottom-left and y up; screen points (pointer

@@ -11,6 +11,13 @@
 #include "framework/MySceneManager.h"
 #include "framework/SingletonRegistry.h"
 #include "tests/support/HeadlessWorld.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/AmbientMovers.h"
+#include "ui/Emoji.h"
+#include "ui/LoopEffects.h"
+#include "ui/NumberUI.h"
+#include "ui/RichText.h"
 
 namespace kestova::app {
 namespace {
@@ -62,6 +69,38 @@ TEST_F(StandInScreensTest, PopupOverBackdropClosesByBackKeyAndByItsButton) {
     hw_.RunSeconds(1);
     EXPECT_EQ(stack.SceneCount(), 1);
     EXPECT_EQ(ButtonNamed("Close"), nullptr) << "the closed popup was destroyed";
+}
+
+TEST_F(StandInScreensTest, TheStartScreenMovesAsANewUserSeesIt) {
+    OpenStandInScreens(hw_.world());
+    hw_.RunSeconds(1);
+    RichText* price = hw_.world().FindFirst<RichText>();
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->displayedText(), "Gold pack 120 <quad />");
+    auto* coin = price->gameObject().GetComponent<Emoji>();
+    ASSERT_NE(coin, nullptr);
+    ASSERT_NE(coin->icon(), nullptr);
+    EXPECT_TRUE(coin->icon()->gameObject().activeInHierarchy());
+    const engine::Sprite* before = coin->icon()->sprite().get();
+    hw_.RunSeconds(0.15);
+    EXPECT_NE(coin->icon()->sprite().get(), before) << "the coin turns";
+
+    auto* count = hw_.world().FindFirst<ShortNumberUI>();
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->gameObject().GetComponent<engine::ui::Text>()->text(), "12.3k");
+
+    engine::ui::Button* open = ButtonNamed("Open");
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(open->gameObject().GetComponent<Breathe>(), nullptr);
+    const float scaleX = open->transform().localScale().x;
+    hw_.RunSeconds(0.25);
+    EXPECT_NE(open->transform().localScale().x, scaleX) << "the button breathes";
+
+    auto* car = hw_.world().FindFirst<LoopCarUI>();
+    ASSERT_NE(car, nullptr);
+    const float x = car->gameObject().GetComponent<engine::ui::RectTransform>()->anchoredPosition().x;
+    hw_.RunSeconds(0.1);
+    EXPECT_NE(car->gameObject().GetComponent<engine::ui::RectTransform>()->anchoredPosition().x, x);
 }
 
 }  // namespace

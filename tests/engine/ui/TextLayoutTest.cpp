@@ -179,7 +179,12 @@ TEST_F(TextLayoutTest, QuadTagPlacesOnePlaceholderOnItsFirstCharacter) {
 
     TextMesh bare = LayoutText("<quad />", settings);
     EXPECT_FLOAT_EQ(QuadWidth(bare, 0), 20);       // one font size square
-    EXPECT_EQ(bare.vertices[2].uv, (Vec2{0, 0}));  // no material: nothing to sample
+    // No material: the placeholder covers only the atlas's empty corner texel, so it draws nothing.
+    EXPECT_EQ(bare.vertices[0].uv, (Vec2{0, 0}));
+    EXPECT_GT(bare.vertices[2].uv.x, 0);
+    EXPECT_LE(bare.vertices[2].uv.x, 1.f / bare.font->atlasImage().width());
+    EXPECT_LE(bare.vertices[2].uv.y, 1.f / bare.font->atlasImage().height());
+    EXPECT_EQ(bare.font->atlasImage().GetPixel(0, 0).a, 0);
 }
 
 TEST_F(TextLayoutTest, BadMarkupStaysAsTextWithAWarning) {

@@ -1,0 +1,54 @@
+// Ambient movers of screens: a car that crosses its parent now and then, and a figure that runs back and
+// forth across it.
+#pragma once
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/tween/TweenHandle.h"
+#include "framework/DelayBehaviour.h"
+
+namespace kestova {
+
+class LoopCarUI : public DelayBehaviour {
+public:
+    float duration_min = 0.005f;  // seconds per unit moved
+    float strength = 1;
+    int strength_count = 2;
+    float duration = 0.15f;
+
+    void StartLoop();
+    void StopLoop();
+
+protected:
+    void Start() override { StartLoop(); }
+    void OnDestroy() override { StopLoop(); }
+
+private:
+    engine::TweenHandle loop_;  // reaches the tweens this car runs on while they exist
+};
+
+class LoopRunningUI : public DelayBehaviour {
+public:
+    float duration_min = 0.005f;  // seconds per unit moved
+    float duration_delay_start = 5;
+    float duration_delay_end = 10;
+
+    void StartLoop();
+    void StopLoop();
+
+protected:
+    void Start() override { StartLoop(); }
+    void OnDestroy() override { StopLoop(); }
+
+private:
+    engine::TweenHandle loop_;
+};
+
+KESTOVA_REGISTER_COMPONENT(LoopCarUI, Field("duration_min", &LoopCarUI::duration_min),
+                           Field("strength", &LoopCarUI::strength),
+                           Field("strength_count", &LoopCarUI::strength_count),
+                           Field("duration", &LoopCarUI::duration));
+KESTOVA_REGISTER_COMPONENT(LoopRunningUI, Field("duration_min", &LoopRunningUI::duration_min),
+                           Field("duration_delay_start", &LoopRunningUI::duration_delay_start),
+                           Field("duration_delay_end", &LoopRunningUI::duration_delay_end));
+
+}  // namespace kestova
