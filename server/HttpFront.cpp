@@ -63,17 +63,33 @@ std::string PercentDecode(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// "a=1&b=2" with each name and value decoded once.
+std::multimap<std::string, std::string> ParseForm(std::string_view body) {
+    std::multimap<std::string, std::string> fields;
+    while (!body.empty()) {
+        const auto end = body.find('&');
+        const std::string_view field = body.substr(0, end);
+        body = end == std::string_view::npos ? std::string_view{} : body.substr(end + 1);
+        const auto equals = field.find('=');
+        if (equals == std::string_view::npos) {
+            fields.emplace(PercentDecode(field), "");
+        } else {
+            fields.emplace(PercentDecode(field.substr(0, equals)), PercentDecode(field.substr(equals + 1)));
+        }
+    }
+    return fields;
+}
+
+}  // namespace
+
 HttpFront::HttpFront(Handler handler, int port) : server_(std::make_unique<httplib::Server>()) {
-    auto handle = [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
-        Call call;
-        call.method = req.method;
-        call.path = req.path;
-        for (const auto& [name, value] : req.headers) call.headers[name] = value;
-        if (req.has_param("requestId")) call.requestId = req.get_param_value("requestId");
-        if (req.has_param("args")) {
-            std::string text = req.get_param_value("args");
+    auto answer = [handler = std::move(handler)](Call& call, const std::optional<std::string>& args,
+                                                 httplib::Response& res) {
+        if (args) {
             // A form escapes the already escaped text once more.
-            if (req.method == "POST") text = PercentDecode(text);
+            const std::string text = call.method == "POST" ? PercentDecode(*args) : *args;
             if (auto decoded = DecodeBase64(text)) {
                 call.hasArgs = true;
                 call.args = std::move(*decoded);
@@ -81,26 +97,63 @@ HttpFront::HttpFront(Handler handler, int port) : server_(std::make_unique<httpl
                 call.badArgs = true;
             }
         }
-        Answer answer;
+        Answer reply;
         try {
-            answer = handler(call);
+            reply = handler(call);
         } catch (const std::exception& error) {
             std::cerr << "kestova-backend: " << call.path << ": " << error.what() << "\n";
-            answer.status = 500;
+            reply.status = 500;
         }
-        if (answer.dropConnection) {
+        if (reply.dropConnection) {
             res.set_content_provider(64, "application/octet-stream",
                                      [](size_t, size_t, httplib::DataSink&) { return false; });
             return;
         }
-        res.status = answer.status;
-        if (!answer.body.empty() || answer.status == 200) res.set_content(answer.body, answer.contentType);
+        res.status = reply.status;
+        if (!reply.body.empty() || reply.status == 200) res.set_content(reply.body, reply.contentType);
     };
+    auto start = [](const httplib::Request& req) {
+        Call call;
+        call.method = req.method;
+        call.path = req.path;
+        for (const auto& [name, value] : req.headers) call.headers[name] = value;
+        return call;
+    };
+    server_->Get(".*", [answer, start](const httplib::Request& req, httplib::Response& res) {
+        Call call = start(req);
+        if (req.has_param("requestId")) call.requestId = req.get_param_value("requestId");
+        std::optional<std::string> args;
+        if (req.has_param("args")) args = req.get_param_value("args");
+        answer(call, args, res);
+    });
+    // The body is read here rather than by the library, whose own form reading stops at 8 KB.
+    server_->Post(".*", [answer, start](const httplib::Request& req, httplib::Response& res,
+                                       const httplib::ContentReader& reader) {
+        std::string body;
+        bool tooLarge = false;
+        reader([&](const char* data, size_t length) {
+            if (body.size() + length > kMaxBody) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        });
+        if (tooLarge) {
+            res.status = 413;
+            return;
+        }
+        Call call = start(req);
+        auto fields = ParseForm(body);
+        for (const auto& [name, value] : req.params) fields.emplace(name, value);
+        if (auto it = fields.find("requestId"); it != fields.end()) call.requestId = it->second;
+        std::optional<std::string> args;
+        if (auto it = fields.find("args"); it != fields.end()) args = it->second;
+        answer(call, args, res);
+    });
     // One request per connection, so stopping does not wait for idle keep-alive connections.
     server_->set_keep_alive_max_count(1);
     server_->set_payload_max_length(kMaxBody);
-    server_->Get(".*", handle);
-    server_->Post(".*", handle);
     if (port == 0) {
         port_ = server_->bind_to_any_port("127.0.0.1");
     } else {
