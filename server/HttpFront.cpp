@@ -130,17 +130,15 @@ HttpFront::HttpFront(Handler handler, int port) : server_(std::make_unique<httpl
     server_->Post(".*", [answer, start](const httplib::Request& req, httplib::Response& res,
                                        const httplib::ContentReader& reader) {
         std::string body;
-        bool tooLarge = false;
-        reader([&](const char* data, size_t length) {
-            if (body.size() + length > kMaxBody) {
-                tooLarge = true;
-                return false;
-            }
-            body.append(data, length);
+        std::size_t received = 0;
+        // Read to the end even past the limit, so the client hears 413 instead of a reset connection.
+        const bool complete = reader([&](const char* data, size_t length) {
+            received += length;
+            if (received <= kMaxBody) body.append(data, length);
             return true;
         });
-        if (tooLarge) {
-            res.status = 413;
+        if (received > kMaxBody || !complete) {
+            res.status = received > kMaxBody ? 413 : 400;
             return;
         }
         Call call = start(req);
@@ -153,7 +151,8 @@ HttpFront::HttpFront(Handler handler, int port) : server_(std::make_unique<httpl
     });
     // One request per connection, so stopping does not wait for idle keep-alive connections.
     server_->set_keep_alive_max_count(1);
-    server_->set_payload_max_length(kMaxBody);
+    // Past this the library drops the connection; between kMaxBody and it, the body is drained for a 413.
+    server_->set_payload_max_length(kMaxBody * 4);
     if (port == 0) {
         port_ = server_->bind_to_any_port("127.0.0.1");
     } else {
