@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonLimits.h"
+
 #include "protocol/BaseResponse.h"
 #include "protocol/Storage.h"
 #include "server/ServiceContext.h"
@@ -41,7 +43,7 @@ std::map<std::string, SocialUser> LoadSocialUsers(const std::filesystem::path& c
     const auto file = content / "simulated" / "social_users.json";
     auto text = ReadContentFile(file);
     if (!text) return users;
-    auto json = nlohmann::json::parse(*text, nullptr, false);
+    auto json = engine::ParseBounded(engine::JsonKind::Table, *text);
     if (!json.is_array()) {
         std::cerr << "kestova-backend: " << file.string() << " is not a JSON array; no simulated users\n";
         return users;
@@ -112,7 +114,7 @@ void AddWelcomeNotices(Backend& backend, const std::filesystem::path& content) {
     const auto file = content / "backend" / "notices.json";
     auto text = ReadContentFile(file);
     if (!text) return;
-    auto json = nlohmann::json::parse(*text, nullptr, false);
+    auto json = engine::ParseBounded(engine::JsonKind::Table, *text);
     if (!json.is_array()) {
         std::cerr << "kestova-backend: " << file.string() << " is not a JSON array; no welcome notices\n";
         return;
@@ -141,7 +143,7 @@ Backend::Context::Context(BackendOptions givenOptions)
     if (!options.content.empty()) {
         const auto file = options.content / "bundles" / "config.assetbundle" / "server.json";
         auto text = ReadContentFile(file);
-        if (text && nlohmann::json::accept(*text)) {
+        if (text && !engine::ParseBounded(engine::JsonKind::Configuration, *text).is_discarded()) {
             gameConfig = *text;
         } else {
             std::cerr << "kestova-backend: no readable " << file.string() << "; game configuration is {}\n";
@@ -227,7 +229,7 @@ Answer Backend::Serve(const Call& call) {
 }
 
 std::string Backend::AddNotice(const Notice& notice) {
-    auto content = nlohmann::json::parse(notice.content, nullptr, false);
+    auto content = engine::ParseBounded(engine::JsonKind::Configuration, notice.content);
     if (!content.is_object()) throw std::invalid_argument("the content must be a JSON object");
     if (notice.content.size() > 16 * 1024) throw std::invalid_argument("the content is over 16 KB");
     if (!notice.receiverId.empty() && !IsValidPlayerId(notice.receiverId))

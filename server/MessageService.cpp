@@ -1,6 +1,8 @@
 // Message service: operator notices to players, and players' reports to support.
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonLimits.h"
+
 #include "protocol/BaseResponse.h"
 #include "protocol/Message.h"
 #include "server/ServiceContext.h"
@@ -53,7 +55,7 @@ Answer Send(Exchange& ex) {
         if (request.ReceiverId.value_or("") != "Admin") return ServerError::NoPermission;
         if (!request.Content || request.Content->size() > kMaxReport || !IsValidUtf8(*request.Content))
             return ServerError::InvalidParameter;
-        if (!nlohmann::json::parse(*request.Content, nullptr, false).is_object()) return ServerError::InvalidParameter;
+        if (!engine::ParseBounded(engine::JsonKind::Configuration, *request.Content).is_object()) return ServerError::InvalidParameter;
         auto name = PlayerName(request.PlayerName);
         if (!name || (request.Tag && (!IsValidUtf8(*request.Tag) || request.Tag->size() > 64)))
             return ServerError::InvalidParameter;
@@ -137,12 +139,12 @@ Answer ListReceived(Exchange& ex) {
             if (!message.MaxVersion->empty() && !version.empty() && CompareVersions(version, *message.MaxVersion) >= 0)
                 continue;
             // An operator notice that offers another player's saved game hands over that player's token.
-            auto content = nlohmann::json::parse(*message.Content, nullptr, false);
+            auto content = engine::ParseBounded(engine::JsonKind::Configuration, *message.Content);
             if (content.is_object()) {
                 if (content.contains("synchronizeId") && content["synchronizeId"].is_string())
                     offered.push_back(content["synchronizeId"].get<std::string>());
                 if (content.contains("code") && content["code"].is_string()) {
-                    auto code = nlohmann::json::parse(content["code"].get<std::string>(), nullptr, false);
+                    auto code = engine::ParseBounded(engine::JsonKind::Configuration, content["code"].get<std::string>());
                     if (code.is_object() && code.contains("playerId") && code["playerId"].is_string())
                         offered.push_back(code["playerId"].get<std::string>());
                 }

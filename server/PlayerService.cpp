@@ -1,6 +1,8 @@
 // Player base: registration, queries, saved-game copies and their restore and sync.
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonLimits.h"
+
 #include "protocol/BaseResponse.h"
 #include "protocol/PlayerBase.h"
 #include "server/ServiceContext.h"
@@ -64,7 +66,7 @@ Answer Query(Exchange& ex) {
 Answer Upload(Exchange& ex) {
     return Respond<PB::UpdateGameDataRequest, BaseResponse>(ex, [&](auto& request, auto&) {
         if (!request.Data || !IsValidUtf8(*request.Data)) return ServerError::InvalidParameter;
-        auto data = nlohmann::json::parse(*request.Data, nullptr, false);
+        auto data = engine::ParseBounded(engine::JsonKind::SavedGame, *request.Data);
         if (!data.is_object()) return ServerError::InvalidParameter;
         auto name = PlayerName(request.PlayerName);
         if (!name) return ServerError::InvalidParameter;

@@ -116,6 +116,8 @@ TEST_F(PlayerBase, CopiesAndQueries) {
         {"not JSON", "{", ServerError::InvalidParameter},
         {"JSON but not an object", "[1,2]", ServerError::InvalidParameter},
         {"bad UTF-8", "{\"a\":\"\xFF\"}", ServerError::InvalidParameter},
+        {"nested past the bound", "{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}",
+         ServerError::InvalidParameter},
         {"an object", R"({"level":12})", ServerError::None},
     };
     for (const Case& c : uploads) {
