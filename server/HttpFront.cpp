@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <cctype>
 #include <iostream>
 #include <stdexcept>
@@ -159,8 +160,12 @@ HttpFront::HttpFront(Handler handler, int port) : server_(std::make_unique<httpl
         port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
     }
     if (port_ <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    while (!server_->is_running()) std::this_thread::yield();
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    thread_ = std::thread([this, ended] {
+        server_->listen_after_bind();
+        ended->store(true);
+    });
+    while (!server_->is_running() && !ended->load()) std::this_thread::yield();
 }
 
 HttpFront::~HttpFront() {

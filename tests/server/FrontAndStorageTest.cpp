@@ -94,7 +94,9 @@ TEST_F(Front, TimeAndConfiguration) {
     EXPECT_EQ(ticks, kStartTicks);
     auto config = client.Get("/container/gameconfig/101?requestId=2");
     ASSERT_TRUE(config);
-    std::ifstream shipped(std::string(std::getenv("KESTOVA_CONTENT_DIR")) + "/bundles/config.assetbundle/server.json");
+    const char* content = std::getenv("KESTOVA_CONTENT_DIR");
+    ASSERT_NE(content, nullptr) << "run under ctest, which names the content folder";
+    std::ifstream shipped(std::string(content) + "/bundles/config.assetbundle/server.json");
     EXPECT_EQ(config->body, std::string(std::istreambuf_iterator<char>(shipped), {}));
 }
 
