@@ -14,7 +14,7 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* AppUsage() {
-    return "usage: kestova [--headless] [--frames N] [--seed S] [--content DIR] [--screenshot OUT.png] [--level N]";
+    return "usage: kestova [--headless] [--frames N] [--seed S] [--content DIR] [--screenshot OUT.png] [--level N] [--backend URL]";
 }
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args) {
@@ -41,6 +41,10 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         } else if (a == "--level") {
             if (!value(v) || !ParseNumber(v, o.level) || o.level < 1)
                 return {std::nullopt, "--level needs a level number, 1 or more"};
+        } else if (a == "--backend") {
+            if (!value(o.backend) || !(o.backend.starts_with("http://") || o.backend.starts_with("https://")) ||
+                o.backend.find_first_of(" ?#") != std::string::npos)
+                return {std::nullopt, "--backend needs an http:// or https:// address"};
         } else if (a == "--content") {
             if (!value(o.contentDir)) return {std::nullopt, "--content needs a folder"};
         } else {

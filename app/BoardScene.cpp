@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "app/BackendOption.h"
 #include "app/SdlLifecycle.h"
 #include "board/boosters/standin/RulesPlayScene.h"
 #include "board/engine/BoardSprite.h"
@@ -117,6 +118,7 @@ engine::Camera& AddCamera(engine::World& world, const char* name, uint32_t mask)
 
 int RunBoardScene(const AppOptions& options) {
     engine::World world(engine::WorldOptions{options.seed, nullptr});
+    PointAtBackend(options);
     const bool offscreen = !options.screenshotPath.empty();
     auto backend = engine::SdlBackend::Create({"Kestova", kWindowSize, offscreen});
     if (!backend) return 1;

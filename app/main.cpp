@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/BackendOption.h"
 #include "app/BoardScene.h"
 #include "app/StandInScreens.h"
 #include "engine/core/FrameDriver.h"
@@ -15,6 +16,7 @@ namespace {
 
 int RunHeadless(const kestova::app::AppOptions& o) {
     engine::World world(engine::WorldOptions{o.seed, nullptr});
+    kestova::app::PointAtBackend(o);
     world.RaiseStart();
     engine::RunFrames(world, o.frames);
     world.RaiseQuit();

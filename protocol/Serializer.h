@@ -1,6 +1,7 @@
 // The wire codec: writes records as protocol-buffers bytes and reads them back, one routine per field kind.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -116,6 +117,10 @@ std::string EncodeToString(const T& value) {
     return bytes;
 }
 
+// Bounds of one decode: list entries, array elements and strings read, and the bytes they take in memory.
+constexpr std::size_t kMaxDecodedEntries = std::size_t{1} << 20;
+constexpr std::size_t kMaxDecodedBytes = std::size_t{64} << 20;
+
 // Reading. Each routine leaves a message in error and returns false when the input does not fit.
 class Reader {
 public:
@@ -144,12 +149,14 @@ private:
                     " does not fit the field");
     }
 
-    // Reads a length prefix and checks it against what is left of the enclosing input.
+    // Reads a length prefix and checks it against what is left of the enclosing input. The whole 64-bit
+    // varint is read: cutting it to 32 bits would turn 2^32 + 3 into 3.
     bool ReadLength(int wireType, int& length, std::string_view field) {
         if (wireType != kLengthDelimited) return WrongWireType(field, wireType);
-        std::uint32_t raw = 0;
-        if (!in_.ReadVarint32(&raw)) return Fail(std::string(field) + ": malformed or truncated length");
-        if (raw > static_cast<std::uint32_t>(in_.BytesUntilLimit())) {
+        std::uint64_t raw = 0;
+        if (!in_.ReadVarint64(&raw)) return Fail(std::string(field) + ": malformed or truncated length");
+        if (raw > static_cast<std::uint64_t>(INT32_MAX) ||
+            raw > static_cast<std::uint64_t>(in_.BytesUntilLimit())) {
             return Fail(std::string(field) + ": length " + std::to_string(raw) +
                         " runs past the end of the input");
         }
@@ -157,9 +164,25 @@ private:
         return true;
     }
 
+    // What one decode may build, so a few input bytes cannot grow into gigabytes of records.
+    bool Spend(std::size_t bytes, std::string_view field) {
+        ++entries_;
+        built_ += bytes;
+        if (entries_ > kMaxDecodedEntries) {
+            return Fail(std::string(field) + ": more than " + std::to_string(kMaxDecodedEntries) +
+                        " entries in one record");
+        }
+        if (built_ > kMaxDecodedBytes) {
+            return Fail(std::string(field) + ": the record would take more than " +
+                        std::to_string(kMaxDecodedBytes) + " bytes");
+        }
+        return true;
+    }
+
     bool ReadString(int wireType, std::string& value, std::string_view field) {
         int length = 0;
         if (!ReadLength(wireType, length, field)) return false;
+        if (!Spend(static_cast<std::size_t>(length), field)) return false;
         if (!in_.ReadString(&value, length)) return Fail(std::string(field) + ": truncated string");
         return true;
     }
@@ -220,6 +243,8 @@ private:
         } else if constexpr (requires { typename T::value_type; } && !Shared::IsProtoList<T>::value) {
             // Arrays append: a field repeated later in the input adds to what is already held.
             typename T::value_type::value_type element{};
+            if (!Spend(sizeof(typename T::value_type::value_type) + sizeof(typename T::value_type), field))
+                return false;
             if (!ReadElement(wireType, element, field)) return false;
             if (!value) value.emplace();
             value->push_back(std::move(element));
@@ -236,6 +261,7 @@ private:
     bool ReadListField(int number, int wireType, Shared::ProtoList<E>& list, std::string_view field) {
         if (number == 1) {
             E element{};
+            if (!Spend(sizeof(E), field)) return false;
             if (!ReadElement(wireType, element, field)) return false;
             list.InternalData.push_back(std::move(element));
             return true;
@@ -250,6 +276,10 @@ private:
                     in_.PopLimit(limit);
                     return Fail(std::string(field) + ": malformed packed flags");
                 }
+                if (!Spend(1, field)) {
+                    in_.PopLimit(limit);
+                    return false;
+                }
                 list.InternalNull.push_back(flag != 0);
             }
             in_.PopLimit(limit);
@@ -257,11 +287,20 @@ private:
         }
         bool flag = false;
         if (!ReadField(wireType, flag, field)) return false;
+        if (!Spend(1, field)) return false;
         list.InternalNull.push_back(flag);
         return true;
     }
 
     bool SkipUnknown(std::uint32_t key) {
+        if ((key & 7) == kLengthDelimited) {
+            // Checked here: the library's skip cuts the length to 32 bits.
+            int length = 0;
+            if (!ReadLength(kLengthDelimited, length, ": unknown field " + std::to_string(key >> 3)))
+                return false;
+            if (!in_.Skip(length)) return Fail(": unknown field " + std::to_string(key >> 3) + " is truncated");
+            return true;
+        }
         if (!WireFormat::SkipField(&in_, key)) {
             return Fail(": unknown field " + std::to_string(key >> 3) + " is malformed or truncated");
         }
@@ -270,6 +309,8 @@ private:
 
     CodedInputStream& in_;
     std::string& error_;
+    std::size_t entries_ = 0;
+    std::size_t built_ = 0;
 };
 
 template <class T>

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "framework/PlatformHelper.h"
+#include "framework/PlayerPrefsHelper.h"
 #include "framework/StringExtension.h"
 
 namespace kestova {
@@ -19,6 +20,101 @@ std::string Trim(std::string part) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::size_t kMaxTokens = 64;
+constexpr std::size_t kMaxTokenText = 128;
+
+bool IsTokenText(std::string_view text) {
+    if (text.empty() || text.size() > kMaxTokenText) return false;
+    for (char c : text) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                        c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// "a=x;b=y", each entry perhaps behind "tokens:"; anything else in the text is skipped.
+std::vector<std::pair<std::string, std::string>> TokenPairs(std::string_view text) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    while (!text.empty()) {
+        const auto end = text.find(';');
+        std::string_view entry = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (entry.starts_with("tokens:")) entry.remove_prefix(7);
+        const auto equals = entry.find('=');
+        if (equals == std::string_view::npos) continue;
+        const auto id = entry.substr(0, equals);
+        const auto token = entry.substr(equals + 1);
+        if (IsTokenText(id) && IsTokenText(token)) pairs.emplace_back(std::string(id), std::string(token));
+    }
+    return pairs;
+}
+
+}  // namespace
+
+LocalConfig ApiHelper::SettingsFor(const std::string& root, LocalConfig base) {
+    const std::string container = PathCombine({root, "container"});
+    base.SyncTimeServer = container + "/synctime";
+    base.GameConfigServer = container + "/gameconfig";
+    base.TeamServer = container + "/club";
+    base.MessageServer = container + "/message";
+    base.PlayerBaseServer = container + "/playerbase";
+    base.StorageServer = container + "/storage";
+    return base;
+}
+
+const std::map<std::string, std::string>& ApiHelper::Tokens() {
+    if (!tokens_) {
+        tokens_.emplace();
+        for (auto& [id, token] : TokenPairs(PlayerPrefsHelper::GetString(kTokensKey))) {
+            if (tokens_->size() >= kMaxTokens) break;
+            (*tokens_)[id] = token;
+        }
+    }
+    return *tokens_;
+}
+
+std::optional<std::string> ApiHelper::Token(const std::string& playerId) {
+    const auto& tokens = Tokens();
+    auto it = tokens.find(playerId);
+    if (it == tokens.end()) return std::nullopt;
+    return it->second;
+}
+
+void ApiHelper::KeepTokens(const std::string& extraState) {
+    if (!extraState.starts_with("tokens:")) return;
+    Tokens();
+    bool changed = false;
+    for (auto& [id, token] : TokenPairs(extraState)) {
+        auto it = tokens_->find(id);
+        if (it != tokens_->end() && it->second == token) continue;
+        if (it == tokens_->end() && tokens_->size() >= kMaxTokens) {
+            engine::LogWarning("back-end tokens: too many players; " + id + " not kept");
+            continue;
+        }
+        (*tokens_)[id] = token;
+        changed = true;
+    }
+    if (!changed) return;
+    std::string text;
+    for (const auto& [id, token] : *tokens_) text += (text.empty() ? "" : ";") + id + "=" + token;
+    PlayerPrefsHelper::SetString(kTokensKey, text);
+    PlayerPrefsHelper::Store().Save();
+}
+
+engine::HttpHeaders ApiHelper::Headers() {
+    engine::HttpHeaders headers;
+    std::string joined;
+    for (const auto& [id, token] : Tokens()) joined += (joined.empty() ? "" : ";") + id + "=" + token;
+    if (!joined.empty()) headers.emplace_back(kTokensHeader, joined);
+    if (socialProvider_) {
+        if (auto social = socialProvider_(); social && !social->empty()) headers.emplace_back(kSocialHeader, *social);
+    }
+    return headers;
+}
 
 void ApiHelper::Awake() {
     Configure({}, requestTimeout_);
@@ -115,6 +211,7 @@ void ApiHelper::Send(bool post, const std::string& baseUrl, std::optional<int> c
     }
     engine::RequestOptions options;
     options.totalTimeout = requestTimeout_;
+    options.headers = Headers();
     auto done = [this, identity, receive = std::move(receive)](const engine::WebRequest& request) {
         // Released first, so the callback may send the same call again.
         running_.erase(identity);

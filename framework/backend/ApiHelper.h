@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -65,6 +66,20 @@ public:
     // The service addresses: the local settings asset unless replaced.
     const LocalConfig& settings();
     void UseSettings(LocalConfig settings) { settings_ = std::make_shared<LocalConfig>(std::move(settings)); }
+    // The given addresses with the six services under root ("http://127.0.0.1:8080/container/club", ...).
+    static LocalConfig SettingsFor(const std::string& root, LocalConfig base);
+
+    // Per-player tokens the back-end handed over ("tokens:<id>=<token>" in a reply's ExtraState); kept in
+    // the key-value entry below, apart from the uploaded saved game, and sent with every request.
+    static constexpr const char* kTokensKey = "_BackendTokens";
+    static constexpr const char* kTokensHeader = "Kestova-Tokens";
+    static constexpr const char* kSocialHeader = "Kestova-Social";
+    std::optional<std::string> Token(const std::string& playerId);
+    void KeepTokens(const std::string& extraState);
+    // "<userId>=<token>" of the signed-in social user, or nothing; registered by the social client.
+    void SetSocialTokenProvider(std::function<std::optional<std::string>()> provider) {
+        socialProvider_ = std::move(provider);
+    }
 
 protected:
     void Awake() override;
@@ -90,18 +105,23 @@ private:
         }
     }
 
+    const std::map<std::string, std::string>& Tokens();
+    engine::HttpHeaders Headers();
+
     template <class T>
-    static Receive Typed(bool post, TypedCallback<T> callback) {
-        return [post, callback = std::move(callback)](const engine::WebRequest* request) {
-            if (!callback) return;
+    Receive Typed(bool post, TypedCallback<T> callback) {
+        return [this, post, callback = std::move(callback)](const engine::WebRequest* request) {
             if (!request || !request->IsDone() || request->isNetworkError() || request->bytes().empty()) {
-                Notify([&] { callback(false, std::nullopt); });
+                if (callback) Notify([&] { callback(false, std::nullopt); });
                 return;
             }
             std::optional<T> reply = Zandrell::ProtoData::ProtoDataUtility::Deserialize<T>(
                 std::span<const std::uint8_t>(request->bytes()), [&](std::string_view message) {
                     engine::LogError("back-end reply from " + request->url() + ": " + std::string(message));
                 });
+            // Tokens arrive with failures too (a first request refused for another reason still registers).
+            if (reply && reply->ExtraState) KeepTokens(*reply->ExtraState);
+            if (!callback) return;
             if (!reply) {
                 Notify([&] { callback(false, std::nullopt); });
             } else if (reply->GetErrorCode() == kSuccess) {
@@ -116,6 +136,8 @@ private:
     }
 
     std::shared_ptr<LocalConfig> settings_;
+    std::optional<std::map<std::string, std::string>> tokens_;
+    std::function<std::optional<std::string>()> socialProvider_;
     std::unique_ptr<engine::HttpClient> http_;
     engine::Subscription poll_;
     std::chrono::milliseconds requestTimeout_{30'000};

@@ -16,6 +16,11 @@ TEST(AppOptionsTest, ParsesTheScriptsCommandLines) {
     EXPECT_EQ(r.options->seed, 42u);
     EXPECT_TRUE(r.options->seedGiven);
     EXPECT_EQ(r.options->contentDir, "/x/content");
+    EXPECT_TRUE(r.options->backend.empty());
+
+    auto local = ParseAppOptions({"--backend", "http://127.0.0.1:4123"});
+    ASSERT_TRUE(local.options) << local.error;
+    EXPECT_EQ(local.options->backend, "http://127.0.0.1:4123");
 
     auto windowed = ParseAppOptions({"--content", "c"});
     ASSERT_TRUE(windowed.options);
@@ -26,6 +31,7 @@ TEST(AppOptionsTest, ParsesTheScriptsCommandLines) {
 
 TEST(AppOptionsTest, RefusesBadArguments) {
     const std::vector<std::vector<std::string>> bad = {
+        {"--backend"}, {"--backend", "127.0.0.1:4000"}, {"--backend", "file:///etc"}, {"--backend", "http://a b"},
         {"--frames"},      {"--frames", "ten"}, {"--frames", "-1"}, {"--seed", "-3"},
         {"--seed", "12x"}, {"--headless"},      {"--content"},      {"--fast"},
     };

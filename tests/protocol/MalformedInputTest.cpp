@@ -57,6 +57,12 @@ const std::vector<Malformed>& MalformedReplies() {
         {"known int32 sent length-delimited", {0x0A, 0x01, 0x01}},
         {"known record sent as varint", {0xB0, 0x06, 0x01}},
         {"wrong wire type deep inside", {0xB2, 0x06, 0x06, 0x5A, 0x04, 0x0A, 0x02, 0x10, 0x01}},
+        // Lengths read as 32 bits would wrap: 2^32 + 3 into a 3-byte string, 2^40 into an empty entry.
+        {"string length 2^32 + 3", {0x1A, 0x83, 0x80, 0x80, 0x80, 0x10, 0x61, 0x62, 0x63}},
+        {"list entry claiming 2^40 bytes inside a 7-byte wrapper",
+         {0xBA, 0x06, 0x07, 0x0A, 0x80, 0x80, 0x80, 0x80, 0x80, 0x20}},
+        {"unknown bytes claiming 2^32 + 1", {0xA2, 0x1F, 0x81, 0x80, 0x80, 0x80, 0x10, 0x00}},
+        {"length beyond 31 bits", {0x1A, 0x80, 0x80, 0x80, 0x80, 0x08}},
     };
     return cases;
 }
@@ -96,6 +102,26 @@ TEST(MalformedInput, SegmentOutsideTheArrayFails) {
     EXPECT_EQ(empty->ErrorCode, 0);
     // The segment's limit holds even when the bytes after it would complete the field.
     EXPECT_FALSE(ProtoDataUtility::Deserialize<ProtoData::BaseResponse>(span, 0, 1, sink));
+}
+
+TEST(MalformedInput, AmplifyingInputFailsInsteadOfExhaustingMemory) {
+    namespace Club = ProtoData::Club;
+    // Empty entries cost two bytes each on the wire and a whole record each in memory.
+    Bytes clubs = Repeat({0x0A, 0x00}, 1 << 20);
+    std::string logged;
+    auto sink = [&logged](std::string_view message) { logged = message; };
+    EXPECT_FALSE(ProtoDataUtility::Deserialize<ProtoData::Shared::ProtoList<Club::Club>>(
+        std::span<const std::uint8_t>(clubs), sink));
+    EXPECT_NE(logged.find("more than"), std::string::npos) << logged;
+
+    Bytes flags = Repeat({0x10, 0x01}, (1 << 20) + 1);
+    EXPECT_FALSE(ProtoDataUtility::Deserialize<ProtoData::Shared::ProtoList<Club::Member>>(
+        std::span<const std::uint8_t>(flags), sink));
+
+    // Repeated array elements nested inside list entries count towards the same bound.
+    Bytes ids = Repeat({0xCA, 0x06, 0x00}, (1 << 20) + 1);
+    EXPECT_FALSE(ProtoDataUtility::Deserialize<ProtoData::PlayerBase::QueryInfoRequest>(
+        std::span<const std::uint8_t>(ids), sink));
 }
 
 TEST(MalformedInput, ManyEntriesDecodeWithoutTrouble) {

@@ -113,4 +113,22 @@ TEST(Protocat, BadInputExitsTwoWithAMessage) {
     }
 }
 
+// Input that cannot be read and output that cannot be written are failures too, never an abort or a 0.
+TEST(Protocat, UnreadableInputAndFullDiskExitTwo) {
+    const std::string tool = KESTOVA_PROTOCAT;
+    const std::string cases[] = {
+        tool + " decode Zandrell.ProtoData.BaseResponse < /",
+        tool + " encode Zandrell.ProtoData.BaseResponse < /",
+        tool + " decode Zandrell.ProtoData.BaseResponse <&-",
+        tool + " list > /dev/full",
+        "printf '\\010\\001' | " + tool + " decode Zandrell.ProtoData.BaseResponse > /dev/full",
+    };
+    for (const std::string& command : cases) {
+        SCOPED_TRACE(command);
+        int status = std::system(("(" + command + ") 2>/dev/null").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+    }
+}
+
 }  // namespace

@@ -2,9 +2,13 @@
 //   protocat encode Zandrell.ProtoData.Club.CreateRequest < in.json > out.bin
 //   protocat decode Zandrell.ProtoData.Club.CreateResponse < in.bin
 // Bad input or usage exits 2 with a message on stderr.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,30 +34,48 @@ int Usage() {
         "Zandrell.ProtoData.Club.CreateRequest; protocat list prints them all)");
 }
 
-std::vector<std::uint8_t> ReadAll(std::istream& in) {
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// Standard input read directly: a folder or a closed descriptor is an error to report, not to abort on.
+std::optional<std::vector<std::uint8_t>> ReadAll() {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got == 0) return bytes;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+}
+
+int Written() {
+    std::cout.flush();
+    return std::cout ? 0 : Fail("could not write the output");
 }
 
 int Encode(const RecordCodec& codec) {
-    JsonValue json = JsonValue::parse(std::cin, nullptr, false);
+    auto input = ReadAll();
+    if (!input) return Fail(std::string("could not read the input: ") + std::strerror(errno));
+    JsonValue json = JsonValue::parse(input->begin(), input->end(), nullptr, false);
     if (json.is_discarded()) return Fail("input is not valid JSON");
     std::string error;
     auto bytes = codec.encode(json, error);
     if (!bytes) return Fail(error);
     std::cout.write(reinterpret_cast<const char*>(bytes->data()),
                     static_cast<std::streamsize>(bytes->size()));
-    std::cout.flush();
-    return std::cout ? 0 : Fail("could not write the output");
+    return Written();
 }
 
 int Decode(const RecordCodec& codec) {
-    std::vector<std::uint8_t> bytes = ReadAll(std::cin);
+    auto bytes = ReadAll();
+    if (!bytes) return Fail(std::string("could not read the input: ") + std::strerror(errno));
     std::string error;
-    auto json = codec.decode(bytes, error);
+    auto json = codec.decode(*bytes, error);
     if (!json) return Fail(error);
     // Strings carry raw bytes; anything that is not UTF-8 is shown with replacement characters.
     std::cout << json->dump(2, ' ', false, JsonValue::error_handler_t::replace) << "\n";
-    return std::cout ? 0 : Fail("could not write the output");
+    return Written();
 }
 
 }  // namespace
@@ -63,7 +85,7 @@ int main(int argc, char** argv) {
     RecordRegistry registry;
     if (argc == 2 && std::string_view(argv[1]) == "list") {
         for (const RecordCodec& codec : registry.All()) std::cout << codec.name << "\n";
-        return 0;
+        return Written();
     }
     if (argc != 3) return Usage();
     std::string_view mode = argv[1];

@@ -3,6 +3,7 @@
 
 #include "protocol/BaseResponse.h"
 #include "protocol/PlayerBase.h"
+#include "framework/SingletonRegistry.h"
 #include "protocol/ProtoDataUtility.h"
 #include "tests/framework/backend/BackendFixture.h"
 
@@ -217,6 +218,99 @@ TEST_F(ApiHelperTest, ACallbackThatThrowsIsNotCalledAgain) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(flags, std::vector<bool>{true});
     EXPECT_TRUE(logs.Contains(engine::LogType::Error, "screen gone"));
+}
+
+
+std::string WithExtraState(int code, const std::string& extra) {
+    QueryPlayerIdResponse reply;
+    reply.ErrorCode = code;
+    reply.ExtraState = extra;
+    auto bytes = ProtoDataUtility::Serialize(reply);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Bytes Registration(const std::string& id) {
+    Zandrell::ProtoData::PlayerBase::RegisterRequest request;
+    request.PlayerInfo.emplace();
+    request.PlayerInfo->PlayerId = id;
+    return ProtoDataUtility::Serialize(request);
+}
+
+// The back-end hands a token with the first reply naming a new id; the client keeps it out of the saved
+// game and shows it with every later request, so that nobody else can act as that player.
+TEST_F(ApiHelperTest, TokensFromRepliesAreKeptAndSentBack) {
+    Outcome first, second;
+    ApiHelper::Get().HttpGet<QueryPlayerIdResponse>(Player(), 104, Registration("p-1"), Into(first));
+    ASSERT_TRUE(PumpUntil([&] { return first.called; }));
+    ASSERT_TRUE(first.ok);
+    auto token = ApiHelper::Get().Token("p-1");
+    ASSERT_TRUE(token);
+    EXPECT_EQ(PlayerPrefsHelper::GetString(ApiHelper::kTokensKey), "p-1=" + *token);
+
+    ApiHelper::Get().HttpGet<QueryPlayerIdResponse>(Player(), 104, Registration("p-1"), Into(second));
+    ASSERT_TRUE(PumpUntil([&] { return second.called; }));
+    EXPECT_TRUE(second.ok);
+    auto sent = server_.ReceivedOn("/container/playerbase/104");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].headers.count(ApiHelper::kTokensHeader), 0u);
+    EXPECT_EQ(sent[1].headers[ApiHelper::kTokensHeader], "p-1=" + *token);
+
+    // A new run reads them back from the key-value store.
+    SingletonRegistry::ResetAll();
+    SetUpClient();
+    EXPECT_EQ(ApiHelper::Get().Token("p-1"), token);
+}
+
+TEST_F(ApiHelperTest, TokensAreReadFromFailuresBeforeTheCallbackAndHostileOnesDropped) {
+    struct Case {
+        const char* what;
+        std::string extra;
+        std::optional<std::string> kept;
+    };
+    const Case cases[] = {
+        {"a refusal still carries the token", "tokens:a=t1", "t1"},
+        {"several entries", "tokens:b=t2;tokens:a=t3", "t3"},
+        {"another kind of state", "other:a=t9", "t3"},
+        {"a token with separators", "tokens:a=x y", "t3"},
+        {"an id too long", "tokens:" + std::string(200, 'a') + "=t", "t3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Script("/container/club/411", Reply::Bytes(WithExtraState(503, c.extra)));
+        std::optional<std::string> seen;
+        bool called = false;
+        ApiHelper::Get().HttpPost<QueryPlayerIdResponse>(
+            server_.Service("club"), 411, kMessage, [&](bool, std::optional<QueryPlayerIdResponse>) {
+                seen = ApiHelper::Get().Token("a");
+                called = true;
+            });
+        ASSERT_TRUE(PumpUntil([&] { return called; }));
+        EXPECT_EQ(seen, c.kept);
+    }
+    EXPECT_EQ(ApiHelper::Get().Token("b"), "t2");
+}
+
+TEST_F(ApiHelperTest, TheSocialProviderSignsEveryRequest) {
+    ApiHelper::Get().SetSocialTokenProvider([] { return std::optional<std::string>("100001=sim"); });
+    Outcome out;
+    ApiHelper::Get().HttpPost<QueryPlayerIdResponse>(Player(), 110, kMessage, Into(out));
+    ASSERT_TRUE(PumpUntil([&] { return out.called; }));
+    auto sent = server_.ReceivedOn("/container/playerbase/110");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].headers[ApiHelper::kSocialHeader], "100001=sim");
+}
+
+TEST(ApiHelperSettingsTest, ABackendRootMovesTheSixServices) {
+    LocalConfig base;
+    base.DownloadServerPath = "https://cdn.example/";
+    LocalConfig moved = ApiHelper::SettingsFor("http://127.0.0.1:4000/", base);
+    EXPECT_EQ(moved.SyncTimeServer, "http://127.0.0.1:4000/container/synctime");
+    EXPECT_EQ(moved.GameConfigServer, "http://127.0.0.1:4000/container/gameconfig");
+    EXPECT_EQ(moved.TeamServer, "http://127.0.0.1:4000/container/club");
+    EXPECT_EQ(moved.MessageServer, "http://127.0.0.1:4000/container/message");
+    EXPECT_EQ(moved.PlayerBaseServer, "http://127.0.0.1:4000/container/playerbase");
+    EXPECT_EQ(moved.StorageServer, "http://127.0.0.1:4000/container/storage");
+    EXPECT_EQ(moved.DownloadServerPath, "https://cdn.example/");
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ protected:
     void SetUp() override {
         FreshStateFixture::SetUp();
         engine::Folders::Instance().SetPersistentDataPath(folder_.path());
+        SetUpClient();
+    }
+    // Points a fresh client at the test server.
+    void SetUpClient() {
         LocalConfig addresses;
         addresses.SyncTimeServer = server_.Service("synctime");
         addresses.GameConfigServer = server_.Service("gameconfig");

@@ -1,11 +1,15 @@
 #include "tests/support/backend/BackendTestServer.h"
 
-#include <httplib.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "protocol/BaseResponse.h"
 #include "protocol/ProtoDataUtility.h"
+#include "server/Backend.h"
+#include "server/HttpFront.h"
 
 namespace kestova::testing {
 
@@ -25,39 +29,6 @@ struct BackendTestServer::State {
 
 namespace {
 
-std::string PercentDecode(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i] == '+' ? ' ' : text[i];
-        }
-    }
-    return out;
-}
-
-// The bytes themselves, not text: the framework's decoder is for UTF-8 texts.
-std::optional<std::string> Base64Bytes(const std::string& text) {
-    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (char c : text) {
-        if (c == '=') break;
-        const auto at = alphabet.find(c);
-        if (at == std::string::npos) return std::nullopt;
-        bits = (bits << 6) | static_cast<std::uint32_t>(at);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out += static_cast<char>((bits >> count) & 0xff);
-        }
-    }
-    return out;
-}
-
 std::string TicksBytes(std::int64_t ticks) {
     std::string bytes(8, '\0');
     auto value = static_cast<std::uint64_t>(ticks);
@@ -74,79 +45,85 @@ std::string Encoded(std::int32_t code) {
 
 }  // namespace
 
-BackendTestServer::BackendTestServer()
-    : server_(std::make_unique<httplib::Server>()), state_(std::make_shared<State>()) {
-    auto handle = [state = state_](const httplib::Request& req, httplib::Response& res) {
+BackendTestServer::BackendTestServer() : state_(std::make_shared<State>()) {
+    static std::atomic<int> instances{0};
+    folder_ = std::filesystem::temp_directory_path() /
+              ("kestova-test-backend-" + std::to_string(::getpid()) + "-" + std::to_string(++instances));
+    std::filesystem::create_directories(folder_);
+    server::BackendOptions options;
+    options.database = folder_ / "backend.db";
+    if (const char* content = std::getenv("KESTOVA_CONTENT_DIR")) options.content = content;
+    backend_ = std::make_unique<server::Backend>(std::move(options));
+
+    auto handle = [state = state_, backend = backend_.get()](const server::Call& call) {
         Received in;
-        in.method = req.method;
-        in.path = req.path;
-        for (const auto& [name, value] : req.headers) in.headers[name] = value;
-        if (req.has_param("requestId")) in.requestId = req.get_param_value("requestId");
-        if (req.has_param("args")) {
-            std::string text = req.get_param_value("args");
-            // A form escapes the already escaped text once more.
-            if (req.method == "POST") text = PercentDecode(text);
-            if (auto decoded = Base64Bytes(text)) {
-                in.hasArgs = true;
-                in.args = *decoded;
-            }
-        }
+        in.method = call.method;
+        in.path = call.path;
+        in.headers = call.headers;
+        in.requestId = call.requestId;
+        in.hasArgs = call.hasArgs;
+        in.args = call.args;
         std::optional<Reply> scripted;
         {
             std::lock_guard guard(state->lock);
             state->received.push_back(in);
-            auto it = state->scripted.find(req.path);
+            auto it = state->scripted.find(call.path);
             if (it != state->scripted.end() && !it->second.empty()) {
                 scripted = it->second.front();
                 it->second.pop_front();
             }
         }
+        server::Answer answer;
         if (scripted) {
             if (scripted->delay.count() > 0) std::this_thread::sleep_for(scripted->delay);
             if (scripted->kind == Reply::Kind::CloseConnection) {
-                // Promise a body, then drop the connection without it.
-                res.set_content_provider(64, "application/octet-stream",
-                                         [](size_t, size_t, httplib::DataSink&) { return false; });
-                return;
+                answer.dropConnection = true;
+                return answer;
             }
-            res.status = scripted->status;
-            res.set_content(scripted->body, "application/octet-stream");
-            return;
+            answer.status = scripted->status;
+            answer.body = scripted->body;
+            return answer;
         }
-        std::lock_guard guard(state->lock);
-        if (req.path == "/container/synctime") {
-            res.set_content(TicksBytes(state->ticks), "application/octet-stream");
-        } else if (req.path == "/container/gameconfig/101") {
-            res.set_content(state->gameConfig, "application/json");
-        } else if (req.path == "/container/storage/101") {
-            const std::vector<std::uint8_t> bytes(in.args.begin(), in.args.end());
-            auto row = ProtoDataUtility::Deserialize<TableWriteRequest>(std::span<const std::uint8_t>(bytes));
-            if (!row) {
-                res.set_content(Encoded(0), "application/octet-stream");
-                return;
+        {
+            std::lock_guard guard(state->lock);
+            if (call.path == "/container/synctime") {
+                answer.body = TicksBytes(state->ticks);
+                return answer;
             }
-            if (state->storageCode == 1) state->rows.push_back(*row);
-            res.set_content(Encoded(state->storageCode), "application/octet-stream");
-        } else if (auto it = state->served.find(req.path); it != state->served.end()) {
-            res.status = it->second.first;
-            res.set_content(it->second.second, "application/octet-stream");
-        } else {
-            res.status = 404;
+            if (call.path == "/container/gameconfig/101") {
+                answer.body = state->gameConfig;
+                answer.contentType = "application/json";
+                return answer;
+            }
+            if (call.path == "/container/storage/101") {
+                const std::vector<std::uint8_t> bytes(in.args.begin(), in.args.end());
+                auto row = ProtoDataUtility::Deserialize<TableWriteRequest>(std::span<const std::uint8_t>(bytes));
+                if (!row) {
+                    answer.body = Encoded(0);
+                    return answer;
+                }
+                if (state->storageCode == 1) state->rows.push_back(*row);
+                answer.body = Encoded(state->storageCode);
+                return answer;
+            }
+            if (auto it = state->served.find(call.path); it != state->served.end()) {
+                answer.status = it->second.first;
+                answer.body = it->second.second;
+                return answer;
+            }
         }
+        // Everything else: the real services on this server's own database.
+        return backend->Serve(call);
     };
-    // One request per connection, so stopping does not wait for idle keep-alive connections.
-    server_->set_keep_alive_max_count(1);
-    server_->Get(".*", handle);
-    server_->Post(".*", handle);
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("test server: no free port");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    front_ = std::make_unique<server::HttpFront>(std::move(handle));
+    port_ = front_->port();
 }
 
 BackendTestServer::~BackendTestServer() {
-    server_->stop();
-    if (thread_.joinable()) thread_.join();
+    front_.reset();
+    backend_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
 }
 
 std::string BackendTestServer::Root() const {

@@ -1,9 +1,11 @@
-// A small back-end for tests: time, game configuration, storage writes and scripted replies over real HTTP.
+// A back-end for tests over real HTTP: scripted faults, settable time, configuration and storage, and the
+// real services behind them.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,9 +15,10 @@
 
 #include "protocol/Storage.h"
 
-namespace httplib {
-class Server;
-}
+namespace kestova::server {
+class Backend;
+class HttpFront;
+}  // namespace kestova::server
 
 namespace kestova::testing {
 
@@ -62,6 +65,8 @@ public:
     // Replies queued for a path ("/container/storage/101"); once used up the built-in answer returns.
     void Script(const std::string& path, Reply reply);
     // Any path not handled by the built-in services answers this body (a file, a gateway reply).
+    // Unscripted, unserved calls to the player base, message and club services reach the real services
+    // on a temporary database of this server's own.
     void Serve(const std::string& path, std::string body, int status = 200);
 
     void SetServerTicks(std::int64_t ticks);
@@ -76,9 +81,10 @@ public:
 
 private:
     struct State;
-    std::unique_ptr<httplib::Server> server_;
     std::shared_ptr<State> state_;
-    std::thread thread_;
+    std::filesystem::path folder_;
+    std::unique_ptr<server::Backend> backend_;
+    std::unique_ptr<server::HttpFront> front_;
     int port_ = 0;
 };
 

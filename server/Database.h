@@ -1,0 +1,106 @@
+// The back-end's one SQLite file: schema, bound statements and transactions.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kestova::server {
+
+// A storage failure: the request that met it answers 500 and its transaction is rolled back.
+class StorageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The file holds a schema newer than this program knows; it is left untouched.
+class NewerSchemaError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Statement {
+public:
+    Statement(sqlite3* db, std::string_view sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Binds the values in order to the parameters ?1, ?2, ...
+    template <class... Values>
+    Statement& Bind(const Values&... values) {
+        int index = 0;
+        (BindOne(++index, values), ...);
+        return *this;
+    }
+    // True while a row is available.
+    bool Step();
+    // Runs a statement that returns no rows.
+    void Run() {
+        while (Step()) {
+        }
+    }
+
+    std::string Text(int column) const;
+    std::int64_t Int(int column) const;
+    bool IsNull(int column) const;
+
+private:
+    void BindOne(int index, std::string_view value);
+    void BindOne(int index, const std::string& value) { BindOne(index, std::string_view(value)); }
+    void BindOne(int index, const char* value) { BindOne(index, std::string_view(value)); }
+    void BindOne(int index, std::int64_t value);
+    void BindOne(int index, std::int32_t value) { BindOne(index, static_cast<std::int64_t>(value)); }
+    void BindOne(int index, bool value) { BindOne(index, static_cast<std::int64_t>(value ? 1 : 0)); }
+    void BindOne(int index, const std::optional<std::string>& value);
+
+    sqlite3* db_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+class Database {
+public:
+    static constexpr int kSchemaVersion = 1;
+
+    // Opens or creates the file. A file that is not a back-end database is moved aside to
+    // "<file>.corrupt" and a fresh one starts; a newer schema throws NewerSchemaError.
+    explicit Database(const std::filesystem::path& file);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    Statement Prepare(std::string_view sql) { return Statement(db_, sql); }
+    void Execute(std::string_view sql);
+    std::int64_t Changes() const;
+    const std::filesystem::path& file() const { return file_; }
+
+    // One state change: committed on Commit, rolled back when left without it.
+    class Transaction {
+    public:
+        explicit Transaction(Database& db);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void Commit();
+
+    private:
+        Database& db_;
+        bool done_ = false;
+    };
+
+private:
+    bool OpenAndMigrate();
+    void Close();
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace kestova::server

@@ -1,0 +1,188 @@
+#include "server/ServiceContext.h"
+
+namespace kestova::server {
+
+namespace {
+
+// "a=x;b=y" into pairs; an optional "tokens:" before an entry is skipped.
+std::vector<std::pair<std::string, std::string>> ParsePairs(std::string_view text) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    while (!text.empty() && pairs.size() < 64) {
+        const auto end = text.find(';');
+        std::string_view entry = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+        if (entry.starts_with("tokens:")) entry.remove_prefix(7);
+        const auto equals = entry.find('=');
+        if (equals == std::string_view::npos) continue;
+        pairs.emplace_back(std::string(entry.substr(0, equals)), std::string(entry.substr(equals + 1)));
+    }
+    return pairs;
+}
+
+}  // namespace
+
+std::optional<std::string> Exchange::PresentedToken(std::string_view playerId) const {
+    auto header = call.Header("Kestova-Tokens");
+    if (!header) return std::nullopt;
+    for (auto& [id, token] : ParsePairs(*header))
+        if (id == playerId) return token;
+    return std::nullopt;
+}
+
+std::optional<std::string> Exchange::ProvenSocialId() const {
+    auto header = call.Header("Kestova-Social");
+    if (!header) return std::nullopt;
+    auto pairs = ParsePairs(*header);
+    if (pairs.size() != 1) return std::nullopt;
+    auto user = context.socialUsers.find(pairs[0].first);
+    if (user == context.socialUsers.end() || user->second.token != pairs[0].second) return std::nullopt;
+    return user->first;
+}
+
+std::int32_t Exchange::Authorize(const std::optional<std::string>& playerId) {
+    if (!playerId || !IsValidPlayerId(*playerId)) return ServerError::InvalidParameter;
+    if (*playerId == "Admin") return ServerError::NoPermission;
+    Database& db = context.db;
+    Database::Transaction transaction(db);
+    Statement known = db.Prepare("SELECT token, token_shown FROM players WHERE player_id = ?1");
+    known.Bind(*playerId);
+    if (!known.Step()) {
+        const std::string token = context.NewId();
+        db.Prepare("INSERT INTO players (player_id, token, created) VALUES (?1, ?2, ?3)")
+            .Bind(*playerId, token, Now())
+            .Run();
+        transaction.Commit();
+        handOut.emplace_back(*playerId, token);
+        return ServerError::None;
+    }
+    const std::string token = known.Text(0);
+    const bool shown = known.Int(1) != 0;
+    auto presented = PresentedToken(*playerId);
+    if (presented) {
+        if (*presented != token) return ServerError::NoPermission;
+        if (!shown) {
+            db.Prepare("UPDATE players SET token_shown = 1 WHERE player_id = ?1").Bind(*playerId).Run();
+            transaction.Commit();
+        }
+        return ServerError::None;
+    }
+    // Until the token has come back once, the start-up's parallel first requests all get it.
+    if (shown) return ServerError::NoPermission;
+    handOut.emplace_back(*playerId, token);
+    return ServerError::None;
+}
+
+void Exchange::HandToken(const std::string& playerId) {
+    Statement known = context.db.Prepare("SELECT token FROM players WHERE player_id = ?1");
+    known.Bind(playerId);
+    if (!known.Step()) return;
+    for (const auto& [id, token] : handOut)
+        if (id == playerId) return;
+    handOut.emplace_back(playerId, known.Text(0));
+}
+
+std::string Exchange::ExtraState() const {
+    std::string text;
+    for (const auto& [id, token] : handOut) {
+        if (!text.empty()) text += ';';
+        text += "tokens:" + id + "=" + token;
+    }
+    return text;
+}
+
+Answer NoSuchCommand() {
+    Answer answer;
+    answer.status = 404;
+    return answer;
+}
+
+bool IsValidPlayerId(std::string_view id) {
+    if (id.empty() || id.size() > 64) return false;
+    for (char c : id) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int extra = 0;
+        std::uint32_t point = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            point = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            point = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            point = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(extra) >= text.size()) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return false;
+            point = (point << 6) | (next & 0x3F);
+        }
+        static constexpr std::uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+        if (point < kSmallest[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+std::size_t Utf8Length(std::string_view text) {
+    std::size_t count = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+std::string Utf8Cut(std::string_view text, std::size_t characters) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (count == characters) return std::string(text.substr(0, i));
+            ++count;
+        }
+    }
+    return std::string(text);
+}
+
+std::string Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::optional<std::string> PlayerName(const std::optional<std::string>& name) {
+    if (!name) return std::string();
+    if (!IsValidUtf8(*name)) return std::nullopt;
+    return Utf8Cut(*name, 32);
+}
+
+std::string Avatar(const std::optional<std::string>& avatar) {
+    if (!avatar) return {};
+    for (int i = 1; i <= 17; ++i)
+        if (*avatar == "Avatars/" + std::to_string(i) + ".png") return *avatar;
+    return {};
+}
+
+std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+}  // namespace kestova::server

@@ -1,0 +1,141 @@
+// What the services share: the database, the clock, tokens, the simulated network and reply helpers.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "protocol/ProtoDataUtility.h"
+#include "protocol/ServerError.h"
+#include "server/Backend.h"
+#include "server/Database.h"
+#include "server/HttpFront.h"
+
+namespace kestova::server {
+
+using Zandrell::ProtoData::ServerError;
+
+struct SocialUser {
+    std::string id;
+    std::string name;
+    std::string token;
+    std::string picture;  // a file under the content folder
+};
+
+struct Backend::Context {
+    explicit Context(BackendOptions options);
+
+    std::int64_t Now() const { return clock(); }
+    std::string NewId(std::size_t hexDigits = 32);
+
+    BackendOptions options;
+    std::function<std::int64_t()> clock;
+    Database db;
+    std::mutex lock;  // one request at a time on the file
+    std::string gameConfig;
+    std::map<std::string, SocialUser> socialUsers;
+    std::mutex randomLock;
+};
+
+// One request in flight: the call, and the tokens its reply hands over in ExtraState.
+struct Exchange {
+    Backend::Context& context;
+    const Call& call;
+    std::vector<std::pair<std::string, std::string>> handOut;
+
+    Database& db() { return context.db; }
+    std::int64_t Now() const { return context.Now(); }
+
+    // The token the request shows for a player ("Kestova-Tokens: id=token;id=token").
+    std::optional<std::string> PresentedToken(std::string_view playerId) const;
+    // The simulated network user the request proves ("Kestova-Social: userId=token"), when its token matches.
+    std::optional<std::string> ProvenSocialId() const;
+    // Checks the own id and its token: 1, or the code to answer. An unseen id is registered here and its
+    // new token handed over, in a transaction of its own.
+    std::int32_t Authorize(const std::optional<std::string>& playerId);
+    // Hands over a known player's token in this reply.
+    void HandToken(const std::string& playerId);
+    std::string ExtraState() const;
+};
+
+// Text rules shared by the services.
+bool IsValidPlayerId(std::string_view id);
+bool IsValidUtf8(std::string_view text);
+std::size_t Utf8Length(std::string_view text);
+std::string Utf8Cut(std::string_view text, std::size_t characters);
+std::string Trim(std::string_view text);
+// Names are cut to 32 characters; a name that is not UTF-8 is refused.
+std::optional<std::string> PlayerName(const std::optional<std::string>& name);
+// "Avatars/1.png" to "Avatars/17.png"; anything else is stored as "".
+std::string Avatar(const std::optional<std::string>& avatar);
+std::string AsciiLower(std::string_view text);
+
+// Decodes Request from the call, runs body (code = body(request, reply)) and encodes the reply with the
+// code, the request id and the handed tokens. Storage errors answer 500; nothing is left half-written.
+template <class Request, class Reply, class Body>
+Answer Respond(Exchange& exchange, Body&& body) {
+    Reply reply{};
+    std::int32_t code = ServerError::InvalidParameter;
+    std::optional<Request> request;
+    if (exchange.call.hasArgs) {
+        std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(exchange.call.args.data()),
+                                            exchange.call.args.size());
+        request = Zandrell::ProtoData::ProtoDataUtility::Deserialize<Request>(bytes);
+    }
+    if (request) {
+        try {
+            code = body(*request, reply);
+        } catch (const StorageError& error) {
+            std::fprintf(stderr, "kestova-backend: %s: %s\n", exchange.call.path.c_str(), error.what());
+            reply = Reply{};
+            code = ServerError::InternalError;
+        }
+    }
+    if (code != ServerError::None) {
+        Reply failed{};
+        reply = failed;
+    }
+    reply.ErrorCode = code;
+    std::int32_t id = 0;
+    for (char c : exchange.call.requestId) {
+        if (c < '0' || c > '9' || id > 100'000'000) {
+            id = 0;
+            break;
+        }
+        id = id * 10 + (c - '0');
+    }
+    reply.RequestId = id;
+    if (!exchange.handOut.empty()) reply.ExtraState = exchange.ExtraState();
+    auto bytes = Zandrell::ProtoData::ProtoDataUtility::Serialize(reply);
+    Answer answer;
+    answer.body.assign(bytes.begin(), bytes.end());
+    return answer;
+}
+
+// HTTP 404, for a command the service does not have.
+Answer NoSuchCommand();
+
+Answer ServePlayerBase(Exchange& exchange, int command);
+Answer ServeMessage(Exchange& exchange, int command);
+Answer ServeClub(Exchange& exchange, int command);
+
+}  // namespace kestova::server
+
+namespace kestova::server {
+
+// One state change: committed when fn answers success, else rolled back.
+template <class Fn>
+std::int32_t InTransaction(Database& db, Fn&& fn) {
+    Database::Transaction transaction(db);
+    const std::int32_t code = fn();
+    if (code == ServerError::None) transaction.Commit();
+    return code;
+}
+
+}  // namespace kestova::server

@@ -1,0 +1,171 @@
+// A back-end on a temporary file and port 0, with a settable clock, and players that talk to it over HTTP.
+#pragma once
+
+#include <unistd.h>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "protocol/ProtoDataUtility.h"
+#include "protocol/ServerError.h"
+#include "server/Backend.h"
+#include "server/HttpFront.h"
+
+namespace kestova::server::test {
+
+namespace PD = Zandrell::ProtoData;
+
+inline std::string Base64(const std::string& bytes) {
+    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (unsigned char c : bytes) {
+        bits = (bits << 8) | c;
+        count += 8;
+        while (count >= 6) {
+            count -= 6;
+            out += alphabet[(bits >> count) & 63];
+        }
+    }
+    if (count > 0) out += alphabet[(bits << (6 - count)) & 63];
+    while (out.size() % 4) out += '=';
+    return out;
+}
+
+// As the game escapes the Base64 text before the form escapes it again.
+inline std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '+') out += "%2B";
+        else if (c == '/') out += "%2F";
+        else if (c == '=') out += "%3D";
+        else out += c;
+    }
+    return out;
+}
+
+struct TempFolder {
+    TempFolder() {
+        static std::atomic<int> next{0};
+        path = std::filesystem::temp_directory_path() /
+               ("kestova-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(++next));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+constexpr std::int64_t kStartTicks = 638'000'000'000'000'000;
+constexpr std::int64_t kSecond = 10'000'000;
+
+// The back-end serving one file; Restart opens the same file again.
+class Running {
+public:
+    explicit Running(std::filesystem::path file) : file_(std::move(file)) { Start(); }
+
+    void Start() {
+        BackendOptions options;
+        options.database = file_;
+        if (const char* content = std::getenv("KESTOVA_CONTENT_DIR")) options.content = content;
+        options.clock = [this] { return ticks.load(); };
+        backend = std::make_unique<Backend>(std::move(options));
+        front = std::make_unique<HttpFront>([this](const Call& call) { return backend->Serve(call); });
+    }
+    void Restart() {
+        front.reset();
+        backend.reset();
+        Start();
+    }
+    int port() const { return front->port(); }
+
+    std::atomic<std::int64_t> ticks{kStartTicks};
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<HttpFront> front;
+
+private:
+    std::filesystem::path file_;
+};
+
+struct Posted {
+    int status = 0;
+    std::string body;
+};
+
+inline Posted PostRaw(int port, const std::string& path, const std::string& args,
+                      const httplib::Headers& headers = {}) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_keep_alive(false);
+    httplib::Params params{{"requestId", "7"}, {"args", Escaped(Base64(args))}};
+    auto result = client.Post(path, headers, params);
+    if (!result) return {-1, {}};
+    return {result->status, result->body};
+}
+
+// A player as the game would be: its own id, the tokens it was handed, an optional social login.
+class Player {
+public:
+    Player(Running& server, std::string id) : server_(server), id(std::move(id)) {}
+
+    template <class Reply, class Request>
+    Reply Send(const std::string& service, int command, Request request) {
+        if constexpr (requires { request.Platform; }) {
+            request.Platform = "Linux";
+            request.AppVersion = "1.0.0";
+        }
+        const auto bytes = PD::ProtoDataUtility::Serialize(request);
+        httplib::Headers headers;
+        {
+            std::lock_guard guard(lock_);
+            std::string joined;
+            for (const auto& [who, token] : tokens) joined += (joined.empty() ? "" : ";") + who + "=" + token;
+            if (!joined.empty()) headers.emplace("Kestova-Tokens", joined);
+        }
+        if (!social.empty()) headers.emplace("Kestova-Social", social);
+        Posted posted = PostRaw(server_.port(), "/container/" + service + "/" + std::to_string(command),
+                                std::string(bytes.begin(), bytes.end()), headers);
+        lastStatus = posted.status;
+        auto reply = PD::ProtoDataUtility::Deserialize<Reply>(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(posted.body.data()), posted.body.size()));
+        if (!reply) return Reply{};
+        if (reply->ExtraState) Keep(*reply->ExtraState);
+        return *reply;
+    }
+
+    void Keep(const std::string& extra) {
+        std::lock_guard guard(lock_);
+        std::string_view text = extra;
+        while (!text.empty()) {
+            auto end = text.find(';');
+            std::string_view entry = text.substr(0, end);
+            text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+            if (entry.starts_with("tokens:")) entry.remove_prefix(7);
+            auto equals = entry.find('=');
+            if (equals != std::string_view::npos)
+                tokens[std::string(entry.substr(0, equals))] = std::string(entry.substr(equals + 1));
+        }
+    }
+
+    Running& server_;
+    std::string id;
+    std::map<std::string, std::string> tokens;
+    std::string social;
+    int lastStatus = 0;
+
+private:
+    std::mutex lock_;
+};
+
+}  // namespace kestova::server::test
