@@ -152,6 +152,11 @@ HttpFront::HttpFront(Handler handler, int port) : server_(std::make_unique<httpl
     });
     // One request per connection, so stopping does not wait for idle keep-alive connections.
     server_->set_keep_alive_max_count(1);
+    // The library listens with a backlog of 5: in a burst, a connection may reach a worker seconds after
+    // its request was sent, so the library's five-second waits would drop it unanswered.
+    server_->set_keep_alive_timeout(30);
+    server_->set_read_timeout(30, 0);
+    server_->set_write_timeout(30, 0);
     // Past this the library drops the connection; between kMaxBody and it, the body is drained for a 413.
     server_->set_payload_max_length(kMaxBody * 4);
     if (port == 0) {

@@ -429,7 +429,7 @@ TEST_F(Clubs, RacesForTheLastSeatsAndParallelChat) {
                 Chat(*members[static_cast<std::size_t>(i) % members.size()], club, "line " + std::to_string(i), "c" + std::to_string(i));
         });
     for (auto& thread : threads) thread.join();
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), ServerError::None), 50);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), ServerError::None), 50) << ::testing::PrintToString(sent);
     // Paged as the client does: at most 100 a reply, then from the newest seen.
     std::set<std::int64_t> ticks;
     std::set<std::string> lines;

@@ -108,6 +108,10 @@ inline Posted PostRaw(int port, const std::string& path, const std::string& args
                       const httplib::Headers& headers = {}) {
     httplib::Client client("127.0.0.1", port);
     client.set_keep_alive(false);
+    // Racing tests queue dozens of requests behind one lock; on a busy machine an answer may take
+    // longer than the library's five seconds, which is not what they test.
+    client.set_read_timeout(120, 0);
+    client.set_write_timeout(120, 0);
     httplib::Params params{{"requestId", "7"}, {"args", Escaped(Base64(args))}};
     auto result = client.Post(path, headers, params);
     if (!result) return {-1, {}};
