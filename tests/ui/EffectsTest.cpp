@@ -186,9 +186,9 @@ TEST_F(EffectsTest, EffectsTakeTheFiveLayersInTurnAndNeverShowInEachOthersPictur
         }
         EXPECT_GT(drawn, 0) << "effect " << i << " drew its particles";
     }
+    engine::Handle<engine::GameObject> first(*holders[0]);
     KestovaHelper2::StopEffect(*holders[0]->transform().parent());
-    Step();
-    EXPECT_EQ(holders[0]->transform().parent(), nullptr);
+    EXPECT_FALSE(first.get()) << "the effect under the spot is gone";
 }
 
 TEST_F(EffectsTest, ANewWorldStartsAtTheFirstLayer) {

@@ -106,9 +106,8 @@ TEST_F(TapAreasTest, TheFrameRateReadOutWaitsForAFullHistory) {
 TEST_F(TapAreasTest, ShaderBindersGiveTheirRenderersTheNamedShader) {
     engine::GameObject& sprite = hw.Create("Sprite");
     sprite.SetActive(false);
-    auto& shared = *std::make_shared<engine::Material>("Shared", "Sprites/Default");
     auto& renderer = sprite.AddComponent<engine::SpriteRenderer>();
-    renderer.sharedMaterial.asset = std::make_shared<engine::Material>(shared);
+    renderer.sharedMaterial.asset = std::make_shared<engine::Material>("Shared", "Sprites/Default");
     const auto before = renderer.sharedMaterial.asset;
     sprite.AddComponent<SpriteRendererShader>();
     sprite.SetActive(true);
