@@ -23,6 +23,15 @@
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
 #include "framework/StandInApp.h"
+#include "engine/core/World.h"
+#include "framework/PrefabSource.h"
+#include "ui/CommonAssets.h"
+#include "ui/KestovaHelper2.h"
+#include "ui/LayerHelper.h"
+#include "ui/MessageBoxScene.h"
+#include "ui/UIEffectHelper.h"
+#include "ui/Toolkit.h"
+#include "ui/UICanvas.h"
 
 namespace kestova::app {
 
@@ -65,11 +74,8 @@ engine::ui::Button& MakeButton(engine::World& world, engine::GameObject& parent,
 // the transitions move.
 engine::GameObject& Screen(engine::World& world, const std::string& name, engine::GameObject*& root) {
     engine::GameObject& go = world.CreateObject(name);
-    go.AddComponent<engine::ui::Canvas>();
-    go.AddComponent<engine::ui::GraphicRaycaster>();
     go.AddComponent<engine::ui::CanvasScaler>().settings.referenceResolution = {1080, 1920};
-    auto& canvas = go.AddComponent<SceneCanvas>();
-    canvas.SetReferenceHeight(1920);
+    auto& canvas = go.AddComponent<UICanvas>();
     go.AddComponent<BaseScene>().UICanvas = engine::Handle<SceneCanvas>(canvas);
     root = &Rect(world, go, "Root", {0, 0}, {0, 0}, true);
     return go;
@@ -84,9 +90,6 @@ const SceneEffect kStay = &SceneEffects::DelayEffect;
 void OpenStandInPopup(engine::World& world) {
     engine::GameObject* root = nullptr;
     engine::GameObject& popup = Screen(world, "Popup", root);
-    Rect(world, *root, "Dim", {0, 0}, {0, 0}, true)
-        .AddComponent<engine::ui::Image>()
-        .SetColor({0, 0, 0, 0.55f});
     engine::GameObject& panel = Rect(world, *root, "Panel", {0, 0}, {860, 760});
     panel.AddComponent<engine::ui::Image>().SetColor({0.96f, 0.92f, 0.84f, 1});
     Label(world, Rect(world, panel, "Title", {0, 220}, {800, 160}), "A popup", 88, {0.35f, 0.2f, 0.1f, 1});
@@ -98,12 +101,107 @@ void OpenStandInPopup(engine::World& world) {
     MySceneManager::GetDefault().Popup<BaseScene>(popup, kScaleIn, kScaleOut, kStay);
 }
 
+namespace {
+
+void OpenBox(int form) {
+    auto& stack = MySceneManager::GetDefault();
+    auto* box = stack.Popup<MessageBoxScene>(MessageBoxScene::kPrefab, kScaleIn);
+    if (box == nullptr) return;
+    auto close = [] { MySceneManager::GetDefault().Close(kScaleOut, kScaleIn, kStay); };
+    if (form == 2) box->OnStart("Notice", "Your lives are full again.", "OK", std::function<void()>(close));
+    if (form == 3)
+        box->OnStart("Offer", "Five extra moves?", "Buy", std::function<void(bool)>([close](bool) { close(); }));
+    if (form == 4) box->OnStart("Leave level?", "Your moves will be lost.", "Yes", "No", [close](bool) { close(); });
+    if (form == 1) {
+        std::vector<ButtonConfig> buttons(1);
+        buttons[0] = {MessageBoxScene::kButtons, MessageBoxScene::kOk, "Collect",
+                      [close](engine::Component*) { close(); }, {}, true, false};
+        std::vector<PrefabConfig> items(1);
+        items[0] = {MessageBoxScene::kContent, "ui_loading", {}, {}};
+        box->OnStart("Rewards", "", &buttons, &items, true);
+    }
+}
+
+// A row of small buttons on the backdrop that try each piece of the interface toolkit.
+void AddBench(engine::World& world, engine::GameObject& root) {
+    engine::GameObject& bench = Rect(world, root, "Bench", {0, -150}, {1000, 700});
+    struct Entry {
+        const char* label;
+        std::function<void(engine::ui::Button&)> run;
+    };
+    const std::vector<Entry> entries{
+        {"Notice", [](engine::ui::Button&) { OpenBox(2); }},
+        {"Offer", [](engine::ui::Button&) { OpenBox(3); }},
+        {"Question", [](engine::ui::Button&) { OpenBox(4); }},
+        {"Rewards box", [](engine::ui::Button&) { OpenBox(1); }},
+        {"Bubble",
+         [](engine::ui::Button& b) {
+             LayerHelper::CreateMessage(b.transform(), "message_label_ui.prefab", "Unlocks at level 5", {}, {});
+         }},
+        {"Menu",
+         [](engine::ui::Button& b) {
+             std::vector<ButtonConfig> items(2);
+             items[0].prefab = MessageBoxScene::kOk;
+             items[0].label = "Visit";
+             items[1].prefab = MessageBoxScene::kCancel;
+             items[1].label = "Remove";
+             LayerHelper::CreateButton(b.transform(), "message_boosters_ui", items);
+         }},
+        {"Fly reward",
+         [](engine::ui::Button& b) {
+             KestovaHelper2::FlyBooster({"booster_bomb_fly", 2, 0}, b.transform().position(), 1.2f);
+         }},
+        {"Badge",
+         [](engine::ui::Button& b) {
+             if (b.transform().Find(KestovaHelper2::ExclamationMark_String)) {
+                 KestovaHelper2::DestoryExclamationMark(b.transform());
+             } else {
+                 KestovaHelper2::CreateExclamationMark(b.transform(), {130, 40});
+             }
+         }},
+        {"Spinner",
+         [](engine::ui::Button& b) {
+             KestovaHelper2::AppendButtonLoading(&b, true);
+             engine::Handle<engine::ui::Button> h(b);
+             engine::GameObject& timer = b.world().CreateObject("spinner timer");
+             engine::Handle<engine::GameObject> t(timer);
+             timer.AddComponent<DelayBehaviour>().DelayDo(engine::WaitForSeconds{2.0f}, [h, t] {
+                 KestovaHelper2::DeleteButtonLoading(h.get());
+                 if (engine::GameObject* g = t.get()) g->world().Destroy(*g);
+             });
+         }},
+        {"Toast",
+         [](engine::ui::Button&) {
+             engine::GameObject* toast = PrefabSource::Create("toast_message_ui.prefab", &UIEffectHelper::Get().root());
+             if (toast == nullptr) return;
+             if (auto* t = toast->GetComponentInChildren<engine::ui::Text>()) t->SetText("Saved");
+             toast->world().Destroy(*toast, 2.0f);
+         }},
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const float x = (i % 2 == 0) ? -260.f : 260.f;
+        const float y = 280.f - 125.f * static_cast<float>(i / 2);
+        engine::GameObject& go = Rect(world, bench, entries[i].label, {x, y}, {480, 105});
+        go.AddComponent<engine::ui::Image>().SetColor({0.95f, 0.6f, 0.2f, 1});
+        auto& button = go.AddComponent<engine::ui::Button>();
+        Label(world, go, entries[i].label, 44, {1, 1, 1, 1});
+        engine::Handle<engine::ui::Button> h(button);
+        auto run = entries[i].run;
+        button.onClick().AddListener([h, run] {
+            if (auto* b = h.get()) run(*b);
+        });
+    }
+}
+
+}  // namespace
+
 void OpenStandInScreens(engine::World& world) {
     engine::GameObject* root = nullptr;
     engine::GameObject& backdrop = Screen(world, "Backdrop", root);
     root->AddComponent<engine::ui::Image>().SetColor({0.3f, 0.55f, 0.85f, 1});
     Label(world, Rect(world, *root, "Title", {0, 600}, {1000, 200}), "Kestova", 120, {1, 1, 1, 1});
-    auto& open = MakeButton(world, *root, "Open", {0, -600}, {0.25f, 0.7f, 0.3f, 1}, "Open popup");
+    auto& open = MakeButton(world, *root, "Open", {0, -650}, {0.25f, 0.7f, 0.3f, 1}, "Open popup");
+    AddBench(world, *root);
     engine::World* w = &world;
     open.onClick().AddListener([w] { OpenStandInPopup(*w); });
     AddStandInDecor(world, *root, open.gameObject());
@@ -120,6 +218,7 @@ struct Systems {
         engine::GameObject& es = world.CreateObject("EventSystem");
         es.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
         es.AddComponent<engine::ui::EventSystem>();
+        SetUpToolkit(world, CommonAssets::DefaultContentDir());
         StandInApp::SetStartHook([&world] { OpenStandInScreens(world); });
         world.CreateObject("KestovaApp").AddComponent<StandInApp>();
     }

@@ -3,6 +3,9 @@
 set(KESTOVA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 
 if(KESTOVA_SANITIZE)
+  # -O1 -g1 after the build type's flags: a third cheaper to compile than -O2 -g, and reports keep
+  # their file and line.
+  add_compile_options(-O1 -g1)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
@@ -20,22 +23,38 @@ function(kestova_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# kestova_test(<name> SOURCES <files>... DEPS <targets>... [LABELS <labels>...])
-# One test binary per test folder; ctest runs each binary as one test.
+# kestova_test(<name> SOURCES <files>... DEPS <targets>... [LABELS <labels>...] [SHARDS <n>])
+# One test binary per test folder; ctest runs each binary as one test, or a long binary as <n> tests
+# ("<name>_shard_<i>"), each running every n-th case, so that they run side by side.
 function(kestova_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KESTOVA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "KESTOVA_SOURCE_DIR=${PROJECT_SOURCE_DIR};KESTOVA_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set(environment "KESTOVA_SOURCE_DIR=${PROJECT_SOURCE_DIR};KESTOVA_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  set(tests)
+  if(ARG_SHARDS EQUAL 1)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    list(APPEND tests ${name})
+  else()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}_shard_${shard} COMMAND ${name})
+      set_tests_properties(${name}_shard_${shard} PROPERTIES
+        ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      list(APPEND tests ${name}_shard_${shard})
+    endforeach()
+  endif()
+  set_tests_properties(${tests} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   if(ARG_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    set_tests_properties(${tests} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
 endfunction()
 

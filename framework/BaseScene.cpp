@@ -17,7 +17,8 @@ SceneCanvas* BaseScene::MainCanvas() {
 }
 
 void BaseScene::UpdateLayer(int layer) {
-    if (auto* c = UICanvas.get()) c->UpdateLayer(layer);
+    // Looked up here too: a template names no canvas, and the stacks number a screen before anything reads it.
+    if (auto* c = MainCanvas()) c->UpdateLayer(layer);
     if (auto* b = BackgroundCanvasUI.get()) b->UpdateLayer(layer - 1);
 }
 
@@ -27,7 +28,7 @@ int BaseScene::GetLayer() {
 }
 
 void BaseScene::SetGraphicRaycaster(bool raycaster) {
-    if (auto* c = UICanvas.get()) c->SetGraphicRaycaster(raycaster);
+    if (auto* c = MainCanvas()) c->SetGraphicRaycaster(raycaster);
     if (auto* b = BackgroundCanvasUI.get()) b->SetGraphicRaycaster(raycaster);
 }
 

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
@@ -185,9 +186,10 @@ private:
 // A record from JSON text; nothing (logged with `source`) when the text is not a JSON object.
 template <ConfigRecord T>
 std::optional<T> TryConfigFromText(const std::string& text, const std::string& source) {
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        engine::LogError(source + ": not valid JSON; using defaults");
+    engine::JsonCheck check;
+    auto json = engine::ParseBounded(engine::JsonKind::Configuration, text, &check);
+    if (!check.ok()) {
+        engine::LogError(source + ": " + check.reason + "; using defaults");
         return std::nullopt;
     }
     T record{};

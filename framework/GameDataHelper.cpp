@@ -1,5 +1,6 @@
 #include "framework/GameDataHelper.h"
 
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "framework/Guid.h"
 #include "framework/PlayerPrefsHelper.h"
@@ -30,32 +31,34 @@ void GameDataHelper::Reload() {
         return;
     }
     Adopt(PlayerPrefsHelper::GetRaw(_playData), true);
-    // A broken stored entry is copied aside; the shared store may still save over it.
-    valid_ = true;
 }
 
 void GameDataHelper::Adopt(std::string_view text, bool keepSideCopy) {
     jsonValue = Json::object();
     valid_ = true;
     if (text.empty()) return;
-    Json parsed = Json::parse(text, nullptr, false);
-    if (!parsed.is_discarded() && parsed.is_object()) {
+    engine::JsonCheck check;
+    Json parsed = engine::ParseBounded(engine::JsonKind::SavedGame, text, &check);
+    if (check.ok() && parsed.is_object()) {
         SavedValue::Normalise(parsed);
         jsonValue = std::move(parsed);
         return;
     }
     valid_ = false;
-    const char* what = parsed.is_discarded() ? "is not valid JSON" : "is not a JSON object";
+    const std::string what = check.ok() ? "is not a JSON object" : "is refused (" + check.reason + ")";
     if (!keepSideCopy) {
-        engine::LogError(std::string("Saved game text ") + what + "; using an empty saved game");
+        engine::LogError("Saved game text " + what + "; using an empty saved game");
         return;
     }
     try {
         const std::string side = PlayerPrefsHelper::KeepCopyAside(_playData, std::string(text));
         engine::LogError(std::string("Saved game \"") + _playData + "\" " + what + "; kept a copy under \"" +
                          side + "\" and started with an empty saved game");
+        // The text is safe under its side key, so play may save over the entry.
+        valid_ = true;
     } catch (const std::exception& e) {
-        engine::LogError(std::string("Saved game ") + what + " and could not be copied aside: " + e.what());
+        engine::LogError("Saved game " + what + " and could not be copied aside (" + e.what() +
+                         "), so this run will not save over it");
     }
 }
 
@@ -68,8 +71,14 @@ bool GameDataHelper::Save() {
         engine::LogError("Saved game: refusing to save a copy that came from broken text");
         return false;
     }
+    const std::string text = TOString();
+    // What the next start would refuse must not replace the copy on disk.
+    if (const engine::JsonCheck check = engine::CheckJsonBounds(engine::JsonKind::SavedGame, text); !check.ok()) {
+        engine::LogError("Saved game not written, the copy on disk is kept: " + check.reason);
+        return false;
+    }
     try {
-        PlayerPrefsHelper::SetRaw(_playData, TOString());
+        PlayerPrefsHelper::SetRaw(_playData, text);
         if (PlayerPrefsHelper::Store().Save()) return true;
         engine::LogError("Saved game was kept in memory but could not be flushed to disk");
         return false;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "framework/LoaderHelper.h"
 #include "framework/LocalizedText.h"
@@ -18,9 +19,11 @@ constexpr const char* kEnglish = "English";
 
 LocalizationHelper::LocalizationHelper(const std::string& text, const std::string& source) {
     if (text.empty()) return;
-    auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        engine::LogError(source + ": a localization table must be one JSON object; the table is empty");
+    engine::JsonCheck check;
+    auto json = engine::ParseBoundedOrdered(engine::JsonKind::Localization, text, &check);
+    if (!check.ok() || !json.is_object()) {
+        engine::LogError(source + ": a localization table must be one JSON object" +
+                         (check.ok() ? std::string() : " (" + check.reason + ")") + "; the table is empty");
         valid_ = false;
         return;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "framework/DateTimeExtensions.h"
@@ -100,12 +101,18 @@ std::string SavedValue::FormatNumber(double d) {
 }
 
 void SavedValue::Normalise(Json& v) {
-    if (v.is_number_integer() || v.is_number_unsigned()) {
-        v = Json(v.get<double>());
-    } else if (v.is_number_float()) {
-        if (!std::isfinite(v.get<double>())) v = Number(v.get<double>());
-    } else if (v.is_object() || v.is_array()) {
-        for (auto& child : v) Normalise(child);
+    // A work list rather than recursion: values handed in may be nested arbitrarily deep.
+    std::vector<Json*> pending{&v};
+    while (!pending.empty()) {
+        Json& value = *pending.back();
+        pending.pop_back();
+        if (value.is_number_integer() || value.is_number_unsigned()) {
+            value = Json(value.get<double>());
+        } else if (value.is_number_float()) {
+            if (!std::isfinite(value.get<double>())) value = Number(value.get<double>());
+        } else if (value.is_object() || value.is_array()) {
+            for (auto& child : value) pending.push_back(&child);
+        }
     }
 }
 

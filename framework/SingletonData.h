@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
@@ -50,7 +51,7 @@ private:
         if (text && text->empty()) return std::make_unique<T>();
         if (text) {
             try {
-                const auto j = nlohmann::json::parse(*text);
+                const auto j = engine::ParseBoundedOrThrow(engine::JsonKind::SavedGame, *text);
                 if (j.is_object()) return std::make_unique<T>(j.template get<T>());
             } catch (const std::exception&) {
             }

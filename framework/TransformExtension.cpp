@@ -12,7 +12,14 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/tween/ValueTweens.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "framework/GrayLabel.h"
+#include "framework/LoaderHelper.h"
 #include "framework/MathHelper.h"
+#include "framework/SingletonClass.h"
 
 namespace kestova {
 
@@ -318,6 +325,82 @@ SequenceHandle SpriteRendererExtension::DOBreathe2(engine::SpriteRenderer& rende
     seq.AppendInterval(duration5);
     seq.AppendInterval(duration6);
     return seq.SetLoops(-1);
+}
+
+namespace {
+
+struct GrayMaterialSource {
+    std::function<std::shared_ptr<engine::Material>()> source;
+    std::shared_ptr<engine::Material> made;
+};
+
+std::shared_ptr<engine::Material> GrayMaterial() {
+    auto& state = SingletonClass<GrayMaterialSource>::Get();
+    if (state.source) return state.source();
+    if (!state.made) state.made = engine::Material::CreateGray();
+    return state.made;
+}
+
+}  // namespace
+
+void TransformExtension::SetGrayMaterialSource(std::function<std::shared_ptr<engine::Material>()> source) {
+    SingletonClass<GrayMaterialSource>::Get().source = std::move(source);
+}
+
+void TransformExtension::SetGrayTransform(engine::Transform* transform, bool gray) {
+    if (transform == nullptr) return;
+    std::shared_ptr<engine::Material> material = gray ? GrayMaterial() : nullptr;
+    engine::GameObject& root = transform->gameObject();
+    for (auto* image : root.GetComponentsInChildren<engine::ui::Image>(true)) image->SetMaterial(material);
+    for (auto* renderer : root.GetComponentsInChildren<engine::Renderer>(true)) {
+        renderer->sharedMaterial.asset = material;
+        renderer->sharedMaterial.path = material ? material->name : std::string();
+    }
+    for (auto* label : root.GetComponentsInChildren<IGrayLabel>(true)) label->SetGray(gray);
+}
+
+void TransformExtension::CenterToSelected(engine::ui::RectTransform* rectTransform, float duration) {
+    if (rectTransform == nullptr) return;
+    engine::TweenManager* tweens = engine::TweenRunner::For(rectTransform->world());
+    if (tweens == nullptr) return;
+    engine::Handle<engine::ui::RectTransform> item(*rectTransform);
+    engine::SequenceHandle seq = tweens->CreateSequence();
+    seq.AppendInterval(0.1f);
+    seq.AppendCallback([item, duration, tweens] {
+        engine::ui::RectTransform* rect = item.get();
+        if (rect == nullptr) return;
+        auto* view = rect->gameObject().GetComponentInParent<engine::ui::ScrollRect>();
+        if (view == nullptr || !view->content) return;
+        const engine::Rect content = view->content->rect();
+        const engine::Rect own = rect->rect();
+        const engine::Vec2 p = rect->data().anchoredPosition;
+        auto target = [](float pos, float size, float whole) {
+            if (whole <= 0) return 0.0f;
+            float t = pos < whole / 2 ? (pos - size) / whole : (pos + size) / whole;
+            return std::clamp(t, 0.0f, 1.0f);
+        };
+        engine::Handle<engine::ui::ScrollRect> h(*view);
+        if (view->horizontal) {
+            float x = target(p.x, own.width, content.width);
+            engine::TweenTo<float>(
+                *tweens, [h] { return h ? h->horizontalNormalizedPosition() : 0.0f; },
+                [h](float v) {
+                    if (h) h->SetHorizontalNormalizedPosition(v);
+                },
+                x, duration)
+                .SetTarget(engine::TargetOf(*view));
+        }
+        if (view->vertical) {
+            float y = target(p.y, own.height, content.height);
+            engine::TweenTo<float>(
+                *tweens, [h] { return h ? h->verticalNormalizedPosition() : 0.0f; },
+                [h](float v) {
+                    if (h) h->SetVerticalNormalizedPosition(v);
+                },
+                y, duration)
+                .SetTarget(engine::TargetOf(*view));
+        }
+    });
 }
 
 }  // namespace kestova

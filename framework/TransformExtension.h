@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,11 @@
 
 namespace engine {
 class LineRenderer;
+class Material;
 class SpriteRenderer;
+namespace ui {
+class RectTransform;
+}
 }  // namespace engine
 
 namespace kestova {
@@ -68,6 +73,15 @@ public:
                                          engine::SpriteMaskInteraction spriteMask);
     // Our shaders are built into the renderer, so there is nothing to re-bind.
     static void ShaderRecover(engine::Transform*) {}
+
+    // Greys a whole tree, inactive parts included: the grey material on images and renderers, grey colours
+    // on labels; false restores them. A null transform does nothing.
+    static void SetGrayTransform(engine::Transform* transform, bool gray);
+    // Where the grey material comes from ("Materials/GrayMaterial.mat" of the loader, else the built-in
+    // one); null means there is none and images stay as they are.
+    static void SetGrayMaterialSource(std::function<std::shared_ptr<engine::Material>()> source);
+    // After 0.1 s, scrolls the nearest scroll view around the item towards it over `duration`.
+    static void CenterToSelected(engine::ui::RectTransform* rectTransform, float duration);
 
     static engine::SequenceHandle DOBreathe(engine::Transform& transform);
     static engine::SequenceHandle DOBreatheY(engine::Transform& transform);

@@ -11,6 +11,7 @@
 #include "board/model/EngineRandom.h"
 #include "board/model/PieceTween.h"
 #include "board/model/SimpleExtras.h"
+#include "board/model/SpriteFade.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
@@ -180,6 +181,7 @@ void BoardGravity::DropGrid(BaseGrid& grid) {
     BaseElement* piece = grid.Element.get();
     if (!piece) return;
     piece->AppendAnimation(AnimationStyle::ProhibitMatchable, kDropMark);
+    FadeInSprites(piece->gameObject(), 0.3f);
     engine::Handle<BoardSprite> owner(&board_);
     engine::Handle<BaseGrid> at(&grid);
     engine::Handle<BaseElement> falling(piece);

@@ -6,6 +6,7 @@
 #include "board/model/BoardServices.h"
 #include "board/model/Grids.h"
 #include "board/model/SimpleExtras.h"
+#include "board/model/SpriteFade.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -157,6 +158,7 @@ void BaseGrid::UpdateElement(engine::Vec3 position, const std::string& element, 
         piece->UpdateExtra();
     }
     UpdateLayer(115);
+    FadeInSprites(*made, 0.3f);
 }
 
 bool BaseGrid::IsComposite() const {

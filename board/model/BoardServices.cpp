@@ -40,11 +40,6 @@ bool BoardServices::IsUnderVine(const BaseGrid& cell) const {
     return false;
 }
 
-void BoardServices::TweenLocalPosition(engine::Transform& target, engine::Vec3 to, float seconds) {
-    (void)seconds;
-    target.SetLocalPosition(to);
-}
-
 bool BoardServices::IsShuffleable(const BaseGrid& cell) const {
     if (IsUnderVine(cell)) return false;
     return Combined(

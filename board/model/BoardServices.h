@@ -68,20 +68,6 @@ public:
         (void)text, (void)from, (void)to, (void)duration, (void)prefab;
     }
 
-    // Eases a transform to a local position; a headless board puts it there at once.
-    virtual void TweenLocalPosition(engine::Transform& target, engine::Vec3 to, float seconds);
-    // The flight of a collected frame to its goal counter; `arrived` runs at the end.
-    virtual void FlyFrame(engine::GameObject& frame, engine::Vec3 goal, float endScale,
-                          std::function<void()> arrived) {
-        (void)frame, (void)goal, (void)endScale;
-        arrived();
-    }
-    // The short pulse of a frame no goal waits for; `done` runs at the end.
-    virtual void PopFrame(engine::GameObject& frame, std::function<void()> done) {
-        (void)frame;
-        done();
-    }
-
     // The board's combined tests of one cell, from the cell's overlays, its element and the element's.
     bool IsShuffleable(const BaseGrid& cell) const;
     bool IsDragable(const BaseGrid& cell) const;

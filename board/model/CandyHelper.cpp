@@ -4,10 +4,11 @@
 #include <exception>
 
 #include "board/model/BaseGrid.h"
-#include "board/model/PieceTween.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/tween/ValueTweens.h"
 #include "framework/ConstHelper.h"
 #include "framework/PrefabSource.h"
 
@@ -66,16 +67,24 @@ void CandyHelper::CreatorLight(BaseGrid& cell) {
     if (!picture) return;
     picture->sortingOrder = 116;
     picture->color = {1, 1, 1, 0};
-    engine::Handle<engine::SpriteRenderer> renderer(picture);
-    auto alpha = [renderer](float from, float to) {
-        return [renderer, from, to](float p) {
-            if (auto* r = renderer.get()) r->color.a = from + (to - from) * p;
-        };
+    engine::Handle<engine::GameObject> self(flash);
+    auto destroy = [self] {
+        if (engine::GameObject* go = self.get()) go->world().Destroy(*go);
     };
-    engine::GameObject* self = flash;
-    PieceTween::On(*flash).Append(0.35f, alpha(0, 0.5f)).Append(0.35f, alpha(0.5f, 0)).AppendCallback([self] {
-        self->world().Destroy(*self);
-    });
+    engine::TweenManager* tweens = engine::TweenRunner::For(flash->world());
+    if (!tweens) {
+        destroy();
+        return;
+    }
+    engine::Handle<engine::SpriteRenderer> renderer(picture);
+    auto alpha = [renderer]() { return renderer ? renderer->color.a : 0.f; };
+    auto setAlpha = [renderer](float a) {
+        if (engine::SpriteRenderer* r = renderer.get()) r->color.a = a;
+    };
+    engine::SequenceHandle light = tweens->CreateSequence().SetTarget(engine::TargetOf(*flash));
+    light.Append(engine::TweenTo<float>(*tweens, alpha, setAlpha, 0.5f, 0.35f));
+    light.Append(engine::TweenTo<float>(*tweens, alpha, setAlpha, 0.f, 0.35f));
+    light.OnComplete(destroy);
 }
 
 }  // namespace kestova

@@ -2,6 +2,8 @@
 
 #include "board/model/BaseGrid.h"
 #include "board/model/ElementActions.h"
+#include "board/model/PuzzleSprite.h"
+#include "engine/core/GameObject.h"
 
 namespace kestova {
 
@@ -20,6 +22,8 @@ void Cherry::UpperInBoard() {
     BaseGrid* cell = _Grid.get();
     if (!cell || cell->IsEmpty()) return;
     ElementActions::LeaveCell(*this);
+    // Uncovered at last: it shows its face on the way out.
+    if (auto* faces = gameObject().GetComponent<PuzzleSprite>()) faces->SetFaceFront(true);
     ElementActions::GoalExit(*this);
 }
 

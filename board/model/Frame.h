@@ -5,8 +5,13 @@
 #include "engine/core/ComponentRegistry.h"
 
 #include "board/model/SimpleExtras.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/Point.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace kestova {
 
@@ -36,6 +41,8 @@ public:
 
 private:
     const std::vector<engine::Handle<BaseGrid>>& Cells();
+    // Out to the world origin, then on a curve to the goal counter, shrinking and turning.
+    void FlyToGoal(engine::Transform& picture, engine::Vec3 goal);
 
     std::vector<engine::Handle<BaseGrid>> Grids;
     bool gridsFilled_ = false;

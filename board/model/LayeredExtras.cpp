@@ -5,6 +5,8 @@
 #include "board/model/Grids.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenRunner.h"
 #include "framework/PrefabSource.h"
 
 namespace kestova {
@@ -62,7 +64,10 @@ void Spider::Hop() {
     _Slot = &target;
     to->UpdateLayer(115);
     transform().SetParent(&target.transform(), true);
-    board.TweenLocalPosition(transform(), {0, 0, 0}, 0.5f);
+    if (engine::TweenRunner::For(world()))
+        engine::LocalMove(transform(), {0, 0, 0}, 0.5f);
+    else
+        transform().SetLocalPosition({0, 0, 0});
 }
 
 }  // namespace kestova

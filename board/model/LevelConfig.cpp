@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "board/model/JsonFields.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 
 namespace kestova {
@@ -78,7 +79,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 std::optional<LevelConfig> LevelConfig::FromJson(std::string_view text, std::string_view levelName) {
     std::string name(levelName);
     try {
-        json root = json::parse(text);
+        json root = engine::ParseBoundedOrThrow(engine::JsonKind::LevelFile, text);
         if (!root.is_object()) throw FieldError("the file is not an object");
         LevelConfig level;
         level.Hard = jf::Text(root, "Hard", "");

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/tween/Ease.h"
 
 namespace kestova {
 
@@ -35,7 +36,13 @@ void PieceTween::Kill() {
     steps_.clear();
 }
 
-void PieceTween::Update() {
+void PieceTween::Awake() {
+    phase_ = world().OnPhase(engine::FramePhase::Tweens, [this] {
+        if (isActiveAndEnabled()) Advance();
+    });
+}
+
+void PieceTween::Advance() {
     double budget = world().time().deltaTime;
     // A step or callback may destroy the piece or append more steps; only the front is touched.
     while (!steps_.empty()) {
@@ -67,8 +74,12 @@ float Lerp(float a, float b, float t) {
 engine::Vec3 Lerp3(engine::Vec3 a, engine::Vec3 b, float t) {
     return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
 }
+// The tween library's eases, so a motion here takes the same path as its tween form.
 float InOutSine(float t) {
-    return -(std::cos(std::numbers::pi_v<float> * t) - 1) / 2;
+    return engine::EaseValue(engine::Ease::InOutSine, t);
+}
+float OutQuad(float t) {
+    return engine::EaseValue(engine::Ease::OutQuad, t);
 }
 float Length(engine::Vec3 v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -85,11 +96,11 @@ void Scale(engine::GameObject& piece, float start, float middle, float middleSec
     t->SetLocalScale({start, start, start});
     auto& tween = PieceTween::On(piece);
     tween.Append(middleSeconds, [t, start, middle](float p) {
-        float s = Lerp(start, middle, p);
+        float s = Lerp(start, middle, OutQuad(p));
         t->SetLocalScale({s, s, s});
     });
     tween.Append(endSeconds, [t, middle, end](float p) {
-        float s = Lerp(middle, end, p);
+        float s = Lerp(middle, end, OutQuad(p));
         t->SetLocalScale({s, s, s});
     });
     if (done) tween.AppendCallback(std::move(done));
@@ -139,7 +150,7 @@ void MoveBy(engine::GameObject& piece, engine::Vec3 delta, float seconds) {
             *from = t->position();
             *started = true;
         }
-        t->SetPosition(Lerp3(*from, {from->x + delta.x, from->y + delta.y, from->z + delta.z}, p));
+        t->SetPosition(Lerp3(*from, {from->x + delta.x, from->y + delta.y, from->z + delta.z}, OutQuad(p)));
     });
 }
 
@@ -150,7 +161,7 @@ void LocalMoves(engine::GameObject& piece, std::vector<std::pair<engine::Vec3, f
         auto from = std::make_shared<std::optional<engine::Vec3>>();
         tween.Append(seconds, [t, from, target](float p) {
             if (!*from) *from = t->localPosition();
-            t->SetLocalPosition(Lerp3(**from, target, p));
+            t->SetLocalPosition(Lerp3(**from, target, OutQuad(p)));
         });
     }
 }
@@ -160,7 +171,7 @@ void ShakeRotateZ(engine::GameObject& piece, float strength, int count, float se
     engine::Vec3 a0 = t->localEulerAngles();
     PieceTween::On(piece).Append(seconds, [t, a0, strength, count](float p) {
         t->SetLocalEulerAngles(
-            {a0.x, a0.y, a0.z + strength * std::sin(p * std::numbers::pi_v<float> * float(count))});
+            {a0.x, a0.y, a0.z + strength * std::sin(OutQuad(p) * std::numbers::pi_v<float> * float(count))});
     });
 }
 

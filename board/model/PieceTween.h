@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -14,9 +15,10 @@ class Transform;
 
 namespace kestova {
 
-// Pieces use this until the board wires the engine's tween module in; it runs on the fixed-step
-// clock, so a headless test can run a flight by seconds. Steps live on the moved object and end
-// with it, so a callback never runs after its piece is gone.
+// Chains of steps per piece on the fixed-step clock: each step starts where the one before ended,
+// on the same frame. The motions below take the paths and eases of their tween-library forms
+// (tested frame by frame). Steps live on the moved object and end with it, so a callback never runs
+// after its piece is gone.
 class PieceTween : public engine::Component {
 public:
     using Step = std::function<void(float progress)>;
@@ -32,9 +34,11 @@ public:
     void Kill();
     bool IsRunning() const { return !steps_.empty(); }
 
-    void Update() override;
+    void Awake() override;
 
 private:
+    void Advance();
+
     struct Pending {
         float seconds;
         Step step;
@@ -42,12 +46,15 @@ private:
         double elapsed = 0;
     };
     std::vector<Pending> steps_;
+    // Steps advance in the world's tween phase, beside the tween library's tweens.
+    engine::Subscription phase_;
 };
 
 // Ready-made motions on top of PieceTween.
 namespace PieceMotion {
 
-// Scale to `start` at once, then to `middle` over `middleSeconds`, then to `end` over `endSeconds`.
+// Scale to `start` at once, then to `middle` over `middleSeconds`, then to `end` over `endSeconds`;
+// each leg eases out.
 void Scale(engine::GameObject& piece, float start, float middle, float middleSeconds, float end,
            float endSeconds, std::function<void()> done = {});
 // The pop of a piece that leaves without a goal: 1, 1.2 in 0.1 s, 0.3 in 0.15 s.
@@ -60,11 +67,11 @@ void FlyTo(engine::GameObject& piece, engine::Vec3 end, std::function<void()> do
 float FlightSeconds(engine::Vec3 from, engine::Vec3 to);
 // The point of the curve at progress t (in-out sine eased by the caller).
 engine::Vec3 CurvePoint(engine::Vec3 start, engine::Vec3 end, float t);
-// Straight world move.
+// Straight world move, easing out.
 void MoveBy(engine::GameObject& piece, engine::Vec3 delta, float seconds);
-// Local moves through the given legs (target, seconds), linear each.
+// Local moves through the given legs (target, seconds), each easing out.
 void LocalMoves(engine::GameObject& piece, std::vector<std::pair<engine::Vec3, float>> legs);
-// Swings the z angle by strength * sin(progress * pi * count).
+// Swings the z angle by strength * sin(progress * pi * count), the progress easing out.
 void ShakeRotateZ(engine::GameObject& piece, float strength, int count, float seconds);
 
 }  // namespace PieceMotion

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/model/JsonFields.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 
 namespace kestova {
@@ -25,7 +26,7 @@ std::string FileNameWithoutExtension(std::string_view path) {
 
 std::optional<SupportConfig> SupportConfig::FromJson(std::string_view text, std::string_view assetName) {
     try {
-        auto root = nlohmann::json::parse(text);
+        auto root = engine::ParseBoundedOrThrow(engine::JsonKind::Configuration, text);
         SupportConfig config;
         config.modes = json_fields::TextList(root, "modes", "");
         config.prefabs = json_fields::TextList(root, "prefabs", "");

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -30,10 +31,16 @@ std::string LowerExtension(std::string_view path) {
     return extension;
 }
 
-std::optional<nlohmann::ordered_json> ParseJson(const std::string& name, const std::vector<uint8_t>& bytes) {
-    auto document = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (document.is_discarded()) {
-        LogError("Asset " + name + " is not valid JSON");
+std::string_view AsText(const std::vector<uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::optional<nlohmann::ordered_json> ParseJson(JsonKind kind, const std::string& name,
+                                                const std::vector<uint8_t>& bytes) {
+    JsonCheck check;
+    auto document = ParseBoundedOrdered(kind, AsText(bytes), &check);
+    if (!check.ok()) {
+        LogError("Asset " + name + " is refused: " + check.reason);
         return std::nullopt;
     }
     return document;
@@ -106,12 +113,17 @@ std::shared_ptr<Asset> MakeAsset(AssetKind kind, const std::string& name, std::v
         case AssetKind::Text:
             return std::make_shared<TextAsset>(name, std::move(bytes));
         case AssetKind::Json: {
-            auto document = ParseJson(name, bytes);
+            auto document = ParseJson(JsonKind::Table, name, bytes);
             if (!document) return nullptr;
             return std::make_shared<JsonAsset>(name, std::move(bytes), std::move(*document));
         }
         case AssetKind::Template: {
-            auto document = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+            JsonCheck check;
+            auto document = ParseBounded(JsonKind::Template, AsText(bytes), &check);
+            if (!check.ok()) {
+                LogError("Template " + name + " is refused: " + check.reason);
+                return nullptr;
+            }
             if (!document.is_object()) {
                 LogError("Template " + name + " is not a JSON object");
                 return nullptr;
@@ -128,12 +140,12 @@ std::shared_ptr<Asset> MakeAsset(AssetKind kind, const std::string& name, std::v
         case AssetKind::Font:
             return std::make_shared<FontAsset>(name, std::move(bytes));
         case AssetKind::Config: {
-            auto document = ParseJson(name, bytes);
+            auto document = ParseJson(JsonKind::Configuration, name, bytes);
             if (!document) return nullptr;
             return std::make_shared<ConfigAsset>(name, std::move(*document));
         }
         case AssetKind::Manifest: {
-            auto document = ParseJson(name, bytes);
+            auto document = ParseJson(JsonKind::Table, name, bytes);
             if (!document || !document->is_object() || !(*document)["bundles"].is_array()) {
                 LogError("Manifest " + name + " has no bundle list");
                 return nullptr;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Hash.h"
 #include "engine/platform/SafePath.h"
@@ -153,7 +154,11 @@ std::optional<BundleContents> ReadBundle(std::vector<uint8_t> bytes, std::string
     };
     auto indexBytes = readEntry(std::string(kIndexEntry));
     if (!indexBytes) return fail("no readable index");
-    auto index = nlohmann::json::parse(indexBytes->begin(), indexBytes->end(), nullptr, false);
+    JsonCheck indexCheck;
+    auto index = ParseBounded(
+        JsonKind::Table,
+        std::string_view(reinterpret_cast<const char*>(indexBytes->data()), indexBytes->size()), &indexCheck);
+    if (!indexCheck.ok()) return fail("index refused: " + indexCheck.reason);
     if (index.is_discarded() || !index.is_object() || index.value("format", "") != kFormatName ||
         !index["name"].is_string() || !index["hash"].is_string() || !index["assets"].is_array()) {
         return fail("malformed index");

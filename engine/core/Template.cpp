@@ -1,10 +1,12 @@
 #include "engine/core/Template.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -271,9 +273,10 @@ std::optional<Template> Template::FromJson(const json& j, std::string source,
 
 std::optional<Template> Template::Parse(std::string_view text, std::string source,
                                         const ComponentRegistry& registry) {
-    json j = json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
-        LogError("template " + source + ": not valid JSON");
+    JsonCheck check;
+    json j = ParseBounded(JsonKind::Template, text, &check);
+    if (!check.ok()) {
+        LogError("template " + source + ": " + check.reason);
         return std::nullopt;
     }
     return FromJson(j, std::move(source), registry);
@@ -284,6 +287,13 @@ std::optional<Template> Template::LoadFile(const std::filesystem::path& file,
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         LogError("template " + file.string() + ": cannot be read");
+        return std::nullopt;
+    }
+    // Too long a file is refused before it is read into memory.
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (const JsonCheck check = CheckJsonSize(JsonKind::Template, error ? 0 : size); !check.ok()) {
+        LogError("template " + file.string() + ": " + check.reason);
         return std::nullopt;
     }
     std::stringstream buf;

@@ -124,7 +124,7 @@ void ParticleSystem::Advance(float seconds) {
 void ParticleSystem::Collect(RenderQueue& queue) const {
     if (particles_.empty()) return;
     DrawItem& item = BeginItem(queue);
-    item.blend = blend;
+    if (item.blend == BlendMode::Alpha) item.blend = blend;  // an additive shader wins
     item.texture = sprite ? sprite->texture : nullptr;
     const Mat4 m = worldSpace ? Mat4::Identity() : transform().localToWorld();
     Vec2 uvMin{0, 0}, uvMax{1, 1};

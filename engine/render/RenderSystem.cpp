@@ -115,6 +115,7 @@ void RenderSystem::RenderCamera(Camera& camera, std::vector<Renderer*>& renderer
         if (!renderer->isActiveAndEnabled() || !camera.Draws(renderer->gameObject().layer())) continue;
         renderer->Collect(queue);
     }
+    onCollectCamera.Invoke(camera, queue);
     std::stable_sort(queue.begin(), queue.end(), DrawsBefore);
 
     auto toScreen = [&camera](Vec2 p) {
@@ -182,11 +183,13 @@ void RenderSystem::RenderCamera(Camera& camera, std::vector<Renderer*>& renderer
                 }
             }
         }
-        drawn_.push_back({camera.instanceId(), item.instanceId, item.sortingOrder, indexScratch_.size() / 3});
+        drawn_.push_back({camera.instanceId(), item.drawnId != 0 ? item.drawnId : item.instanceId,
+                          item.sortingOrder, indexScratch_.size() / 3});
         if (indexScratch_.empty()) continue;
         DrawBatch batch;
         batch.texture = Resolve(item.texture, item.desaturate);
         batch.blend = item.blend;
+        batch.clip = item.clip;
         batch.vertices = vertexScratch_;
         batch.indices = indexScratch_;
         backend_->Draw(batch);

@@ -45,6 +45,8 @@ public:
     void Render();
     // Screen-space drawing after all cameras (overlay canvases).
     Event<RenderBackend&> onOverlay;
+    // Extra items a camera sorts among its renderers (canvases that lie in its view).
+    Event<const Camera&, RenderQueue&> onCollectCamera;
 
     Image ReadScreen();
     bool SaveScreenshot(const std::string& path);

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -14,6 +15,9 @@ DrawItem& Renderer::BeginItem(RenderQueue& queue) const {
     item.instanceId = instanceId();
     item.maskInteraction = maskInteraction;
     item.desaturate = sharedMaterial && sharedMaterial->desaturate;
+    if (sharedMaterial) {
+        if (const Shader* shader = Shader::Find(sharedMaterial->shaderName)) item.blend = shader->blend;
+    }
     return item;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
@@ -35,6 +36,10 @@ struct DrawItem {
     BlendMode blend = BlendMode::Alpha;
     std::vector<WorldVertex> vertices;
     std::vector<int> indices;
+    // Scissor in target pixels (interface masks of camera canvases).
+    std::optional<PixelRect> clip;
+    // What the draw list records; the instance id when 0 (a canvas item names its graphic here).
+    int drawnId = 0;
 };
 
 using RenderQueue = std::vector<DrawItem>;

@@ -20,7 +20,10 @@ private:
     UiEvent<> onClick_;
 };
 
-KESTOVA_REGISTER_COMPONENT(Button, Field("targetGraphic", &Button::targetGraphic),
-                           Field("transition", &Button::transition));
+inline const bool kestovaRegistered_Button = [] {
+    auto b = ComponentRegistry::Default().Register<Button>("Button");
+    Selectable::SelectableFields(b);
+    return true;
+}();
 
 }  // namespace engine::ui

@@ -9,6 +9,12 @@ void Canvas::Awake() {
     if (gameObject().GetComponent<RectTransform>() == nullptr) gameObject().AddComponent<RectTransform>();
 }
 
+Camera* Canvas::drawingCamera() const {
+    if (renderMode != RenderMode::ScreenSpaceCamera) return nullptr;
+    Camera* camera = worldCamera.get();
+    return camera != nullptr && camera->isActiveAndEnabled() ? camera : nullptr;
+}
+
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
         if (t->gameObject().GetComponent<Canvas>() != nullptr) return false;

@@ -17,8 +17,14 @@ public:
     // Higher orders draw over lower ones and get pointer events first.
     int sortingOrder = 0;
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-    // Read by screen-to-rectangle conversions of camera canvases.
+    // A camera canvas lies in this camera's view, draws among its renderers by sorting order and takes
+    // pointers through it; without a live camera it draws as an overlay.
     Handle<Camera> worldCamera;
+    // How far in front of its camera a camera canvas lies.
+    float planeDistance = 100;
+
+    // The camera a root canvas draws through; null for an overlay.
+    Camera* drawingCamera() const;
 
     // Set by the interface system from the canvas scaler (1 without one).
     float scaleFactor() const { return scaleFactor_; }
@@ -39,7 +45,8 @@ private:
 class GraphicRaycaster : public Component {};
 
 KESTOVA_REGISTER_COMPONENT(Canvas, Field("sortingOrder", &Canvas::sortingOrder),
-                           Field("renderMode", &Canvas::renderMode));
+                           Field("renderMode", &Canvas::renderMode),
+                           Field("planeDistance", &Canvas::planeDistance));
 KESTOVA_REGISTER_COMPONENT(GraphicRaycaster);
 
 }  // namespace engine::ui

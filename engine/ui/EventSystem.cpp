@@ -57,10 +57,10 @@ std::vector<UiRaycastResult> EventSystem::RaycastAll(Vec2 screen) const {
     std::vector<UiRaycastResult> hits;
     UiSystem* ui = UiSystem::Find(world());
     if (ui == nullptr) return hits;
-    Vec3 point = ui->ScreenToCanvasSpace(screen);
     std::vector<Canvas*> canvases = ui->SortedRootCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* canvas = *it;
+        Vec3 point = ui->ScreenToWorld(*canvas, screen);
         GraphicRaycaster* caster = canvas->gameObject().GetComponent<GraphicRaycaster>();
         if (caster == nullptr || !caster->isActiveAndEnabled()) continue;
         std::vector<Graphic*> graphics = ui->GraphicsOf(*canvas);
@@ -151,7 +151,12 @@ void EventSystem::HandleSdlEvent(const SDL_Event& event) {
 bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint, Vec2& localPoint) {
     UiSystem* ui = UiSystem::Find(rect.world());
     if (ui == nullptr) return false;
-    Vec3 local = rect.transform().InverseTransformPoint(ui->ScreenToCanvasSpace(screenPoint));
+    Canvas* canvas = nullptr;
+    for (const Transform* t = &rect.transform(); t != nullptr; t = t->parent()) {
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) canvas = c;
+    }
+    Vec3 world = canvas != nullptr ? ui->ScreenToWorld(*canvas, screenPoint) : ui->ScreenToCanvasSpace(screenPoint);
+    Vec3 local = rect.transform().InverseTransformPoint(world);
     if (!std::isfinite(local.x) || !std::isfinite(local.y)) return false;
     localPoint = {local.x, local.y};
     return true;

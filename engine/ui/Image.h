@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ImageMesh.h"
@@ -40,7 +41,8 @@ public:
             .Field("fillOrigin", &Image::fillOrigin)
             .Field("fillAmount", &Image::fillAmount_)
             .Field("fillClockwise", &Image::fillClockwise)
-            .Field("preserveAspect", &Image::preserveAspect);
+            .Field("preserveAspect", &Image::preserveAspect)
+            .Field("border", &Image::border);
         return true;
     }
     LayoutSizes LayoutSizesOn(Axis axis) override;

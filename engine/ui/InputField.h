@@ -28,6 +28,11 @@ public:
     UiEvent<const std::string&>& onEndEdit() { return onEndEdit_; }
 
     bool isFocused() const { return focused_; }
+    int caretPosition() const { return edit_.caret(); }
+    // The blinking bar at the caret while focused (made on first focus, under the text); null before.
+    Graphic* caret() const { return caret_.get(); }
+    static constexpr float kCaretBlinkSeconds = 0.5f;
+    Color caretColor{0.2f, 0.2f, 0.2f, 1};
     void ActivateInputField();
     // Ends the edit: raises onEndEdit with the text.
     void DeactivateInputField();
@@ -43,14 +48,20 @@ protected:
 
 private:
     void Changed();
+    void UpdateCaret();
     InputText edit_;
+    Handle<Graphic> caret_;
+    double focusedAt_ = 0;
     bool focused_ = false;
     UiEvent<const std::string&> onValueChanged_;
     UiEvent<const std::string&> onEndEdit_;
 };
 
-KESTOVA_REGISTER_COMPONENT(InputField, Field("targetGraphic", &InputField::targetGraphic),
-                           Field("textComponent", &InputField::textComponent),
-                           Field("placeholder", &InputField::placeholder));
+inline const bool kestovaRegistered_InputField = [] {
+    auto b = ComponentRegistry::Default().Register<InputField>("InputField");
+    Selectable::SelectableFields(b);
+    b.Field("textComponent", &InputField::textComponent).Field("placeholder", &InputField::placeholder);
+    return true;
+}();
 
 }  // namespace engine::ui

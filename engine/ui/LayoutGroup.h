@@ -88,20 +88,40 @@ public:
     void SetLayoutOn(Axis axis);
 };
 
-KESTOVA_REGISTER_COMPONENT(HorizontalLayoutGroup,
+}  // namespace engine::ui
+
+// Template text of a padding: [left, right, top, bottom].
+template <>
+struct engine::FieldCodec<engine::ui::Padding> {
+    static bool Read(const nlohmann::json& j, ui::Padding& out, FieldReadContext&) {
+        float v[4] = {};
+        if (!detail::ReadFloats(j, v, 4, 4)) return false;
+        out = {v[0], v[1], v[2], v[3]};
+        return true;
+    }
+    static nlohmann::json Write(const ui::Padding& p, FieldWriteContext&) {
+        return nlohmann::json::array({p.left, p.right, p.top, p.bottom});
+    }
+};
+
+namespace engine::ui {
+
+KESTOVA_REGISTER_COMPONENT(HorizontalLayoutGroup, Field("padding", &HorizontalLayoutGroup::padding),
                            Field("childAlignment", &HorizontalLayoutGroup::childAlignment),
                            Field("spacing", &HorizontalLayoutGroup::spacing),
                            Field("childControlWidth", &HorizontalLayoutGroup::childControlWidth),
                            Field("childControlHeight", &HorizontalLayoutGroup::childControlHeight),
                            Field("childForceExpandWidth", &HorizontalLayoutGroup::childForceExpandWidth),
                            Field("childForceExpandHeight", &HorizontalLayoutGroup::childForceExpandHeight));
-KESTOVA_REGISTER_COMPONENT(VerticalLayoutGroup, Field("childAlignment", &VerticalLayoutGroup::childAlignment),
+KESTOVA_REGISTER_COMPONENT(VerticalLayoutGroup, Field("padding", &VerticalLayoutGroup::padding),
+                           Field("childAlignment", &VerticalLayoutGroup::childAlignment),
                            Field("spacing", &VerticalLayoutGroup::spacing),
                            Field("childControlWidth", &VerticalLayoutGroup::childControlWidth),
                            Field("childControlHeight", &VerticalLayoutGroup::childControlHeight),
                            Field("childForceExpandWidth", &VerticalLayoutGroup::childForceExpandWidth),
                            Field("childForceExpandHeight", &VerticalLayoutGroup::childForceExpandHeight));
-KESTOVA_REGISTER_COMPONENT(GridLayoutGroup, Field("childAlignment", &GridLayoutGroup::childAlignment),
+KESTOVA_REGISTER_COMPONENT(GridLayoutGroup, Field("padding", &GridLayoutGroup::padding),
+                           Field("childAlignment", &GridLayoutGroup::childAlignment),
                            Field("cellSize", &GridLayoutGroup::cellSize),
                            Field("spacing", &GridLayoutGroup::spacing),
                            Field("startCorner", &GridLayoutGroup::startCorner),

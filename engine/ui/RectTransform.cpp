@@ -8,38 +8,38 @@ namespace engine::ui {
 
 void RectTransform::SetData(const RectData& data) {
     data_ = data;
-    SyncTransform();
+    Place();
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
     data_.anchorMin = v;
-    SyncTransform();
+    Place();
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
     data_.anchorMax = v;
-    SyncTransform();
+    Place();
 }
 void RectTransform::SetPivot(Vec2 v) {
     data_.pivot = v;
-    SyncTransform();
+    Place();
 }
 void RectTransform::SetAnchoredPosition(Vec2 v) {
     data_.anchoredPosition = v;
-    SyncTransform();
+    Place();
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
     data_.sizeDelta = v;
-    SyncTransform();
+    Place();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     ui::SetSizeWithCurrentAnchors(data_, axis, size, parentRect());
-    SyncTransform();
+    Place();
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size) {
     ui::SetInsetAndSizeFromParentEdge(data_, edge, inset, size);
-    SyncTransform();
+    Place();
 }
 
 RectTransform* RectTransform::parentRectTransform() const {
@@ -104,10 +104,24 @@ bool InstallRectTemplateHandler(ComponentRegistry& registry) {
 }
 
 void RectTransform::SyncTransform() {
-    if (parentRectTransform() == nullptr) return;  // roots are placed by their canvas
+    const Vec3 local = transform().localPosition();
+    if (placed_ && parentRectTransform() != nullptr && (local.x != placedAt_.x || local.y != placedAt_.y)) {
+        data_.anchoredPosition.x += local.x - placedAt_.x;
+        data_.anchoredPosition.y += local.y - placedAt_.y;
+    }
+    Place();
+}
+
+void RectTransform::Place() {
+    if (parentRectTransform() == nullptr) {  // roots are placed by their canvas
+        placed_ = false;
+        return;
+    }
     Vec2 p = PivotInParent(data_, parentRect());
     Vec3 local = transform().localPosition();
     transform().SetLocalPosition({p.x, p.y, local.z});
+    placedAt_ = p;
+    placed_ = true;
 }
 
 }  // namespace engine::ui

@@ -35,15 +35,20 @@ public:
     // World-space corners: bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(Vec3 (&corners)[4]) const;
 
-    // Puts the Transform's local position where the anchors and pivot say; called by every setter and by
-    // the interface system's update before layout and drawing.
+    // Puts the Transform's local position where the anchors and pivot say; the interface system calls it
+    // before layout and drawing. A move made through the Transform since it was last placed (a tween, a
+    // world position) is first taken into the anchored position; the setters place without that.
     void SyncTransform();
 
 protected:
     void Awake() override { SyncTransform(); }
 
 private:
+    // Places the transform from the data as set, dropping moves made through the transform.
+    void Place();
     RectData data_;
+    Vec2 placedAt_;
+    bool placed_ = false;
 };
 
 // Reads and writes the "rect" block of templates: anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta.

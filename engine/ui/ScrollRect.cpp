@@ -1,5 +1,7 @@
 #include "engine/ui/ScrollRect.h"
 
+#include "engine/input/InputSystem.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -183,9 +185,30 @@ void ScrollRect::OnEndDrag(const PointerEventData& e) {
     dragging_ = false;
 }
 
+void ScrollRect::OnScroll(float notches) {
+    RectTransform* c = content.get();
+    if (c == nullptr || notches == 0 || dragging_) return;
+    Vec2 position = c->anchoredPosition();
+    if (vertical) {
+        position.y -= notches * scrollSensitivity;
+    } else if (horizontal) {
+        position.x += notches * scrollSensitivity;
+    } else {
+        return;
+    }
+    // The wheel never pulls past the edges, whatever the movement type.
+    if (movementType != MovementType::Unrestricted) position = position + CalculateOffset(position - c->anchoredPosition());
+    velocity_ = {};
+    SetContentPosition(position);
+}
+
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();
     if (c == nullptr) return;
+    if (InputSystem* in = InputSystem::Current(); in != nullptr && in->scrollDelta() != 0) {
+        RectTransform* v = viewRect();
+        if (v != nullptr && RectangleContainsScreenPoint(*v, in->pointerPosition())) OnScroll(in->scrollDelta());
+    }
     float dt = static_cast<float>(world().time().unscaledDeltaTime);
     Vec2 offset = CalculateOffset({});
     if (!dragging_ && dt > 0 && (offset.x != 0 || offset.y != 0 || velocity_.x != 0 || velocity_.y != 0)) {

@@ -27,6 +27,12 @@ public:
     float decelerationRate = 0.135f;  // share of the speed kept after one second
     Handle<Scrollbar> horizontalScrollbar;
     Handle<Scrollbar> verticalScrollbar;
+    // Canvas units the content moves per notch of the mouse wheel while the pointer is over the view.
+    float scrollSensitivity = 40;
+
+    // A wheel turn of `notches` (positive away from the user) scrolls a vertical view towards its top and a
+    // horizontal-only one towards its left end.
+    void OnScroll(float notches);
 
     // 0 shows the content's left (bottom) edge, 1 its right (top) edge.
     Vec2 normalizedPosition() const;
@@ -76,6 +82,7 @@ KESTOVA_REGISTER_COMPONENT(
     ScrollRect, Field("content", &ScrollRect::content), Field("viewport", &ScrollRect::viewport),
     Field("horizontal", &ScrollRect::horizontal), Field("vertical", &ScrollRect::vertical),
     Field("movementType", &ScrollRect::movementType), Field("elasticity", &ScrollRect::elasticity),
+    Field("scrollSensitivity", &ScrollRect::scrollSensitivity),
     Field("inertia", &ScrollRect::inertia), Field("decelerationRate", &ScrollRect::decelerationRate),
     Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar),
     Field("verticalScrollbar", &ScrollRect::verticalScrollbar));

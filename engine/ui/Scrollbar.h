@@ -38,9 +38,13 @@ private:
     UiEvent<float> onValueChanged_;
 };
 
-KESTOVA_REGISTER_COMPONENT(Scrollbar, Field("targetGraphic", &Scrollbar::targetGraphic),
-                           Field("handleRect", &Scrollbar::handleRect),
-                           Field("direction", &Scrollbar::direction),
-                           Field("numberOfSteps", &Scrollbar::numberOfSteps));
+inline const bool kestovaRegistered_Scrollbar = [] {
+    auto b = ComponentRegistry::Default().Register<Scrollbar>("Scrollbar");
+    Selectable::SelectableFields(b);
+    b.Field("handleRect", &Scrollbar::handleRect)
+        .Field("direction", &Scrollbar::direction)
+        .Field("numberOfSteps", &Scrollbar::numberOfSteps);
+    return true;
+}();
 
 }  // namespace engine::ui

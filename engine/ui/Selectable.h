@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/input/PointerHandler.h"
 #include "engine/ui/EventSystem.h"
@@ -16,6 +17,33 @@ struct ColorBlock {
     Color pressed{0.78f, 0.78f, 0.78f, 1};
     Color disabled{0.78f, 0.78f, 0.78f, 0.5f};  // the grey of a widget that cannot be used
 };
+
+}  // namespace engine::ui
+
+// Template text of a widget's tint colours: {"normalColor", "highlightedColor", "pressedColor",
+// "disabledColor"}, each optional.
+template <>
+struct engine::FieldCodec<engine::ui::ColorBlock> {
+    static bool Read(const nlohmann::json& j, ui::ColorBlock& out, FieldReadContext& ctx) {
+        if (!j.is_object()) return false;
+        ui::ColorBlock c = out;
+        bool ok = true;
+        if (j.contains("normalColor")) ok &= FieldCodec<Color>::Read(j["normalColor"], c.normal, ctx);
+        if (j.contains("highlightedColor")) ok &= FieldCodec<Color>::Read(j["highlightedColor"], c.highlighted, ctx);
+        if (j.contains("pressedColor")) ok &= FieldCodec<Color>::Read(j["pressedColor"], c.pressed, ctx);
+        if (j.contains("disabledColor")) ok &= FieldCodec<Color>::Read(j["disabledColor"], c.disabled, ctx);
+        if (ok) out = c;
+        return ok;
+    }
+    static nlohmann::json Write(const ui::ColorBlock& c, FieldWriteContext& ctx) {
+        return {{"normalColor", FieldCodec<Color>::Write(c.normal, ctx)},
+                {"highlightedColor", FieldCodec<Color>::Write(c.highlighted, ctx)},
+                {"pressedColor", FieldCodec<Color>::Write(c.pressed, ctx)},
+                {"disabledColor", FieldCodec<Color>::Write(c.disabled, ctx)}};
+    }
+};
+
+namespace engine::ui {
 
 class Selectable : public Component, public ISelectionHandler {
 public:
@@ -37,6 +65,15 @@ public:
     PointerHandler& pointerHandler();
     // Selects this object in the event system.
     void Select();
+
+    // Adds the fields every widget has to a template registration: target, tint colours, interactable.
+    template <class T>
+    static void SelectableFields(ComponentRegistry::Builder<T>& b) {
+        b.Field("targetGraphic", &Selectable::targetGraphic)
+            .Field("transition", &Selectable::transition)
+            .Field("interactable", &Selectable::interactable_)
+            .Field("colors", &Selectable::colors);
+    }
 
 protected:
     void Awake() override;

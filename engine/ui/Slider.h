@@ -52,9 +52,14 @@ private:
     UiEvent<float> onValueChanged_;
 };
 
-KESTOVA_REGISTER_COMPONENT(Slider, Field("targetGraphic", &Slider::targetGraphic),
-                           Field("fillRect", &Slider::fillRect), Field("handleRect", &Slider::handleRect),
-                           Field("direction", &Slider::direction),
-                           Field("wholeNumbers", &Slider::wholeNumbers));
+inline const bool kestovaRegistered_Slider = [] {
+    auto b = ComponentRegistry::Default().Register<Slider>("Slider");
+    Selectable::SelectableFields(b);
+    b.Field("fillRect", &Slider::fillRect)
+        .Field("handleRect", &Slider::handleRect)
+        .Field("direction", &Slider::direction)
+        .Field("wholeNumbers", &Slider::wholeNumbers);
+    return true;
+}();
 
 }  // namespace engine::ui

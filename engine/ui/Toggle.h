@@ -55,8 +55,12 @@ private:
     std::vector<Handle<Toggle>> toggles_;
 };
 
-KESTOVA_REGISTER_COMPONENT(Toggle, Field("targetGraphic", &Toggle::targetGraphic),
-                           Field("graphic", &Toggle::graphic));
+inline const bool kestovaRegistered_Toggle = [] {
+    auto b = ComponentRegistry::Default().Register<Toggle>("Toggle");
+    Selectable::SelectableFields(b);
+    b.Field("graphic", &Toggle::graphic);
+    return true;
+}();
 KESTOVA_REGISTER_COMPONENT(ToggleGroup, Field("allowSwitchOff", &ToggleGroup::allowSwitchOff));
 
 }  // namespace engine::ui

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ColorConvert.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -89,6 +91,7 @@ void UiSystem::Awake() {
 void UiSystem::OnDestroy() {
     drawPhase_.Reset();
     overlay_.Reset();
+    cameraItems_.Reset();
 }
 
 Vec2 UiSystem::screenSize() const {
@@ -104,6 +107,22 @@ Vec3 UiSystem::ScreenToCanvasSpace(Vec2 p) const {
 }
 Vec2 UiSystem::CanvasToScreenSpace(Vec3 p) const {
     return {p.x, screenSize().y - p.y};
+}
+
+Vec3 UiSystem::ScreenToWorld(const Canvas& root, Vec2 p) const {
+    if (Camera* camera = root.drawingCamera()) {
+        // On the canvas plane, so local x and y come out right whatever the z scale.
+        return camera->ScreenToWorldPoint({p.x, p.y, root.planeDistance});
+    }
+    return ScreenToCanvasSpace(p);
+}
+
+Vec2 UiSystem::WorldToScreen(const Canvas& root, Vec3 p) const {
+    if (Camera* camera = root.drawingCamera()) {
+        Vec3 s = camera->WorldToScreenPoint(p);
+        return {s.x, s.y};
+    }
+    return CanvasToScreenSpace(p);
 }
 
 Font* UiSystem::defaultFont() {
@@ -127,6 +146,8 @@ void UiSystem::AttachRenderSystem(RenderSystem& render) {
         PrepareFrame();
         Draw(backend);
     });
+    cameraItems_ = render.onCollectCamera.Subscribe(
+        [this](const Camera& camera, RenderQueue& queue) { CollectCamera(camera, queue); });
 }
 
 void UiSystem::PrepareFrame() {
@@ -144,6 +165,11 @@ std::vector<Canvas*> UiSystem::SortedRootCanvases() const {
         if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        const Camera* ca = a->drawingCamera();
+        const Camera* cb = b->drawingCamera();
+        // Overlays draw after every camera.
+        if ((ca == nullptr) != (cb == nullptr)) return ca != nullptr;
+        if (ca != nullptr && ca->depth != cb->depth) return ca->depth < cb->depth;
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->instanceId() < b->instanceId();
     });
@@ -151,7 +177,12 @@ std::vector<Canvas*> UiSystem::SortedRootCanvases() const {
 }
 
 void UiSystem::PlaceCanvas(Canvas& canvas) {
+    Camera* camera = canvas.drawingCamera();
     Vec2 screen = screenSize();
+    if (camera != nullptr) {
+        PixelSize px = camera->pixelSize();
+        screen = {static_cast<float>(px.width), static_cast<float>(px.height)};
+    }
     float scale = 1;
     if (CanvasScaler* scaler = canvas.gameObject().GetComponent<CanvasScaler>();
         scaler && scaler->isActiveAndEnabled())
@@ -162,10 +193,22 @@ void UiSystem::PlaceCanvas(Canvas& canvas) {
     d.sizeDelta = {screen.x / scale, screen.y / scale};
     rt.SetData(d);
     Transform& t = canvas.transform();
-    t.SetParent(nullptr, false);
-    t.SetLocalPosition({screen.x / 2, screen.y / 2, 0});
+    // A root canvas may sit inside a screen's object (the screen's "Canvas" child): it keeps its parent and
+    // is placed in world space, its scale undoing whatever its parents scale.
+    Vec3 at{screen.x / 2, screen.y / 2, 0};
+    float worldScale = scale;
+    if (camera != nullptr) {
+        // Fills the camera's view: one canvas pixel is one target pixel times the scaler's factor.
+        Vec3 c = camera->transform().position();
+        at = {c.x, c.y, c.z + canvas.planeDistance};
+        worldScale = scale * camera->worldPerPixel();
+    }
+    Vec3 parentScale{1, 1, 1};
+    if (Transform* parent = t.parent()) parentScale = parent->lossyScale();
+    auto safe = [](float v) { return std::abs(v) > 1e-12f ? v : 1.0f; };
     t.SetLocalEulerAngles({0, 0, 0});
-    t.SetLocalScale({scale, scale, 1});
+    t.SetLocalScale({worldScale / safe(parentScale.x), worldScale / safe(parentScale.y), 1 / safe(parentScale.z)});
+    t.SetPosition(at);
 }
 
 void UiSystem::UpdateCanvases() {
@@ -194,36 +237,57 @@ std::vector<Graphic*> UiSystem::GraphicsOf(Canvas& canvas) const {
     return out;
 }
 
+namespace {
+
+// Each vertex of a graphic in world space, with the colour it draws in: vertex colour x tint x group alpha.
+template <class Emit>
+void ForEachWorldVertex(const Graphic& g, Emit emit) {
+    GroupState group = GroupStateOf(g.gameObject());
+    Color tint = g.tint();
+    Mat4 m = g.transform().localToWorld();
+    for (const UiVertex& v : g.mesh().vertices) {
+        Vec3 p = m.MultiplyPoint({v.position.x, v.position.y, 0});
+        Color c = ToColor(v.color);
+        emit(p, v.uv, Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * group.alpha});
+    }
+}
+
+// The masks' clip of a graphic in target pixels (origin top-left); nothing when no mask applies. `toPixels`
+// maps a world point to the target.
+template <class ToPixels>
+std::optional<PixelRect> PixelClip(const GameObject& go, ToPixels toPixels) {
+    std::optional<Rect> clip = ClipRectOf(go);
+    if (!clip) return std::nullopt;
+    Vec2 a = toPixels(Vec3{clip->x, clip->y, 0});
+    Vec2 b = toPixels(Vec3{clip->xMax(), clip->yMax(), 0});
+    int x0 = static_cast<int>(std::floor(std::min(a.x, b.x)));
+    int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x)));
+    int y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
+    int y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
+    return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
 std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
     std::vector<UiDrawItem> items;
     float screenH = screenSize().y;
+    auto toPixels = [screenH](Vec3 p) { return Vec2{p.x, screenH - p.y}; };
     for (Canvas* canvas : SortedRootCanvases()) {
+        if (canvas->drawingCamera() != nullptr) continue;
         for (Graphic* g : GraphicsOf(*canvas)) {
-            const UiMesh& mesh = g->mesh();
-            if (mesh.indices.empty()) continue;
+            if (g->mesh().indices.empty()) continue;
             UiDrawItem item;
             item.graphic = g;
             item.canvas = canvas;
-            GroupState group = GroupStateOf(g->gameObject());
-            Color tint = g->tint();
-            Mat4 m = g->transform().localToWorld();
-            item.vertices.reserve(mesh.vertices.size());
-            for (const UiVertex& v : mesh.vertices) {
-                Vec3 p = m.MultiplyPoint({v.position.x, v.position.y, 0});
-                Color c = ToColor(v.color);
-                Rgba8 rgba{ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b),
-                           ToByte(c.a * tint.a * group.alpha)};
-                item.vertices.push_back({p.x, screenH - p.y, v.uv.x, v.uv.y, rgba});
-            }
-            item.indices = mesh.indices;
-            if (std::optional<Rect> clip = ClipRectOf(g->gameObject())) {
-                int x0 = static_cast<int>(std::floor(clip->x)),
-                    x1 = static_cast<int>(std::ceil(clip->xMax()));
-                int y0 = static_cast<int>(std::floor(screenH - clip->yMax()));
-                int y1 = static_cast<int>(std::ceil(screenH - clip->y));
-                item.clip = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-                if (item.clip->width == 0 || item.clip->height == 0) continue;
-            }
+            item.vertices.reserve(g->mesh().vertices.size());
+            ForEachWorldVertex(*g, [&](Vec3 p, Vec2 uv, Color c) {
+                Vec2 at = toPixels(p);
+                item.vertices.push_back({at.x, at.y, uv.x, uv.y, ToRgba8(c)});
+            });
+            item.indices = g->mesh().indices;
+            item.clip = PixelClip(g->gameObject(), toPixels);
+            if (item.clip && (item.clip->width == 0 || item.clip->height == 0)) continue;
             const std::shared_ptr<Material>& material = g->material();
             std::optional<UiDrawItem> wave;
             if (material && material->shaderName == kWaveShader) wave = WaveDisc(item, *material);
@@ -232,6 +296,38 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
         }
     }
     return items;
+}
+
+void UiSystem::CollectCamera(const Camera& camera, RenderQueue& queue) {
+    PrepareFrame();
+    auto toPixels = [&camera](Vec3 p) {
+        Vec3 s = camera.WorldToScreenPoint(p);
+        return Vec2{s.x, s.y};
+    };
+    for (Canvas* canvas : SortedRootCanvases()) {
+        if (canvas->drawingCamera() != &camera) continue;
+        for (Graphic* g : GraphicsOf(*canvas)) {
+            if (g->mesh().indices.empty()) continue;
+            DrawItem item;
+            item.sortingOrder = canvas->sortingOrder;
+            item.depth = canvas->transform().position().z;
+            // One id per canvas keeps its graphics in their own order through the stable sort.
+            item.instanceId = canvas->instanceId();
+            item.drawnId = g->instanceId();
+            item.vertices.reserve(g->mesh().vertices.size());
+            ForEachWorldVertex(*g, [&](Vec3 p, Vec2 uv, Color c) { item.vertices.push_back({{p.x, p.y}, uv, c}); });
+            item.indices = g->mesh().indices;
+            item.clip = PixelClip(g->gameObject(), toPixels);
+            if (item.clip && (item.clip->width == 0 || item.clip->height == 0)) continue;
+            if (Font* font = g->fontTexture()) {
+                item.texture = font->atlasTexture();
+            } else {
+                item.texture = g->mainTexture();
+                item.desaturate = g->material() && g->material()->desaturate;
+            }
+            queue.push_back(std::move(item));
+        }
+    }
 }
 
 void UiSystem::Draw(RenderBackend& backend) {

@@ -14,7 +14,10 @@
 #include "engine/ui/UiTypes.h"
 
 namespace engine {
+class Camera;
 class RenderSystem;
+struct DrawItem;
+using RenderQueue = std::vector<DrawItem>;
 }
 
 namespace engine::ui {
@@ -44,6 +47,9 @@ public:
     void SetScreenSize(Vec2 size) { screenSize_ = size; }
     Vec3 ScreenToCanvasSpace(Vec2 screenPoint) const;
     Vec2 CanvasToScreenSpace(Vec3 canvasPoint) const;
+    // The same for any root canvas: a camera canvas maps through its camera, an overlay as above.
+    Vec3 ScreenToWorld(const Canvas& root, Vec2 screenPoint) const;
+    Vec2 WorldToScreen(const Canvas& root, Vec3 worldPoint) const;
 
     // DejaVu Sans unless another font file is set; loaded once, null (logged once) when it cannot be.
     Font* defaultFont();
@@ -57,11 +63,15 @@ public:
     // Lays out this subtree now.
     void ForceRebuildLayout(RectTransform& root);
 
-    // Root canvases in drawing order (sorting order, then creation).
+    // Root canvases in drawing order: camera canvases by camera depth, then overlays; within each, by
+    // sorting order, then creation.
     std::vector<Canvas*> SortedRootCanvases() const;
     // Graphics of a canvas in drawing order.
     std::vector<Graphic*> GraphicsOf(Canvas& canvas) const;
+    // What the overlay pass draws (camera canvases draw inside their camera's pass).
     std::vector<UiDrawItem> BuildDrawList() const;
+    // The items of the camera canvases of `camera`, in world units, for that camera's queue.
+    void CollectCamera(const Camera& camera, RenderQueue& queue);
 
     // Draws through this render system's overlay pass from now on.
     void AttachRenderSystem(RenderSystem& render);
@@ -83,6 +93,7 @@ private:
     int64_t preparedFrame_ = -1;
     Subscription drawPhase_;
     Subscription overlay_;
+    Subscription cameraItems_;
 };
 
 KESTOVA_REGISTER_COMPONENT(UiSystem);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetBundles.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Folders.h"
@@ -26,7 +27,9 @@ std::string FailureText(const engine::WebRequest& request) {
 
 // The file address from the gateway's reply; empty when the gateway refuses (or the reply is not JSON).
 std::string FileAddress(const std::string& reply, const char* member) {
-    auto json = nlohmann::json::parse(reply, nullptr, false);
+    engine::JsonCheck check;
+    auto json = engine::ParseBounded(engine::JsonKind::BackendReply, reply, &check);
+    if (!check.ok()) engine::LogWarning("asset gateway reply refused: " + check.reason);
     if (!json.is_object()) return {};
     auto it = json.find(member);
     if (it == json.end() || !it->is_string()) return {};

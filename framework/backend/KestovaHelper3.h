@@ -3,14 +3,16 @@
 
 namespace kestova {
 
-class KestovaHelper3 {
-public:
-    static constexpr const char* kDailyGroup = "daily";
-    static constexpr const char* kTicksKey = "ticks";
-    static constexpr const char* kPlayDailyKey = "PlayDaily";
+// Shared operations of the back-end folder; other folders declare theirs in headers of their own.
+namespace KestovaHelper3 {
 
-    // Always saves the game.
-    static void ClearDailyData();
-};
+inline constexpr const char* kDailyGroup = "daily";
+inline constexpr const char* kTicksKey = "ticks";
+inline constexpr const char* kPlayDailyKey = "PlayDaily";
+
+// Always saves the game.
+void ClearDailyData();
+
+}  // namespace KestovaHelper3
 
 }  // namespace kestova

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/DateTimeExtensions.h"
@@ -82,15 +83,17 @@ void ServerHelper::OnConfigReply(bool ok, std::optional<Bytes> bytes) {
     if (ok && bytes) {
         downloadConfigErrorCount_ = 0;
         const std::string text(bytes->begin(), bytes->end());
-        auto json = nlohmann::json::parse(text, nullptr, false);
+        engine::JsonCheck check;
+        auto json = engine::ParseBounded(engine::JsonKind::BackendReply, text, &check);
         // Only an object replaces the cached copy; anything else keeps the last good configuration.
-        if (json.is_object()) {
+        if (check.ok() && json.is_object()) {
             ServerConfig record = ServerConfig::FromText(text, server_config_file_name);
             record.Save(server_config_file_name);
             config_ = std::move(record);
             return;
         }
-        engine::LogError("game configuration: the reply is not a JSON object");
+        engine::LogError("game configuration: the reply " +
+                         (check.ok() ? std::string("is not a JSON object") : "is refused: " + check.reason));
     }
     const float wait = RetryWait(downloadConfigErrorCount_);
     ++downloadConfigErrorCount_;

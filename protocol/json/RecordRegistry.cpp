@@ -2,40 +2,19 @@
 
 #include <algorithm>
 
-#include "protocol/AllRecords.h"
-#include "protocol/ProtoDataUtility.h"
-#include "protocol/RecordName.h"
+#include "protocol/json/RecordCodecs.h"
 
 namespace Zandrell::ProtoData::Json {
 
-namespace {
-
-template <class T>
-RecordCodec MakeCodec() {
-    RecordCodec codec;
-    codec.name = RecordName<T>();
-    codec.encode = [](const JsonValue& json, std::string& error) -> std::optional<std::vector<std::uint8_t>> {
-        std::optional<T> record = FromJson<T>(json, error);
-        if (!record) return std::nullopt;
-        return ProtoDataUtility::Serialize(*record);
-    };
-    codec.decode = [](std::span<const std::uint8_t> bytes, std::string& error) -> std::optional<JsonValue> {
-        std::optional<T> record = ProtoDataUtility::Deserialize<T>(
-            bytes, [&error](std::string_view message) { error = std::string(message); });
-        if (!record) return std::nullopt;
-        return ToJson(*record);
-    };
-    return codec;
+RecordRegistry::RecordRegistry() {
+    codecs_.reserve(TypeCount<AllRecordTypes>::value);
+    AppendPlayerCodecs(codecs_);
+    AppendStorageCodecs(codecs_);
+    AppendClubCodecs(codecs_);
+    AppendClubActivityCodecs(codecs_);
+    AppendMessageCodecs(codecs_);
+    AppendListCodecs(codecs_);
 }
-
-template <class... T>
-std::vector<RecordCodec> MakeCodecs(TypeList<T...>) {
-    return {MakeCodec<T>()...};
-}
-
-}  // namespace
-
-RecordRegistry::RecordRegistry() : codecs_(MakeCodecs(AllRecordTypes{})) {}
 
 const RecordCodec* RecordRegistry::Find(std::string_view name) const {
     auto found =

@@ -1,10 +1,14 @@
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "tests/framework/MemoryStoreFixture.h"
 
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "framework/GameDataHelper.h"
 #include "framework/PlayerPrefsHelper.h"
@@ -190,6 +194,79 @@ TEST_F(GameDataHelperTest, DetachedCopyFromBrokenTextCannotReplaceProgress) {
     data.Reload();
     EXPECT_EQ(data.GetValue("PlayDaily", Json()), Json(9.0));
     EXPECT_EQ(GameDataHelper::Get("")->TOString(), "{}");
+}
+
+TEST_F(GameDataHelperTest, CopiesPastTheBoundsNeitherLoadNorReplaceProgress) {
+    const engine::JsonLimit& limit = engine::LimitOf(engine::JsonKind::SavedGame);
+    auto& data = GameDataHelper::Get();
+    data.SetValue("PlayDaily", 3);
+    ASSERT_TRUE(data.Save());
+    const std::string saved = store_->GetString("_Kestova_GameData.dat");
+
+    // A cloud copy too deep or too large is refused like broken text.
+    for (const std::string& bad : {"{\"a\":" + std::string(50'000, '[') + std::string(50'000, ']') + "}",
+                                   "{\"a\":\"" + std::string(limit.maxBytes, 'x') + "\"}"}) {
+        engine::ScopedLogCapture logs;
+        auto cloud = GameDataHelper::Get(bad);
+        EXPECT_FALSE(cloud->valid());
+        EXPECT_EQ(cloud->TOString(), "{}");
+        EXPECT_TRUE(logs.Contains(engine::LogType::Error, "is refused"));
+        EXPECT_FALSE(cloud->Save());
+    }
+
+    // Play that grows the saved game past what a start would read is not written over the disk copy.
+    Json deep = Json::array();
+    Json* inner = &deep;
+    for (int i = 1; i < limit.maxDepth; ++i) inner = &inner->emplace_back(Json::array());
+    for (auto [key, value] : {std::pair<const char*, Json>{"chat", Json(std::string(limit.maxBytes, 'x'))},
+                              std::pair<const char*, Json>{"deep", deep}}) {
+        data.SetValue(key, value);
+        engine::ScopedLogCapture logs;
+        EXPECT_FALSE(data.Save()) << key;
+        EXPECT_TRUE(logs.Contains(engine::LogType::Error, "the copy on disk is kept")) << key;
+        EXPECT_EQ(store_->GetString("_Kestova_GameData.dat"), saved) << key;
+        data.ClearValue(key);
+    }
+    data.SetValue("deep", deep.back());  // one level less fits
+    EXPECT_TRUE(data.Save());
+}
+
+TEST_F(GameDataHelperTest, ASavedGameThatCannotBeCopiedAsideIsNeverSavedOver) {
+    // A store that cannot take the side copy (a full disk, say).
+    struct NoSideKeys : MemoryKeyValueStore {
+        void SetString(const std::string& key, const std::string& value) override {
+            if (key.find(".corrupt") != std::string::npos) throw std::runtime_error("disk full");
+            MemoryKeyValueStore::SetString(key, value);
+        }
+    };
+    auto owned = std::make_unique<NoSideKeys>();
+    auto* store = owned.get();
+    PlayerPrefsHelper::SetStore(std::move(owned));
+    const std::string deep = "{\"a\":" + std::string(50'000, '[') + std::string(50'000, ']') + "}";
+    store->SetString("_Kestova_GameData.dat", deep);
+
+    engine::ScopedLogCapture logs;
+    auto& data = GameDataHelper::Get();
+    EXPECT_EQ(data.TOString(), "{}");
+    EXPECT_TRUE(logs.Contains(engine::LogType::Error, "could not be copied aside"));
+    data.SetValue("PlayDaily", 1);
+    EXPECT_FALSE(data.Save());
+    EXPECT_EQ(store->GetString("_Kestova_GameData.dat"), deep);
+}
+
+TEST_F(GameDataHelperTest, NormaliseWalksAnyDepthWithoutRecursion) {
+    Json root = Json::array();
+    Json* inner = &root;
+    for (int i = 0; i < 200'000; ++i) inner = &inner->emplace_back(Json::object({{"n", 1}}))["next"];
+    *inner = Json::array({2, std::numeric_limits<double>::infinity()});
+    SavedValue::Normalise(root);
+    const Json* at = &root[0];
+    for (int i = 0; i < 200'000; ++i) {
+        ASSERT_TRUE((*at)["n"].is_number_float()) << i;
+        at = i + 1 < 200'000 ? &(*at)["next"][0] : &(*at)["next"];
+    }
+    EXPECT_TRUE((*at)[0].is_number_float());
+    EXPECT_TRUE((*at)[1].is_null());
 }
 
 TEST_F(GameDataHelperTest, PlayerPrefsStoresBase64AndReadsBadEntriesAsEmpty) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "framework/GameDataHelper.h"
 #include "framework/PlatformKeyValueStore.h"
@@ -45,9 +46,10 @@ protected:
     void SetUp() override { SingletonRegistry::ResetAll(); }
     void TearDown() override { SingletonRegistry::ResetAll(); }
     // This process opens the file fresh, as the next start of the game would.
-    PlatformKeyValueStore& Reopen() {
+    PlatformKeyValueStore& Reopen() { return Reopen(file_); }
+    PlatformKeyValueStore& Reopen(const std::string& file) {
         SingletonRegistry::ResetAll();
-        auto store = std::make_unique<PlatformKeyValueStore>(file_);
+        auto store = std::make_unique<PlatformKeyValueStore>(file);
         auto* s = store.get();
         PlayerPrefsHelper::SetStore(std::move(store));
         return *s;
@@ -121,6 +123,58 @@ TEST_F(SavedGameRestartTest, BrokenSavedGameAndRecordAreKeptAcrossRestarts) {
     EXPECT_EQ(store.GetString("PurchasingData.corrupt"), "this is not base64");
     EXPECT_EQ(store.GetString("_Kestova_GameData.dat"), "{\"PlayDaily\":1}");
     EXPECT_EQ(PlayerPrefsHelper::GetString("PurchasingData"), "{\"packages\":[]}");
+}
+
+TEST_F(SavedGameRestartTest, SavedGamePastItsBoundsIsKeptAsideAndTheGameStartsAgain) {
+    const std::size_t maxBytes = engine::LimitOf(engine::JsonKind::SavedGame).maxBytes;
+    // Larger than the back-end takes in one upload (8 MB), as a long chat cache makes it.
+    const std::string chat = "{\"player\":{\"lastPlayLevel\":40},\"chat\":\"" + std::string(9'000'000, 'c') + "\"}";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"nested 50,000 deep", "{\"a\":" + std::string(50'000, '[') + std::string(50'000, ']') + "}", false},
+        {"50,000 unterminated brackets", "{\"a\":" + std::string(50'000, '['), false},
+        {"one byte over the size", "{\"a\":\"" + std::string(maxBytes - 7, 'x') + "\"}", false},
+        {"above the upload limit", chat, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = tmp_.path() + "/bounds" + std::to_string(n++) + ".sqlite";
+        {
+            auto& store = Reopen(file);
+            store.SetString("_Kestova_GameData.dat", c.text);
+            ASSERT_TRUE(store.Save());
+        }
+        // Two starts in a row: each must come up (a crash ends the child with a signal) and save.
+        for (int start = 0; start < 2; ++start) {
+            ASSERT_EQ(InChildProcess(file,
+                                     [&] {
+                                         engine::ScopedLogCapture logs;
+                                         auto& data = GameDataHelper::Get();
+                                         const bool loaded =
+                                             SavedValue::ToInt(data.GetGroupValue("player", "lastPlayLevel", 0)) == 40;
+                                         const bool refused = logs.Contains(engine::LogType::Error, "kept a copy under");
+                                         if (start == 0 && (loaded != c.loads || refused == c.loads)) return 1;
+                                         data.SetValue("PlayDaily", start + 1);
+                                         return data.Save() ? 0 : 2;
+                                     }),
+                      0)
+                << "start " << start;
+        }
+        auto& store = Reopen(file);
+        if (c.loads) {
+            EXPECT_FALSE(store.HasKey("_Kestova_GameData.dat.corrupt"));
+            EXPECT_NE(store.GetString("_Kestova_GameData.dat").find("\"PlayDaily\":2"), std::string::npos);
+        } else {
+            EXPECT_EQ(store.GetString("_Kestova_GameData.dat.corrupt"), c.text);
+            EXPECT_EQ(store.GetString("_Kestova_GameData.dat"), "{\"PlayDaily\":2}");
+        }
+        EXPECT_FALSE(store.HasKey("_Kestova_GameData.dat.corrupt.1"));
+    }
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "protocol/AllRecords.h"
+#include "protocol/RecordName.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,6 +41,20 @@ ToolRun Protocat(const std::string& arguments, const std::string& input) {
     ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "out"), ReadFile(dir / "err")};
     fs::remove_all(dir);
     return run;
+}
+
+template <class... T>
+std::string NamesOf(Zandrell::ProtoData::TypeList<T...>) {
+    std::string out;
+    ((out += Zandrell::ProtoData::RecordName<T>() + "\n"), ...);
+    return out;
+}
+
+// The registry is put together from one file a family: a family left out loses its types.
+TEST(Protocat, ListNamesEveryRecordTypeOnceInOrder) {
+    ToolRun run = Protocat("list", "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, NamesOf(Zandrell::ProtoData::AllRecordTypes{}));
 }
 
 TEST(Protocat, EncodesAndDecodesAClubRequest) {

@@ -662,6 +662,8 @@ def all_sprites():
     s["Pieces/Cola.png"] = lambda: emoji_piece("\U0001F964", (230, 60, 60, 255), "square", 0.68)
     s["Pieces/HotDog.png"] = lambda: emoji_piece("\U0001F32D", (250, 200, 90, 255), "circle", 0.7)
     s["Pieces/Cherry.png"] = lambda: emoji_piece("\U0001F352", (250, 160, 190, 255), "circle", 0.66)
+    # The face a covered cherry shows until it is uncovered and turns round.
+    s["Pieces/CherryBack.png"] = lambda: emoji_piece("\u2753", (250, 160, 190, 255), "circle", 0.6)
     s["Pieces/Droplets.png"] = droplet
     s["Pieces/Cheese.png"] = cheese
     s["Pieces/RattanFlower.png"] = rattan_flower

@@ -2,7 +2,9 @@
 """Writes levels 11 to 40 ("Normals/<n>.json") from the small maps below.
 
 Each level brings in one blocker, spreader or generator at a time, then mixes them. Budgets
-(ModeVaule) and goal counts are first guesses for the board harness to tune.
+(ModeVaule) here are first guesses: once a level file exists its budget belongs to
+tools/levelrun/tune_budgets.py, and rerunning this keeps it. Goal counts never ask for more than
+the board holds.
 
     /usr/bin/python3 tools/boardart/make_levels.py
 
@@ -74,7 +76,7 @@ LEVELS = {
     19: dict(moves=27, colours=5, map=board(
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooookoooo..", "..oookKkooo..",
         "..ookKbKkoo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo.."),
-        pieces={"k": "Roadblock_1", "K": "Roadblock_2", "b": "Box_3"}, goals=[("Roadblock", 9), ("Box", 1)]),
+        pieces={"k": "Roadblock_1", "K": "Roadblock_2", "b": "Box_3"}, goals=[("Roadblock", 8), ("Box", 1)]),
     # Grass boxes spread grass along their row or column when they break.
     20: dict(moves=25, colours=5, map=board(
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..oogooogoo..",
@@ -99,12 +101,12 @@ LEVELS = {
     24: dict(moves=24, colours=5, map=board(
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..oooouoooo..",
         "..ooooooooo..", "..ooDoooDoo..", "..ooooooooo..", "..ooooooooo.."),
-        pieces={"u": "Bucket_2", "D": "Droplets"}, goals=[("Droplets", 8), ("Bucket", 1)]),
+        pieces={"u": "Bucket_2", "D": "Droplets"}, goals=[("Droplets", 4), ("Bucket", 1)]),
     25: dict(moves=26, colours=5, map=board(
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ouooooouo..",
         "..ooooooooo..", "..bbbbbbbbb..", "..ooooDoooo..", "..ooooooooo..", "..ooooooooo.."),
         pieces={"u": "Bucket_3", "D": "Droplets", "b": "Box_1"},
-        goals=[("Droplets", 12), ("Bucket", 2), ("Box", 9)]),
+        goals=[("Droplets", 7), ("Bucket", 2), ("Box", 9)]),
     # Vines hold their neighbours until the candies under the leaves are matched.
     26: dict(moves=24, colours=5, map=board(
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..",
@@ -114,16 +116,16 @@ LEVELS = {
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ovooooovo..",
         "..ooooooooo..", "..ooooooooo..", "..bbbbbbbbb..", "..ooooooooo..", "..ooooooooo.."),
         pieces={"v": "RattanFlower", "b": "Box_2"}, goals=[("RattanFlower", 2), ("Box", 9)]),
-    # Hot dog machines never wear out; each hit beside them is a score.
+    # Hot dog machines never wear out; each hit beside them sends a hot dog to its goal.
     28: dict(moves=24, colours=5, map=board(
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..oooomoooo..", "..oooomoooo..",
         "..ooooooooo..", "..ooooooooo..", "..bbbbbbbbb..", "..ooooooooo.."),
-        pieces={"b": "Box_1"}, goals=[("Box", 9), ("Coffee", 15)],
+        pieces={"b": "Box_1"}, goals=[("Box", 9), ("Coffee", 15), ("HotDog", 4)],
         machines=[("HotDogMachine", 3, 6, 1, 2)]),
     29: dict(moves=26, colours=5, map=board(
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..oommooooo..",
         "..ooooooooo..", "..oooooommo..", "..ooooooooo..", "..ooooooooo.."),
-        pieces={}, goals=[("Hat", 18), ("Apple", 18)],
+        pieces={}, goals=[("Hat", 18), ("Apple", 18), ("HotDog", 4)],
         machines=[("HotDogMachineCol", 4, 4, 2, 1), ("HotDogMachineCol", 6, 8, 2, 1)]),
     # Cola machines shoot colas into the spawn cells every fourth charge.
     30: dict(moves=28, colours=5, map=board(
@@ -148,7 +150,7 @@ LEVELS = {
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..oouoooyoo..",
         "..ooooooooo..", "..ooyoooooo..", "..ooooooooo..", "..ooooDoooo.."),
         pieces={"u": "Bucket_2", "y": ("Cherry", ["Glass"]), "D": "Droplets"},
-        goals=[("Droplets", 8), ("Cherry", 2)]),
+        goals=[("Droplets", 3), ("Cherry", 2)]),
     35: dict(moves=28, colours=5, map=board(
         "..ooooooooo..", "..ooooooooo..", "..ovoooooho..", "..ooooooooo..", "..ooooooooo..",
         "..ooooooooo..", "..ohooooovo..", "..ooooooooo..", "..ooooooooo.."),
@@ -162,7 +164,7 @@ LEVELS = {
     37: dict(moves=30, colours=6, map=board(
         "..ooooooooo..", "..ooooooooo..", "..oooomoooo..", "..oooomoooo..", "..ooooooooo..",
         "..kkkk3kkkk..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo.."),
-        pieces={"k": "Roadblock_2", "3": "Box_3"}, goals=[("Roadblock", 8), ("Box", 1)],
+        pieces={"k": "Roadblock_2", "3": "Box_3"}, goals=[("Roadblock", 8), ("Box", 1), ("HotDog", 8)],
         machines=[("HotDogMachine", 2, 6, 1, 2)]),
     38: dict(moves=32, colours=6, map=board(
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ouooooooo..",
@@ -244,12 +246,24 @@ def dump(data):
     return "\n".join(lines) + "\n"
 
 
+def tuned_budget(path):
+    """The budget tools/levelrun/tune_budgets.py wrote into an existing level file, or None."""
+    try:
+        return json.loads(path.read_text())["ModeVaule"]
+    except (OSError, ValueError, KeyError):
+        return None
+
+
 def main():
     for number, plan in sorted(LEVELS.items()):
         bundle = "level_1_20" if number <= 20 else "level_21_40"
         path = ROOT / bundle / "Normals" / f"{number}.json"
         path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(dump(level(number, plan)))
+        data = level(number, plan)
+        budget = tuned_budget(path)
+        if budget is not None:
+            data["ModeVaule"] = budget
+        path.write_text(dump(data))
     print(f"wrote levels {min(LEVELS)} to {max(LEVELS)}")
 
 

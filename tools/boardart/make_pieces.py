@@ -68,7 +68,9 @@ def templates():
         t[f"Elements/{name}.prefab"] = piece(name, kind, fields,
                                              [node("parts", children=[picture(f"Pieces/{art}.png")]), tip()])
     t["Cola.prefab"] = piece("Cola", "CollectElement", children=[picture("Pieces/Cola.png"), tip()])
-    t["Cherry.prefab"] = piece("Cherry", "Cherry", children=[picture("Pieces/Cherry.png")])
+    # Two faces: the cherry turns from its back to its front when it is uncovered.
+    t["Cherry.prefab"] = node("Cherry", [("Cherry", {}), ("PuzzleSprite", {}), ("SortingSprite", {})], [
+        picture("Pieces/CherryBack.png", "Background"), picture("Pieces/Cherry.png", "Front", active=False)])
     t["HotDog.prefab"] = node("HotDog", [("SortingSprite", {})], [picture("Pieces/HotDog.png")])
     t["Cheese.prefab"] = piece("Cheese", "Cheese", children=[picture("Pieces/Cheese.png")])
 

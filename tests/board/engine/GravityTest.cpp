@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "board/engine/BoardGravity.h"
+#include "board/engine/BoardSprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Ease.h"
 #include "tests/board/engine/PartsFixture.h"
 
 namespace kestova::test {
@@ -65,6 +68,33 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {"_ . _", "_ . A", ". . B"}}),
     [](const ::testing::TestParamInfo<FallCase>& info) { return std::string(info.param.name); });
+
+TEST(Gravity, APieceOutOfAPortalSlidesHomeAndFadesIn) {
+    PartsFixture f;
+    BoardSprite& board = f.OpenStill(PartsFixture::Level({"A . _+PortalOut@p1", "B+PortalIn@p1 . _"}));
+    f.headless.RunFrames(1);
+    BaseGrid* exit = f.Cell(0, 2);
+    BaseElement* piece = f.Cell(1, 0)->Element.get();
+    ASSERT_TRUE(piece);
+    ASSERT_EQ(BoardGravity(board).UpdateDropGrid(1, 0, *board.GetDropGrids(), true), DropStyle::Droping);
+    ASSERT_EQ(exit->Element.get(), piece);
+    auto sprites = piece->gameObject().GetComponentsInChildren<engine::SpriteRenderer>();
+    ASSERT_FALSE(sprites.empty());
+    for (auto* s : sprites) EXPECT_EQ(s->color, (engine::Color{1, 1, 1, 0}));
+    EXPECT_NEAR(piece->transform().localPosition().y, 1.1f, 1e-5f) << "it comes out one cell above";
+    // The slide is linear over 0.1 s, the fade eases over 0.3 s.
+    for (int frame = 1; frame <= 18; ++frame) {
+        f.headless.RunFrames(1);
+        const float t = frame / 60.f;
+        if (frame < 6) {
+            ASSERT_NEAR(piece->transform().localPosition().y, 1.1f * (1 - t / 0.1f), 1e-4f) << frame;
+        }
+        const float alpha = engine::EaseValue(engine::Ease::OutQuad, std::min(1.f, t / 0.3f));
+        for (auto* s : sprites) ASSERT_NEAR(s->color.a, alpha, 1e-4f) << frame;
+    }
+    f.headless.RunSeconds(0.5);
+    EXPECT_NEAR(piece->transform().localPosition().y, 0, 1e-4f) << "home after the landing bounce";
+}
 
 TEST(Gravity, TheSettledTestWaitsForOpenMatchesOnlyWhenAsked) {
     PartsFixture f;

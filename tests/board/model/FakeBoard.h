@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TweenRunner.h"
 #include "framework/PrefabSource.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -122,6 +124,8 @@ public:
     engine::World& world() { return headless.world(); }
     CodeTemplates templates;
     FakeBoard* board = nullptr;
+    // Pieces animate through the world's tweens, as in the game.
+    std::unique_ptr<engine::TweenRunner> tweens = std::make_unique<engine::TweenRunner>(world());
 
     // A cell of kind T at (row, col) built from `config` (an empty record when none).
     template <class T>

@@ -154,6 +154,8 @@ TEST(Overlays, GlassBreaksThenTheFrameLeavesOnceNoGlassRemains) {
     EXPECT_TRUE(frame->isCollected);
     EXPECT_TRUE(frame->GetGrids().empty());
     for (BaseGrid* cell : cells) EXPECT_FALSE(cell->HasExtra<Frame>());
+    EXPECT_TRUE(f.board->goals.uiCollected.empty()) << "counted when it reaches the goal";
+    f.headless.RunSeconds(3);
     EXPECT_EQ(f.board->goals.uiCollected, std::vector<std::string>{"Frame"});
     EXPECT_EQ(std::count(f.board->goals.collected.begin(), f.board->goals.collected.end(), "Glass(Clone)"),
               4);
@@ -183,7 +185,7 @@ TEST(Overlays, FrameNobodyWaitsForStillLeaves) {
     cell.DestoryExtra();
     EXPECT_TRUE(frame->isCollected);
     EXPECT_TRUE(f.board->goals.uiCollected.empty());
-    f.Settle();
+    f.headless.RunSeconds(0.3);
     EXPECT_FALSE(handle);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "board/model/CandyHelper.h"
 #include "board/model/Grids.h"
 #include "board/model/PieceBoard.h"
+#include "engine/tween/TweenRunner.h"
 #include "tests/board/model/FakeBoard.h"
 
 namespace kestova::test {
@@ -59,6 +61,8 @@ public:
     engine::World& world() { return headless.world(); }
     CodeTemplates templates;
     FakePieceBoard* board = nullptr;
+    // Pieces animate through the world's tweens, as in the game.
+    std::unique_ptr<engine::TweenRunner> tweens = std::make_unique<engine::TweenRunner>(world());
 
     // A plain cell at (row, col), optionally a spawn cell, holding the named piece ("" for none).
     BaseGrid& AddCell(int row, int col, const std::string& piece = "", bool creator = false,

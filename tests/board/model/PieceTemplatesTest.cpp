@@ -14,11 +14,13 @@
 #include "board/model/ContentTemplates.h"
 #include "board/model/HotDogMachine.h"
 #include "board/model/NormalElement.h"
+#include "board/model/PuzzleSprite.h"
 #include "board/model/RattanFlower.h"
 #include "board/model/Roadblock.h"
 #include "board/model/BombPieces.h"
 #include "engine/render/ArmatureAnimation.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TweenRunner.h"
 #include "tests/board/model/LogCapture.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -128,6 +130,23 @@ TEST_F(PieceTemplates, TheMachinesCarryThePartsTheirCodeLooksFor) {
     hotDog->Initialized(0, 0, 2, 1);
     ASSERT_TRUE(hotDog->dragonSpriteUI);
     EXPECT_EQ(hotDog->dragonSpriteUI->currentClip(), "hengxiang_daiji");
+}
+
+TEST_F(PieceTemplates, TheCherryShowsItsBackUntilItTurnsRound) {
+    engine::TweenRunner tweens(headless.world());
+    auto* cherry = CandyHelper::Create<Cherry>("Cherry", nullptr);
+    ASSERT_NE(cherry, nullptr);
+    auto* faces = cherry->gameObject().GetComponent<PuzzleSprite>();
+    ASSERT_NE(faces, nullptr);
+    ASSERT_TRUE(faces->Background && faces->Front);
+    EXPECT_TRUE(faces->Background->activeSelf());
+    EXPECT_FALSE(faces->Front->activeSelf());
+    for (auto* face : {faces->Background.get(), faces->Front.get()})
+        EXPECT_NE(face->GetComponent<engine::SpriteRenderer>(), nullptr) << face->name();
+    faces->SetFaceFront(true);
+    headless.RunSeconds(0.45);
+    EXPECT_FALSE(faces->Background->activeSelf());
+    EXPECT_TRUE(faces->Front->activeSelf());
 }
 
 TEST_F(PieceTemplates, EveryLifeTheLevelsUseHasALook) {

@@ -121,7 +121,12 @@ TEST_F(ShippedLevels, PlayCopiesAreWellFormed) {
             }
             EXPECT_GT(creators, 0);
             EXPECT_EQ(portalsIn, portalsOut) << "every entrance needs an exit with its tag";
-            for (const auto& a : level.additionals) onBoard.insert(a.fileName);
+            for (const auto& a : level.additionals) {
+                onBoard.insert(a.fileName);
+                // Machines put their goods on the board during play.
+                if (a.fileName.starts_with("HotDogMachine")) onBoard.insert("HotDog");
+                if (a.fileName.starts_with("ColaMachine")) onBoard.insert("Cola");
+            }
             for (const auto& goal : level.targets) {
                 bool spawns = std::any_of(level.elements.begin(), level.elements.end(),
                                           [&](const auto& e) { return e.prefabName == goal.prefabName; });

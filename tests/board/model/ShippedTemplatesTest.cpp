@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -45,11 +47,29 @@ bool AwaitsItsEffectType(const ContentAssets& assets, const std::string& name) {
     return false;
 }
 
+// The interface templates of the common bundle are made by the interface toolkit's tests, where their
+// component types exist.
+bool IsInterfaceTemplate(const std::string& name) {
+    static const std::set<std::string> kNames = [] {
+        std::set<std::string> names;
+        const auto root = ContentAssets::DefaultContentDir() / "bundles" / "common.assetbundle";
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            std::string rel = std::filesystem::relative(it->path(), root).generic_string();
+            for (char& ch : rel) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            names.insert(rel);
+        }
+        return names;
+    }();
+    return kNames.contains(name);
+}
+
 TEST_F(ShippedTemplates, EveryBoardTemplateParses) {
     test::LogCapture log;
     int count = 0;
     for (const auto& name : assets.NamesUnder("")) {
-        if (!name.ends_with(".prefab") || AwaitsItsEffectType(assets, name)) continue;
+        if (!name.ends_with(".prefab") || AwaitsItsEffectType(assets, name) || IsInterfaceTemplate(name)) continue;
         ++count;
         EXPECT_TRUE(templates.Get(name)) << name;
     }

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestScene.h"
+#include "tests/support/ImageCompare.h"
 
 namespace engine::ui {
 namespace {
@@ -81,20 +82,6 @@ void BuildPopup(UiTestScene& t, Popup& popup) {
     addButton("Close", 220, {0.8f, 0.3f, 0.25f, 1}, "Close");
 }
 
-// Pixels differing by more than a little on any channel.
-int CountDifferent(const engine::Image& a, const engine::Image& b) {
-    int different = 0;
-    for (size_t i = 0; i < a.pixels().size(); i += 4) {
-        for (size_t c = 0; c < 4; ++c) {
-            if (std::abs(int(a.pixels()[i + c]) - int(b.pixels()[i + c])) > 6) {
-                ++different;
-                break;
-            }
-        }
-    }
-    return different;
-}
-
 class PopupGoldenTest : public ::testing::TestWithParam<PixelSize> {};
 
 TEST_P(PopupGoldenTest, LooksLikeItsGoldenImageAndItsButtonsWork) {
@@ -124,7 +111,7 @@ TEST_P(PopupGoldenTest, LooksLikeItsGoldenImageAndItsButtonsWork) {
         << "no golden image " << golden << " (KESTOVA_UPDATE_GOLDEN=1 writes it)";
     ASSERT_EQ(expected->width(), shot.width());
     ASSERT_EQ(expected->height(), shot.height());
-    int different = CountDifferent(shot, *expected);
+    int different = kestova::testing::CountDifferentPixels(shot, *expected);
     if (different > shot.width() * shot.height() / 1000) {
         shot.SavePng(name);
         FAIL() << different << " pixels differ from " << golden << "; this run's frame is " << name

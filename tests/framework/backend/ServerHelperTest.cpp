@@ -120,6 +120,9 @@ TEST_F(ServerHelperTest, CachedConfigServesUntilADownloadSucceedsAndErrorsNeverR
     FileHelper::SaveText(ServerJsonPath(), StringExtension::TOBase64(R"({"sales":[{}]})"));
     server_.Script(kConfig, Reply::Status(500, R"({"error":"maintenance"})"));
     server_.Script(kConfig, Reply::Bytes("not json"));
+    // An object, but nested deeper than a reply may be.
+    server_.Script(kConfig, Reply::Bytes(R"({"sales":[{},{},{}],"deep":)" + std::string(40, '[') +
+                                         std::string(40, ']') + "}"));
     server_.SetGameConfig(R"({"sales":[{},{}]})");
     const std::string cached = FileHelper::ReadText(ServerJsonPath());
 
@@ -135,7 +138,12 @@ TEST_F(ServerHelperTest, CachedConfigServesUntilADownloadSucceedsAndErrorsNeverR
     ASSERT_TRUE(PumpUntil([&] { return Arrived(kConfig) == 2; }));
     world_.RunFrames(5);
     EXPECT_EQ(FileHelper::ReadText(ServerJsonPath()), cached);
-    // A reply that arrived resets the count, so the next wait is 2 s again.
+    // A reply that arrived resets the count, so each next wait is 2 s again.
+    world_.RunSeconds(2.0);
+    ASSERT_TRUE(PumpUntil([&] { return Arrived(kConfig) == 3; }));
+    world_.RunFrames(5);
+    EXPECT_EQ(FileHelper::ReadText(ServerJsonPath()), cached);
+    EXPECT_EQ(ServerHelper::Get().Config()->sales.size(), 1u);
     world_.RunSeconds(2.0);
     ASSERT_TRUE(PumpUntil([&] { return ServerHelper::Get().Config()->sales.size() == 2; }));
     auto stored = StringExtension::FromBase64(FileHelper::ReadText(ServerJsonPath()));

@@ -1,0 +1,146 @@
+// The piece stepper against the tween library: each motion puts its piece where the tween form of
+// that motion puts a twin, on every frame, whether it starts between frames or inside a frame.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <string>
+
+#include "board/model/PieceTween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenRunner.h"
+#include "framework/TransformExtension.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace kestova {
+namespace {
+
+using engine::Transform;
+using engine::Vec3;
+
+struct MotionCase {
+    const char* name;
+    std::function<void(engine::GameObject&)> stepper;
+    std::function<void(Transform&)> tween;
+    float seconds;
+};
+
+// Runs `action` inside the Update phase of the frame after it is added, like a board piece reacting
+// to a hit.
+class InFrame : public engine::Component {
+public:
+    std::function<void()> action;
+    void Update() override {
+        if (action) std::exchange(action, {})();
+    }
+};
+
+class StepperMatchesTweens : public ::testing::TestWithParam<std::tuple<MotionCase, bool>> {};
+
+TEST_P(StepperMatchesTweens, SamePlaceScaleAndTurnEveryFrame) {
+    const auto& [c, insideFrame] = GetParam();
+    kestova::testing::HeadlessWorld headless{7};
+    engine::TweenRunner tweens{headless.world()};
+    auto& stepped = headless.Create("stepped");
+    auto& tweened = headless.Create("tweened");
+    for (auto* o : {&stepped, &tweened}) {
+        o->transform().SetPosition({1.1f, -2.2f, 0});
+        o->transform().SetLocalEulerAngles({0, 0, 10});
+    }
+    auto start = [&] {
+        c.stepper(stepped);
+        c.tween(tweened.transform());
+    };
+    if (insideFrame) {
+        headless.Create("starter").AddComponent<InFrame>().action = start;
+    } else {
+        start();
+    }
+    const int frames = int(c.seconds * 60) + 6;
+    for (int frame = 1; frame <= frames; ++frame) {
+        headless.RunFrames(1);
+        const Transform& a = stepped.transform();
+        const Transform& b = tweened.transform();
+        const Vec3 pa = a.position(), pb = b.position(), sa = a.localScale(), sb = b.localScale();
+        for (auto [x, y] : {std::pair{pa.x, pb.x}, {pa.y, pb.y}, {pa.z, pb.z}})
+            ASSERT_NEAR(x, y, 1e-4f) << "position, frame " << frame;
+        for (auto [x, y] : {std::pair{sa.x, sb.x}, {sa.y, sb.y}, {sa.z, sb.z}})
+            ASSERT_NEAR(x, y, 1e-4f) << "scale, frame " << frame;
+        ASSERT_NEAR(a.localEulerAngles().z, b.localEulerAngles().z, 1e-3f) << "turn, frame " << frame;
+    }
+}
+
+const Vec3 kGoal{6, 4, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Motions, StepperMatchesTweens,
+    ::testing::Combine(
+        ::testing::Values(
+            // The pop of a piece no goal wants.
+            MotionCase{"Pop", [](engine::GameObject& o) { PieceMotion::Pop(o, [] {}); },
+                       [](Transform& t) { TransformExtension::DOScale(t, 1, 1.2f, 0.1f, 0.3f, 0.15f); }, 0.25f},
+            // A forming piece grows in.
+            MotionCase{"GrowIn",
+                       [](engine::GameObject& o) { PieceMotion::Scale(o, 0, 1.2f, 0.35f, 1, 0.15f); },
+                       [](Transform& t) { TransformExtension::DOScale(t, 0, 1.2f, 0.35f, 1, 0.15f); }, 0.5f},
+            // The flight to a goal counter.
+            MotionCase{"FlyToGoal", [](engine::GameObject& o) { PieceMotion::FlyTo(o, kGoal); },
+                       [](Transform& t) { TransformExtension::DOBeizer(t, kGoal); }, 1.2f},
+            // A flight straight up bows the other way.
+            MotionCase{"FlyStraightUp",
+                       [](engine::GameObject& o) {
+                           PieceMotion::FlyCurve(o, {1.1f, -2.2f, 0}, {1.1f, 5, 0}, 0.7f);
+                       },
+                       [](Transform& t) { TransformExtension::DOBeizer(t, 0.7f, {1.1f, -2.2f, 0}, {1.1f, 5, 0}); },
+                       0.7f},
+            // The cola drops out of its machine.
+            MotionCase{"MoveDown", [](engine::GameObject& o) { PieceMotion::MoveBy(o, {0, -1, 0}, 0.5f); },
+                       [](Transform& t) { engine::Move(t, t.position() + Vec3{0, -1, 0}, 0.5f); }, 0.5f},
+            // A blast's push: out, back past the rest and home.
+            MotionCase{"Nudge",
+                       [](engine::GameObject& o) {
+                           PieceMotion::LocalMoves(o, {{{0.3f, 0.1f, 0}, 0.125f},
+                                                       {{-0.15f, -0.05f, 0}, 0.1875f},
+                                                       {{1.1f, -2.2f, 0}, 0.125f}});
+                       },
+                       [](Transform& t) {
+                           TransformExtension::DOLocalMove(t, {0.3f, 0.1f, 0}, 0.125f, {-0.15f, -0.05f, 0},
+                                                           0.1875f, {1.1f, -2.2f, 0}, 0.125f);
+                       },
+                       0.4375f},
+            // A bottle's shiver.
+            MotionCase{"Shake", [](engine::GameObject& o) { PieceMotion::ShakeRotateZ(o, 5, 2, 0.2f); },
+                       [](Transform& t) { TransformExtension::DOShakeRotateZ(t, 5, 2, 0.2f); }, 0.2f}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "InsideAFrame" : "");
+    });
+
+// Steps of one piece follow each other on the frame the one before ends, as one tween sequence does.
+TEST(StepperChains, AWaitThenAFlightMatchesASequence) {
+    kestova::testing::HeadlessWorld headless{7};
+    engine::TweenRunner tweens{headless.world()};
+    auto& stepped = headless.Create("stepped");
+    auto& tweened = headless.Create("tweened");
+    int64_t steppedArrived = 0, tweenedArrived = 0;
+    PieceTween::On(stepped).AppendInterval(0.24f).AppendCallback([&] {
+        PieceMotion::FlyTo(stepped, kGoal, [&] { steppedArrived = headless.world().time().frameCount; });
+    });
+    auto seq = tweens.tweens().CreateSequence();
+    seq.AppendInterval(0.24f);
+    seq.Append(TransformExtension::DOBeizer(tweened.transform(), kGoal));
+    seq.OnComplete([&] { tweenedArrived = headless.world().time().frameCount; });
+    for (int frame = 1; frame <= 100; ++frame) {
+        headless.RunFrames(1);
+        ASSERT_NEAR(stepped.transform().position().x, tweened.transform().position().x, 1e-4f) << frame;
+        ASSERT_NEAR(stepped.transform().position().y, tweened.transform().position().y, 1e-4f) << frame;
+    }
+    EXPECT_GT(steppedArrived, 0);
+    EXPECT_EQ(steppedArrived, tweenedArrived);
+}
+
+}  // namespace
+}  // namespace kestova

@@ -1,0 +1,27 @@
+// How the toolkit's shortcuts start popups that other folders own: the popup's component implements one of
+// these, so the toolkit never includes the screen itself.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "framework/EconomyConfigs.h"
+
+namespace kestova {
+
+// "Scenes/RewardScene.prefab": shows a package of boosters with a title and a collect button.
+class IRewardSceneStart {
+public:
+    virtual ~IRewardSceneStart() = default;
+    virtual void OnStart(const std::string& titleContent, const std::string& reward_button_content,
+                         const BoosterPackageConfig& package, std::function<void()> action) = 0;
+};
+
+// "Scenes/ShareScene.prefab": shares a screenshot with a title and a subject.
+class IShareSceneStart {
+public:
+    virtual ~IShareSceneStart() = default;
+    virtual void OnStart(const std::string& title, const std::string& subject) = 0;
+};
+
+}  // namespace kestova

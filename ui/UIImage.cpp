@@ -1,0 +1,22 @@
+#include "ui/UIImage.h"
+
+#include "engine/core/GameObject.h"
+#include "ui/CommonAssets.h"
+
+namespace kestova {
+
+void UIImage::UpdateImage() {
+    if (ImagePath.empty()) return;
+    if (!_Image) _Image = engine::Handle<engine::ui::Image>(gameObject().GetComponent<engine::ui::Image>());
+    if (auto* image = _Image.get()) image->SetSprite(CommonAssets::GetSprite(ImagePath));
+}
+
+void LocalizationImage::Refresh() {
+    if (!UIImage) UIImage = engine::Handle<kestova::UIImage>(gameObject().GetComponent<kestova::UIImage>());
+    kestova::UIImage* image = UIImage.get();
+    if (image == nullptr) return;
+    image->ImagePath = LocalizedText();
+    image->UpdateImage();
+}
+
+}  // namespace kestova
