@@ -154,7 +154,10 @@ void BoosterHelper::ForceRefresh(const std::string& booster, bool save) const {
             rewritten = true;
         }
     }
-    if (GetBoosterFreeTime(booster) < engine::TimeSpan{}) {
+    // An end already marked expired is left alone, so reading never saves again and again.
+    const Json end = Read(GameDataHelper::Get(), booster, "freeTicks");
+    const bool marked = end.is_number() && end.get<double>() == 0;
+    if (!marked && GetBoosterFreeTime(booster) < engine::TimeSpan{}) {
         Write(booster, "freeTicks", Json(0.0));
         rewritten = true;
     }

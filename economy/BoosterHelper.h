@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include <nlohmann/json_fwd.hpp>
 #include "framework/EconomyConfigs.h"
 #include "framework/ScriptConfig.h"
@@ -70,6 +72,21 @@ public:
     std::map<std::string, int64_t> GetBoosters() const;
 
     const BoosterDetalConfig* Find(const std::string& booster) const;
+
+    // Grant displays (their own file). Grants the package (not saved), shows the received-items box,
+    // and on its button flies the items; the grant is saved at once so a kill cannot lose it.
+    static void ShowBoosters(const BoosterPackageConfig& package, std::function<void()> done, float gray);
+    static void ShowBoosters(const BoosterConfig& item, std::function<void()> done);
+    // Flies the items to their counters (granting first when `record`), saves, and runs `done` half a
+    // second after the last arrival.
+    static void ShowBoostersEffect(const BoosterPackageConfig& package, std::function<void()> done, bool record);
+    // A small icon from the item's counter to `worldPosition`; spends nothing.
+    static void ShowUseBoosterEffect(const BoosterConfig& item, engine::Vec3 worldPosition,
+                                     std::function<void()> done);
+    // Where a flying icon of this booster lands, in the overlay's local space.
+    static engine::Vec3 GetBoosterEndPosition(const std::string& booster);
+    // Units (lives up to the cap) then free minutes of every item; saves nothing, raises nothing.
+    static void GrantPackage(const BoosterPackageConfig& package);
 
     // A stored count read back: whole numbers 0..kMaxCount, anything else 0 (logged).
     static int64_t ReadCount(const nlohmann::json& v, const std::string& what);

@@ -1,15 +1,25 @@
 // Fixture of the economy tests: a headless world on a manual clock, an in-memory store and a small inventory.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "economy/BoosterHelper.h"
 #include "economy/ServerHeartHelper.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/TweenRunner.h"
+#include "framework/BaseScene.h"
 #include "framework/GameDataHelper.h"
+#include "framework/PrefabSource.h"
+#include "framework/SavedValue.h"
+#include "framework/SceneCanvas.h"
+#include "framework/WindowSizeHelper.h"
 #include "framework/KeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/backend/MySystemHelper.h"
@@ -65,6 +75,58 @@ protected:
 
     std::unique_ptr<HeadlessWorld> world_;
     MemoryKeyValueStore* store_ = nullptr;
+};
+
+// With tweens and templates made in code, by name.
+class EconomyScreensTest : public EconomyTest {
+protected:
+    static constexpr float kDt = 1.0f / 60.0f;
+    using Builder = std::function<void(engine::GameObject&)>;
+
+    void SetUp() override {
+        EconomyTest::SetUp();
+        runner_ = std::make_unique<engine::TweenRunner>(world_->world());
+        builders["fx_bushu.prefab"] = {};
+        builders["fx_huojian_bloom.prefab"] = {};
+        PrefabSource::Install([this](const std::string& name, engine::Transform* parent) -> engine::GameObject* {
+            auto found = builders.find(name);
+            if (found == builders.end()) return nullptr;
+            made.push_back(name);
+            engine::GameObject& go = world_->world().CreateObject(name, parent);
+            if (found->second) found->second(go);
+            return &go;
+        });
+    }
+    void TearDown() override {
+        PrefabSource::Install(nullptr);
+        runner_.reset();
+        EconomyTest::TearDown();
+    }
+    engine::GameObject& Child(engine::GameObject& parent, const std::string& path) {
+        engine::GameObject* at = &parent;
+        size_t start = 0;
+        while (start <= path.size()) {
+            const size_t slash = path.find('/', start);
+            const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            engine::GameObject* next = nullptr;
+            for (auto* c : at->transform().children())
+                if (c->gameObject().name() == name) next = &c->gameObject();
+            at = next ? next : &world_->world().CreateObject(name, &at->transform());
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        return *at;
+    }
+    // A bare screen object with a scene component.
+    template <class T = BaseScene>
+    T& BareScreen(const std::string& name) {
+        return world_->world().CreateObject(name).AddComponent<T>();
+    }
+    void Run(double seconds) { world_->RunSeconds(seconds, kDt); }
+
+    std::map<std::string, Builder> builders;
+    std::vector<std::string> made;
+    std::unique_ptr<engine::TweenRunner> runner_;
 };
 
 }  // namespace kestova::testing
