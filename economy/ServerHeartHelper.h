@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "economy/RemainLabelTarget.h"
+#include "ui/RemainLabelTarget.h"
 #include "engine/core/Clock.h"
 #include "framework/GeneralConfigs.h"
 #include "framework/SingletonBehaviour.h"
