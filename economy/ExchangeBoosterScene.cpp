@@ -39,6 +39,7 @@ std::optional<ExchangeBoosterItem> ExchangeBoosterScene::FindExchange(const std:
 
 void ExchangeBoosterScene::Awake() {
     BaseScene::Awake();
+    PreparePopupCanvas(*this);
     ListenForPopupSounds(*this);
 }
 

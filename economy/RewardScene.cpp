@@ -10,7 +10,9 @@
 #include "engine/core/World.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/tween/ValueTweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/AudioHelper.h"
 #include "framework/MySceneManager.h"
@@ -65,7 +67,19 @@ void RewardScene::OnStart(const std::string& titleContent, const std::string& re
         return;
     }
     auto sequence = tweens->CreateSequence();
-    sequence.Append(engine::LocalMoveY(titleT, 280, kStep));
+    // A laid-out title moves by its anchored position, which the layout would otherwise put back.
+    if (auto* rect = titleT.gameObject().GetComponent<engine::ui::RectTransform>()) {
+        rect->SetAnchoredPosition({0, 0});
+        engine::Handle<engine::ui::RectTransform> moved(rect);
+        sequence.Append(engine::TweenTo<float>(
+            *tweens, [moved] { return moved ? moved->anchoredPosition().y : 0.0f; },
+            [moved](float y) {
+                if (moved) moved->SetAnchoredPosition({moved->anchoredPosition().x, y});
+            },
+            280.0f, kStep));
+    } else {
+        sequence.Append(engine::LocalMoveY(titleT, 280, kStep));
+    }
     for (engine::Transform* view : views) sequence.Append(engine::Scale(*view, 1.0f, kStep));
     sequence.Append(engine::Scale(buttonT, 1.0f, kStep));
     engine::Handle<RewardScene> self(this);
@@ -84,8 +98,14 @@ void RewardScene::Collect() {
     BoosterHelper::ShowBoostersEffect(package, std::move(action), true);
 }
 
+void RewardScene::Awake() {
+    BaseScene::Awake();
+    PreparePopupCanvas(*this);
+}
+
 void CoinsTipScene::Awake() {
     BaseScene::Awake();
+    PreparePopupCanvas(*this);
     ListenForPopupSounds(*this);
     engine::ui::Button* background = nullptr;
     if (TransformExtension::FindType(transform(), "Canvas/background", background))

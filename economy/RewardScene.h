@@ -19,6 +19,9 @@ public:
     // The collect button takes taps once the sequence has ended.
     bool ready() const { return ready_; }
 
+protected:
+    void Awake() override;
+
 private:
     void Collect();
 

@@ -45,11 +45,26 @@ bool AwaitsItsEffectType(const ContentAssets& assets, const std::string& name) {
     return false;
 }
 
+// Interface templates (objects with rects) are made of widgets of later folders, whose tests load them.
+bool IsInterfaceTemplate(const nlohmann::json& node) {
+    if (!node.is_object()) return false;
+    if (node.contains("rect")) return true;
+    if (!node.contains("children") || !node["children"].is_array()) return false;
+    for (const auto& child : node["children"])
+        if (IsInterfaceTemplate(child)) return true;
+    return false;
+}
+
+bool IsInterfaceTemplate(const ContentAssets& assets, const std::string& name) {
+    return IsInterfaceTemplate(nlohmann::json::parse(assets.FindText(name).value_or(""), nullptr, false));
+}
+
 TEST_F(ShippedTemplates, EveryBoardTemplateParses) {
     test::LogCapture log;
     int count = 0;
     for (const auto& name : assets.NamesUnder("")) {
-        if (!name.ends_with(".prefab") || AwaitsItsEffectType(assets, name)) continue;
+        if (!name.ends_with(".prefab") || AwaitsItsEffectType(assets, name) || IsInterfaceTemplate(assets, name))
+            continue;
         ++count;
         EXPECT_TRUE(templates.Get(name)) << name;
     }

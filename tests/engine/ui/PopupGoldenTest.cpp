@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestScene.h"
+#include "tests/support/GoldenImage.h"
 
 namespace engine::ui {
 namespace {
@@ -81,19 +82,7 @@ void BuildPopup(UiTestScene& t, Popup& popup) {
     addButton("Close", 220, {0.8f, 0.3f, 0.25f, 1}, "Close");
 }
 
-// Pixels differing by more than a little on any channel.
-int CountDifferent(const engine::Image& a, const engine::Image& b) {
-    int different = 0;
-    for (size_t i = 0; i < a.pixels().size(); i += 4) {
-        for (size_t c = 0; c < 4; ++c) {
-            if (std::abs(int(a.pixels()[i + c]) - int(b.pixels()[i + c])) > 6) {
-                ++different;
-                break;
-            }
-        }
-    }
-    return different;
-}
+using kestova::testing::CountDifferent;
 
 class PopupGoldenTest : public ::testing::TestWithParam<PixelSize> {};
 
