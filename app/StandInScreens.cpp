@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include "app/EconomyBench.h"
 #include "app/SdlLifecycle.h"
 #include "app/StandInDecor.h"
+#include "app/StandInRect.h"
+#include "board/model/ContentAssets.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -38,18 +41,6 @@ namespace kestova::app {
 namespace {
 
 constexpr engine::PixelSize kWindowSize{450, 800};
-
-engine::GameObject& Rect(engine::World& world, engine::GameObject& parent, const std::string& name,
-                         engine::Vec2 position, engine::Vec2 size, bool stretch = false) {
-    engine::GameObject& go = world.CreateObject(name, &parent.transform());
-    engine::ui::RectData d;
-    d.anchorMin = stretch ? engine::Vec2{0, 0} : engine::Vec2{0.5f, 0.5f};
-    d.anchorMax = stretch ? engine::Vec2{1, 1} : engine::Vec2{0.5f, 0.5f};
-    d.anchoredPosition = position;
-    d.sizeDelta = size;
-    go.AddComponent<engine::ui::RectTransform>().SetData(d);
-    return go;
-}
 
 void Label(engine::World& world, engine::GameObject& parent, const std::string& text, int size,
            engine::Color color) {
@@ -205,7 +196,9 @@ void OpenStandInScreens(engine::World& world) {
     engine::World* w = &world;
     open.onClick().AddListener([w] { OpenStandInPopup(*w); });
     AddStandInDecor(world, *root, open.gameObject());
-    MySceneManager::GetDefault().Navigation<BaseScene>(backdrop, &SceneEffects::ColorFadeInEffect);
+    auto* screen = MySceneManager::GetDefault().Navigation<BaseScene>(backdrop, &SceneEffects::ColorFadeInEffect);
+    LoadEconomyContent(ContentAssets::DefaultContentDir());
+    if (screen) AddEconomyBench(world, *screen, *root);
     OpenStandInPopup(world);
 }
 

@@ -8,7 +8,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "economy/BoosterHelper.h"
+#include "engine/ui/Text.h"
+#include "framework/KeyValueStore.h"
+#include "framework/NormalExtensions.h"
 #include "framework/MySceneManager.h"
+#include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
 #include "tests/support/HeadlessWorld.h"
 #include "engine/ui/RectTransform.h"
@@ -101,6 +106,47 @@ TEST_F(StandInScreensTest, TheStartScreenMovesAsANewUserSeesIt) {
     const float x = car->gameObject().GetComponent<engine::ui::RectTransform>()->anchoredPosition().x;
     hw_.RunSeconds(0.1);
     EXPECT_NE(car->gameObject().GetComponent<engine::ui::RectTransform>()->anchoredPosition().x, x);
+}
+
+TEST_F(StandInScreensTest, BenchButtonsFillTheCountersAndTheExchangeBuysABooster) {
+    PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
+    OpenStandInScreens(hw_.world());
+    hw_.RunSeconds(1);
+    ButtonNamed("Close")->Click();
+    hw_.RunSeconds(1);
+    auto counter = [&](const std::string& name) {
+        auto* screen = MySceneManager::GetDefault().GetTopScene();
+        return screen->transform()
+            .Find("FrontCanvas/Background/LeftTop_Static/" + name + "/bg_number/count")
+            ->gameObject()
+            .GetComponent<engine::ui::Text>()
+            ->text();
+    };
+    const auto inventory = BoosterHelper::Inventory();
+    const int64_t coins = inventory->GetBoosterNumber("booster_coins");
+    EXPECT_EQ(counter("Coins"), std::to_string(coins));
+    ButtonNamed("+500 coins")->Click();
+    hw_.RunSeconds(3);
+    EXPECT_EQ(inventory->GetBoosterNumber("booster_coins"), coins + 500);
+    EXPECT_EQ(counter("Coins"), NormalExtensions::ToShortString(coins + 500)) << "the counter rolled up";
+
+    ButtonNamed("+100 money, +1 life")->Click();
+    hw_.RunSeconds(3);
+    const int64_t money = inventory->GetBoosterNumber("booster_money");
+    EXPECT_EQ(counter("Money"), std::to_string(money));
+
+    // Using gloves until none are left opens the offer to buy them.
+    while (inventory->GetBoosterNumber("booster_gloves") > 0) ButtonNamed("Use gloves")->Click();
+    ButtonNamed("Use gloves")->Click();
+    hw_.RunSeconds(1);
+    auto* offer = MySceneManager::GetDefault().GetTopScene();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->gameObject().name(), "ExchangeBoosterScene(Clone)");
+    ButtonNamed("exchange_btn")->Click();
+    hw_.RunSeconds(2);
+    EXPECT_EQ(inventory->GetBoosterNumber("booster_money"), money - 50);
+    EXPECT_EQ(inventory->GetBoosterNumber("booster_gloves"), 0) << "bought one, and the action used it";
+    EXPECT_EQ(counter("Money"), std::to_string(money - 50));
 }
 
 }  // namespace

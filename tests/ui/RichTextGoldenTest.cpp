@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/SdlBackend.h"
+#include "tests/support/ImageCompare.h"
 #include "tests/ui/RichTextTestSupport.h"
 #include "ui/TextEffects.h"
 
@@ -22,19 +23,6 @@ std::shared_ptr<engine::Sprite> Coin() {
         }
     }
     return engine::Sprite::Create(std::make_shared<engine::Texture>(pixels, "coin"));
-}
-
-int CountDifferent(const engine::Image& a, const engine::Image& b) {
-    int different = 0;
-    for (size_t i = 0; i < a.pixels().size(); i += 4) {
-        for (size_t c = 0; c < 4; ++c) {
-            if (std::abs(int(a.pixels()[i + c]) - int(b.pixels()[i + c])) > 6) {
-                ++different;
-                break;
-            }
-        }
-    }
-    return different;
 }
 
 TEST(RichTextGoldenTest, APriceLabelWithAColouredWordAnUnderlineAndAnInlineCoin) {
@@ -71,7 +59,7 @@ TEST(RichTextGoldenTest, APriceLabelWithAColouredWordAnUnderlineAndAnInlineCoin)
     ASSERT_TRUE(expected.has_value()) << "no golden image " << golden << " (KESTOVA_UPDATE_GOLDEN=1 writes it)";
     ASSERT_EQ(expected->width(), shot.width());
     ASSERT_EQ(expected->height(), shot.height());
-    const int different = CountDifferent(shot, *expected);
+    const int different = kestova::testing::CountDifferentPixels(shot, *expected);
     if (different > shot.width() * shot.height() / 1000) {
         shot.SavePng(name);
         FAIL() << different << " pixels differ from " << golden << "; this run's frame is " << name

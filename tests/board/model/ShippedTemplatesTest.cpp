@@ -49,18 +49,20 @@ bool AwaitsItsEffectType(const ContentAssets& assets, const std::string& name) {
     return false;
 }
 
-// The interface templates of the common bundle are made by the interface toolkit's tests, where their
-// component types exist.
+// The interface templates of the common and economy bundles are made by the interface tests, where
+// their component types exist.
 bool IsInterfaceTemplate(const std::string& name) {
     static const std::set<std::string> kNames = [] {
         std::set<std::string> names;
-        const auto root = ContentAssets::DefaultContentDir() / "bundles" / "common.assetbundle";
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            std::string rel = std::filesystem::relative(it->path(), root).generic_string();
-            for (char& ch : rel) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            names.insert(rel);
+        for (const char* bundle : {"common.assetbundle", "economy"}) {
+            const auto root = ContentAssets::DefaultContentDir() / "bundles" / bundle;
+            std::error_code ec;
+            for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+                 !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+                std::string rel = std::filesystem::relative(it->path(), root).generic_string();
+                for (char& ch : rel) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                names.insert(rel);
+            }
         }
         return names;
     }();

@@ -1,0 +1,34 @@
+#include "economy/EconomyWiring.h"
+
+#include "economy/BoosterHelper.h"
+#include "economy/CurrentLevel.h"
+#include "economy/ServerHeartHelper.h"
+#include "economy/SpendingFlows.h"
+#include "ui/InventorySource.h"
+
+namespace kestova {
+
+void InstallEconomy() {
+    KestovaHelper2::InstallCurrentLevel();
+    ServerHeartHelper::InstallNotificationSources();
+    auto& source = InventorySource::Get();
+    source.count = [](const std::string& b) { return BoosterHelper::Inventory()->GetBoosterNumber(b); };
+    source.isFreeing = [](const std::string& b) { return BoosterHelper::Inventory()->IsFreeing(b); };
+    source.freeTimeLeft = [](const std::string& b) { return BoosterHelper::Inventory()->RefreshBoosterFreeTime(b); };
+    source.unlockLevel = [](const std::string& b) { return BoosterHelper::Inventory()->GetLevel(b); };
+    source.currentLevel = [] { return KestovaHelper2::GetLastPlayLevel(); };
+    source.append = [](const std::string& b, int64_t n) { BoosterHelper::Inventory()->AppendBooser(b, n); };
+    source.subscribe = [](InventorySource::Changed fn) { return BoosterHelper::onChanged.Subscribe(std::move(fn)); };
+    source.raiseChanged = [](const std::string& b, bool add) { BoosterHelper::onChanged.Invoke(b, add); };
+    source.livesLabel = [](const RemainLabelTarget& label, std::function<void()> done) {
+        ServerHeartHelper::Get().UpdateLabel(label, std::move(done));
+    };
+    source.tryUseInnerBooster = [](const std::string& b, engine::ui::Button* button, std::function<void()> then) {
+        KestovaHelper::TryUseInnerBooster(b, button, std::move(then), 1);
+    };
+    source.appendBoosterLock = [](engine::ui::Button& button, const std::string& b) {
+        KestovaHelper2::AppendBoosterLock(button, b);
+    };
+}
+
+}  // namespace kestova

@@ -1,0 +1,46 @@
+// The generic reward popup: a title, the items of a package appearing one by one, and a collect button.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "framework/BaseScene.h"
+#include "framework/EconomyConfigs.h"
+
+namespace kestova {
+
+class RewardScene : public BaseScene {
+public:
+    static constexpr float kStep = 0.2f;
+
+    void OnStart(const std::string& titleContent, const std::string& reward_button_content,
+                 const BoosterPackageConfig& package, std::function<void()> action);
+    // The collect button takes taps once the sequence has ended.
+    bool ready() const { return ready_; }
+
+protected:
+    void Awake() override;
+
+private:
+    void Collect();
+
+    BoosterPackageConfig package_;
+    std::function<void()> action_;
+    bool ready_ = false;
+    bool collected_ = false;
+};
+
+// A tip about coins whose parts pop in one after another; a tap on its background closes it.
+class CoinsTipScene : public BaseScene {
+public:
+    void CustomizeOpenEffect(std::function<void()> action, float duration) override;
+
+protected:
+    void Awake() override;
+};
+
+KESTOVA_REGISTER_COMPONENT(RewardScene);
+KESTOVA_REGISTER_COMPONENT(CoinsTipScene);
+
+}  // namespace kestova

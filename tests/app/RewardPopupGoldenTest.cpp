@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/StandInScreens.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/KeyValueStore.h"
+#include "framework/PlayerPrefsHelper.h"
+#include "framework/SingletonRegistry.h"
+#include "tests/support/ImageCompare.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace kestova::app {
+namespace {
+
+engine::ui::Button* ButtonNamed(engine::World& world, const std::string& name) {
+    for (auto* b : world.FindAll<engine::ui::Button>())
+        if (b->gameObject().name() == name) return b;
+    return nullptr;
+}
+
+using kestova::testing::CountDifferentPixels;
+
+// The reward popup from the start screen's bench, with its three items, once its reveal has ended.
+TEST(RewardPopupGoldenTest, LooksLikeItsGoldenImageOnceItsSequenceHasEnded) {
+    SingletonRegistry::ResetAll();
+    PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
+    engine::SdlBackendOptions options;
+    options.size = {450, 800};
+    options.offscreen = true;
+    auto backend = engine::SdlBackend::Create(options);
+    ASSERT_NE(backend, nullptr);
+    {
+        testing::HeadlessWorld hw;
+        engine::RenderSystem render(hw.world(), std::move(backend));
+        engine::InputSystem input(hw.world());
+        engine::TweenRunner tweens(hw.world());
+        auto& es = hw.Create("EventSystem");
+        es.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
+        es.AddComponent<engine::ui::EventSystem>();
+
+        OpenStandInScreens(hw.world());
+        hw.RunSeconds(1);
+        ButtonNamed(hw.world(), "Close")->Click();
+        hw.RunSeconds(1);
+        ButtonNamed(hw.world(), "Reward")->Click();
+        hw.RunSeconds(2);
+        engine::Image shot = render.ReadScreen();
+        const char* source = std::getenv("KESTOVA_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        const std::string golden = std::string(source) + "/tests/app/golden/reward_popup.png";
+        if (std::getenv("KESTOVA_UPDATE_GOLDEN") != nullptr) {
+            ASSERT_TRUE(shot.SavePng(golden));
+        }
+        auto expected = engine::Image::LoadFile(golden);
+        ASSERT_TRUE(expected.has_value()) << "no golden image " << golden << " (KESTOVA_UPDATE_GOLDEN=1 writes it)";
+        ASSERT_EQ(expected->width(), shot.width());
+        ASSERT_EQ(expected->height(), shot.height());
+        const int different = CountDifferentPixels(shot, *expected);
+        if (different > shot.width() * shot.height() / 1000) {
+            shot.SavePng("reward_popup.png");
+            FAIL() << different << " pixels differ from " << golden
+                   << "; this run's frame is reward_popup.png in the test's working folder";
+        }
+    }
+    SingletonRegistry::ResetAll();
+}
+
+}  // namespace
+}  // namespace kestova::app

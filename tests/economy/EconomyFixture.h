@@ -1,0 +1,132 @@
+// Fixture of the economy tests: a headless world on a manual clock, an in-memory store and a small inventory.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "economy/BoosterHelper.h"
+#include "economy/ServerHeartHelper.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/TweenRunner.h"
+#include "framework/BaseScene.h"
+#include "framework/GameDataHelper.h"
+#include "framework/PrefabSource.h"
+#include "framework/SavedValue.h"
+#include "framework/SceneCanvas.h"
+#include "framework/WindowSizeHelper.h"
+#include "framework/KeyValueStore.h"
+#include "framework/PlayerPrefsHelper.h"
+#include "framework/backend/MySystemHelper.h"
+#include "tests/framework/AssetTestSupport.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace kestova::testing {
+
+inline const char* kInventoryAsset = R"({"Configs": [
+    {"booster": "booster_coins", "number": 100, "Level": 1},
+    {"booster": "booster_money", "number": 0, "Level": 1},
+    {"booster": "booster_life", "number": 5, "Level": 1},
+    {"booster": "booster_shovel", "number": 2, "Level": 8},
+    {"booster": "booster_gloves", "number": 0, "Level": 3},
+    {"booster": "booster_paint_roll", "number": 1, "Level": 4}]})";
+
+inline const char* kNormalAsset = R"({"Life_Max": 5, "Life_Minutes": 30, "Life_Money": 90})";
+
+class EconomyTest : public AssetTest {
+protected:
+    void SetUp() override {
+        AssetTest::SetUp();
+        world_ = std::make_unique<HeadlessWorld>();
+        auto store = std::make_unique<MemoryKeyValueStore>();
+        store_ = store.get();
+        PlayerPrefsHelper::SetStore(std::move(store));
+        LoadBundle("config.assetbundle", {{"boosterhelper.asset", kInventoryAsset}, {"normalconfig.asset", kNormalAsset}});
+    }
+    void TearDown() override {
+        SingletonRegistry::ResetAll();
+        world_.reset();
+        AssetTest::TearDown();
+    }
+
+    std::shared_ptr<const BoosterHelper> inventory() { return BoosterHelper::Inventory(); }
+    GameDataHelper& data() { return GameDataHelper::Get(); }
+    nlohmann::json Saved(const std::string& booster, const std::string& key) {
+        return data().GetGroup2Value("pack", booster, key, nlohmann::json());
+    }
+    void Store(const std::string& booster, const std::string& key, nlohmann::json value) {
+        data().SetGroup2Value("pack", booster, key, std::move(value));
+    }
+    engine::DateTime Now() { return MySystemHelper::Now(); }
+    // The saved game on disk, as the next start would read it.
+    nlohmann::json OnDisk() { return nlohmann::json::parse(store_->GetString(GameDataHelper::_playData)); }
+    // A new start of the game on the same disk, the device clock moved by `clockMove`.
+    void Restart(engine::TimeSpan clockMove = {}) {
+        world_->clock().Advance(clockMove);
+        MySystemHelper::Dispose();
+        GameDataHelper::Dispose();
+    }
+    double FreeMinutes(const std::string& booster) { return inventory()->GetBoosterFreeTime(booster).TotalMinutes(); }
+
+    std::unique_ptr<HeadlessWorld> world_;
+    MemoryKeyValueStore* store_ = nullptr;
+};
+
+// With tweens and templates made in code, by name.
+class EconomyScreensTest : public EconomyTest {
+protected:
+    static constexpr float kDt = 1.0f / 60.0f;
+    using Builder = std::function<void(engine::GameObject&)>;
+
+    void SetUp() override {
+        EconomyTest::SetUp();
+        runner_ = std::make_unique<engine::TweenRunner>(world_->world());
+        builders["fx_bushu.prefab"] = {};
+        builders["fx_huojian_bloom.prefab"] = {};
+        PrefabSource::Install([this](const std::string& name, engine::Transform* parent) -> engine::GameObject* {
+            auto found = builders.find(name);
+            if (found == builders.end()) return nullptr;
+            made.push_back(name);
+            engine::GameObject& go = world_->world().CreateObject(name, parent);
+            if (found->second) found->second(go);
+            return &go;
+        });
+    }
+    void TearDown() override {
+        PrefabSource::Install(nullptr);
+        runner_.reset();
+        EconomyTest::TearDown();
+    }
+    engine::GameObject& Child(engine::GameObject& parent, const std::string& path) {
+        engine::GameObject* at = &parent;
+        size_t start = 0;
+        while (start <= path.size()) {
+            const size_t slash = path.find('/', start);
+            const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            engine::GameObject* next = nullptr;
+            for (auto* c : at->transform().children())
+                if (c->gameObject().name() == name) next = &c->gameObject();
+            at = next ? next : &world_->world().CreateObject(name, &at->transform());
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        return *at;
+    }
+    // A bare screen object with a scene component.
+    template <class T = BaseScene>
+    T& BareScreen(const std::string& name) {
+        return world_->world().CreateObject(name).AddComponent<T>();
+    }
+    void Run(double seconds) { world_->RunSeconds(seconds, kDt); }
+
+    std::map<std::string, Builder> builders;
+    std::vector<std::string> made;
+    std::unique_ptr<engine::TweenRunner> runner_;
+};
+
+}  // namespace kestova::testing
