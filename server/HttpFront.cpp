@@ -1,13 +1,42 @@
 #include "server/HttpFront.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <system_error>
 
 namespace kestova::server {
+
+namespace {
+
+// The library listens with a backlog of 5, and its socket is its own. Past that, a burst of clients
+// meets the kernel's SYN cookies and their requests are dropped unanswered; listening again on the
+// same socket only widens the queue.
+void WidenListenQueue(int port) {
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const int fd = std::atoi(it->path().filename().c_str());
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) continue;
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET ||
+            ntohs(address.sin_port) != port)
+            continue;
+        if (::listen(fd, SOMAXCONN) != 0) std::cerr << "kestova-backend: cannot widen the listen queue\n";
+    }
+}
+
+}  // namespace
 
 std::optional<std::string> Call::Header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
@@ -152,8 +181,8 @@ HttpFront::HttpFront(Handler handler, int port) : server_(std::make_unique<httpl
     });
     // One request per connection, so stopping does not wait for idle keep-alive connections.
     server_->set_keep_alive_max_count(1);
-    // The library listens with a backlog of 5: in a burst, a connection may reach a worker seconds after
-    // its request was sent, so the library's five-second waits would drop it unanswered.
+    // A connection in a burst may reach a worker seconds after its request was sent; the library's
+    // five-second waits would drop it unanswered.
     server_->set_keep_alive_timeout(30);
     server_->set_read_timeout(30, 0);
     server_->set_write_timeout(30, 0);
@@ -165,6 +194,7 @@ HttpFront::HttpFront(Handler handler, int port) : server_(std::make_unique<httpl
         port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
     }
     if (port_ <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    WidenListenQueue(port_);
     auto ended = std::make_shared<std::atomic<bool>>(false);
     thread_ = std::thread([this, ended] {
         server_->listen_after_bind();
