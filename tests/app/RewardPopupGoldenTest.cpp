@@ -28,7 +28,6 @@ engine::ui::Button* ButtonNamed(engine::World& world, const std::string& name) {
     return nullptr;
 }
 
-using kestova::testing::CountDifferentPixels;
 
 // The reward popup from the start screen's bench, with its three items, once its reveal has ended.
 TEST(RewardPopupGoldenTest, LooksLikeItsGoldenImageOnceItsSequenceHasEnded) {
@@ -55,22 +54,7 @@ TEST(RewardPopupGoldenTest, LooksLikeItsGoldenImageOnceItsSequenceHasEnded) {
         ButtonNamed(hw.world(), "Reward")->Click();
         hw.RunSeconds(2);
         engine::Image shot = render.ReadScreen();
-        const char* source = std::getenv("KESTOVA_SOURCE_DIR");
-        ASSERT_NE(source, nullptr);
-        const std::string golden = std::string(source) + "/tests/app/golden/reward_popup.png";
-        if (std::getenv("KESTOVA_UPDATE_GOLDEN") != nullptr) {
-            ASSERT_TRUE(shot.SavePng(golden));
-        }
-        auto expected = engine::Image::LoadFile(golden);
-        ASSERT_TRUE(expected.has_value()) << "no golden image " << golden << " (KESTOVA_UPDATE_GOLDEN=1 writes it)";
-        ASSERT_EQ(expected->width(), shot.width());
-        ASSERT_EQ(expected->height(), shot.height());
-        const int different = CountDifferentPixels(shot, *expected);
-        if (different > shot.width() * shot.height() / 1000) {
-            shot.SavePng("reward_popup.png");
-            FAIL() << different << " pixels differ from " << golden
-                   << "; this run's frame is reward_popup.png in the test's working folder";
-        }
+        ASSERT_TRUE(kestova::testing::MatchesGolden(shot, "tests/app/golden/reward_popup.png"));
     }
     SingletonRegistry::ResetAll();
 }

@@ -117,19 +117,7 @@ TEST_P(MessageBoxGolden, LooksLikeItsGoldenImage) {
     EXPECT_NEAR(BackgroundHelper::Get().Background->color().a, 0.78f, 1e-3f);
 
     std::string name = "messagebox_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
-    std::string golden = std::string(source) + "/tests/ui/golden/" + name;
-    if (std::getenv("KESTOVA_UPDATE_GOLDEN") != nullptr) {
-        ASSERT_TRUE(shot.SavePng(golden));
-    }
-    auto expected = engine::Image::LoadFile(golden);
-    ASSERT_TRUE(expected.has_value()) << "no golden image " << golden << " (KESTOVA_UPDATE_GOLDEN=1 writes it)";
-    ASSERT_EQ(expected->width(), shot.width());
-    ASSERT_EQ(expected->height(), shot.height());
-    int different = kestova::testing::CountDifferentPixels(shot, *expected);
-    if (different > shot.width() * shot.height() / 1000) {
-        shot.SavePng(name);
-        FAIL() << different << " pixels differ from " << golden << "; this run's frame is " << name;
-    }
+    ASSERT_TRUE(kestova::testing::MatchesGolden(shot, "tests/ui/golden/" + name));
     // Dimmed: a corner of the screen is darker than the screen's own blue.
     const engine::Rgba8 corner = shot.GetPixel(2, 2);
     EXPECT_LT(corner.b, 0.85f * 255 * 0.5f);

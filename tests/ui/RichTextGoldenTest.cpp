@@ -48,23 +48,7 @@ TEST(RichTextGoldenTest, APriceLabelWithAColouredWordAnUnderlineAndAnInlineCoin)
     t.scene.Step();
     engine::Image shot = t.render->ReadScreen();
 
-    const char* source = std::getenv("KESTOVA_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const std::string name = "price_label_480x160.png";
-    const std::string golden = std::string(source) + "/tests/ui/golden/" + name;
-    if (std::getenv("KESTOVA_UPDATE_GOLDEN") != nullptr) {
-        ASSERT_TRUE(shot.SavePng(golden));
-    }
-    auto expected = engine::Image::LoadFile(golden);
-    ASSERT_TRUE(expected.has_value()) << "no golden image " << golden << " (KESTOVA_UPDATE_GOLDEN=1 writes it)";
-    ASSERT_EQ(expected->width(), shot.width());
-    ASSERT_EQ(expected->height(), shot.height());
-    const int different = kestova::testing::CountDifferentPixels(shot, *expected);
-    if (different > shot.width() * shot.height() / 1000) {
-        shot.SavePng(name);
-        FAIL() << different << " pixels differ from " << golden << "; this run's frame is " << name
-               << " in the test's working folder";
-    }
+    ASSERT_TRUE(kestova::testing::MatchesGolden(shot, "tests/ui/golden/price_label_480x160.png"));
     // The coin is drawn where the placeholder sits.
     auto* emoji = go.GetComponent<Emoji>();
     ASSERT_NE(emoji, nullptr);

@@ -99,24 +99,8 @@ TEST_P(PopupGoldenTest, LooksLikeItsGoldenImageAndItsButtonsWork) {
     engine::Image shot = t.render->ReadScreen();
     ASSERT_EQ(shot.width(), size.width);
 
-    const char* source = std::getenv("KESTOVA_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    std::string name = "popup_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
-    std::string golden = std::string(source) + "/tests/engine/ui/golden/" + name;
-    if (std::getenv("KESTOVA_UPDATE_GOLDEN") != nullptr) {
-        ASSERT_TRUE(shot.SavePng(golden));
-    }
-    auto expected = engine::Image::LoadFile(golden);
-    ASSERT_TRUE(expected.has_value())
-        << "no golden image " << golden << " (KESTOVA_UPDATE_GOLDEN=1 writes it)";
-    ASSERT_EQ(expected->width(), shot.width());
-    ASSERT_EQ(expected->height(), shot.height());
-    int different = kestova::testing::CountDifferentPixels(shot, *expected);
-    if (different > shot.width() * shot.height() / 1000) {
-        shot.SavePng(name);
-        FAIL() << different << " pixels differ from " << golden << "; this run's frame is " << name
-               << " in the test's working folder";
-    }
+    const std::string name = "popup_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+    ASSERT_TRUE(kestova::testing::MatchesGolden(shot, "tests/engine/ui/golden/" + name));
 
     // The Collect button sits 220 reference units left of and 200 below the screen centre.
     float scale = size.width / 1920.f;
