@@ -2,12 +2,26 @@
 
 set(KESTOVA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 
+# Build trees stay small: a build machine's disk may be nearly full. Thin archives point at the
+# objects instead of copying them, debug sections are compressed, and -pipe keeps the compiler's
+# temporary files out of /tmp.
+set(CMAKE_C_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_C_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+add_compile_options(-pipe -gz)
+add_link_options(-gz)
+
 if(KESTOVA_SANITIZE)
   # -O1 -g1 after the build type's flags: a third cheaper to compile than -O2 -g, and reports keep
   # their file and line.
   add_compile_options(-O1 -g1)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizers' per-check records are mostly pointers; in a position-independent executable
+  # each needs a run-time relocation, a third of every binary's size.
+  add_compile_options(-fno-pie)
+  add_link_options(-no-pie)
 endif()
 
 # kestova_library(<name> [DEPS <targets>...] [SOURCES <files>...])
