@@ -4,9 +4,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Folders.h"
 #include "engine/render/NullBackend.h"
-#include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SdlBackend.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -20,6 +18,7 @@
 #include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/ImageCompare.h"
+#include "tests/app/OffscreenStandIn.h"
 
 namespace kestova::app {
 namespace {
@@ -112,38 +111,20 @@ TEST(SocialSheetGoldenTest, TheSignInSheetLooksLikeItsGoldenImage) {
     SingletonRegistry::ResetAll();
     MySocialHelper::ResetForTests();
     PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
-    TempFolder folder;
-    engine::Folders::Instance().SetPersistentDataPath(folder.path());
-    engine::SdlBackendOptions options;
-    options.size = {450, 800};
-    options.offscreen = true;
-    auto backend = engine::SdlBackend::Create(options);
+    auto backend = OffscreenStandIn::Backend();
     ASSERT_NE(backend, nullptr);
     {
-        testing::HeadlessWorld hw;
-        engine::RenderSystem render(hw.world(), std::move(backend));
-        engine::InputSystem input(hw.world());
-        engine::TweenRunner tweens(hw.world());
-        auto& es = hw.Create("EventSystem");
-        es.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
-        es.AddComponent<engine::ui::EventSystem>();
-        OpenStandInScreens(hw.world());
-        hw.RunSeconds(1);
-        auto named = [&](const std::string& name) -> engine::ui::Button* {
-            for (auto* b : hw.world().FindAll<engine::ui::Button>())
-                if (b->gameObject().name() == name) return b;
-            return nullptr;
-        };
-        named("Close")->Click();
-        hw.RunSeconds(1);
-        named("SocialSignIn")->Click();
-        hw.RunSeconds(0.5);
-        engine::Image shot = render.ReadScreen();
+        OffscreenStandIn app(std::move(backend));
+        app.hw.RunSeconds(1);
+        app.ButtonNamed("Close")->Click();
+        app.hw.RunSeconds(1);
+        app.ButtonNamed("SocialSignIn")->Click();
+        app.hw.RunSeconds(0.5);
+        engine::Image shot = app.render.ReadScreen();
         EXPECT_TRUE(kestova::testing::MatchesGolden(shot, "tests/app/golden/social_sign_in_sheet.png"));
     }
     SingletonRegistry::ResetAll();
     MySocialHelper::ResetForTests();
-    engine::Folders::ResetForTests();
 }
 
 }  // namespace

@@ -4,7 +4,6 @@ into content/bundles/social/.
 
 Run it again after changing it; never edit its output by hand."""
 import importlib.util
-import json
 import os
 
 # The template tree helpers the economy's generator already has.
@@ -70,11 +69,8 @@ def user_row():
 
 
 def write(path, tree):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as out:
-        json.dump(tree, out, indent=1)
-        out.write("\n")
+    _economy.ROOT = ROOT
+    _economy.write(path, tree)
 
 
 def main():
