@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "framework/backend/ImageTask.h"
 #include "protocol/PlayerBase.h"
 #include "protocol/ProtoDataUtility.h"
 #include "tests/social/network/SocialTestSupport.h"
@@ -318,6 +319,35 @@ TEST_F(SocialBackendTest, RequestsCarryTheSignedInUsersProofAndTheBackendChecksI
         }
         EXPECT_EQ(code == 1, s.accepted) << code;
     }
+}
+
+// The game's own client: the shipped users, and picture addresses the local back-end answers.
+TEST_F(SocialBackendTest, TheOwnRecordsPictureComesFromTheBackend) {
+    FacebookMananger::Get().UseClient(nullptr);
+    auto* network = dynamic_cast<Net*>(&FacebookMananger::Get().client());
+    ASSERT_NE(network, nullptr);
+    ASSERT_FALSE(network->users().empty());
+    const auto user = network->users().front();
+    InitNetwork();
+    network->ScriptLogin({Net::LoginScript::Kind::SignIn, user.id, ""});
+    MySocialHelper::Login(SocialPlatform::Facebook);
+    Frames();
+    std::string url;
+    FacebookMananger::Get().GetPlayerInfo([&](const std::string& raw) {
+        url = json::parse(raw)["picture"]["data"]["url"].get<std::string>();
+    });
+    Frames();
+    EXPECT_EQ(url, server_.Root() + "/social/" + user.id + "/picture");
+
+    std::shared_ptr<engine::Sprite> picture;
+    bool ended = false;
+    auto& task = ImageTask::Create(World(), url, "Images");
+    task.AddListener([&](BaseTask&, const std::shared_ptr<engine::Sprite>& s) {
+        picture = s;
+        ended = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return ended; }));
+    EXPECT_NE(picture, nullptr);
 }
 
 }  // namespace
