@@ -171,6 +171,23 @@ TEST_F(SocialSignInTest, AnExpiredTokenReadsAsSignedOutWithoutAnEvent) {
     EXPECT_EQ(events, 0);
 }
 
+// A client that still holds a token while it is not initialised: the game reads that as signed out.
+TEST_F(SocialSignInTest, AHeldTokenWithoutAnInitialisedClientIsNoSignIn) {
+    struct Stale : Net {
+        using Net::Net;
+        bool IsInitialized() const override { return false; }
+        bool IsLoggedIn() const override { return true; }
+        std::optional<engine::SocialAccessToken> CurrentAccessToken() const override {
+            return engine::SocialAccessToken{"100001", "tok-100001"};
+        }
+    };
+    FacebookMananger::Get().UseClient(std::make_unique<Stale>(TestSocialUsers()));
+    EXPECT_FALSE(MySocialHelper::IsLogin());
+    EXPECT_EQ(MySocialHelper::GetSocailId(), "");
+    EXPECT_EQ(MySocialHelper::GetSocialPlatform(), SocialPlatform::Guest);
+    EXPECT_EQ(FacebookMananger::Get().UserId(), "100001");
+}
+
 TEST_F(SocialSignInTest, TheNetworkScreensHoldTheGameStillWhileTheyShow) {
     struct Panel : engine::SimulatedSocialPanel {
         std::function<void(std::optional<std::string>)> pending;
