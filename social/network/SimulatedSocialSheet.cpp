@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/EscapeInputHelper.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/PrefabSource.h"
 #include "framework/TransformExtension.h"
@@ -60,6 +61,8 @@ SimulatedSocialSheet* SimulatedSocialSheet::Open(const std::string& title, const
     sheet.pickMany_ = pickMany;
     sheet.chosen_ = std::move(chosen);
     sheet.Build(title, message, people);
+    // Asked before the screen stacks, so the back key never reaches a screen under the sheet.
+    EscapeInputHelper::Get().Append(PressBackEventHandler::Bind(&sheet, &SimulatedSocialSheet::OnBack), -1000);
     return &sheet;
 }
 
@@ -124,6 +127,11 @@ void SimulatedSocialSheet::TapSend() {
 
 void SimulatedSocialSheet::TapCancel() { Answer(std::nullopt); }
 
+bool SimulatedSocialSheet::OnBack() {
+    TapCancel();
+    return true;
+}
+
 void SimulatedSocialSheet::Answer(std::optional<std::vector<std::string>> answer) {
     if (!chosen_) return;
     auto chosen = std::move(chosen_);
@@ -133,6 +141,8 @@ void SimulatedSocialSheet::Answer(std::optional<std::vector<std::string>> answer
 }
 
 void SimulatedSocialSheet::OnDestroy() {
+    if (EscapeInputHelper::Exists())
+        EscapeInputHelper::Get().Remove(PressBackEventHandler::Bind(this, &SimulatedSocialSheet::OnBack));
     // Gone without an answer (a scene change, the world ending): the network hears a cancel.
     if (chosen_) {
         auto chosen = std::move(chosen_);

@@ -32,6 +32,8 @@ public:
     void TapPerson(const std::string& id);
     void TapSend();
     void TapCancel();
+    // The back key cancels while the sheet shows.
+    bool OnBack();
     const std::set<std::string>& picked() const { return picked_; }
 
 protected:

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/KeyValueStore.h"
+#include "framework/MySceneManager.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
 #include "social/network/MySocialHelper.h"
@@ -103,6 +104,19 @@ TEST_F(SocialBenchTest, TheSignInButtonOpensTheSheetAndThenShowsWhoIsSignedIn) {
     ButtonNamed("cancel_btn")->Click();
     hw_.RunSeconds(0.5);
     EXPECT_FALSE(MySocialHelper::IsLogin());
+    EXPECT_EQ(hw_.world().time().timeScale, 1.0f);
+
+    // The back key cancels the sheet and leaves the screens under it alone.
+    ButtonNamed("Open")->Click();
+    hw_.RunSeconds(1);
+    const int screens = MySceneManager::GetDefault().SceneCount();
+    ButtonNamed("SocialSignIn")->Click();
+    hw_.RunSeconds(0.5);
+    ASSERT_NE(hw_.world().FindFirst<SimulatedSocialSheet>(), nullptr);
+    input_.Enqueue({engine::RawInput::Kind::BackKey});
+    hw_.RunSeconds(0.5);
+    EXPECT_EQ(hw_.world().FindFirst<SimulatedSocialSheet>(), nullptr);
+    EXPECT_EQ(MySceneManager::GetDefault().SceneCount(), screens);
     EXPECT_EQ(hw_.world().time().timeScale, 1.0f);
 }
 
