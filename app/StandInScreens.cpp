@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/EconomyBench.h"
+#include "app/SocialBench.h"
 #include "app/SdlLifecycle.h"
 #include "app/StandInDecor.h"
 #include "app/StandInRect.h"
@@ -199,6 +200,7 @@ void OpenStandInScreens(engine::World& world) {
     auto* screen = MySceneManager::GetDefault().Navigation<BaseScene>(backdrop, &SceneEffects::ColorFadeInEffect);
     LoadEconomyContent(ContentAssets::DefaultContentDir());
     if (screen) AddEconomyBench(world, *screen, *root);
+    AddSocialBench(world, *root);
     OpenStandInPopup(world);
 }
 
