@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/StandInScreens.h"
+#include "engine/assets/AssetBundles.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -18,6 +20,8 @@
 #include "framework/SingletonRegistry.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/HeadlessWorld.h"
+#include "ui/CommonAssets.h"
+#include "ui/Toolkit.h"
 
 namespace kestova::app {
 namespace {
@@ -47,6 +51,8 @@ TEST(RewardPopupGoldenTest, LooksLikeItsGoldenImageOnceItsSequenceHasEnded) {
         es.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
         es.AddComponent<engine::ui::EventSystem>();
 
+        // As the window starts: the toolkit's bundle, whose art the item icons use, then the screens.
+        ASSERT_TRUE(SetUpToolkit(hw.world(), CommonAssets::DefaultContentDir()));
         OpenStandInScreens(hw.world());
         hw.RunSeconds(1);
         ButtonNamed(hw.world(), "Close")->Click();
@@ -56,7 +62,9 @@ TEST(RewardPopupGoldenTest, LooksLikeItsGoldenImageOnceItsSequenceHasEnded) {
         engine::Image shot = render.ReadScreen();
         ASSERT_TRUE(kestova::testing::MatchesGolden(shot, "tests/app/golden/reward_popup.png"));
     }
+    engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
     SingletonRegistry::ResetAll();
+    engine::AssetBundles::ResetForTests();
 }
 
 }  // namespace

@@ -125,13 +125,26 @@ TEST_F(StandInScreensTest, BenchButtonsFillTheCountersAndTheExchangeBuysABooster
     const auto inventory = BoosterHelper::Inventory();
     const int64_t coins = inventory->GetBoosterNumber("booster_coins");
     EXPECT_EQ(counter("Coins"), std::to_string(coins));
+    // A grant shows what was received; its button sends the items flying to their counters.
+    auto collect = [&] {
+        hw_.RunSeconds(1);
+        BaseScene* box = MySceneManager::GetFront().GetTopScene();
+        ASSERT_NE(box, nullptr) << "the received-items box";
+        auto* ok = box->transform().Find("Canvas/CommonPopup/bg/buttons");
+        ASSERT_NE(ok, nullptr);
+        auto* button = ok->gameObject().GetComponentInChildren<engine::ui::Button>();
+        ASSERT_NE(button, nullptr);
+        button->Click();
+    };
     ButtonNamed("+500 coins")->Click();
     hw_.RunSeconds(3);
     EXPECT_EQ(inventory->GetBoosterNumber("booster_coins"), coins + 500);
     EXPECT_EQ(counter("Coins"), NormalExtensions::ToShortString(coins + 500)) << "the counter rolled up";
 
     ButtonNamed("+100 money, +1 life")->Click();
-    hw_.RunSeconds(3);
+    collect();
+    // The flight to the far corner takes longer than the one to the coins.
+    hw_.RunSeconds(4);
     const int64_t money = inventory->GetBoosterNumber("booster_money");
     EXPECT_EQ(counter("Money"), std::to_string(money));
 
