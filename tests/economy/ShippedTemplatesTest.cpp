@@ -78,5 +78,25 @@ TEST_F(EconomyTemplatesTest, EveryConfiguredBoosterHasAnIconSprite) {
         for (const auto& booster : *list) EXPECT_NE(FindUiSprite("icon_" + booster + ".png"), nullptr) << booster;
 }
 
+// The sounds the grants, spends, popups and counters play are shipped, each a readable wave file whatever
+// its name's ending, and every configured booster has its spend sound.
+TEST_F(EconomyTemplatesTest, EverySoundTheEconomyPlaysIsShipped) {
+    const auto content = ContentAssets::DefaultContentDir();
+    std::ifstream config(content / "bundles" / "config.assetbundle" / "BoosterHelper.asset");
+    const auto json = nlohmann::json::parse(config, nullptr, false);
+    ASSERT_TRUE(json.is_object());
+    std::vector<std::string> names = {"purchasing_completed.wav", "get_booster.wav",       "get_booster_coins.wav",
+                                      "get_booster_life.wav",     "get_booster_money.mp3", "build_room_completed.mp3",
+                                      "buy_steps.wav",            "out_booster_select.wav", "popscene_open.wav",
+                                      "popscene_close.wav"};
+    for (const auto& entry : json["Configs"]) names.push_back("use_" + entry.value("booster", "") + ".wav");
+    for (const auto& name : names) {
+        std::ifstream in(content / name, std::ios::binary);
+        char header[12] = {};
+        in.read(header, sizeof header);
+        EXPECT_TRUE(in && std::string(header, 4) == "RIFF" && std::string(header + 8, 4) == "WAVE") << name;
+    }
+}
+
 }  // namespace
 }  // namespace kestova
