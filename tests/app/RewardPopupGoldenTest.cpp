@@ -47,9 +47,8 @@ TEST(RewardPopupGoldenTest, LooksLikeItsGoldenImageOnceItsSequenceHasEnded) {
         engine::RenderSystem render(hw.world(), std::move(backend));
         engine::InputSystem input(hw.world());
         engine::TweenRunner tweens(hw.world());
-        auto& es = hw.Create("EventSystem");
-        es.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
-        es.AddComponent<engine::ui::EventSystem>();
+        hw.Create("UiSystem").AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
+        hw.Create("EventSystem").AddComponent<engine::ui::EventSystem>();
 
         // As the window starts: the toolkit's bundle, whose art the item icons use, then the screens.
         ASSERT_TRUE(SetUpToolkit(hw.world(), CommonAssets::DefaultContentDir()));

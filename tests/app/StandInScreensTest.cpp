@@ -34,9 +34,9 @@ protected:
           input_(hw_.world()),
           tweens_(hw_.world()) {
         SingletonRegistry::ResetAll();
-        auto& es = hw_.Create("EventSystem");
-        es.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render_);
-        es.AddComponent<engine::ui::EventSystem>();
+        // As the window has them: the touch lock switches the event system off, never the drawing.
+        hw_.Create("UiSystem").AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render_);
+        hw_.Create("EventSystem").AddComponent<engine::ui::EventSystem>();
     }
     ~StandInScreensTest() override { SingletonRegistry::ResetAll(); }
 
@@ -137,7 +137,14 @@ TEST_F(StandInScreensTest, BenchButtonsFillTheCountersAndTheExchangeBuysABooster
         button->Click();
     };
     ButtonNamed("+500 coins")->Click();
-    hw_.RunSeconds(3);
+    hw_.RunSeconds(0.3);
+    // Input waits for the flight; the interface goes on drawing meanwhile.
+    auto* drawing = engine::ui::UiSystem::Find(hw_.world());
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_TRUE(drawing->gameObject().activeInHierarchy());
+    EXPECT_FALSE(engine::ui::EventSystem::Find(hw_.world()) &&
+                 engine::ui::EventSystem::Find(hw_.world())->gameObject().activeInHierarchy());
+    hw_.RunSeconds(2.7);
     EXPECT_EQ(inventory->GetBoosterNumber("booster_coins"), coins + 500);
     EXPECT_EQ(counter("Coins"), NormalExtensions::ToShortString(coins + 500)) << "the counter rolled up";
 
