@@ -15,7 +15,9 @@
 #include "framework/PlatformKeyValueStore.h"
 #include "tests/economy/EconomyFixture.h"
 #include "tests/framework/TempFolder.h"
+#include "ui/BoosterNumberUI.h"
 #include "ui/MessageBoxScene.h"
+#include "ui/NumberUI.h"
 #include "ui/UIEffectHelper.h"
 
 namespace kestova {
@@ -142,7 +144,11 @@ TEST_F(GrantDisplayTest, ReceivedBoxGrantsAndSavesBeforeItIsDismissedAndFliesOnI
         ok = &go.AddComponent<engine::ui::Button>();
         Child(go, "label").AddComponent<engine::ui::Text>();
     };
-    builders["receive_booster_ui"] = {};
+    builders["receive_booster_ui"] = [this](engine::GameObject& go) {
+        Child(go, "number").AddComponent<engine::ui::Text>();
+        Child(go, "number").AddComponent<XLongNumberUI>();
+        go.AddComponent<BoosterNumberUI>();
+    };
     bool done = false;
     BoosterHelper::ShowBoosters(Package({{"booster_coins", 40, 0}, {"booster_shovel", 0, 30}}), [&] { done = true; },
                                 0.5f);
@@ -152,7 +158,10 @@ TEST_F(GrantDisplayTest, ReceivedBoxGrantsAndSavesBeforeItIsDismissedAndFliesOnI
     EXPECT_EQ(box->gameObject().name(), MessageBoxScene::kPrefab);
     EXPECT_EQ(box->transform().Find(MessageBoxScene::kTitle)->gameObject().GetComponent<engine::ui::Text>()->text(),
               "Received");
-    EXPECT_EQ(box->transform().Find(MessageBoxScene::kContent)->children().size(), 2u) << "one view per item";
+    const auto views = box->transform().Find(MessageBoxScene::kContent)->children();
+    ASSERT_EQ(views.size(), 2u) << "one view per item";
+    EXPECT_EQ(views[0]->Find("number")->gameObject().GetComponent<engine::ui::Text>()->text(), "x40")
+        << "each view is filled from its item";
     ASSERT_NE(ok, nullptr);
     Run(5);
     EXPECT_FALSE(done) << "the action waits for the button";
