@@ -9,7 +9,6 @@
 #include "board/model/ContentAssets.h"
 #include "board/model/ContentTemplates.h"
 #include "economy/BoosterHelper.h"
-#include "economy/EconomySeams.h"
 #include "economy/EconomyWiring.h"
 #include "economy/OpenScreens.h"
 #include "economy/RewardScene.h"
@@ -20,8 +19,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -29,7 +26,7 @@
 #include "framework/SceneEffects.h"
 #include "framework/SingletonClass.h"
 #include "ui/BoosterCounters.h"
-#include "ui/CountdownText.h"
+#include "ui/UIRemainLabel.h"
 
 namespace kestova::app {
 
@@ -59,7 +56,7 @@ engine::GameObject& Counter(engine::World& world, engine::Transform& parent, con
     go.AddComponent<engine::ui::Image>().SetColor({0, 0, 0, 0.35f});
     Rect(world, go, "icon", {-110, 0}, {90, 90}).AddComponent<engine::ui::Image>().SetColor(color);
     engine::GameObject& number = Rect(world, go, "bg_number", {40, 0}, {200, 100});
-    Label(world, number.transform(), "count", "", 56).gameObject().AddComponent<CountdownText>();
+    Label(world, number.transform(), "count", "", 56).gameObject().AddComponent<UIRemainLabel>();
     return go;
 }
 
@@ -98,15 +95,6 @@ void LoadEconomyContent(const std::filesystem::path& contentDir) {
 
 void AddEconomyBench(engine::World& world, BaseScene& screen, engine::GameObject& root) {
     OpenScreens::Get().Join(ScreenKind::RoomScreen, screen);
-    // Flying icons share the screens' canvas space, so they land on the counters.
-    engine::Handle<engine::GameObject> overlay(&world.CreateObject("UIEffect"));
-    overlay->SetPersistent(true);
-    overlay->AddComponent<engine::ui::Canvas>().sortingOrder = 32767;
-    overlay->AddComponent<engine::ui::CanvasScaler>().settings.referenceResolution = {1080, 1920};
-    EconomySeams::Get().overlay = [overlay]() -> engine::Transform* {
-        return overlay ? &overlay->transform() : nullptr;
-    };
-
     // The fly targets of the counters, where a room screen keeps them.
     engine::GameObject& front = Rect(world, screen.gameObject(), "FrontCanvas", {0, 0}, {0, 0}, true);
     engine::GameObject& background = Rect(world, front, "Background", {0, 0}, {0, 0}, true);
@@ -117,7 +105,7 @@ void AddEconomyBench(engine::World& world, BaseScene& screen, engine::GameObject
     remainText.fontSize = 34;
     remainText.alignment = engine::ui::TextAnchor::MiddleCenter;
     remainText.raycastTarget = false;
-    remain.AddComponent<CountdownText>();
+    remain.AddComponent<UIRemainLabel>();
     life.AddComponent<DynamicLifeUI>();
     engine::GameObject& coins = Counter(world, top.transform(), "Coins", 0, {0.95f, 0.75f, 0.2f, 1});
     auto& coinsUi = coins.AddComponent<DynamicBoosterUI>();

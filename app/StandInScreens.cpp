@@ -210,9 +210,9 @@ namespace {
 struct Systems {
     explicit Systems(engine::World& world, std::unique_ptr<engine::RenderBackend> backend)
         : input(world), render(world, std::move(backend)), tweens(world) {
-        engine::GameObject& es = world.CreateObject("EventSystem");
-        es.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
-        es.AddComponent<engine::ui::EventSystem>();
+        // Apart from the event system, which the touch lock switches off: the interface keeps drawing.
+        world.CreateObject("UiSystem").AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
+        world.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
         SetUpToolkit(world, CommonAssets::DefaultContentDir());
         StandInApp::SetStartHook([&world] { OpenStandInScreens(world); });
         world.CreateObject("KestovaApp").AddComponent<StandInApp>();

@@ -5,7 +5,6 @@
 
 #include "board/model/ParticleSystemHelper.h"
 #include "economy/BoosterHelper.h"
-#include "economy/EconomySeams.h"
 #include "economy/OpenScreens.h"
 #include "economy/ServerHeartHelper.h"
 #include "engine/core/GameObject.h"
@@ -16,12 +15,18 @@
 #include "engine/tween/ValueTweens.h"
 #include "engine/ui/Image.h"
 #include "framework/AudioHelper.h"
+#include "framework/LocalizationHelper.h"
+#include "framework/MySceneManager.h"
+#include "framework/SceneEffects.h"
 #include "framework/GameDataHelper.h"
 #include "framework/PrefabSource.h"
 #include "framework/SceneCanvas.h"
 #include "framework/TransformExtension.h"
 #include "framework/WindowSizeHelper.h"
 #include "ui/BoosterNumberUI.h"
+#include "ui/KestovaHelper2.h"
+#include "ui/MessageBoxScene.h"
+#include "ui/UIEffectHelper.h"
 #include "ui/UiSprite.h"
 
 namespace kestova {
@@ -30,6 +35,8 @@ namespace {
 
 constexpr int kOverlayOrder = 32767;
 constexpr float kIconSpacing = 150;
+
+engine::Transform& Overlay() { return UIEffectHelper::Get(UIEffectHelper::kTopOrder).root(); }
 
 void PlaySound(const std::string& name) { AudioHelper::GetSound(*engine::World::Current()).Play(name); }
 
@@ -67,7 +74,7 @@ struct Flight {
 
 void Finish(const std::shared_ptr<Flight>& flight, engine::TweenManager* tweens) {
     auto end = [flight] {
-        EconomySeams::Get().DeleteInputBusy(flight->busyKey);
+        KestovaHelper2::DeleteInputBusy(flight->busyKey);
         if (flight->done) flight->done();
     };
     if (tweens)
@@ -96,16 +103,47 @@ void BoosterHelper::ShowBoosters(const BoosterPackageConfig& package, std::funct
     // Saved before the box: a run killed while it is up keeps the grant.
     GameDataHelper::Get().Save();
     PlaySound("purchasing_completed.wav");
-    EconomySeams::Get().ShowReceivedBox(package, gray, [package, done = std::move(done)] {
+    auto* box = MySceneManager::GetFront().Popup<MessageBoxScene>(MessageBoxScene::kPrefab,
+                                                                  &SceneEffects::ScaleFadeInEffect);
+    if (!box) {
+        // Without the box the grant goes on to its flight, so the caller's action still runs.
+        engine::LogError("No received-items box to show; the items fly at once");
+        return ShowBoostersEffect(package, std::move(done), false);
+    }
+    const auto table = LocalizationHelper::Get("NormalRegions");
+    ButtonConfig ok;
+    ok.parent = MessageBoxScene::kButtons;
+    ok.prefab = MessageBoxScene::kOk;
+    ok.label = table->GetString("btn_ok");
+    // The back key presses it too, so the flight and the caller's action are never skipped.
+    ok.isDefault = true;
+    ok.onClick = [package, done = std::move(done), gray](engine::Component*) {
+        MySceneManager::GetFront().Close(&SceneEffects::ScaleFadeOutEffect, {}, {}, gray);
         ShowBoostersEffect(package, done, false);
-    });
+    };
+    std::vector<ButtonConfig> buttons{std::move(ok)};
+    std::vector<PrefabConfig> items;
+    for (const auto& item : package.boosters)
+        items.push_back({MessageBoxScene::kContent, "receive_booster_ui", std::any(item), {}});
+    box->OnStart(table->GetString("title_receive_booster"), table->GetString("message_receive_booster"), &buttons,
+                 &items, true);
 }
 
 void BoosterHelper::ShowBoosters(const BoosterConfig& item, std::function<void()> done) {
     ShowBoosters(BoosterPackageConfig{"", "", {item}}, std::move(done), 0.78f);
 }
 
-engine::Vec3 BoosterHelper::GetBoosterEndPosition(const std::string& booster) {
+namespace {
+
+// Where a flying icon of `booster` lands: a counter of an open screen (with that screen's canvas), or a
+// fixed corner of the overlay.
+struct EndTarget {
+    engine::Transform* found = nullptr;
+    engine::Transform* canvas = nullptr;
+    engine::Vec3 fallback;
+};
+
+EndTarget FindEndTarget(const std::string& booster) {
     const engine::Vec2 screen = WindowSizeHelper::CurrentScreenSize();
     const float a = screen.y > 0 && screen.x * 0.5625f > screen.y ? screen.x * 0.5625f / screen.y : 1.0f;
     struct Target {
@@ -113,43 +151,57 @@ engine::Vec3 BoosterHelper::GetBoosterEndPosition(const std::string& booster) {
         std::string path;
     };
     std::vector<Target> searched;
-    engine::Vec3 fallback;
+    EndTarget end;
     if (booster == "booster_life") {
         searched = {{ScreenKind::RoomScreen, "FrontCanvas/Background/LeftTop_Static/Life/icon"}};
-        fallback = {-890 * a, 485, 0};
+        end.fallback = {-890 * a, 485, 0};
     } else if (booster == "booster_coins") {
         searched = {{ScreenKind::RoomScreen, "FrontCanvas/Background/LeftTop_Static/Coins/icon"}};
-        fallback = {-190 * a, 485, 0};
+        end.fallback = {-190 * a, 485, 0};
     } else if (booster == "booster_money") {
         searched = {{ScreenKind::RoomScreen, "FrontCanvas/Background/LeftTop_Static/Money/icon"}};
-        fallback = {-540 * a, 485, 0};
+        end.fallback = {-540 * a, 485, 0};
     } else {
         searched = {{ScreenKind::LevelScreen, "Canvas/Background/right/" + booster},
                     {ScreenKind::RoomScreen, "FrontCanvas/Background/RightBottom_Static/start_btn"}};
-        fallback = {840 * a, -430, 0};
+        end.fallback = {840 * a, -430, 0};
     }
     for (const auto& target : searched) {
         BaseScene* scene = OpenScreens::Get().Find(target.kind);
         if (!scene) continue;
         engine::Transform* found = TransformExtension::FindPath(scene->transform(), target.path);
         if (!found) continue;
-        // The screen's canvas space, which the overlay shares.
-        engine::Transform* canvas = scene->UICanvas ? &scene->UICanvas->transform() : &scene->transform();
-        return canvas->InverseTransformPoint(found->position());
+        end.found = found;
+        end.canvas = scene->UICanvas ? &scene->UICanvas->transform() : &scene->transform();
+        return end;
     }
-    return fallback;
+    return end;
+}
+
+// The landing point in the overlay's own space. A screen scaled from another reference than the overlay
+// still has its counter hit, where its canvas-local position would miss it.
+engine::Vec3 OverlayEndPosition(const std::string& booster, engine::Transform& overlay) {
+    const EndTarget end = FindEndTarget(booster);
+    return end.found ? overlay.InverseTransformPoint(end.found->position()) : end.fallback;
+}
+
+}  // namespace
+
+engine::Vec3 BoosterHelper::GetBoosterEndPosition(const std::string& booster) {
+    const EndTarget end = FindEndTarget(booster);
+    return end.found ? end.canvas->InverseTransformPoint(end.found->position()) : end.fallback;
 }
 
 void BoosterHelper::ShowBoostersEffect(const BoosterPackageConfig& package, std::function<void()> done,
                                        bool record) {
     auto flight = std::make_shared<Flight>();
-    flight->busyKey = EconomySeams::Get().AppendInputBusy();
+    KestovaHelper2::AppendInputBusy(flight->busyKey);
     flight->done = std::move(done);
     if (record) GrantPackage(package);
 
     engine::World& world = *engine::World::Current();
     engine::TweenManager* tweens = engine::TweenRunner::For(world);
-    engine::Transform& overlay = EconomySeams::Get().Overlay();
+    engine::Transform& overlay = Overlay();
     const size_t n = package.boosters.size();
     float x = (1.0f - float(n)) * 0.5f * kIconSpacing;
     for (const auto& item : package.boosters) {
@@ -166,7 +218,7 @@ void BoosterHelper::ShowBoostersEffect(const BoosterPackageConfig& package, std:
             made->transform().SetLocalPosition(start);
             Trail(*made);
         }
-        const engine::Vec3 target = GetBoosterEndPosition(item.booster);
+        const engine::Vec3 target = OverlayEndPosition(item.booster, overlay);
         const float d = std::hypot(target.x - start.x, target.y - start.y);
         const float from = d * 0.001f - 0.5f;  // negative: already part-way at the start
         const float arrive = from + 1.0f;
@@ -189,7 +241,7 @@ void BoosterHelper::ShowBoostersEffect(const BoosterPackageConfig& package, std:
             .OnComplete([flight, icon, item, last, tweens, &world] {
                 onChanged.Invoke(item.booster, true);
                 if (icon) world.Destroy(*icon);
-                Bloom(EconomySeams::Get().Overlay(), *last);
+                Bloom(Overlay(), *last);
                 const std::string sound = ArrivalSound(item.booster);
                 if (sound != "get_booster.wav" || !flight->otherSoundPlayed) PlaySound(sound);
                 if (sound == "get_booster.wav") flight->otherSoundPlayed = true;
@@ -204,8 +256,8 @@ void BoosterHelper::ShowUseBoosterEffect(const BoosterConfig& item, engine::Vec3
                                          std::function<void()> done) {
     engine::World& world = *engine::World::Current();
     engine::TweenManager* tweens = engine::TweenRunner::For(world);
-    engine::Transform& overlay = EconomySeams::Get().Overlay();
-    const engine::Vec3 start = overlay.TransformPoint(GetBoosterEndPosition(item.booster));
+    engine::Transform& overlay = Overlay();
+    const engine::Vec3 start = overlay.TransformPoint(OverlayEndPosition(item.booster, overlay));
     engine::GameObject* made = PrefabSource::Create("booster_fly_mini_ui", &overlay);
     engine::Handle<engine::GameObject> icon(made);
     if (made) {
@@ -217,7 +269,7 @@ void BoosterHelper::ShowUseBoosterEffect(const BoosterConfig& item, engine::Vec3
     }
     auto arrive = [icon, item, worldPosition, done = std::move(done), &world] {
         if (icon) world.Destroy(*icon);
-        ParticleSystemHelper::Instantiate("fx_huojian_bloom.prefab", &EconomySeams::Get().Overlay(), worldPosition,
+        ParticleSystemHelper::Instantiate("fx_huojian_bloom.prefab", &Overlay(), worldPosition,
                                           kOverlayOrder);
         PlaySound("use_" + item.booster + ".wav");
         if (done) done();

@@ -1,7 +1,6 @@
 #include "economy/ExchangeBoosterScene.h"
 
 #include "economy/BoosterHelper.h"
-#include "economy/PopupSounds.h"
 #include "economy/SpendingFlows.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -35,12 +34,6 @@ std::optional<ExchangeBoosterItem> ExchangeBoosterScene::FindExchange(const std:
     for (const auto& item : config->Exchanges)
         if (item.booster == booster) return item;
     return std::nullopt;
-}
-
-void ExchangeBoosterScene::Awake() {
-    BaseScene::Awake();
-    PreparePopupCanvas(*this);
-    ListenForPopupSounds(*this);
 }
 
 void ExchangeBoosterScene::OnStart(const std::string& booster, engine::ui::Button* button,

@@ -7,8 +7,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
-#include "framework/BaseScene.h"
 #include "framework/EconomyConfigs.h"
+#include "ui/SoundScene.h"
 
 namespace engine::ui {
 class Button;
@@ -16,7 +16,7 @@ class Button;
 
 namespace kestova {
 
-class ExchangeBoosterScene : public BaseScene {
+class ExchangeBoosterScene : public SoundScene {
 public:
     static constexpr float kChangedAfter = 0.5f;
     static constexpr float kActionAfter = 1.15f;
@@ -28,9 +28,6 @@ public:
 
     // `button`: the caller's booster button, may be null.
     void OnStart(const std::string& booster, engine::ui::Button* button, std::function<void()> action);
-
-protected:
-    void Awake() override;
 
 private:
     void Buy();

@@ -4,7 +4,6 @@
 
 #include "board/model/ParticleSystemHelper.h"
 #include "economy/BoosterHelper.h"
-#include "economy/PopupSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -98,15 +97,8 @@ void RewardScene::Collect() {
     BoosterHelper::ShowBoostersEffect(package, std::move(action), true);
 }
 
-void RewardScene::Awake() {
-    BaseScene::Awake();
-    PreparePopupCanvas(*this);
-}
-
 void CoinsTipScene::Awake() {
-    BaseScene::Awake();
-    PreparePopupCanvas(*this);
-    ListenForPopupSounds(*this);
+    SoundScene::Awake();
     engine::ui::Button* background = nullptr;
     if (TransformExtension::FindType(transform(), "Canvas/background", background))
         background->onClick().AddListener(*this, [this] {

@@ -5,22 +5,20 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
-#include "framework/BaseScene.h"
 #include "framework/EconomyConfigs.h"
+#include "ui/PopupStarts.h"
+#include "ui/SoundScene.h"
 
 namespace kestova {
 
-class RewardScene : public BaseScene {
+class RewardScene : public SoundScene, public IRewardSceneStart {
 public:
     static constexpr float kStep = 0.2f;
 
     void OnStart(const std::string& titleContent, const std::string& reward_button_content,
-                 const BoosterPackageConfig& package, std::function<void()> action);
+                 const BoosterPackageConfig& package, std::function<void()> action) override;
     // The collect button takes taps once the sequence has ended.
     bool ready() const { return ready_; }
-
-protected:
-    void Awake() override;
 
 private:
     void Collect();
@@ -32,7 +30,7 @@ private:
 };
 
 // A tip about coins whose parts pop in one after another; a tap on its background closes it.
-class CoinsTipScene : public BaseScene {
+class CoinsTipScene : public SoundScene {
 public:
     void CustomizeOpenEffect(std::function<void()> action, float duration) override;
 

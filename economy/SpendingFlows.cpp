@@ -16,6 +16,7 @@
 #include "framework/PrefabSource.h"
 #include "framework/SceneEffects.h"
 #include "framework/TransformExtension.h"
+#include "ui/KestovaHelper2.h"
 
 namespace kestova::KestovaHelper {
 
@@ -59,9 +60,10 @@ bool UseBooster(const std::string& booster, engine::Vec3 worldPosition, std::fun
         if (action) action();
         return true;
     }
-    const std::string key = EconomySeams::Get().AppendInputBusy();
+    std::string key;
+    KestovaHelper2::AppendInputBusy(key);
     BoosterHelper::ShowUseBoosterEffect({booster, number, 0}, worldPosition, [key, action = std::move(action)] {
-        EconomySeams::Get().DeleteInputBusy(key);
+        KestovaHelper2::DeleteInputBusy(key);
         if (action) action();
     });
     return true;
@@ -123,7 +125,7 @@ void AppendBoosterLock(engine::ui::Button& button, const std::string& booster) {
     engine::Transform& root = button.transform();
     TransformExtension::DestroyChild(root);
     button.SetInteractable(false);
-    EconomySeams::Get().SetGray(root);
+    TransformExtension::SetGrayTransform(&root, true);
     engine::GameObject* lock = PrefabSource::Create("booster_lock_ui.prefab", &root);
     if (!lock) return;
     engine::ui::Text* label = nullptr;

@@ -16,8 +16,8 @@
 #include "framework/NormalExtensions.h"
 #include "framework/SavedValue.h"
 #include "framework/TransformExtension.h"
-#include "ui/CountdownText.h"
 #include "ui/InventorySource.h"
+#include "ui/UIRemainLabel.h"
 #include "ui/UiSprite.h"
 
 namespace kestova {
@@ -55,7 +55,7 @@ void DynamicLifeUI::Awake() {
 void DynamicLifeUI::UpdateUI() {
     if (!IsAlive()) return;
     const auto& source = InventorySource::Get();
-    CountdownText* label = nullptr;
+    UIRemainLabel* label = nullptr;
     if (TransformExtension::FindType(transform(), "remianLabel", label) && source.livesLabel) {
         engine::Handle<DynamicLifeUI> self(this);
         source.livesLabel(label->Target(), [self] {
@@ -88,9 +88,9 @@ void DynamicBoosterUI::Awake() {
 }
 
 void DynamicBoosterUI::ShowFixed(int64_t number) {
-    CountdownText* label = nullptr;
+    UIRemainLabel* label = nullptr;
     if (TransformExtension::FindType(transform(), "bg_number/count", label))
-        label->Fixed(NormalExtensions::ToShortString(number));
+        label->SetString(NormalExtensions::ToShortString(number));
 }
 
 void DynamicBoosterUI::UpdateUI(bool isAnimation) {
@@ -99,10 +99,10 @@ void DynamicBoosterUI::UpdateUI(bool isAnimation) {
     const auto& source = InventorySource::Get();
     const bool freeing = source.IsFreeing(booster);
     if (freeing) {
-        CountdownText* label = nullptr;
+        UIRemainLabel* label = nullptr;
         if (TransformExtension::FindType(transform(), "bg_number/count", label)) {
             engine::Handle<DynamicBoosterUI> self(this);
-            label->CountDown(source.FreeTimeLeft(booster), [self] {
+            label->SetString(source.FreeTimeLeft(booster), [self] {
                 if (self) self->UpdateUI(false);
             });
         }
@@ -133,7 +133,7 @@ void DynamicBoosterUI::Step() {
     ShowFixed(_lastNumber);
     if (RollsLoudly(booster)) {
         AudioHelper::GetSound(world()).Play("buy_steps.wav");
-        CountdownText* label = nullptr;
+        UIRemainLabel* label = nullptr;
         if (TransformExtension::FindType(transform(), "bg_number/count", label)) {
             BaseScene* screen = ScreenOf(transform());
             ParticleSystemHelper::Instantiate("number_particle.prefab", label->transform().position(),

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "framework/EconomyConfigs.h"
+#include "ui/ButtonConfig.h"
 
 namespace engine {
 class Transform;
@@ -16,10 +17,10 @@ class Transform;
 
 namespace kestova {
 
-class BoosterNumberUI : public engine::Component {
+class BoosterNumberUI : public engine::Component, public IPrefabUI {
 public:
     // Anything but a BoosterConfig is ignored.
-    void ReceiveMessage(const std::any& content);
+    void ReceiveMessage(const std::any& content) override;
     void ReceiveMessage(const BoosterConfig& config);
 };
 

@@ -53,6 +53,18 @@ void UIRemainLabel::SetString(const std::string& content) {
     Show(content);
 }
 
+RemainLabelTarget UIRemainLabel::Target() {
+    engine::Handle<UIRemainLabel> self(*this);
+    RemainLabelTarget target;
+    target.countDown = [self](engine::TimeSpan left, std::function<void()> done) {
+        if (UIRemainLabel* label = self.get()) label->SetString(left, std::move(done));
+    };
+    target.fixed = [self](const std::string& text) {
+        if (UIRemainLabel* label = self.get()) label->SetString(text);
+    };
+    return target;
+}
+
 void UIRemainLabel::SetString(engine::TimeSpan span, std::function<void()> action) {
     const engine::DateTime end = world().clock().Now() + span;
     Show(Format(end - world().clock().Now()));

@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/ComponentRegistry.h"
+#include "ui/RemainLabelTarget.h"
 
 namespace kestova {
 
@@ -15,6 +16,8 @@ public:
     void SetString(engine::TimeSpan span, std::function<void()> action);
     // Shows the text and stops any countdown.
     void SetString(const std::string& content);
+    // This label as the target the lives and booster counters fill; safe to call after the label is gone.
+    RemainLabelTarget Target();
 
     // "ui_days" with whole days + 1 from a day on, else mm:ss below an hour, else hh:mm:ss; 00:00 when past.
     static std::string Format(engine::TimeSpan remaining);

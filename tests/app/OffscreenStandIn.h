@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "app/StandInScreens.h"
+#include "engine/assets/AssetBundles.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Folders.h"
 #include "engine/render/Image.h"
@@ -18,6 +20,8 @@
 #include "engine/ui/UiSystem.h"
 #include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
+#include "ui/CommonAssets.h"
+#include "ui/Toolkit.h"
 
 namespace kestova::app {
 
@@ -33,12 +37,18 @@ public:
     explicit OffscreenStandIn(std::unique_ptr<engine::SdlBackend> backend)
         : render(hw.world(), std::move(backend)), input(hw.world()), tweens(hw.world()) {
         engine::Folders::Instance().SetPersistentDataPath(folder.path());
-        auto& es = hw.Create("EventSystem");
-        es.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
-        es.AddComponent<engine::ui::EventSystem>();
+        // As the window starts: the interface system on its own object (the touch lock switches the
+        // event system's object off), the toolkit's bundle, whose art the screens use, then the screens.
+        hw.Create("UiSystem").AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
+        hw.Create("EventSystem").AddComponent<engine::ui::EventSystem>();
+        toolkit_ready = SetUpToolkit(hw.world(), CommonAssets::DefaultContentDir());
         OpenStandInScreens(hw.world());
     }
-    ~OffscreenStandIn() { engine::Folders::ResetForTests(); }
+    ~OffscreenStandIn() {
+        engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
+        engine::AssetBundles::ResetForTests();
+        engine::Folders::ResetForTests();
+    }
 
     engine::ui::Button* ButtonNamed(const std::string& name) {
         for (auto* b : hw.world().FindAll<engine::ui::Button>())
@@ -47,6 +57,7 @@ public:
     }
 
     TempFolder folder;
+    bool toolkit_ready = false;
     testing::HeadlessWorld hw;
     engine::RenderSystem render;
     engine::InputSystem input;

@@ -21,6 +21,7 @@ TEST(RewardPopupGoldenTest, LooksLikeItsGoldenImageOnceItsSequenceHasEnded) {
     ASSERT_NE(backend, nullptr);
     {
         OffscreenStandIn app(std::move(backend));
+        ASSERT_TRUE(app.toolkit_ready);
         app.hw.RunSeconds(1);
         app.ButtonNamed("Close")->Click();
         app.hw.RunSeconds(1);

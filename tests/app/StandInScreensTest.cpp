@@ -34,9 +34,9 @@ protected:
           input_(hw_.world()),
           tweens_(hw_.world()) {
         SingletonRegistry::ResetAll();
-        auto& es = hw_.Create("EventSystem");
-        es.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render_);
-        es.AddComponent<engine::ui::EventSystem>();
+        // As the window has them: the touch lock switches the event system off, never the drawing.
+        hw_.Create("UiSystem").AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render_);
+        hw_.Create("EventSystem").AddComponent<engine::ui::EventSystem>();
     }
     ~StandInScreensTest() override { SingletonRegistry::ResetAll(); }
 
@@ -125,13 +125,33 @@ TEST_F(StandInScreensTest, BenchButtonsFillTheCountersAndTheExchangeBuysABooster
     const auto inventory = BoosterHelper::Inventory();
     const int64_t coins = inventory->GetBoosterNumber("booster_coins");
     EXPECT_EQ(counter("Coins"), std::to_string(coins));
+    // A grant shows what was received; its button sends the items flying to their counters.
+    auto collect = [&] {
+        hw_.RunSeconds(1);
+        BaseScene* box = MySceneManager::GetFront().GetTopScene();
+        ASSERT_NE(box, nullptr) << "the received-items box";
+        auto* ok = box->transform().Find("Canvas/CommonPopup/bg/buttons");
+        ASSERT_NE(ok, nullptr);
+        auto* button = ok->gameObject().GetComponentInChildren<engine::ui::Button>();
+        ASSERT_NE(button, nullptr);
+        button->Click();
+    };
     ButtonNamed("+500 coins")->Click();
-    hw_.RunSeconds(3);
+    hw_.RunSeconds(0.3);
+    // Input waits for the flight; the interface goes on drawing meanwhile.
+    auto* drawing = engine::ui::UiSystem::Find(hw_.world());
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_TRUE(drawing->gameObject().activeInHierarchy());
+    EXPECT_FALSE(engine::ui::EventSystem::Find(hw_.world()) &&
+                 engine::ui::EventSystem::Find(hw_.world())->gameObject().activeInHierarchy());
+    hw_.RunSeconds(2.7);
     EXPECT_EQ(inventory->GetBoosterNumber("booster_coins"), coins + 500);
     EXPECT_EQ(counter("Coins"), NormalExtensions::ToShortString(coins + 500)) << "the counter rolled up";
 
     ButtonNamed("+100 money, +1 life")->Click();
-    hw_.RunSeconds(3);
+    collect();
+    // The flight to the far corner takes longer than the one to the coins.
+    hw_.RunSeconds(4);
     const int64_t money = inventory->GetBoosterNumber("booster_money");
     EXPECT_EQ(counter("Money"), std::to_string(money));
 

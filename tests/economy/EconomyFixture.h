@@ -15,7 +15,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenRunner.h"
 #include "framework/BaseScene.h"
+#include "framework/EscapeInputHelper.h"
 #include "framework/GameDataHelper.h"
+#include "framework/HandSystemHelper.h"
 #include "framework/PrefabSource.h"
 #include "framework/SavedValue.h"
 #include "framework/SceneCanvas.h"
@@ -123,6 +125,12 @@ protected:
         return world_->world().CreateObject(name).AddComponent<T>();
     }
     void Run(double seconds) { world_->RunSeconds(seconds, kDt); }
+    // Input locks held now, for taps and the back key alike.
+    size_t InputLocks() {
+        const size_t back = EscapeInputHelper::Get().busyKeys().size();
+        EXPECT_EQ(HandSystemHelper::Get().busys.size(), back) << "taps and the back key lock together";
+        return back;
+    }
 
     std::map<std::string, Builder> builders;
     std::vector<std::string> made;

@@ -6,12 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "economy/EconomySeams.h"
 #include "economy/OpenScreens.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/GrayLayerHook.h"
+#include "framework/MySceneManager.h"
 #include "framework/PlatformKeyValueStore.h"
 #include "tests/economy/EconomyFixture.h"
 #include "tests/framework/TempFolder.h"
+#include "ui/BoosterNumberUI.h"
+#include "ui/MessageBoxScene.h"
+#include "ui/NumberUI.h"
+#include "ui/UIEffectHelper.h"
 
 namespace kestova {
 namespace {
@@ -32,7 +39,7 @@ protected:
     }
     std::vector<engine::Transform*> Icons() {
         std::vector<engine::Transform*> out;
-        for (auto* c : EconomySeams::Get().Overlay().children())
+        for (auto* c : UIEffectHelper::Get().root().children())
             if (c->gameObject().name() == "booster_fly_ui") out.push_back(c);
         return out;
     }
@@ -53,7 +60,7 @@ TEST_F(GrantDisplayTest, IconsStartInACentredRowAndFlyHomeBeforeTheAction) {
     EXPECT_FLOAT_EQ(icons[2]->localPosition().x, 150);
     EXPECT_EQ(inventory()->GetBoosterNumber("booster_coins"), 10) << "granted first";
     EXPECT_EQ(store_->saves(), 1) << "and saved at once";
-    EXPECT_EQ(EconomySeams::Get().busyKeys().size(), 1u) << "input waits for the flight";
+    EXPECT_EQ(InputLocks(), 1u) << "input waits for the flight";
     EXPECT_TRUE(changes.empty());
 
     // The shovel flies farthest (to the start button's corner): it arrives last.
@@ -65,7 +72,7 @@ TEST_F(GrantDisplayTest, IconsStartInACentredRowAndFlyHomeBeforeTheAction) {
     EXPECT_FALSE(done);
     Run(0.5);
     EXPECT_TRUE(done);
-    EXPECT_TRUE(EconomySeams::Get().busyKeys().empty());
+    EXPECT_EQ(InputLocks(), 0u);
 }
 
 TEST_F(GrantDisplayTest, WithALevelScreenUpChangesAreRaisedAtOnceAndTheActionFollowsHalfASecondLater) {
@@ -125,25 +132,48 @@ TEST_F(GrantDisplayTest, LivesOfAPackageStopAtTheCapAndFreeMinutesReachDiskInThe
 }
 
 TEST_F(GrantDisplayTest, ReceivedBoxGrantsAndSavesBeforeItIsDismissedAndFliesOnItsButton) {
-    std::function<void()> press;
-    float gray = 0;
-    EconomySeams::Get().showReceivedBox = [&](const BoosterPackageConfig&, float g, std::function<void()> p) {
-        gray = g;
-        press = std::move(p);
+    LoadBundle("local.assetbundle", {{"normalregions/english.json",
+                                      R"({"title_receive_booster": "Received", "btn_ok": "OK"})"}});
+    builders[MessageBoxScene::kPrefab] = [this](engine::GameObject& go) {
+        Child(go, MessageBoxScene::kTitle).AddComponent<engine::ui::Text>();
+        Child(go, MessageBoxScene::kButtons);
+        Child(go, MessageBoxScene::kContent);
+    };
+    engine::ui::Button* ok = nullptr;
+    builders[MessageBoxScene::kOk] = [&](engine::GameObject& go) {
+        ok = &go.AddComponent<engine::ui::Button>();
+        Child(go, "label").AddComponent<engine::ui::Text>();
+    };
+    builders["receive_booster_ui"] = [this](engine::GameObject& go) {
+        Child(go, "number").AddComponent<engine::ui::Text>();
+        Child(go, "number").AddComponent<XLongNumberUI>();
+        go.AddComponent<BoosterNumberUI>();
     };
     bool done = false;
-    BoosterHelper::ShowBoosters(BoosterConfig{"booster_coins", 40, 0}, [&] { done = true; });
+    BoosterHelper::ShowBoosters(Package({{"booster_coins", 40, 0}, {"booster_shovel", 0, 30}}), [&] { done = true; },
+                                0.5f);
     EXPECT_EQ(OnDisk()["pack"]["booster_coins"]["index"], Json(140.0));
-    EXPECT_FLOAT_EQ(gray, 0.78f);
-    ASSERT_TRUE(press);
+    BaseScene* box = MySceneManager::GetFront().GetTopScene();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->gameObject().name(), MessageBoxScene::kPrefab);
+    EXPECT_EQ(box->transform().Find(MessageBoxScene::kTitle)->gameObject().GetComponent<engine::ui::Text>()->text(),
+              "Received");
+    const auto views = box->transform().Find(MessageBoxScene::kContent)->children();
+    ASSERT_EQ(views.size(), 2u) << "one view per item";
+    EXPECT_EQ(views[0]->Find("number")->gameObject().GetComponent<engine::ui::Text>()->text(), "x40")
+        << "each view is filled from its item";
+    ASSERT_NE(ok, nullptr);
     Run(5);
     EXPECT_FALSE(done) << "the action waits for the button";
     EXPECT_TRUE(Icons().empty());
-    press();
-    EXPECT_EQ(Icons().size(), 1u);
+    ok->Click();
+    ok->Click();  // a second tap in the same frame flies nothing more
+    EXPECT_EQ(Icons().size(), 2u);
     EXPECT_EQ(inventory()->GetBoosterNumber("booster_coins"), 140) << "the flight grants nothing again";
     Run(3);
     EXPECT_TRUE(done);
+    EXPECT_EQ(MySceneManager::GetFront().GetTopScene(), nullptr);
+    EXPECT_FLOAT_EQ(GrayLayerHook::lastGrayColor(), 0.5f) << "the grey level given to the grant";
 }
 
 // The run is killed while the box is up: nothing else saves, yet the grant is on disk.
@@ -155,7 +185,10 @@ TEST(GrantKillTest, AKillWhileTheReceivedBoxIsUpKeepsTheGrant) {
         SingletonRegistry::ResetAll();
         testing::HeadlessWorld world;
         PlayerPrefsHelper::SetStore(std::make_unique<PlatformKeyValueStore>(file));
-        EconomySeams::Get().showReceivedBox = [](const BoosterPackageConfig&, float, std::function<void()>) {};
+        // A box that stays up until the kill.
+        PrefabSource::Install([&world](const std::string& name, engine::Transform* parent) {
+            return &world.world().CreateObject(name, parent);
+        });
         BoosterHelper::ShowBoosters(BoosterPackageConfig{"", "", {{"booster_coins", 3'000'000'000, 0}, {"booster_shovel", 0, 60}}},
                                     {}, 0.78f);
         GameDataHelper::Get().SetValue("unsaved", 1);

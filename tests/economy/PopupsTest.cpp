@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "economy/ExchangeBoosterScene.h"
 #include "economy/RewardScene.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "framework/AudioHelper.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
 #include "tests/economy/EconomyFixture.h"
 #include "ui/BoosterNumberUI.h"
+#include "ui/KestovaHelper2.h"
+#include "ui/SoundScene.h"
 
 namespace kestova {
 namespace {
@@ -22,10 +29,17 @@ class PopupsTest : public EconomyScreensTest {
 protected:
     void SetUp() override {
         EconomyScreensTest::SetUp();
+        audio_ = std::make_unique<engine::AudioSystem>(world_->world(), std::make_unique<engine::NullAudioBackend>());
+        AudioHelper::SetClipLoader([this](const std::string& name) {
+            sounds.push_back(name);
+            return std::make_shared<engine::AudioClip>(name, 0.1);
+        });
         builders["booster_fly_ui"] = {};
         builders["booster_fly_ui.prefab"] = [](engine::GameObject& go) { go.AddComponent<BoosterNumberUI>(); };
         builders["fx_tanchuang.prefab"] = {};
         builders["Scenes/RewardScene.prefab"] = [this](engine::GameObject& go) {
+            // The shipped template names its screen, so a stack opening it as a plain screen still finds it.
+            if (namesItsScreen) go.AddComponent<RewardScene>();
             go.AddComponent<SceneCanvas>();
             Child(go, "Root");
             if (!skip.empty() && skip != "title_label") Child(go, "Canvas/background/title_label").AddComponent<engine::ui::Text>();
@@ -36,6 +50,7 @@ protected:
             }
             if (skip.empty()) Child(go, "Canvas/background/title_label").AddComponent<engine::ui::Text>();
         };
+        builders["Scenes/ExchangeBoosterScene.prefab"] = [](engine::GameObject& go) { go.AddComponent<SceneCanvas>(); };
         builders["Scenes/CoinsTipScene.prefab"] = [this](engine::GameObject& go) {
             go.AddComponent<SceneCanvas>();
             Child(go, "Root");
@@ -55,8 +70,16 @@ protected:
         return scene.transform().Find("Canvas/background/content")->children();
     }
 
+    void TearDown() override {
+        audio_.reset();
+        EconomyScreensTest::TearDown();
+    }
+
     std::string skip;
+    bool namesItsScreen = false;
     int tipParts = 4;
+    std::vector<std::string> sounds;
+    std::unique_ptr<engine::AudioSystem> audio_;
     engine::ui::Button* collect = nullptr;
 };
 
@@ -100,6 +123,48 @@ TEST_F(PopupsTest, RewardItemsAppearOneByOneAfterTheTitleAndTheButtonLast) {
     Run(4);
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(inventory()->GetBoosterNumber("booster_coins"), 100);
+}
+
+// The toolkit's reward display opens the popup as a plain screen and starts it through its start interface.
+TEST_F(PopupsTest, TheToolkitsRewardDisplayStartsTheRewardPopup) {
+    namesItsScreen = true;
+    builders["gift_box"] = {};
+    inventory()->SetBooser("booster_coins", 0);
+    int actions = 0;
+    KestovaHelper2::ShowRewardScene("Gift!", "Take it", {"", "", {{"booster_coins", 70, 0}}}, [&] { ++actions; },
+                                    "gift_box");
+    Run(4.1);
+    auto* scene = dynamic_cast<RewardScene*>(MySceneManager::GetDefault().GetTopScene());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->transform().Find("Canvas/background/title_label")->gameObject().GetComponent<engine::ui::Text>()->text(),
+              "Gift!");
+    Run(2);
+    ASSERT_TRUE(scene->ready());
+    collect->onClick().Invoke();
+    Run(4);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(inventory()->GetBoosterNumber("booster_coins"), 70);
+}
+
+// Each of the three popups sounds as every toolkit popup does when it opens and when it closes.
+TEST_F(PopupsTest, PopupsPlayTheToolkitsOpenAndCloseSounds) {
+    const std::vector<std::function<BaseScene*()>> opens = {
+        [] { return MySceneManager::GetDefault().Popup<RewardScene>("Scenes/RewardScene.prefab"); },
+        [] { return MySceneManager::GetDefault().Popup<CoinsTipScene>("Scenes/CoinsTipScene.prefab"); },
+        [] { return MySceneManager::GetDefault().Popup<ExchangeBoosterScene>("Scenes/ExchangeBoosterScene.prefab"); },
+    };
+    for (size_t i = 0; i < opens.size(); ++i) {
+        SCOPED_TRACE(i);
+        sounds.clear();
+        BaseScene* popup = opens[i]();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_NE(dynamic_cast<SoundScene*>(popup), nullptr);
+        Run(1);
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SoundScene::kOpenSound), 1);
+        MySceneManager::GetDefault().Close(popup);
+        Run(1);
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SoundScene::kCloseSound), 1);
+    }
 }
 
 TEST_F(PopupsTest, ARewardTemplateWithoutAPartShowsWithoutAWorkingButton) {

@@ -9,6 +9,7 @@
 #include "economy/SpendingFlows.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/MySceneManager.h"
 #include "tests/economy/EconomyFixture.h"
@@ -92,12 +93,12 @@ TEST_F(SpendingFlowsTest, SpendingWithAPositionFliesTheIconUnderTheInputLock) {
     int actions = 0;
     EXPECT_TRUE(KestovaHelper::UseBooster("booster_coins", engine::Vec3{1, 2, 0}, [&] { ++actions; }, 30));
     EXPECT_EQ(inventory()->GetBoosterNumber("booster_coins"), 70);
-    EXPECT_EQ(EconomySeams::Get().busyKeys().size(), 1u);
+    EXPECT_EQ(InputLocks(), 1u);
     Run(1 - 2 * kDt);
     EXPECT_EQ(actions, 0);
     Run(3 * kDt);
     EXPECT_EQ(actions, 1);
-    EXPECT_TRUE(EconomySeams::Get().busyKeys().empty());
+    EXPECT_EQ(InputLocks(), 0u);
 
     KestovaHelper::flyBooster() = false;
     EXPECT_TRUE(KestovaHelper::UseBooster("booster_coins", engine::Vec3{}, [&] { ++actions; }, 30));
@@ -210,24 +211,24 @@ TEST_F(SpendingFlowsTest, BoosterButtonsLockBelowTheirLevel) {
     builders["booster_lock_ui.prefab"] = [this](engine::GameObject& go) {
         Child(go, "label").AddComponent<engine::ui::Text>();
     };
-    int grayed = 0;
-    EconomySeams::Get().setGray = [&](engine::Transform&) { ++grayed; };
     GameDataHelper::Get().SetGroupValue("player", "lastPlayLevel", 5);
     auto& button = CallerButton();
+    auto& face = button.gameObject().AddComponent<engine::ui::Image>();
     Child(button.gameObject(), "count");
     KestovaHelper2::AppendBoosterLock(button, "booster_shovel");  // unlocked at 8
     world_->Step();
     EXPECT_FALSE(button.interactable());
-    EXPECT_EQ(grayed, 1);
+    EXPECT_NE(face.material(), nullptr) << "greyed";
     ASSERT_EQ(button.transform().children().size(), 1u);
     auto* label = button.transform().children()[0]->Find("label")->gameObject().GetComponent<engine::ui::Text>();
     EXPECT_EQ(label->text(), "Level 8");
 
     GameDataHelper::Get().SetGroupValue("player", "lastPlayLevel", 8);
     auto& open = CallerButton();
+    auto& openFace = open.gameObject().AddComponent<engine::ui::Image>();
     KestovaHelper2::AppendBoosterLock(open, "booster_shovel");
     EXPECT_TRUE(open.interactable());
-    EXPECT_EQ(grayed, 1);
+    EXPECT_EQ(openFace.material(), nullptr);
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 #include "tests/economy/EconomyFixture.h"
 #include "ui/BoosterCounters.h"
 #include "ui/BoosterNumberUI.h"
-#include "ui/CountdownText.h"
 #include "ui/InventorySource.h"
 #include "ui/NumberUI.h"
+#include "ui/UIRemainLabel.h"
 
 namespace kestova {
 namespace {
@@ -50,7 +50,9 @@ protected:
     // A counter of `booster`: "bg_number/count" and "icon".
     DynamicBoosterUI& Counter(const std::string& booster, bool active = true) {
         engine::GameObject& go = world_->world().CreateObject("counter_" + booster);
-        Child(go, "bg_number/count").AddComponent<CountdownText>();
+        engine::GameObject& count = Child(go, "bg_number/count");
+        count.AddComponent<engine::ui::Text>();
+        count.AddComponent<UIRemainLabel>();
         Child(go, "icon").AddComponent<engine::ui::Image>();
         auto& ui = go.AddComponent<DynamicBoosterUI>();
         // Templates set the field before creation; in code it is set, then the creation step is redone.
@@ -133,15 +135,23 @@ TEST_F(WidgetsTest, FreeUseShowsItsCountdownUntilItEnds) {
     ASSERT_TRUE(inventory()->AppendFreeBooser("booster_shovel", 1));
     auto& shovel = Counter("booster_shovel");
     EXPECT_EQ(Shown(shovel, "bg_number/count"), "01:00");
-    Run(30);
+    // The label counts on the device clock, the free period on game time: both move together here.
+    auto run = [&](double seconds) {
+        for (int frame = 0; frame < int(seconds / kDt + 0.5); ++frame) {
+            world_->clock().Advance(engine::TimeSpan::FromSeconds(kDt));
+            world_->Step(kDt);
+        }
+    };
+    run(30);
     EXPECT_EQ(Shown(shovel, "bg_number/count"), "00:30");
-    Run(31);
+    run(31);
     EXPECT_EQ(Shown(shovel, "bg_number/count"), "2") << "the count again";
 }
 
 TEST_F(WidgetsTest, LivesCounterHidesItsCountWhileUnlimitedAndReadsFullWhenFull) {
     engine::GameObject& go = world_->world().CreateObject("Life");
-    Child(go, "remianLabel").AddComponent<CountdownText>();
+    Child(go, "remianLabel").AddComponent<engine::ui::Text>();
+    Child(go, "remianLabel").AddComponent<UIRemainLabel>();
     Child(go, "bg_number/count").AddComponent<engine::ui::Text>();
     Child(go, "icon").AddComponent<engine::ui::Image>();
     auto& life = go.AddComponent<DynamicLifeUI>();

@@ -44,10 +44,12 @@ def label(name, value, pos, size, font, color=INK, extra=()):
 
 
 def screen(name, content):
-    """A popup object: canvas on the root, its first child the part that the opening effects move."""
+    """A popup object: its screen component and canvas on the root, scaled from the portrait reference;
+    its first child the part that the opening effects move."""
     return {"name": name, "active": True, "layer": 0, "tag": "",
             "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
-            "components": [comp("Canvas"), comp("GraphicRaycaster"), comp("SceneCanvas")],
+            "components": [comp(name), comp("Canvas"), comp("GraphicRaycaster"), comp("SceneCanvas"),
+                           comp("CanvasScaler", settings={"referenceResolution": [1080, 1920]})],
             "children": [content]}
 
 
