@@ -49,14 +49,17 @@ bool AwaitsItsEffectType(const ContentAssets& assets, const std::string& name) {
     return false;
 }
 
-// The interface templates of the common and economy bundles are made by the interface tests, where
-// their component types exist.
+// Only the board's own bundles hold board templates; the interface templates of every other bundle
+// are made by the tests of their folders, where their component types exist.
 bool IsInterfaceTemplate(const std::string& name) {
     static const std::set<std::string> kNames = [] {
         std::set<std::string> names;
-        for (const char* bundle : {"common.assetbundle", "economy"}) {
-            const auto root = ContentAssets::DefaultContentDir() / "bundles" / bundle;
-            std::error_code ec;
+        const auto bundles = ContentAssets::DefaultContentDir() / "bundles";
+        std::error_code ec;
+        for (const auto& bundle : std::filesystem::directory_iterator(bundles, ec)) {
+            const std::string folder = bundle.path().filename().string();
+            if (folder == "match3" || folder == "effects") continue;
+            const auto& root = bundle.path();
             for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
                  !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
                 std::string rel = std::filesystem::relative(it->path(), root).generic_string();
