@@ -1,0 +1,39 @@
+#include "economy/PurchaseWiring.h"
+
+#include "economy/EconomySeams.h"
+#include "economy/PackageString.h"
+#include "economy/PurchasingDelivery.h"
+#include "economy/StoreScene.h"
+#include "economy/TamberPurchasingConfig.h"
+#include "economy/TamberPurchasingHelper.h"
+#include "framework/MySceneManager.h"
+#include "framework/SceneEffects.h"
+#include "ui/PurchaseSource.h"
+
+namespace kestova {
+
+namespace {
+
+void OpenStore(const std::string& booster, std::function<void()> onClosed) {
+    auto* store = MySceneManager::GetDefault().Popup<StoreScene>(StoreScene::kPrefab, &SceneEffects::CustomizeOpenEffect,
+                                                                 &SceneEffects::ScaleFadeOutEffect);
+    if (store) store->OnStart(booster, std::move(onClosed));
+}
+
+}  // namespace
+
+void InstallPurchases() {
+    TamberPurchasingHelper::Get().Append(
+        {nullptr, "KestovaHelper::PurchasingCompleted", &KestovaHelper::PurchasingCompleted});
+    auto& source = PurchaseSource::Get();
+    source.priceString = [](const std::string& id) {
+        return TamberPurchasingConfig::Shipped()->GetLocalizedPriceString(id);
+    };
+    source.isInited = [] { return TamberPurchasingHelper::Get().IsInited(); };
+    source.purchase = [](const std::string& id, const BoosterPackageConfig& package) {
+        TamberPurchasingHelper::Get().OnPurchaseClicked({id, KestovaHelper::PackageConfigToString(package)});
+    };
+    EconomySeams::Get().showStore = &OpenStore;
+}
+
+}  // namespace kestova

@@ -1,0 +1,9 @@
+// Connects the purchase service to the widgets, the store seam and the general delivery.
+#pragma once
+
+namespace kestova {
+
+// Appends the general delivery and fills the widgets' source; safe to call again. Does not start the store.
+void InstallPurchases();
+
+}  // namespace kestova
