@@ -99,7 +99,8 @@ std::optional<PurchasingItem> OfferOfProduct(const std::string& productId) {
         if (const auto& config = ServerHelper::Get().Config())
             for (const auto& sale : config->sales)
                 if (sale.purchasing == productId) found.push_back(SaleItem({sale.purchasing, sale.package, sale.content}));
-    for (const auto& sale : LocalSaleConfig::GetPlatformOrDefault()->localSaleItemConfigs)
+    const auto local = LocalSaleConfig::GetPlatformOrDefault();
+    for (const auto& sale : local->localSaleItemConfigs)
         for (const auto& offer : *sale.saleGroupItemConfigs)
             if (offer.purchasing == productId) found.push_back(SaleItem(offer));
     if (auto safe = SafeConfig::GetDefault())

@@ -23,7 +23,8 @@ const char* StoreTypeName(int32_t store) {
 
 std::string InvariantNumber(float value) {
     char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Seven significant digits, as a float is shown: 1.99 + 4.99 reads 6.98.
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
