@@ -36,4 +36,13 @@ void InstallPurchases() {
     EconomySeams::Get().showStore = &OpenStore;
 }
 
+void StartPurchases() {
+    InstallPurchases();
+    auto& helper = TamberPurchasingHelper::Get();
+    if (engine::SimulatedStore* store = helper.store(); store->prices.empty())
+        for (const auto& info : TamberPurchasingConfig::Shipped()->infos)
+            store->prices[info.id] = {"$" + InvariantNumber(info.localizedPrice), "USD"};
+    helper.Initialize();
+}
+
 }  // namespace kestova

@@ -5,5 +5,7 @@ namespace kestova {
 
 // Appends the general delivery and fills the widgets' source; safe to call again. Does not start the store.
 void InstallPurchases();
+// Installs, gives the simulated store the catalogue's prices (as dollars) and starts it.
+void StartPurchases();
 
 }  // namespace kestova

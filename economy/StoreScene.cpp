@@ -1,6 +1,6 @@
 #include "economy/StoreScene.h"
 
-#include "economy/PopupSounds.h"
+#include "economy/BoosterHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -9,6 +9,9 @@
 #include "engine/tween/ValueTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "framework/EconomyConfigs.h"
 #include "framework/MySceneManager.h"
 #include "framework/PrefabSource.h"
@@ -57,6 +60,19 @@ void StoreScene::OnStart(const std::string&, std::function<void()> onClosed) {
     if (!more || !moreButton || !close || !money || !big || !small || !tweens) {
         engine::LogError("Store template lacks a part; it shows no cards");
         return;
+    }
+    engine::ui::Text* count = nullptr;
+    if (TransformExtension::FindType(*money, "count", count))
+        count->SetText(std::to_string(BoosterHelper::Inventory()->GetBoosterNumber("booster_money")));
+    // The scroll view's parts are found by path, as templates name them.
+    engine::ui::ScrollRect* scroll = nullptr;
+    engine::Transform* viewport = Part(root, "Canvas/CommonPopup/Scroll View/Viewport");
+    engine::Transform* list = Part(root, content);
+    if (TransformExtension::FindType(root, "Canvas/CommonPopup/Scroll View", scroll) && viewport && list) {
+        scroll->viewport = engine::Handle<engine::ui::RectTransform>(
+            viewport->gameObject().GetComponent<engine::ui::RectTransform>());
+        scroll->content =
+            engine::Handle<engine::ui::RectTransform>(list->gameObject().GetComponent<engine::ui::RectTransform>());
     }
     money->SetLocalScale({0, 0, 0});
     engine::Scale(*money, 1.0f, _duration).SetDelay(0.5f);

@@ -46,8 +46,12 @@ void ShineEffect::Play() {
     ++plays_;
     engine::Transform* light = transform().Find("shine");
     if (!light || !engine::TweenRunner::For(world())) return;
+    light->gameObject().SetActive(true);
     light->SetLocalPosition({-200, 0, 0});
-    engine::LocalMoveX(*light, 200.0f, duration);
+    engine::Handle<engine::GameObject> lit(&light->gameObject());
+    engine::LocalMoveX(*light, 200.0f, duration).OnComplete([lit] {
+        if (lit) lit->SetActive(false);
+    });
 }
 
 void PurchasingPriceUI::OnStart(const std::string& purchasingId) {

@@ -16,6 +16,7 @@
 #include "framework/KeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
+#include "tests/app/OffscreenScreen.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -33,19 +34,12 @@ engine::ui::Button* ButtonNamed(engine::World& world, const std::string& name) {
 TEST(RewardPopupGoldenTest, LooksLikeItsGoldenImageOnceItsSequenceHasEnded) {
     SingletonRegistry::ResetAll();
     PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
-    engine::SdlBackendOptions options;
-    options.size = {450, 800};
-    options.offscreen = true;
-    auto backend = engine::SdlBackend::Create(options);
+    auto backend = kestova::testing::OffscreenBackend();
     ASSERT_NE(backend, nullptr);
     {
-        testing::HeadlessWorld hw;
-        engine::RenderSystem render(hw.world(), std::move(backend));
-        engine::InputSystem input(hw.world());
-        engine::TweenRunner tweens(hw.world());
-        auto& es = hw.Create("EventSystem");
-        es.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
-        es.AddComponent<engine::ui::EventSystem>();
+        kestova::testing::OffscreenScreen screen(std::move(backend));
+        auto& hw = screen.hw;
+        auto& render = screen.render;
 
         OpenStandInScreens(hw.world());
         hw.RunSeconds(1);
