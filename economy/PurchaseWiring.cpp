@@ -26,7 +26,9 @@ void InstallPurchases() {
     TamberPurchasingHelper::Get().Append(
         {nullptr, "KestovaHelper::PurchasingCompleted", &KestovaHelper::PurchasingCompleted});
     auto& source = PurchaseSource::Get();
-    source.priceString = [](const std::string& id) {
+    source.priceString = [](const std::string& id) -> std::string {
+        // Labels ask every frame until the store is up; the catalogue is read only once it is.
+        if (!TamberPurchasingHelper::Get().IsInited()) return "...";
         return TamberPurchasingConfig::Shipped()->GetLocalizedPriceString(id);
     };
     source.isInited = [] { return TamberPurchasingHelper::Get().IsInited(); };
