@@ -3,6 +3,7 @@
 #include "economy/EconomySeams.h"
 #include "economy/PackageString.h"
 #include "economy/PurchasingDelivery.h"
+#include "economy/SaleOffers.h"
 #include "economy/StoreScene.h"
 #include "economy/TamberPurchasingConfig.h"
 #include "economy/TamberPurchasingHelper.h"
@@ -36,6 +37,7 @@ void InstallPurchases() {
         TamberPurchasingHelper::Get().OnPurchaseClicked({id, KestovaHelper::PackageConfigToString(package)});
     };
     EconomySeams::Get().showStore = &OpenStore;
+    KestovaHelper3::InstallSales();
 }
 
 void StartPurchases() {
