@@ -39,6 +39,8 @@ bool SafeEnabled() {
     return SavedValue::ToBool(GameDataHelper::Get().GetGroupValue(kSafeGroup, "Enable", Json(false)));
 }
 
+int64_t SafeSaved(const char* key) { return Whole(key); }
+
 int32_t SafeFullCoins() { return SafeTier().FullCoins; }
 
 bool IsSafeFull(int64_t number) { return number >= int64_t(SafeFullCoins()); }

@@ -14,6 +14,8 @@ SafeItemConfig SafeTier();
 // The saved amount, clamped to the tier's capacity.
 int64_t SafeAmount();
 bool SafeEnabled();
+// A saved whole number of the bank ("Index", "Number"); 0 for anything else.
+int64_t SafeSaved(const char* key);
 int32_t SafeFullCoins();
 bool IsSafeFull(int64_t number);
 bool IsSafeFull();
