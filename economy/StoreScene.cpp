@@ -17,6 +17,12 @@
 #include "framework/PrefabSource.h"
 #include "framework/SceneEffects.h"
 #include "framework/TransformExtension.h"
+// What the offer templates carry besides the offers' own widgets.
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "framework/EscapeButtonControler.h"
+#include "framework/UILocalization.h"
+#include "ui/NumberUI.h"
 #include "ui/PurchaseWidgets.h"
 
 namespace kestova {

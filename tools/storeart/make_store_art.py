@@ -257,8 +257,79 @@ def store_scene():
     return screen("StoreScene", [node("dim", STRETCH, [plain((0, 0, 0, 0.0))]), common])
 
 
+def safe_scene():
+    bg = node("bg", rect((0, 0), (940, 1180)), [image("popup_panel.png", (30, 30, 30, 30), folder=UI)], [
+        node("title", rect((0, 560), (600, 120)), [image("popup_ribbon.png", (40, 24, 40, 24), folder=UI)], [
+            label("label", STRETCH, 60, key="title_safe", white=True)]),
+        node("Close", rect((420, 560), (110, 110)), [image("btn_close.png", folder=UI, raycast=True), comp("Button")]),
+        node("help_btn", rect((-390, 430), (90, 90)), [image("tag_sale.png", color=(0.4, 0.6, 0.9, 1), raycast=True),
+                                                      comp("Button")], [label("label", STRETCH, 50, value="?", white=True)]),
+        node("bg_time", rect((240, 430), (300, 80)), [comp("Image", color=[0, 0, 0, 0.25])], [
+            node("time", STRETCH, [text("", 40, (1, 1, 1, 1)), comp("UIRemainLabel")])]),
+        node("icon", rect((0, 200), (300, 300)), [image("safe_icon_empty.png")]),
+        node("Cash", rect((0, 0), (400, 90)), [], [
+            node("icon", rect((-120, 0), (80, 80)), [image("icon_booster_money.png", folder=UI)]),
+            label("count", rect((40, 0), (240, 90)), 64)]),
+        node("progress", rect((0, -120), (800, 50)), [image("safe_bar.png", (14, 14, 14, 14))], [
+            node("on", STRETCH, [comp("Image", sprite=SPRITES + "safe_bar_on.png", type=2, fillMethod=0,
+                                      fillAmount=0.15, raycastTarget=False)]),
+            node("point_2", rect((-50, -60), (200, 50)), [], [label("Text", STRETCH, 36)]),
+            node("point_3", rect((380, -60), (200, 50)), [], [label("Text", STRETCH, 36)])]),
+        label("desc", rect((0, -280), (820, 160)), 40),
+        buy_button((0, -460), (380, 130)),
+    ])
+    return screen("SafeScene", [node("CommonPopup", STRETCH, [], [bg])])
+
+
+def safe_animation_scene():
+    return screen("SafeAnimationScene", [node("Background", STRETCH, [], [
+        node("safe_background", rect((0, 300), (420, 420)), [comp("Canvas"), image("safe_icon_collect.png")], [
+            label("label", rect((0, -240), (400, 90)), 64, white=True)])])])
+
+
+def sale_scene():
+    return screen("SpecialSaleScene", [
+        node("frame", rect((0, 0), (980, 1300)), [image("sale_page.png", (30, 30, 30, 30))]),
+        node("ribbon", rect((0, 620), (640, 130)), [image("popup_ribbon.png", (40, 24, 40, 24), folder=UI)], [
+            label("label", STRETCH, 60, key="title_special_sale", white=True)]),
+        node("content", rect((0, 0), (960, 1200)), []),
+        node("buttons", rect((0, -560), (960, 120)), [], [
+            node("btn_previous", rect((-380, 0), (140, 110)), [image("btn_buy.png", (24, 20, 24, 20), raycast=True),
+                                                             comp("Button")], [label("label", STRETCH, 60, value="<", white=True)]),
+            node("btn_next", rect((380, 0), (140, 110)), [image("btn_buy.png", (24, 20, 24, 20), raycast=True),
+                                                         comp("Button")], [label("label", STRETCH, 60, value=">", white=True)])]),
+        node("Close", rect((450, 630), (110, 110)), [image("btn_close.png", folder=UI, raycast=True), comp("Button"),
+                                                     comp("EscapeButtonControler")]),
+    ])
+
+
+def sale_card(name, pos, boosters):
+    slots = [slot(b, (-150 + 150 * i, 40), minute=m, size=120) for i, (b, m) in enumerate(boosters)]
+    return node(name, rect(pos, (860, 420)), [image("store_card_big.png", (30, 30, 30, 30)), comp("SpecialSaleUI")], [
+        node("icon", rect((-310, 40), (200, 200)), [comp("Image", color=[1, 1, 1, 0])]),
+        node("tag", rect((320, 160), (200, 80)), [image("tag_sale.png")]),
+        label("discount", rect((0, 150), (560, 70)), 44),
+        *slots,
+        buy_button((0, -130), (360, 120)),
+    ])
+
+
+def sale_page(name, boosters):
+    """One sale: its time left and its offer cards, filled in order."""
+    return node(name, rect(size=(960, 1200)), [], [
+        node("time", rect((0, 450), (400, 80)), [comp("Image", color=[0, 0, 0, 0.25])], [
+            node("label", STRETCH, [text("", 44, (1, 1, 1, 1)), comp("UIRemainLabel")])]),
+        sale_card("card", (0, 50), boosters),
+    ])
+
+
 def templates():
     out = {
+        "Scenes/SafeScene.prefab": safe_scene(),
+        "Scenes/SafeAnimationScene.prefab": safe_animation_scene(),
+        "Scenes/SpecialSaleScene.prefab": sale_scene(),
+        "sale_page_winter.prefab": sale_page("sale_page_winter", [("booster_money", 0)]),
+        "sale_page_lives.prefab": sale_page("sale_page_lives", [("booster_money", 0), ("booster_life", 1)]),
         "Scenes/StoreScene.prefab": store_scene(),
         "store_item_small.prefab": small_card(),
         "store_item_big_1.prefab": big_card("store_item_big_1", [("booster_money", 0), ("booster_life", 1)]),
