@@ -15,6 +15,7 @@
 #include "framework/GeneralConfigs.h"
 #include "framework/SaleConfigs.h"
 #include "tests/economy/EconomyFixture.h"
+#include "tests/economy/TemplateParts.h"
 #include "ui/PurchaseWidgets.h"
 
 namespace kestova {
@@ -61,12 +62,7 @@ TEST_F(ShippedOffersTest, ShippedTemplatesHoldThePartsTheirScreensUse) {
         {"sale_page_winter.prefab", {"card/icon", "card/discount", "card/buy_btn"}},
         {"sale_page_lives.prefab", {"card/icon", "card/discount", "card/buy_btn"}},
     };
-    for (const auto& [name, paths] : expected) {
-        SCOPED_TRACE(name);
-        engine::GameObject* made = templates.Instantiate(name, nullptr);
-        ASSERT_NE(made, nullptr);
-        for (const auto& path : paths) EXPECT_NE(made->transform().Find(path), nullptr) << path;
-    }
+    testing::ExpectTemplateParts(templates, expected);
     EXPECT_EQ(logs.Count(engine::LogType::Error), 0);
     EXPECT_NE(templates.Instantiate("store_item_small", nullptr)->GetComponent<PurchasingStoreUI>(), nullptr);
     EXPECT_NE(templates.Instantiate("sale_page_lives.prefab", nullptr)->GetComponentInChildren<SpecialSaleUI>(), nullptr);

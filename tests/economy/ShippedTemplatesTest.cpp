@@ -7,6 +7,7 @@
 #include "board/model/ContentTemplates.h"
 #include "engine/core/Log.h"
 #include "tests/economy/EconomyFixture.h"
+#include "tests/economy/TemplateParts.h"
 #include "ui/BoosterNumberUI.h"
 
 namespace kestova {
@@ -35,12 +36,7 @@ TEST_F(EconomyTemplatesTest, ShippedTemplatesHoldThePartsTheirScreensUse) {
         {"booster_fly_mini_ui.prefab", {}},
         {"booster_lock_ui.prefab", {"label"}},
     };
-    for (const auto& [name, paths] : expected) {
-        SCOPED_TRACE(name);
-        engine::GameObject* made = templates.Instantiate(name, nullptr);
-        ASSERT_NE(made, nullptr);
-        for (const auto& path : paths) EXPECT_NE(made->transform().Find(path), nullptr) << path;
-    }
+    testing::ExpectTemplateParts(templates, expected);
     EXPECT_EQ(logs.Count(engine::LogType::Error), 0);
     EXPECT_NE(templates.Instantiate("booster_fly_ui.prefab", nullptr)->GetComponent<BoosterNumberUI>(), nullptr);
 }
