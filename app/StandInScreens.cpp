@@ -5,6 +5,7 @@
 #include "app/EconomyBench.h"
 #include "app/SdlLifecycle.h"
 #include "app/StandInDecor.h"
+#include "app/StandInPurchases.h"
 #include "app/StandInRect.h"
 #include "board/model/ContentAssets.h"
 #include "engine/core/FrameDriver.h"
@@ -198,7 +199,11 @@ void OpenStandInScreens(engine::World& world) {
     AddStandInDecor(world, *root, open.gameObject());
     auto* screen = MySceneManager::GetDefault().Navigation<BaseScene>(backdrop, &SceneEffects::ColorFadeInEffect);
     LoadEconomyContent(ContentAssets::DefaultContentDir());
-    if (screen) AddEconomyBench(world, *screen, *root);
+    if (screen) {
+        AddEconomyBench(world, *screen, *root);
+        StartStandInPurchases(world);
+        AddPurchaseButtons(world, *screen, *root);
+    }
     OpenStandInPopup(world);
 }
 

@@ -68,6 +68,10 @@ std::string GetPurchasingPrice() {
     return InvariantNumber(sum);
 }
 
+const char* PurchaseFailureMessage(engine::PurchaseFailureReason reason) {
+    return reason == engine::PurchaseFailureReason::UserCancelled ? "message_user_cancelled" : "message_purchase_faild";
+}
+
 bool IsPurchasingRecorded(const std::string& transactionID) {
     if (transactionID.empty()) return false;
     for (const auto& entry : Ledger()) {

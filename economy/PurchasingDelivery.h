@@ -5,6 +5,7 @@
 #include <string>
 
 #include "economy/PurchasingData.h"
+#include "engine/platform/SimulatedStore.h"
 
 namespace kestova::KestovaHelper {
 
@@ -16,6 +17,9 @@ bool PurchasingCompleted(const std::string& transactionID, const PurchasingItem&
 void SavePurchasing(const std::string& transactionID, const PurchasingItem& purchasingItem);
 // The sum of the ledger's prices, invariant text ("0" when empty).
 std::string GetPurchasingPrice();
+
+// The purchase-failure box's text: the player's cancellation, or any other failure.
+const char* PurchaseFailureMessage(engine::PurchaseFailureReason reason);
 
 // A transaction already in the ledger was delivered and must not be granted again.
 bool IsPurchasingRecorded(const std::string& transactionID);

@@ -139,6 +139,9 @@ TEST_F(PurchasesTest, EachAnswerOfTheStoreGrantsOnceOrNothing) {
         EXPECT_EQ(money(), c.money);
         EXPECT_EQ(ledger().size(), c.ledger);
         EXPECT_EQ(failures, c.failures);
+        for (auto reason : failures)
+            EXPECT_STREQ(KestovaHelper::PurchaseFailureMessage(reason),
+                         reason == PurchaseFailureReason::UserCancelled ? "message_user_cancelled" : "message_purchase_faild");
         EXPECT_EQ(pending(), 0u);
         EXPECT_TRUE(store().unfinished().empty());
         EXPECT_GE(purchased, 1);
