@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "app/AppOptions.h"
+#include "app/BackendOption.h"
 #include "app/EconomyBench.h"
 #include "app/SdlLifecycle.h"
 #include "app/StandInDecor.h"
@@ -28,6 +30,8 @@
 #include "framework/SceneEffects.h"
 #include "framework/StandInApp.h"
 #include "engine/core/World.h"
+#include "framework/PlatformKeyValueStore.h"
+#include "framework/PlayerPrefsHelper.h"
 #include "framework/PrefabSource.h"
 #include "ui/CommonAssets.h"
 #include "ui/KestovaHelper2.h"
@@ -227,12 +231,17 @@ struct Systems {
 
 }  // namespace
 
-int RunStandInWindow(uint64_t seed, int frames) {
+int RunStandInWindow(uint64_t seed, int frames, const std::string& backend) {
+    // A player's progress and purchases outlive the window.
+    PlayerPrefsHelper::SetStore(std::make_unique<PlatformKeyValueStore>(engine::KeyValueStore::DefaultFile()));
     engine::World world(engine::WorldOptions{seed, nullptr});
-    auto backend = engine::SdlBackend::Create({"Kestova", kWindowSize, false});
-    if (!backend) return 1;
-    engine::SdlBackend* sdl = backend.get();
-    Systems systems(world, std::move(backend));
+    auto window = engine::SdlBackend::Create({"Kestova", kWindowSize, false});
+    if (!window) return 1;
+    engine::SdlBackend* sdl = window.get();
+    AppOptions options;
+    options.backend = backend;
+    PointAtBackend(options);
+    Systems systems(world, std::move(window));
     world.RaiseStart();
     RunWindowFrames(world, *sdl, systems.input, frames);
     return 0;

@@ -12,7 +12,9 @@
 #include "economy/TamberPurchasingHelper.h"
 #include "engine/core/Log.h"
 #include "framework/PlatformKeyValueStore.h"
+#include "engine/ui/Text.h"
 #include "tests/economy/EconomyFixture.h"
+#include "ui/PurchaseWidgets.h"
 
 namespace kestova {
 namespace {
@@ -217,6 +219,19 @@ TEST_F(PurchasesTest, PricesReadDotsUntilTheStoreSendsThem) {
     EXPECT_EQ(config->GetId("cash", -9), "unsold");
     EXPECT_EQ(config->GetId("cash", 9), "pack");
     EXPECT_EQ(TamberPurchasingConfig{}.GetId("cash", 1), "");
+}
+
+TEST_F(PurchasesTest, PriceLabelMadeBeforeTheStoreIsReadyShowsThePriceOnceItIs) {
+    auto& button = world_->Create("buy_btn");
+    auto& text = world_->Create("Text", button).AddComponent<engine::ui::Text>();
+    auto& price = button.AddComponent<PurchasingPriceUI>();
+    InstallPurchases();
+    price.OnStart("cash");
+    EXPECT_EQ(text.text(), "...");
+    Run(0.1);
+    EXPECT_EQ(text.text(), "...");
+    Start();
+    EXPECT_EQ(text.text(), "$1.99");
 }
 
 TEST_F(PurchasesTest, CompletionWithoutAReadablePendingPackageDeliversTheOneOfferOfItsProduct) {
