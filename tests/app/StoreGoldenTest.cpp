@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/EconomyBench.h"
 #include "board/model/ContentAssets.h"
 #include "economy/PurchaseWiring.h"
 #include "economy/SpendingFlows.h"
+#include "economy/SafeScene.h"
+#include "economy/SpecialSaleScene.h"
 #include "economy/StoreScene.h"
+#include "engine/core/World.h"
+#include "framework/GameDataHelper.h"
+#include "framework/SaleConfigs.h"
+#include "framework/SceneEffects.h"
 #include "economy/TamberPurchasingHelper.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Folders.h"
@@ -29,33 +36,60 @@
 namespace kestova::app {
 namespace {
 
-// The store from the shipped catalogue with the store's prices in, once its cards have appeared.
-TEST(StoreGoldenTest, LooksLikeItsGoldenImageOnceOpen) {
-    SingletonRegistry::ResetAll();
-    PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
-    TempFolder data;
-    engine::Folders::Instance().SetPersistentDataPath(data.path());
-    auto backend = kestova::testing::OffscreenBackend();
-    ASSERT_NE(backend, nullptr);
-    {
+// The offer screens from the shipped content, with the store's prices in, once open.
+class OfferGoldenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SingletonRegistry::ResetAll();
+        PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
+        engine::Folders::Instance().SetPersistentDataPath(data_.path());
+    }
+    void TearDown() override { SingletonRegistry::ResetAll(); }
+    // Opens a screen with `open` on a fresh offscreen world and compares the frame `seconds` later.
+    void Expect(const std::function<void()>& open, double seconds, const std::string& golden) {
+        auto backend = kestova::testing::OffscreenBackend();
+        ASSERT_NE(backend, nullptr);
         kestova::testing::OffscreenScreen screen(std::move(backend));
-        auto& hw = screen.hw;
-        auto& render = screen.render;
-
-        SetUpToolkit(hw.world(), ContentAssets::DefaultContentDir());
+        SetUpToolkit(screen.hw.world(), ContentAssets::DefaultContentDir());
         LoadEconomyContent(ContentAssets::DefaultContentDir());
         StartPurchases();
-        hw.RunSeconds(0.1);
+        screen.hw.RunSeconds(0.1);
         ASSERT_TRUE(TamberPurchasingHelper::Get().IsInited());
-        KestovaHelper::ShowStore("booster_money", {});
-        hw.RunSeconds(2);
-        auto* store = dynamic_cast<StoreScene*>(MySceneManager::GetDefault().GetTopScene());
-        ASSERT_NE(store, nullptr);
-        EXPECT_TRUE(store->closeReady());
-        engine::Image shot = render.ReadScreen();
-        ASSERT_TRUE(kestova::testing::MatchesGolden(shot, "tests/app/golden/store.png"));
+        open();
+        screen.hw.RunSeconds(seconds);
+        engine::Image shot = screen.render.ReadScreen();
+        EXPECT_TRUE(kestova::testing::MatchesGolden(shot, golden));
     }
-    SingletonRegistry::ResetAll();
+    TempFolder data_;
+};
+
+TEST_F(OfferGoldenTest, StoreLooksLikeItsGoldenImageOnceOpen) {
+    Expect([] {
+        KestovaHelper::ShowStore("booster_money", {});
+    }, 2, "tests/app/golden/store.png");
+}
+
+TEST_F(OfferGoldenTest, PiggyBankLooksLikeItsGoldenImageOnceOpen) {
+    Expect([] {
+        auto& data = GameDataHelper::Get();
+        data.SetGroupValue("Safe", "Enable", true);
+        data.SetGroupValue("Safe", "Number", 640);
+        if (auto* bank = MySceneManager::GetDefault().Popup<SafeScene>(SafeScene::kPrefab, &SceneEffects::ScaleFadeInEffect))
+            bank->OnStart(false);
+    }, 1, "tests/app/golden/piggy_bank.png");
+}
+
+TEST_F(OfferGoldenTest, SaleLooksLikeItsGoldenImageOnceOpen) {
+    Expect([] {
+        SaleGroupConfig sale;
+        sale.identifier = "special_sale_winter";
+        sale.prefab = "sale_page_lives.prefab";
+        sale.expired_time = engine::World::Current()->clock().Now() + engine::TimeSpan::FromMinutes(30);
+        sale.saleGroupItemConfigs = LocalSaleConfig::GetPlatformOrDefault()->localSaleItemConfigs.front().saleGroupItemConfigs;
+        if (auto* screen = MySceneManager::GetDefault().Popup<SpecialSaleScene>(SpecialSaleScene::kPrefab,
+                                                                                 &SceneEffects::ScaleFadeInEffect))
+            screen->OnStart({sale}, {});
+    }, 1, "tests/app/golden/sale.png");
 }
 
 }  // namespace

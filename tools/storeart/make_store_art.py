@@ -117,6 +117,7 @@ def sprites():
         "icon_cash_2.png": coins_pile(6),
         "icon_cash_3.png": coins_pile(9),
         "tag_sale.png": tag("SALE", RED),
+        "btn_help.png": tag("?", BLUE, 80, 80),
         "safe_icon_empty.png": piggy(0, 300),
         "safe_icon_collect.png": piggy(2, 300),
         "safe_icon_full.png": piggy(4, 300, True),
@@ -262,8 +263,7 @@ def safe_scene():
         node("title", rect((0, 560), (600, 120)), [image("popup_ribbon.png", (40, 24, 40, 24), folder=UI)], [
             label("label", STRETCH, 60, key="title_safe", white=True)]),
         node("Close", rect((420, 560), (110, 110)), [image("btn_close.png", folder=UI, raycast=True), comp("Button")]),
-        node("help_btn", rect((-390, 430), (90, 90)), [image("tag_sale.png", color=(0.4, 0.6, 0.9, 1), raycast=True),
-                                                      comp("Button")], [label("label", STRETCH, 50, value="?", white=True)]),
+        node("help_btn", rect((-390, 430), (90, 90)), [image("btn_help.png", raycast=True), comp("Button")], []),
         node("bg_time", rect((240, 430), (300, 80)), [comp("Image", color=[0, 0, 0, 0.25])], [
             node("time", STRETCH, [text("", 40, (1, 1, 1, 1)), comp("UIRemainLabel")])]),
         node("icon", rect((0, 200), (300, 300)), [image("safe_icon_empty.png")]),
