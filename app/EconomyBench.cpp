@@ -80,7 +80,7 @@ void LoadEconomyContent(const std::filesystem::path& contentDir) {
         content.templates = std::make_unique<ContentTemplates>(*content.assets);
         content.templates->Install();
         // The settings and the text tables, as the loader would have them.
-        for (const char* bundle : {"config.assetbundle", "local.assetbundle"}) {
+        for (const char* bundle : {"config.assetbundle", "local.assetbundle", "economy"}) {
             const auto folder = contentDir / "bundles" / bundle;
             if (auto entries = engine::CollectBundleEntries(folder)) {
                 if (auto bytes = engine::WriteBundle(bundle, std::move(*entries)))

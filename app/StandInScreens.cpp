@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include "app/AppOptions.h"
+#include "app/BackendOption.h"
 #include "app/EconomyBench.h"
 #include "app/SocialBench.h"
 #include "app/SdlLifecycle.h"
 #include "app/StandInDecor.h"
+#include "app/StandInPurchases.h"
 #include "app/StandInRect.h"
 #include "board/model/ContentAssets.h"
 #include "engine/core/FrameDriver.h"
@@ -28,6 +31,8 @@
 #include "framework/SceneEffects.h"
 #include "framework/StandInApp.h"
 #include "engine/core/World.h"
+#include "framework/PlatformKeyValueStore.h"
+#include "framework/PlayerPrefsHelper.h"
 #include "framework/PrefabSource.h"
 #include "ui/CommonAssets.h"
 #include "ui/KestovaHelper2.h"
@@ -199,7 +204,11 @@ void OpenStandInScreens(engine::World& world) {
     AddStandInDecor(world, *root, open.gameObject());
     auto* screen = MySceneManager::GetDefault().Navigation<BaseScene>(backdrop, &SceneEffects::ColorFadeInEffect);
     LoadEconomyContent(ContentAssets::DefaultContentDir());
-    if (screen) AddEconomyBench(world, *screen, *root);
+    if (screen) {
+        AddEconomyBench(world, *screen, *root);
+        StartStandInPurchases(world);
+        AddPurchaseButtons(world, *screen, *root);
+    }
     AddSocialBench(world, *root);
     OpenStandInPopup(world);
 }
@@ -224,12 +233,17 @@ struct Systems {
 
 }  // namespace
 
-int RunStandInWindow(uint64_t seed, int frames) {
+int RunStandInWindow(uint64_t seed, int frames, const std::string& backend) {
+    // A player's progress and purchases outlive the window.
+    PlayerPrefsHelper::SetStore(std::make_unique<PlatformKeyValueStore>(engine::KeyValueStore::DefaultFile()));
     engine::World world(engine::WorldOptions{seed, nullptr});
-    auto backend = engine::SdlBackend::Create({"Kestova", kWindowSize, false});
-    if (!backend) return 1;
-    engine::SdlBackend* sdl = backend.get();
-    Systems systems(world, std::move(backend));
+    auto window = engine::SdlBackend::Create({"Kestova", kWindowSize, false});
+    if (!window) return 1;
+    engine::SdlBackend* sdl = window.get();
+    AppOptions options;
+    options.backend = backend;
+    PointAtBackend(options);
+    Systems systems(world, std::move(window));
     world.RaiseStart();
     RunWindowFrames(world, *sdl, systems.input, frames);
     return 0;

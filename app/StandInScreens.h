@@ -17,7 +17,8 @@ void OpenStandInScreens(engine::World& world);
 void OpenStandInPopup(engine::World& world);
 
 // Shows the screens in a window until it closes, or for `frames` frames when not negative.
-int RunStandInWindow(uint64_t seed, int frames);
+// `backend` (a root address) replaces the local settings' back-end when not empty.
+int RunStandInWindow(uint64_t seed, int frames, const std::string& backend = {});
 // Runs `frames` fixed steps without a display and writes the last frame to `path` as PNG.
 int WriteStandInScreenshot(uint64_t seed, int frames, const std::string& path);
 

@@ -43,5 +43,5 @@ int main(int argc, char** argv) {
     // Until the game's own screens arrive the window shows stand-in screens on the screen stacks.
     if (!o.screenshotPath.empty())
         return kestova::app::WriteStandInScreenshot(o.seed, o.frames, o.screenshotPath);
-    return kestova::app::RunStandInWindow(o.seed, o.frames);
+    return kestova::app::RunStandInWindow(o.seed, o.frames, o.backend);
 }

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "tests/app/OffscreenStandIn.h"
 #include "framework/KeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
+#include "tests/app/OffscreenScreen.h"
 #include "tests/support/ImageCompare.h"
 
 namespace kestova::app {

@@ -19,7 +19,7 @@
 #include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/ImageCompare.h"
-#include "tests/app/OffscreenStandIn.h"
+#include "tests/app/OffscreenScreen.h"
 
 namespace kestova::app {
 namespace {

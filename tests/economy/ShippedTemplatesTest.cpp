@@ -11,6 +11,7 @@
 #include "engine/assets/AssetBundles.h"
 #include "engine/core/Log.h"
 #include "tests/economy/EconomyFixture.h"
+#include "tests/economy/TemplateParts.h"
 #include "ui/BoosterNumberUI.h"
 #include "ui/CommonAssets.h"
 #include "ui/UiSprite.h"
@@ -41,12 +42,7 @@ TEST_F(EconomyTemplatesTest, ShippedTemplatesHoldThePartsTheirScreensUse) {
         {"booster_fly_mini_ui.prefab", {}},
         {"booster_lock_ui.prefab", {"label"}},
     };
-    for (const auto& [name, paths] : expected) {
-        SCOPED_TRACE(name);
-        engine::GameObject* made = templates.Instantiate(name, nullptr);
-        ASSERT_NE(made, nullptr);
-        for (const auto& path : paths) EXPECT_NE(made->transform().Find(path), nullptr) << path;
-    }
+    testing::ExpectTemplateParts(templates, expected);
     EXPECT_EQ(logs.Count(engine::LogType::Error), 0);
     EXPECT_NE(templates.Instantiate("booster_fly_ui.prefab", nullptr)->GetComponent<BoosterNumberUI>(), nullptr);
 }

@@ -1,4 +1,5 @@
-// Test support: the stand-in screens drawn in an offscreen window, for golden images.
+// Fixture of the golden-image tests: a headless world drawn offscreen at the window's size, set up as
+// the window starts (interface systems, the toolkit's bundle), with a data folder of its own.
 #pragma once
 
 #include <memory>
@@ -23,28 +24,25 @@
 #include "ui/CommonAssets.h"
 #include "ui/Toolkit.h"
 
-namespace kestova::app {
+namespace kestova::testing {
 
-class OffscreenStandIn {
-public:
-    static std::unique_ptr<engine::SdlBackend> Backend() {
-        engine::SdlBackendOptions options;
-        options.size = {450, 800};
-        options.offscreen = true;
-        return engine::SdlBackend::Create(options);
-    }
-    // Opens the stand-in screens over the given offscreen backend, with a data folder of its own.
-    explicit OffscreenStandIn(std::unique_ptr<engine::SdlBackend> backend)
+inline std::unique_ptr<engine::SdlBackend> OffscreenBackend() {
+    engine::SdlBackendOptions options;
+    options.size = {450, 800};
+    options.offscreen = true;
+    return engine::SdlBackend::Create(options);
+}
+
+struct OffscreenScreen {
+    explicit OffscreenScreen(std::unique_ptr<engine::SdlBackend> backend)
         : render(hw.world(), std::move(backend)), input(hw.world()), tweens(hw.world()) {
         engine::Folders::Instance().SetPersistentDataPath(folder.path());
-        // As the window starts: the interface system on its own object (the touch lock switches the
-        // event system's object off), the toolkit's bundle, whose art the screens use, then the screens.
+        // The interface system sits on its own object: the touch lock switches the event system's off.
         hw.Create("UiSystem").AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
         hw.Create("EventSystem").AddComponent<engine::ui::EventSystem>();
         toolkit_ready = SetUpToolkit(hw.world(), CommonAssets::DefaultContentDir());
-        OpenStandInScreens(hw.world());
     }
-    ~OffscreenStandIn() {
+    ~OffscreenScreen() {
         engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
         engine::AssetBundles::ResetForTests();
         engine::Folders::ResetForTests();
@@ -57,11 +55,23 @@ public:
     }
 
     TempFolder folder;
-    bool toolkit_ready = false;
-    testing::HeadlessWorld hw;
+    HeadlessWorld hw;
     engine::RenderSystem render;
     engine::InputSystem input;
     engine::TweenRunner tweens;
+    bool toolkit_ready = false;
+};
+
+}  // namespace kestova::testing
+
+namespace kestova::app {
+
+// The stand-in screens of the window, opened offscreen.
+struct OffscreenStandIn : testing::OffscreenScreen {
+    static std::unique_ptr<engine::SdlBackend> Backend() { return testing::OffscreenBackend(); }
+    explicit OffscreenStandIn(std::unique_ptr<engine::SdlBackend> backend) : OffscreenScreen(std::move(backend)) {
+        OpenStandInScreens(hw.world());
+    }
 };
 
 }  // namespace kestova::app

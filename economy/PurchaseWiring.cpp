@@ -1,0 +1,52 @@
+#include "economy/PurchaseWiring.h"
+
+#include "economy/EconomySeams.h"
+#include "economy/PackageString.h"
+#include "economy/PurchasingDelivery.h"
+#include "economy/SaleOffers.h"
+#include "economy/StoreScene.h"
+#include "economy/TamberPurchasingConfig.h"
+#include "economy/TamberPurchasingHelper.h"
+#include "framework/MySceneManager.h"
+#include "framework/SceneEffects.h"
+#include "ui/PurchaseSource.h"
+
+namespace kestova {
+
+namespace {
+
+void OpenStore(const std::string& booster, std::function<void()> onClosed) {
+    auto* store = MySceneManager::GetDefault().Popup<StoreScene>(StoreScene::kPrefab, &SceneEffects::CustomizeOpenEffect,
+                                                                 &SceneEffects::ScaleFadeOutEffect);
+    if (store) store->OnStart(booster, std::move(onClosed));
+}
+
+}  // namespace
+
+void InstallPurchases() {
+    TamberPurchasingHelper::Get().Append(
+        {nullptr, "KestovaHelper::PurchasingCompleted", &KestovaHelper::PurchasingCompleted});
+    auto& source = PurchaseSource::Get();
+    source.priceString = [](const std::string& id) -> std::string {
+        // Labels ask every frame until the store is up; the catalogue is read only once it is.
+        if (!TamberPurchasingHelper::Get().IsInited()) return "...";
+        return TamberPurchasingConfig::Shipped()->GetLocalizedPriceString(id);
+    };
+    source.isInited = [] { return TamberPurchasingHelper::Get().IsInited(); };
+    source.purchase = [](const std::string& id, const BoosterPackageConfig& package) {
+        TamberPurchasingHelper::Get().OnPurchaseClicked({id, KestovaHelper::PackageConfigToString(package)});
+    };
+    EconomySeams::Get().showStore = &OpenStore;
+    KestovaHelper3::InstallSales();
+}
+
+void StartPurchases() {
+    InstallPurchases();
+    auto& helper = TamberPurchasingHelper::Get();
+    if (engine::SimulatedStore* store = helper.store(); store->prices.empty())
+        for (const auto& info : TamberPurchasingConfig::Shipped()->infos)
+            store->prices[info.id] = {"$" + InvariantNumber(info.localizedPrice), "USD"};
+    helper.Initialize();
+}
+
+}  // namespace kestova

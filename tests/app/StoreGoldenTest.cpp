@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/EconomyBench.h"
+#include "board/model/ContentAssets.h"
+#include "economy/PurchaseWiring.h"
+#include "economy/SpendingFlows.h"
+#include "economy/SafeScene.h"
+#include "economy/SpecialSaleScene.h"
+#include "economy/StoreScene.h"
+#include "engine/core/World.h"
+#include "framework/GameDataHelper.h"
+#include "framework/SaleConfigs.h"
+#include "framework/SceneEffects.h"
+#include "economy/TamberPurchasingHelper.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Folders.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/KeyValueStore.h"
+#include "framework/MySceneManager.h"
+#include "framework/PlayerPrefsHelper.h"
+#include "framework/SingletonRegistry.h"
+#include "tests/framework/TempFolder.h"
+#include "ui/Toolkit.h"
+#include "tests/support/HeadlessWorld.h"
+#include "tests/app/OffscreenScreen.h"
+#include "tests/support/ImageCompare.h"
+
+namespace kestova::app {
+namespace {
+
+// The offer screens from the shipped content, with the store's prices in, once open.
+class OfferGoldenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SingletonRegistry::ResetAll();
+        PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
+        engine::Folders::Instance().SetPersistentDataPath(data_.path());
+    }
+    void TearDown() override { SingletonRegistry::ResetAll(); }
+    // Opens a screen with `open` on a fresh offscreen world and compares the frame `seconds` later.
+    void Expect(const std::function<void()>& open, double seconds, const std::string& golden) {
+        auto backend = kestova::testing::OffscreenBackend();
+        ASSERT_NE(backend, nullptr);
+        kestova::testing::OffscreenScreen screen(std::move(backend));
+        ASSERT_TRUE(screen.toolkit_ready);
+        LoadEconomyContent(ContentAssets::DefaultContentDir());
+        StartPurchases();
+        screen.hw.RunSeconds(0.1);
+        ASSERT_TRUE(TamberPurchasingHelper::Get().IsInited());
+        open();
+        screen.hw.RunSeconds(seconds);
+        engine::Image shot = screen.render.ReadScreen();
+        EXPECT_TRUE(kestova::testing::MatchesGolden(shot, golden));
+    }
+    TempFolder data_;
+};
+
+TEST_F(OfferGoldenTest, StoreLooksLikeItsGoldenImageOnceOpen) {
+    Expect([] {
+        KestovaHelper::ShowStore("booster_money", {});
+    }, 2, "tests/app/golden/store.png");
+}
+
+TEST_F(OfferGoldenTest, PiggyBankLooksLikeItsGoldenImageOnceOpen) {
+    Expect([] {
+        auto& data = GameDataHelper::Get();
+        data.SetGroupValue("Safe", "Enable", true);
+        data.SetGroupValue("Safe", "Number", 640);
+        if (auto* bank = MySceneManager::GetDefault().Popup<SafeScene>(SafeScene::kPrefab, &SceneEffects::ScaleFadeInEffect))
+            bank->OnStart(false);
+    }, 1, "tests/app/golden/piggy_bank.png");
+}
+
+TEST_F(OfferGoldenTest, SaleLooksLikeItsGoldenImageOnceOpen) {
+    Expect([] {
+        SaleGroupConfig sale;
+        sale.identifier = "special_sale_winter";
+        sale.prefab = "sale_page_lives.prefab";
+        sale.expired_time = engine::World::Current()->clock().Now() + engine::TimeSpan::FromMinutes(30);
+        sale.saleGroupItemConfigs = LocalSaleConfig::GetPlatformOrDefault()->localSaleItemConfigs.front().saleGroupItemConfigs;
+        if (auto* screen = MySceneManager::GetDefault().Popup<SpecialSaleScene>(SpecialSaleScene::kPrefab,
+                                                                                 &SceneEffects::ScaleFadeInEffect))
+            screen->OnStart({sale}, {});
+    }, 1, "tests/app/golden/sale.png");
+}
+
+}  // namespace
+}  // namespace kestova::app

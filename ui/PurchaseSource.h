@@ -1,0 +1,38 @@
+// What the store, sale and piggy-bank widgets need of the purchase service and the offers; the economy
+// fills it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "framework/SaleConfigs.h"
+#include "framework/SingletonClass.h"
+
+namespace engine {
+class Component;
+}
+
+namespace kestova {
+
+class PurchaseSource : public SingletonClass<PurchaseSource> {
+public:
+    // The store's price text, or "..." without one.
+    std::function<std::string(const std::string& productId)> priceString;
+    std::function<bool()> isInited;
+    // Starts buying `package` (its title names the kind of offer) under that product.
+    std::function<void(const std::string& productId, const BoosterPackageConfig& package)> purchase;
+    // A sale card's completion handler joins the front of the list, and leaves it.
+    std::function<void(engine::Component& card, const std::string& identifier, const SaleGroupItemConfig& offer)>
+        joinSale;
+    std::function<void(engine::Component& card)> leaveSale;
+    // The earliest end among the live sales; zero or less when there is none (or no server clock).
+    std::function<engine::TimeSpan()> saleTimeLeft;
+    std::function<void()> showSaleScene;
+    std::function<void()> showSafeScene;
+
+    std::string PriceString(const std::string& id) const { return priceString ? priceString(id) : "..."; }
+    bool IsInited() const { return isInited && isInited(); }
+};
+
+}  // namespace kestova
