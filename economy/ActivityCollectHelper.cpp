@@ -53,9 +53,16 @@ bool IsRunningWithLogic() {
 
 bool IsRunning() { return IsRunningWithLogic() && TimeSpan().ticks > 0; }
 
+std::string PieceName() {
+    // Only the file name counts: "Elements/Cherry.prefab" makes pieces named "Cherry(Clone)".
+    const std::string& path = Config()->ActivityCollectPrefabName;
+    const size_t slash = path.find_last_of('/');
+    return FileHelper::GetFileNameWithoutExtension(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
 bool HasCollect(const std::string& objectName) {
     if (!IsRunning()) return false;
-    return objectName == FileHelper::GetFileNameWithoutExtension(Config()->ActivityCollectPrefabName) + "(Clone)";
+    return objectName == PieceName() + "(Clone)";
 }
 
 int GetCollectNumber() { return SavedValue::ToInt(Value("_Number", 0)); }

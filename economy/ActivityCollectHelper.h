@@ -22,6 +22,8 @@ engine::TimeSpan TimeSpan();
 std::string GetId();
 bool IsRunningWithLogic();
 bool IsRunning();
+// The file name without extension of the counted piece's template.
+std::string PieceName();
 bool HasCollect(const std::string& objectName);
 int GetCollectNumber();
 bool IsReward();
