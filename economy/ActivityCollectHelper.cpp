@@ -17,7 +17,7 @@
 #include "framework/SceneEffects.h"
 #include "framework/backend/ServerHelper.h"
 #include "ui/KestovaHelper2.h"
-#include "ui/SoundScene.h"
+#include "economy/EventScenes.h"
 
 namespace kestova {
 
@@ -91,13 +91,13 @@ void CollectAll(int collecteNumber) {
     GameDataHelper::Get().Save();
 }
 
-void Close() {
+void Close(bool save) {
     Write("_Enable", false);
-    GameDataHelper::Get().Save();
+    if (save) GameDataHelper::Get().Save();
 }
 
 BaseScene* ShowScene() {
-    return MySceneManager::GetDefault().Popup<SoundScene>(Config()->ActivityCollectScene,
+    return MySceneManager::GetDefault().Popup<ActivityCollectScene>(Config()->ActivityCollectScene,
                                                           &SceneEffects::ScaleFadeInEffect,
                                                           &SceneEffects::ScaleFadeOutEffect);
 }

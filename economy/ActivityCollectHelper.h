@@ -31,7 +31,8 @@ float fillAmount();
 std::string fillAmountString();
 std::string fillAmountString2();
 void CollectAll(int collecteNumber);
-void Close();
+// Ends the event for this cycle; a grant that goes with it passes false and saves both at once.
+void Close(bool save = true);
 bool Open();
 bool Reward();
 // The event's screen on the default stack; null when its template is missing.

@@ -10,7 +10,7 @@
 #include "framework/SaleConfigs.h"
 #include "framework/SceneEffects.h"
 #include "framework/backend/ServerHelper.h"
-#include "ui/SoundScene.h"
+#include "economy/EventScenes.h"
 
 namespace kestova::ContinueWinRunningHelper {
 
@@ -68,7 +68,7 @@ bool Open() {
     Write("_Showing", true);
     Write("_Number", 0);
     GameDataHelper::Get().Save();
-    return MySceneManager::GetDefault().Popup<SoundScene>(kScene, &SceneEffects::ScaleFadeInEffect,
+    return MySceneManager::GetDefault().Popup<ContinueWinScene>(kScene, &SceneEffects::ScaleFadeInEffect,
                                                           &SceneEffects::ScaleFadeOutEffect) != nullptr;
 }
 

@@ -7,7 +7,7 @@
 #include "framework/SaleConfigs.h"
 #include "framework/SceneEffects.h"
 #include "framework/backend/ServerHelper.h"
-#include "ui/SoundScene.h"
+#include "economy/EventScenes.h"
 
 namespace kestova::PassLevelRewardLevelHelper {
 
@@ -37,7 +37,7 @@ bool Reward() {
     auto config = BehaveConfig::GetDefault();
     const int goal = config ? config->PassLevelRewardLevel : 0;
     if (!IsRunning() || KestovaHelper2::GetLastPlayLevel() - GetLevel() <= goal) return false;
-    return MySceneManager::GetDefault().Popup<SoundScene>(kScene, &SceneEffects::ScaleFadeInEffect,
+    return MySceneManager::GetDefault().Popup<PassLevelRewardScene>(kScene, &SceneEffects::ScaleFadeInEffect,
                                                           &SceneEffects::ScaleFadeOutEffect) != nullptr;
 }
 
