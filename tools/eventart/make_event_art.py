@@ -192,17 +192,16 @@ def screen(name, scene_class, popup_children, popup="CommonPopup"):
 
 
 def day_slot(d, pos, size, big=False):
-    icon = (150, 150) if big else (96, 96)
+    """A day's card; its item widget shows the offered day's count in "number"."""
+    icon = (150, 150) if big else (110, 110)
     return node(str(d), rect(pos=pos, size=size), [image(EV + ("day_slot_today.png" if big else "day_slot.png"),
-                                                         (24, 24, 24, 24)), comp("Button")], [
+                                                         (24, 24, 24, 24)), comp("Button"),
+                                                   comp("BoosterNumberUI")], [
         label("day", "", (0, size[1] / 2 - 30), (size[0], 50), 34, INK, shadow=False),
-        node("booster", rect(pos=(0, -4), size=icon), [comp("BoosterNumberUI")], [
-            node("icon", rect(size=icon), [comp("Image", raycastTarget=False)]),
-            node("number", rect(pos=(0, -icon[1] / 2 - 10), size=(size[0], 44)),
-                 [text("", 34, INK), comp("XLongNumberUI")])]),
-        node("number", rect(pos=(0, -size[1] / 2 + 26), size=(size[0] - 20, 36)), [plain((0.95, 0.72, 0.2, 1))],
-             active=False),
-        node("getted", rect(pos=(size[0] / 2 - 26, size[1] / 2 - 26), size=(64, 64)),
+        node("icon", rect(pos=(0, 0), size=icon), [comp("Image", raycastTarget=False)]),
+        node("number", rect(pos=(0, -size[1] / 2 + 30), size=(size[0], 44)),
+             [text("", 36, INK), comp("XLongNumberUI")], active=False),
+        node("getted", rect(pos=(size[0] / 2 - 30, size[1] / 2 - 30), size=(64, 64)),
              [image(EV + "day_getted.png", raycast=False)], active=False),
     ])
 
