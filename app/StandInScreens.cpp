@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/EconomyBench.h"
+#include "app/EventsBench.h"
 #include "app/SdlLifecycle.h"
 #include "app/StandInDecor.h"
 #include "app/StandInRect.h"
@@ -199,6 +200,9 @@ void OpenStandInScreens(engine::World& world) {
     auto* screen = MySceneManager::GetDefault().Navigation<BaseScene>(backdrop, &SceneEffects::ColorFadeInEffect);
     LoadEconomyContent(ContentAssets::DefaultContentDir());
     if (screen) AddEconomyBench(world, *screen, *root);
+    // Until the start-up sequence lands, the stand-in starts the advert service.
+    StartEvents(ContentAssets::DefaultContentDir());
+    AddEventsBench(world, *root);
     OpenStandInPopup(world);
 }
 

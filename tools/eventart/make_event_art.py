@@ -171,9 +171,12 @@ def button(name, pos, size, caption_key=None, sprite="btn_ok.png", caption="", c
         label(caption_name, caption, (0, 4), (size[0] - 20, size[1] - 20), 52, key=caption_key)])
 
 
-def close_button(pos):
-    return node("close_button", rect(pos=pos, size=(96, 96)), [image(UI + "btn_close.png"), comp("Button"),
-                                                                comp("UICloseScene")])
+def close_button(pos, closes=True):
+    """The close control; the version popup wires its own, which runs the prompt's action."""
+    comps = [image(UI + "btn_close.png"), comp("Button")]
+    if closes:
+        comps.append(comp("UICloseScene"))
+    return node("close_button", rect(pos=pos, size=(96, 96)), comps)
 
 
 def panel(size, title_key, children, title=""):
@@ -193,14 +196,16 @@ def screen(name, scene_class, popup_children, popup="CommonPopup"):
 
 def day_slot(d, pos, size, big=False):
     """A day's card; its item widget shows the offered day's count in "number"."""
-    icon = (150, 150) if big else (110, 110)
+    icon = (120, 120) if big else (110, 110)
     return node(str(d), rect(pos=pos, size=size), [image(EV + ("day_slot_today.png" if big else "day_slot.png"),
                                                          (24, 24, 24, 24)), comp("Button"),
                                                    comp("BoosterNumberUI")], [
         label("day", "", (0, size[1] / 2 - 30), (size[0], 50), 34, INK, shadow=False),
-        node("icon", rect(pos=(0, 0), size=icon), [comp("Image", raycastTarget=False)]),
-        node("number", rect(pos=(0, -size[1] / 2 + 30), size=(size[0], 44)),
-             [text("", 36, INK), comp("XLongNumberUI")], active=False),
+        node("icon", rect(pos=(0, -16 if big else 0), size=icon), [comp("Image", raycastTarget=False)]),
+        # Today's mark; a count handed to the item widget replaces the word.
+        node("number", rect(pos=(0, -size[1] / 2 + 26), size=(size[0], 44)),
+             [text("Today", 34, (0.85, 0.35, 0.1, 1)), comp("LocalizationLabel", key="ui_today"),
+              comp("XLongNumberUI")], active=False),
         node("getted", rect(pos=(size[0] / 2 - 30, size[1] / 2 - 30), size=(64, 64)),
              [image(EV + "day_getted.png", raycast=False)], active=False),
     ])
@@ -235,7 +240,7 @@ def version_reward_scene():
             label("reward_label", "", (-60, 40), (260, 80), 46, INK, shadow=False),
             button("reward_button", (0, -70), (420, 130), caption_name="label"),
         ]),
-        close_button((390, 460)),
+        close_button((390, 460), closes=False),
     ])
     return screen("VersionRewardScene", "VersionRewardScene", [bg], popup="background")
 
