@@ -21,6 +21,8 @@
 #include "framework/KeyValueStore.h"
 #include "framework/MySceneManager.h"
 #include "framework/PlayerPrefsHelper.h"
+#include "framework/PrefabSource.h"
+#include "engine/core/ComponentRegistry.h"
 #include "framework/SingletonRegistry.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/ImageCompare.h"
@@ -52,6 +54,9 @@ protected:
     void TearDown() override {
         MySceneManager::GetDefault().Clear();
         render.reset();
+        // The toolkit's sprite source goes with the singletons; nothing may keep pointing at it.
+        PrefabSource::Install({});
+        engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
         SingletonRegistry::ResetAll();
     }
     void Click(const std::string& name) {
