@@ -273,8 +273,10 @@ def activity_collect_scene():
              active=(n == 1)) for n in (1, 2, 3, 4)])
     return common_popup("ActivityCollectScene", "ActivityCollectScene", [
         icons,
+        node("fill_bg", rect(pos=(0, 20), size=(612, 68)), [plain((0.55, 0.4, 0.28, 1))]),
+        # A horizontal fill from the left (type 2: filled).
         node("fillAmount", rect(pos=(0, 20), size=(600, 56)),
-             [comp("Image", color=[0.36, 0.72, 0.3, 1], type=3, fillMethod=0, fillAmount=0, raycastTarget=False)], [
+             [comp("Image", color=[0.36, 0.72, 0.3, 1], type=2, fillMethod=0, fillAmount=0, raycastTarget=False)], [
             label("label", "", (0, 0), (600, 56), 38)]),
         node("tips", rect(pos=(0, -130), size=(760, 160)), [comp("RichText", text="", fontSize=40,
                                                                    color=list(INK))]),
