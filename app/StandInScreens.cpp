@@ -5,6 +5,7 @@
 #include "app/AppOptions.h"
 #include "app/BackendOption.h"
 #include "app/EconomyBench.h"
+#include "app/EventsBench.h"
 #include "app/SocialBench.h"
 #include "app/SdlLifecycle.h"
 #include "app/StandInDecor.h"
@@ -210,6 +211,9 @@ void OpenStandInScreens(engine::World& world) {
         AddPurchaseButtons(world, *screen, *root);
     }
     AddSocialBench(world, *root);
+    // Until the start-up sequence lands, the stand-in starts the advert service.
+    StartEvents(ContentAssets::DefaultContentDir());
+    AddEventsBench(world, *root);
     OpenStandInPopup(world);
 }
 

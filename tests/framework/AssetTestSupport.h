@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "engine/assets/AssetBundles.h"
 #include "engine/assets/BundleFormat.h"
+#include "engine/assets/BundlePacker.h"
 #include "engine/platform/Folders.h"
 #include "framework/LoaderHelper.h"
 #include "framework/SingletonRegistry.h"
@@ -58,6 +60,25 @@ protected:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    // The source tree's content folder with every bundle packed and loaded as the game ships them;
+    // empty (with a failure) when KESTOVA_SOURCE_DIR is not set or a bundle does not load.
+    std::filesystem::path LoadShippedContent() {
+        const char* source = std::getenv("KESTOVA_SOURCE_DIR");
+        EXPECT_TRUE(source);
+        if (!source) return {};
+        const auto content = std::filesystem::path(source) / "content";
+        LoaderHelper::Get().SetResourceFolder(content);
+        auto manifest = engine::PackBundleFolders(content / "bundles", shippedBundleFolder());
+        EXPECT_TRUE(manifest);
+        if (!manifest) return {};
+        for (const auto& entry : *manifest) {
+            const bool loaded =
+                engine::AssetBundles::Instance().LoadFromFile(shippedBundleFolder() / "Android" / entry.name);
+            EXPECT_TRUE(loaded) << entry.name;
+            if (!loaded) return {};
+        }
+        return content;
     }
     std::filesystem::path dataFolder() const { return data_.path(); }
     std::filesystem::path shippedFolder() const { return shipped_.path(); }

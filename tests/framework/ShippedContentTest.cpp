@@ -23,16 +23,8 @@ protected:
     void SetUp() override {
         AssetTest::SetUp();
         PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
-        const char* source = std::getenv("KESTOVA_SOURCE_DIR");
-        ASSERT_TRUE(source);
-        content = std::filesystem::path(source) / "content";
-        LoaderHelper::Get().SetResourceFolder(content);
-        auto manifest = engine::PackBundleFolders(content / "bundles", shippedBundleFolder());
-        ASSERT_TRUE(manifest);
-        for (const auto& entry : *manifest)
-            ASSERT_TRUE(
-                engine::AssetBundles::Instance().LoadFromFile(shippedBundleFolder() / "Android" / entry.name))
-                << entry.name;
+        content = LoadShippedContent();
+        ASSERT_FALSE(content.empty());
     }
     std::filesystem::path content;
 };

@@ -1,0 +1,94 @@
+#include "economy/ContinueWinRunningHelper.h"
+
+#include <algorithm>
+
+#include "economy/CurrentLevel.h"
+#include "economy/EventCalendar.h"
+#include "economy/EventGroups.h"
+#include "framework/GameDataHelper.h"
+#include "framework/MySceneManager.h"
+#include "framework/SaleConfigs.h"
+#include "framework/SceneEffects.h"
+#include "framework/backend/ServerHelper.h"
+#include "economy/EventScenes.h"
+
+namespace kestova::ContinueWinRunningHelper {
+
+namespace {
+
+std::shared_ptr<BehaveConfig> Config() { return EventGroups::Behave(); }
+
+EventCalendar Calendar() {
+    auto config = Config();
+    // An empty start date reads as the first cycle's date from then on.
+    if (config->ContinueWinStartTime.empty()) config->ContinueWinStartTime = kDefaultStart;
+    return EventCalendar(config->ContinueWinStartTime, config->ContinueWinDuration, config->ContinueWinInterval);
+}
+
+Json Value(const char* key, Json fallback) { return EventGroups::Value(GetId(), key, std::move(fallback)); }
+void Write(const char* key, Json value) { EventGroups::Write(GetId(), key, std::move(value)); }
+
+}  // namespace
+
+std::optional<engine::DateTime> GetStartDateTime() { return Calendar().CycleStart(ServerHelper::Now()); }
+
+engine::TimeSpan TimeSpan() { return Calendar().TimeLeft(ServerHelper::Now()); }
+
+std::string GetId() { return Calendar().GroupName(kGroupPrefix, ServerHelper::Now()); }
+
+bool IsRunningWithLogic() { return SavedValue::ToBool(Value("_Showing", false)); }
+
+bool IsRunning() { return IsRunningWithLogic() && TimeSpan().ticks > 0; }
+
+int GetWinNumber() {
+    const int rungs = int(Config()->ContinueWinBoosters.size());
+    return std::clamp(SavedValue::ToInt(Value("_Number", 0)), 0, rungs);
+}
+
+void SetWinNumber(int number) {
+    Write("_Number", number);
+    GameDataHelper::Get().Save();
+}
+
+void SetStart(bool isStart) {
+    Write("_isStart", isStart);
+    GameDataHelper::Get().Save();
+}
+
+void UpdateWinNumber() {
+    if (!SavedValue::ToBool(Value("_isStart", false))) return;
+    SetStart(false);
+    SetWinNumber(0);
+}
+
+bool Open() {
+    auto config = Config();
+    if (KestovaHelper2::GetLastPlayLevel() < config->ContinueWinOpenLevel || !config->IsContinueWinEnable) return false;
+    if (TimeSpan().ticks <= 0 || IsRunningWithLogic()) return false;
+    Write("_Showing", true);
+    Write("_Number", 0);
+    GameDataHelper::Get().Save();
+    return MySceneManager::GetDefault().Popup<ContinueWinScene>(kScene, &SceneEffects::ScaleFadeInEffect,
+                                                          &SceneEffects::ScaleFadeOutEffect) != nullptr;
+}
+
+const InnerBoosterFields* CurrentRung() {
+    const auto& rungs = Config()->ContinueWinBoosters;
+    const int at = GetWinNumber() - 1;
+    return at >= 0 && at < int(rungs.size()) ? &rungs[size_t(at)] : nullptr;
+}
+
+std::vector<std::string> LevelStart(const std::string& levelType) {
+    std::vector<std::string> pieces;
+    if (levelType == "Normals" && IsRunning())
+        if (const InnerBoosterFields* rung = CurrentRung()) pieces = rung->boosters;
+    SetStart(true);
+    return pieces;
+}
+
+void LevelEnd(bool played, bool won) {
+    SetStart(false);
+    if (played) SetWinNumber(won ? GetWinNumber() + 1 : 0);
+}
+
+}  // namespace kestova::ContinueWinRunningHelper

@@ -1,0 +1,107 @@
+// The heads-up buttons of the timed events, the room card, the coming-soon button and the offline mark.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "framework/DelayBehaviour.h"
+#include "framework/MetaConfigs.h"
+#include "framework/SingletonClass.h"
+
+namespace kestova {
+
+class BaseScene;
+
+// What the buttons read of the events and rooms; the events fill it. An empty hook shows nothing.
+class EventButtonHooks : public SingletonClass<EventButtonHooks> {
+public:
+    struct Event {
+        std::function<bool()> isRunning;
+        std::function<engine::TimeSpan()> timeSpan;
+        // Opens the event's screen; null when it could not.
+        std::function<BaseScene*()> open;
+    };
+    Event continueWin;
+    Event passLevelReward;
+    Event activityCollect;
+    std::function<void()> updateWinNumber;
+    std::function<int()> winNumber;
+    // The icon of the ladder's rung at that index; empty when there is none.
+    std::function<std::string(int)> rungIcon;
+    std::function<std::string()> collectProgress;
+
+    // The build event, filled by its own code.
+    std::function<bool()> buildIsShowing;
+    std::function<bool()> buildIsRunning;
+    std::function<engine::TimeSpan()> buildRemain;
+    std::function<void()> buildShowExchange;
+    std::function<bool()> buildHasExchange;
+
+    // The server clock: whether it is connected, and its change after each synchronisation.
+    std::function<bool()> isServerConnected;
+    std::function<engine::Subscription(std::function<void()>)> subscribeServerChanged;
+
+    // The rooms, filled by the decoration code.
+    std::function<bool(const std::string& roomId)> isRoomAvailable;
+    std::function<void(const RoomConfig& room, engine::Vec3 position)> joinToRoom;
+};
+
+// The win streak, pass-level reward and collect event buttons of the heads-up display.
+class ActivityBehaveUI : public engine::Component {
+public:
+    void UpdateUI();
+
+protected:
+    void Awake() override;
+
+private:
+    void UpdateContinueWin();
+    void UpdatePassLevelReward();
+    void UpdateActivityCollect();
+};
+
+// The build event's button with its countdown and its affordable-item mark.
+class BuildActivityUI : public DelayBehaviour {
+public:
+    void UpdateUI();
+
+protected:
+    void Awake() override;
+};
+
+// A button that only announces a feature to come.
+class ComingsoonUI : public engine::Component {
+protected:
+    void Awake() override;
+};
+
+// Shown while the server clock is not connected, from the first synchronisation on.
+class ConnectServerUI : public engine::Component {
+protected:
+    void Awake() override;
+
+private:
+    engine::Subscription changed_;
+};
+
+// A room's card on the town map.
+class RoomThumUI : public engine::Component {
+public:
+    std::string room_id;
+    void OnStart(const RoomConfig& roomConfig);
+};
+
+// The badge's pop-in: from nothing, after a second, to 1.1 and back to 1.
+void PopInBadge(engine::Transform& badge);
+
+KESTOVA_REGISTER_COMPONENT(ActivityBehaveUI);
+KESTOVA_REGISTER_COMPONENT(BuildActivityUI);
+KESTOVA_REGISTER_COMPONENT(ComingsoonUI);
+KESTOVA_REGISTER_COMPONENT(ConnectServerUI);
+KESTOVA_REGISTER_COMPONENT(RoomThumUI, Field("room_id", &RoomThumUI::room_id));
+
+}  // namespace kestova
