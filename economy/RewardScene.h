@@ -7,15 +7,17 @@
 #include "engine/core/ComponentRegistry.h"
 #include "framework/BaseScene.h"
 #include "framework/EconomyConfigs.h"
+#include "ui/PopupStarts.h"
 
 namespace kestova {
 
-class RewardScene : public BaseScene {
+class RewardScene : public BaseScene, public IRewardSceneStart {
 public:
     static constexpr float kStep = 0.2f;
 
     void OnStart(const std::string& titleContent, const std::string& reward_button_content,
-                 const BoosterPackageConfig& package, std::function<void()> action);
+                 const BoosterPackageConfig& package, std::function<void()> action) override;
+    void SetRecordWithGrant(std::function<void()> record) override { record_ = std::move(record); }
     // The collect button takes taps once the sequence has ended.
     bool ready() const { return ready_; }
 
@@ -27,6 +29,7 @@ private:
 
     BoosterPackageConfig package_;
     std::function<void()> action_;
+    std::function<void()> record_;
     bool ready_ = false;
     bool collected_ = false;
 };

@@ -15,6 +15,8 @@ public:
     virtual ~IRewardSceneStart() = default;
     virtual void OnStart(const std::string& titleContent, const std::string& reward_button_content,
                          const BoosterPackageConfig& package, std::function<void()> action) = 0;
+    // Runs on collecting, right before the grant is saved.
+    virtual void SetRecordWithGrant(std::function<void()> record) { (void)record; }
 };
 
 // "Scenes/ShareScene.prefab": shares a screenshot with a title and a subject.
