@@ -108,6 +108,13 @@ engine::Routine LobbyScene::Opening() {
     engine::ui::ScrollRect* scroll = nullptr;
     TransformExtension::FindType(transform(), kRooms, scroll);
     if (scroll) {
+        if (strip && !scroll->content)
+            if (auto* rect = strip->gameObject().GetComponent<engine::ui::RectTransform>())
+                scroll->content = engine::Handle<engine::ui::RectTransform>(rect);
+        if (!scroll->viewport)
+            if (auto* v = scroll->transform().Find("Viewport"))
+                if (auto* rect = v->gameObject().GetComponent<engine::ui::RectTransform>())
+                    scroll->viewport = engine::Handle<engine::ui::RectTransform>(rect);
         engine::Handle<engine::ui::ScrollRect> h(scroll);
         scroll->onValueChanged().AddListener(*this, [h](engine::Vec2 p) {
             if (!h) return;

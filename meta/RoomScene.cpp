@@ -133,6 +133,11 @@ void RoomScene::OnStart() {
     auto detail = KestovaHelper2::GetRoomAsset<engine::TemplateAsset>(kRoomDetail);
     auto tree = detail ? detail->GetTemplate() : nullptr;
     if (tree) {
+        // The template names the viewport by its child's name.
+        if (!scroll->viewport)
+            if (auto* v = scroll->transform().Find("Viewport"))
+                if (auto* rect = v->gameObject().GetComponent<engine::ui::RectTransform>())
+                    scroll->viewport = engine::Handle<engine::ui::RectTransform>(rect);
         engine::Transform* viewport = scroll->viewport ? &scroll->viewport->transform() : &scroll->transform();
         engine::GameObject& room = engine::Instantiate(world(), *tree, viewport);
         room.SetName("RoomDetail(Clone)");
