@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/MemoryStringExtensions.h"
 #include "meta/DecorationHelper.h"
@@ -17,7 +18,9 @@ void MetaSeams::StartLevelPopup(BaseScene& popup, const std::string& prefab, int
 
 void MetaSeams::StartRoomCard(engine::GameObject& card, const RoomConfig& room) {
     if (auto& f = Get().startRoomCard) return f(card, room);
-    // Until the card widget lands: a tap enters an open room, a closed one says so.
+    // Until the card widget lands: the card names its room; a tap enters it when open, else says so.
+    if (auto* name = card.transform().Find("name"))
+        if (auto* text = name->gameObject().GetComponent<engine::ui::Text>()) text->SetText(room.GetLocalizationName());
     auto* button = card.GetComponentInChildren<engine::ui::Button>(true);
     if (!button) return;
     const std::string id = room.id;

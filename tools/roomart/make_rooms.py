@@ -7,7 +7,10 @@ are packed one bundle per folder and never indexed together) and content/bundles
 content/bundles/lobby.assetbundle/ (the screens). Run it again after changing it; never edit its output.
 """
 import json
+import math
 import os
+import struct
+import wave
 
 from PIL import Image, ImageDraw
 
@@ -29,9 +32,9 @@ ROOM_W, ROOM_H = 2400, 1080
 # ---- templates
 
 def node(name, pos=(0, 0), size=(0, 0), stretch=False, components=(), children=(), active=True, tag="",
-         anchor=(0.5, 0.5)):
+         anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
     rect = {"anchorMin": [0, 0] if stretch else list(anchor), "anchorMax": [1, 1] if stretch else list(anchor),
-            "pivot": [0.5, 0.5], "anchoredPosition": list(pos), "sizeDelta": list(size)}
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
     return {"name": name, "active": active, "layer": 0, "tag": tag,
             "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
             "rect": rect, "components": list(components), "children": list(children)}
@@ -241,7 +244,10 @@ def room_bundle(room, bundle):
     rid = room["id"]
     root = os.path.join(ROOMS, bundle)
     art = rid + "/"
-    draw_background(os.path.join(root, "details", "background.png"), room["wall"], room["floor"], room["accent"])
+    # The level screen reads "details/background.png" from the room's bundles; the room itself draws its own
+    # copy, named after the room, since sprites are shared by name across the loaded bundles.
+    for picture in ("details/background.png", art + "backdrop.png"):
+        draw_background(os.path.join(root, picture), room["wall"], room["floor"], room["accent"])
     draw_anchor(os.path.join(root, art + "anchor.png"))
     draw_dot(os.path.join(root, art + "dot.png"), 8)
     draw_segment(os.path.join(root, art + "segment.png"))
@@ -261,15 +267,15 @@ def room_bundle(room, bundle):
                            "Style": "", "Number": 0})
         configs.append({"Id": pid, "Name": "%s_%s" % (rid, name), "Booster": "booster_coins", "Number": price,
                         "Group": 1 if not prepose else 2, "Prepose": prepose, "Themes": themes})
-        children.append(placement(pid, pos, art))
+        children.append(placement(pid, (pos[0] * 0.8, pos[1]), art))
     if room["condition"]:
         kind, prepose, pos = room["condition"]
         sprite = art + "sprites/decor_%s.png" % kind
         draw_thing(os.path.join(root, sprite), kind, room["colors"][2])
-        children.append(node("decor_" + kind, pos, (300, 160), components=[
+        children.append(node("decor_" + kind, (pos[0] * 0.8, pos[1]), (300, 160), components=[
             image(sprite=sprite), comp("ConditionSprite", Prepose=prepose)]))
     # The room's own background first, so every placement draws over it.
-    backdrop = node("backdrop", stretch=True, components=[image(sprite="details/background.png")])
+    backdrop = node("backdrop", stretch=True, components=[image(sprite=art + "backdrop.png")])
     detail = node("RoomDetail", (0, 0), (ROOM_W, ROOM_H), components=[comp("RoomSprite")],
                   children=[backdrop] + children)
     write_json(os.path.join(root, "RoomDetail.prefab"), detail)
@@ -286,11 +292,11 @@ def look(name, sprite, selectable):
 
 def placement(pid, pos, art):
     # The icon sits up and to the left of its spot; the dotted line leads from it down to the spot.
-    icon = node("icon", (-150, 150), (96, 96), components=[image(sprite=art + "anchor.png", raycast=True),
+    icon = node("icon", (-110, 130), (96, 96), components=[image(sprite=art + "anchor.png", raycast=True),
                                                          comp("ContextMenuAnchor")])
     line = node("line", (0, 0), (10, 10), components=[comp("ContextMenuLine", Dot=art + "dot.png",
                                                              Segment=art + "segment.png", Size=1.0,
-                                                             Points=[[-150, 150], [-60, 60], [0, 0]])])
+                                                             Points=[[-110, 130], [-50, 50], [0, 0]])])
     return node(str(pid), pos, (220, 220), tag="Material", components=[comp("SelectAniamtion")],
                 children=[line, icon])
 
@@ -327,7 +333,7 @@ def room_scene():
         node("RightTop", (700, 470), (500, 100), children=[
             node("ProgressBar", (-60, 0), (360, 70), components=[image([0.3, 0.2, 0.15, 0.8], raycast=True),
                                                                 comp("Button")], children=[
-                node("Image", (0, 0), (340, 50), components=[image(GREEN, type=3, fillMethod=0, fillAmount=0)],
+                node("Image", (0, 0), (340, 50), components=[image(GREEN, type=2, fillMethod=0, fillAmount=0)],
                      children=[label("Text", "0%", (0, 0), (340, 50), 36, WHITE)]),
                 node("pointer", (0, -60), (10, 10))]),
             button("setting_btn", (190, 0), (90, 90), BLUE, "S", 40)]),
@@ -385,9 +391,12 @@ def menu_item():
 
 
 def lobby_scene():
-    slots = [node("room_%d" % n, (-2400 + 660 * n, 0), (440, 560), children=[
+    # Slot centres follow the strip's width table: 600 then 640 a slot, then 1600 and 800 a slot.
+    def slot_x(n):
+        return 280 + 640 * (n - 1) if n <= 6 else 280 + 640 * 5 + 1600 + 800 * (n - 7)
+    slots = [node("room_%d" % n, (slot_x(n), 0), (440, 560), anchor=(0, 0.5), children=[
         node("placeholder", (0, 0), (440, 560), components=[image([0.8, 0.8, 0.85, 0.5])])]) for n in range(1, 13)]
-    content = node("Content", (0, 0), (1240, 700), children=slots, anchor=(0, 0.5))
+    content = node("Content", (0, 0), (1240, 700), children=slots, anchor=(0, 0.5), pivot=(0, 0.5))
     rooms = node("Rooms", stretch=True, components=[
         comp("ScrollRect", horizontal=True, vertical=False, movementType=2)],
         children=[node("Viewport", stretch=True, children=[content])])
@@ -408,7 +417,62 @@ def lobby_scene():
             "children": [background, front]}
 
 
+def tone(path, notes, rate=22050):
+    frames = bytearray()
+    for freq, seconds in notes:
+        n = int(rate * seconds)
+        for i in range(n):
+            env = min(1.0, i / (rate * 0.005)) * (1 - i / n) ** 2
+            frames += struct.pack("<h", int(9000 * env * math.sin(2 * math.pi * freq * i / rate)))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(frames))
+
+
+# Named as the game asks for them; the sound player reads the content, not the name.
+SOUNDS = {
+    "build_view.wav": [(520, 0.06), (780, 0.08)],
+    "build_select.wav": [(900, 0.05)],
+    "build_confirm.wav": [(660, 0.06), (990, 0.1)],
+    "build_room_completed_effect.mp3": [(523, 0.1), (659, 0.1), (784, 0.1), (1047, 0.25)],
+    "level_target_end.wav": [(784, 0.08), (1047, 0.16)],
+}
+
+
+def effects():
+    """The meta screens' effects: a rocking hammer, falling confetti and a building sparkle."""
+    folder = os.path.join(BUNDLES, "meta")
+    img = Image.new("RGBA", (120, 120), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle([52, 40, 66, 115], fill=(140, 90, 50, 255))
+    d.rounded_rectangle([20, 10, 100, 48], 8, fill=(120, 120, 135, 255), outline=(70, 70, 80, 255), width=4)
+    save(img, os.path.join(folder, "Sprites", "effect_hammer.png"))
+    img = Image.new("RGBA", (600, 400), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    colors = [(240, 90, 90, 255), (250, 200, 60, 255), (90, 180, 240, 255), (120, 210, 120, 255)]
+    for i in range(60):
+        x, y = (i * 97) % 580, (i * 53) % 380
+        d.rectangle([x, y, x + 14, y + 8], fill=colors[i % 4])
+    save(img, os.path.join(folder, "Sprites", "effect_confetti.png"))
+    img = Image.new("RGBA", (200, 200), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for r, a in ((95, 60), (60, 120), (30, 220)):
+        d.ellipse([100 - r, 100 - r, 100 + r, 100 + r], fill=(255, 240, 170, a))
+    save(img, os.path.join(folder, "Sprites", "effect_sparkle.png"))
+    write_json(os.path.join(folder, "effect_chuizi.prefab"), node("effect_chuizi", (0, 0), (120, 120), components=[
+        image(sprite="Sprites/effect_hammer.png")]))
+    write_json(os.path.join(folder, "fx_ssfl.prefab"), node("fx_ssfl", (0, 0), (1920, 1080), components=[
+        image(sprite="Sprites/effect_confetti.png")]))
+    write_json(os.path.join(folder, "fx_jianzao_tx.prefab"), node("fx_jianzao_tx", (0, 0), (300, 300), components=[
+        image(sprite="Sprites/effect_sparkle.png")]))
+
+
 def main():
+    for name, notes in SOUNDS.items():
+        tone(os.path.join(CONTENT, name), notes)
+    effects()
     names = {}
     for room, bundle, thumb in ((COFFEE_SHOP, "coffee_shop.assetbundle", [0.75, 0.5, 0.3]),
                                 (FLOWER_SHOP, "flower_shop.assetbundle", [0.85, 0.45, 0.6]),
