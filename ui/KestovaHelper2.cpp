@@ -318,8 +318,10 @@ void ShowRewardScene(const std::string& titleContent, const std::string& reward_
     open.AppendCallback([key, gift, titleContent, reward_button_content, package, action, record] {
         DeleteInputBusy(key);
         if (engine::GameObject* g = gift.get()) g->world().Destroy(*g, 0.5f);
-        BaseScene* scene = MySceneManager::GetDefault().Popup<BaseScene>(
-            kRewardScene, &SceneEffects::ColorFadeInEffect, &SceneEffects::ScaleFadeOutEffect);
+        auto& opener = PopupOpeners::Get().rewardScene;
+        BaseScene* scene = opener ? opener()
+                                  : MySceneManager::GetDefault().Popup<BaseScene>(
+                                        kRewardScene, &SceneEffects::ColorFadeInEffect, &SceneEffects::ScaleFadeOutEffect);
         if (scene == nullptr) return;
         if (auto* start = scene->gameObject().GetComponentInChildren<IRewardSceneStart>(true)) {
             start->SetRecordWithGrant(record);

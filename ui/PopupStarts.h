@@ -6,8 +6,18 @@
 #include <string>
 
 #include "framework/EconomyConfigs.h"
+#include "framework/SingletonClass.h"
 
 namespace kestova {
+
+class BaseScene;
+
+// Opens a popup's template with the popup's own screen class, which another folder owns; empty opens it
+// with a plain screen.
+class PopupOpeners : public SingletonClass<PopupOpeners> {
+public:
+    std::function<BaseScene*()> rewardScene;
+};
 
 // "Scenes/RewardScene.prefab": shows a package of boosters with a title and a collect button.
 class IRewardSceneStart {

@@ -7,12 +7,13 @@ are packed one bundle per folder and never indexed together) and content/bundles
 content/bundles/lobby.assetbundle/ (the screens). Run it again after changing it; never edit its output.
 """
 import json
-import math
 import os
-import struct
-import wave
+import sys
 
 from PIL import Image, ImageDraw
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "uiart"))
+from make_ui_art import tone  # noqa: E402  the interface sounds' tone maker
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.join(HERE, "..", "..", "content")
@@ -415,20 +416,6 @@ def lobby_scene():
             "components": [comp("LobbyScene", UICanvas={"path": "FrontCanvas", "type": "UICanvas"},
                                 BackgroundCanvasUI={"path": "BackgroundCanvas", "type": "BackgroundCanvas"})],
             "children": [background, front]}
-
-
-def tone(path, notes, rate=22050):
-    frames = bytearray()
-    for freq, seconds in notes:
-        n = int(rate * seconds)
-        for i in range(n):
-            env = min(1.0, i / (rate * 0.005)) * (1 - i / n) ** 2
-            frames += struct.pack("<h", int(9000 * env * math.sin(2 * math.pi * freq * i / rate)))
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(bytes(frames))
 
 
 # Named as the game asks for them; the sound player reads the content, not the name.
