@@ -1,4 +1,5 @@
-// Fixture over the shipped content: the toolkit, the rooms, the screens, the economy's popups and settings.
+// Fixture over the shipped content: the toolkit, the rooms, the screens, the economy's popups and settings,
+// drawn offscreen when asked.
 #pragma once
 
 #include <cstdlib>
@@ -12,6 +13,9 @@
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/BundlePacker.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlBackend.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/EventSystem.h"
 #include "economy/EconomyWiring.h"
@@ -40,9 +44,19 @@ protected:
         store_ = store.get();
         PlayerPrefsHelper::SetStore(std::move(store));
         hw = std::make_unique<HeadlessWorld>();
+        if (DrawsOffscreen()) {
+            engine::SdlBackendOptions options;
+            options.size = {960, 540};
+            options.offscreen = true;
+            auto backend = engine::SdlBackend::Create(options);
+            ASSERT_NE(backend, nullptr);
+            render = std::make_unique<engine::RenderSystem>(hw->world(), std::move(backend));
+            input = std::make_unique<engine::InputSystem>(hw->world());
+        }
         tweens = std::make_unique<engine::TweenRunner>(hw->world());
         auto& es = hw->Create("EventSystem");
-        es.AddComponent<engine::ui::UiSystem>();
+        auto& ui = es.AddComponent<engine::ui::UiSystem>();
+        if (render) ui.AttachRenderSystem(*render);
         es.AddComponent<engine::ui::EventSystem>();
         content = std::filesystem::path(std::getenv("KESTOVA_SOURCE_DIR")) / "content";
         ASSERT_TRUE(SetUpToolkit(hw->world(), content));
@@ -52,6 +66,8 @@ protected:
     }
     void TearDown() override {
         tweens.reset();
+        input.reset();
+        render.reset();
         hw.reset();
         RoomScene::ResetForTests();
         // The toolkit's resolver and template source go with the singletons below.
@@ -60,6 +76,8 @@ protected:
         SingletonRegistry::ResetAll();
         engine::AssetBundles::ResetForTests();
     }
+    // A 960 x 540 picture drawn without a display.
+    virtual bool DrawsOffscreen() const { return false; }
     void LoadFolder(const std::string& folder) {
         auto entries = engine::CollectBundleEntries(content / "bundles" / folder);
         ASSERT_TRUE(entries) << folder;
@@ -74,6 +92,8 @@ protected:
 
     std::filesystem::path content;
     std::unique_ptr<HeadlessWorld> hw;
+    std::unique_ptr<engine::RenderSystem> render;
+    std::unique_ptr<engine::InputSystem> input;
     std::unique_ptr<engine::TweenRunner> tweens;
     MemoryKeyValueStore* store_ = nullptr;
 };
