@@ -19,6 +19,7 @@
 #include "framework/TransformExtension.h"
 #include "board/model/ParticleSystemHelper.h"
 #include "meta/DecorationHelper.h"
+#include "meta/MetaContent.h"
 #include "meta/MetaSeams.h"
 #include "meta/MyStoryHelper.h"
 #include "meta/Navigation.h"
@@ -84,10 +85,16 @@ engine::Routine LobbyScene::Opening() {
         engine::Transform* slot = strip ? strip->Find("room_" + std::to_string(shown_ + 1)) : nullptr;
         if (!slot || !room.IsthumbnailDownload()) break;
         TransformExtension::DestroyChild(*slot);
-        if (!LoaderHelper::IsBundleLoaded(room.thumbnail)) {
-            bool loaded = false;
-            LoaderHelper::Get().LoadBundles(world(), {room.thumbnail}, [&loaded] { loaded = true; });
-            co_await engine::WaitUntil{[&loaded] { return loaded; }};
+        if (!LoaderHelper::IsBundleLoaded(room.thumbnail) && !ReloadContentBundle(room.thumbnail)) {
+            auto loaded = std::make_shared<bool>(false);
+            LoaderHelper::Get().LoadBundles(world(), {room.thumbnail}, [loaded] { *loaded = true; });
+            // A bundle that never loads ends the strip rather than holding the screen's input for ever.
+            const double until = world().time().unscaledTime + kThumbnailWait;
+            co_await engine::WaitUntil{[this, loaded, until] { return *loaded || world().time().unscaledTime > until; }};
+            if (!*loaded) {
+                engine::LogError("Thumbnail bundle \"" + room.thumbnail + "\" did not load; the town map ends before it");
+                break;
+            }
         }
         thumbnails_.push_back(room.thumbnail);
         const char* name = DecorationHelper::IsRoomAvailable(room.id)

@@ -15,6 +15,8 @@ public:
     static constexpr const char* kStrip = "BackgroundCanvas/Background/Wheel/Rooms/Viewport/Content";
     static constexpr const char* kRooms = "BackgroundCanvas/Background/Wheel/Rooms";
     static constexpr const char* kBack = "FrontCanvas/Background/Panel/LeftBottom/back_btn";
+    // Seconds a thumbnail bundle may take to load.
+    static constexpr double kThumbnailWait = 10;
 
     std::vector<std::string> GetPrefabs() const override { return {kBack}; }
     // Two sections of six slots: start 600 then 640 a slot, start 1600 then 800 a slot.

@@ -7,6 +7,7 @@
 #include "engine/assets/BundlePacker.h"
 #include "engine/core/Log.h"
 #include "framework/LoaderHelper.h"
+#include "framework/SingletonClass.h"
 // Every component the shipped meta templates name registers through its header.
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
@@ -44,7 +45,27 @@ bool LoadFolder(const std::filesystem::path& folder, const std::string& bundle) 
 
 }  // namespace
 
+namespace {
+
+struct ContentFolder : SingletonClass<ContentFolder> {
+    std::filesystem::path dir;
+};
+
+}  // namespace
+
+bool ReloadContentBundle(const std::string& bundle) {
+    if (LoaderHelper::IsBundleLoaded(bundle)) return true;
+    const auto& dir = ContentFolder::Get().dir;
+    if (dir.empty()) return false;
+    std::error_code ec;
+    for (const auto& folder : {dir / "rooms" / bundle, dir / "bundles" / bundle})
+        if (std::filesystem::is_directory(folder, ec)) return LoadFolder(folder, bundle);
+    if (bundle == "meta.assetbundle") return LoadFolder(dir / "bundles" / "meta", bundle);
+    return false;
+}
+
 bool LoadRoomContent(const std::filesystem::path& contentDir) {
+    ContentFolder::Get().dir = contentDir;
     bool ok = true;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(contentDir / "rooms", ec))

@@ -4,6 +4,7 @@
 #include "framework/MySceneManager.h"
 #include "meta/DecorationHelper.h"
 #include "meta/LobbyScene.h"
+#include "meta/MetaContent.h"
 #include "meta/RoomScene.h"
 
 namespace kestova::KestovaHelper {
@@ -25,6 +26,9 @@ RoomScene* JoinToRoom(const RoomConfig& room, std::function<void()> done, engine
 }
 
 LobbyScene* JoinToLobby(std::function<void()> done) {
+    // Until the transition loads them: the town map's bundles, which it unloads when it closes.
+    ReloadContentBundle("lobby.assetbundle");
+    ReloadContentBundle("lobby_plotes.assetbundle");
     auto* scene = MySceneManager::GetDefault().Navigation<LobbyScene>(kLobbyScene);
     if (!scene) {
         engine::LogError(std::string("The town map template \"") + kLobbyScene + "\" is missing");
