@@ -47,7 +47,7 @@ void AddRoomBench(engine::World& world) {
         int64_t number;
         float x;
     };
-    for (const Entry& e : {Entry{"+500 coins", "booster_coins", 500, -170}, Entry{"+50 money", "booster_money", 50, 170}}) {
+    for (const Entry& e : {Entry{"+500 coins", "booster_coins", 500, 20}, Entry{"+50 money", "booster_money", 50, 360}}) {
         engine::GameObject& go = world.CreateObject(e.label, &bench.transform());
         auto& rect = go.AddComponent<engine::ui::RectTransform>();
         rect.SetAnchoredPosition({e.x, 470});
@@ -100,6 +100,8 @@ int RunRoomWindow(const AppOptions& options) {
         return 2;
     }
     StandInApp::SetStartHook([&world, room] {
+        // What the title screen's play button will do first.
+        ExtraHelper::RoomObjectChanged();
         DecorationHelper::SetLastPlayRoomId(room);
         KestovaHelper::JoinToRoom(nullptr);
         AddRoomBench(world);

@@ -22,6 +22,8 @@
 #include "meta/MaterialSprite.h"
 #include "meta/RoomScene.h"
 #include "ui/BackgroundCanvas.h"
+#include "ui/BoosterCounters.h"
+#include "ui/CountdownText.h"
 #include "ui/UICanvas.h"
 
 namespace kestova {

@@ -323,14 +323,14 @@ def plot_bundle(bundle):
 
 def room_scene():
     hud = [
-        node("LeftTop", (-760, 470), (400, 100), children=[
-            button("Life", (-130, 0), (120, 90), [0.9, 0.35, 0.4, 1], "5", 40),
-            button("Money", (0, 0), (120, 90), [0.35, 0.75, 0.4, 1], "$", 40),
-            button("Coins", (130, 0), (120, 90), GOLD, "c", 40)]),
-        node("LeftTop_Static", (-760, 470), (400, 100), children=[
-            node("Life", (-130, 0), (10, 10), children=[node("icon", (0, 0), (10, 10))]),
-            node("Money", (0, 0), (10, 10), children=[node("icon", (0, 0), (10, 10))]),
-            node("Coins", (130, 0), (10, 10), children=[node("icon", (0, 0), (10, 10))])]),
+        node("LeftTop", (-620, 470), (660, 100), children=[
+            counter("Life", -220, [0.9, 0.35, 0.4, 1], comp("DynamicLifeUI")),
+            counter("Money", 0, [0.35, 0.75, 0.4, 1], comp("DynamicBoosterUI", booster="booster_money")),
+            counter("Coins", 220, GOLD, comp("DynamicBoosterUI", booster="booster_coins"))]),
+        node("LeftTop_Static", (-620, 470), (660, 100), children=[
+            node("Life", (-220, 0), (10, 10), children=[node("icon", (-70, 0), (10, 10))]),
+            node("Money", (0, 0), (10, 10), children=[node("icon", (-70, 0), (10, 10))]),
+            node("Coins", (220, 0), (10, 10), children=[node("icon", (-70, 0), (10, 10))])]),
         node("RightTop", (700, 470), (500, 100), children=[
             node("ProgressBar", (-60, 0), (360, 70), components=[image([0.3, 0.2, 0.15, 0.8], raycast=True),
                                                                 comp("Button")], children=[
@@ -368,6 +368,14 @@ def room_scene():
                                 BackgroundCanvasUI={"path": "BackgroundCanvas", "type": "BackgroundCanvas"})],
             "children": [background, front]}
     return root
+
+
+def counter(name, x, color, widget):
+    """A heads-up counter: the widget fills "icon" and "bg_number/count" from the inventory."""
+    return node(name, (x, 0), (200, 80), components=[image([0, 0, 0, 0.35], raycast=True), comp("Button"), widget],
+                children=[node("icon", (-70, 0), (70, 70), components=[image(color)]),
+                          node("bg_number", (25, 0), (130, 70), children=[
+                              node("count", (0, 0), (130, 70), components=[text("", 40, WHITE), comp("CountdownText")])])])
 
 
 def context_menu():
