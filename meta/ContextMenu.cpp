@@ -276,7 +276,7 @@ void ContextMenu::EscHandler() {
 void ContextMenu::Save() {
     Play(world(), "build_confirm.wav");
     if (auto* selected = ContextMenuItem::SelectedItem()) {
-        GameDataHelper::Get().SetGroup2Value("theme", Room(), _placement, selected->Config.Id);
+        DecorationHelper::SetTheme(Room(), _placement, selected->Config.Id);
         // The chosen look reaches the disk now, not with some later save.
         GameDataHelper::Get().Save();
         kestova::Notify(_placement);
@@ -321,7 +321,7 @@ void ContextMenu::Unlock() {
         if (!self) return;
         if (auto* s = self->roomScene.get()) s->DeleteGraphicRaycaster(block);
         auto& data = GameDataHelper::Get();
-        data.SetGroup2Value("theme", room, placement, defaultId);
+        DecorationHelper::SetTheme(room, placement, defaultId);
         ContextMenuAnchor::ToggleIcon(placement, false);
         ContextMenuAnchor::ToggleLine(placement, false);
         if (auto materials = DecorationHelper::Materials()) {

@@ -169,6 +169,21 @@ std::string DecorationHelper::SavedTheme(const std::string& roomId, const std::s
     return SavedValue::ToText(Data().GetGroup2Value("theme", roomId, placement, Json())).value_or("");
 }
 
+void DecorationHelper::SetTheme(const std::string& roomId, const std::string& placement, const std::string& themeId) {
+    Json& root = Data().jsonValue;
+    if (!root.contains("theme") || !root["theme"].is_object()) {
+        if (root.contains("theme")) engine::LogError("Saved game: \"theme\" was not a group; it starts again empty");
+        root["theme"] = Json::object();
+    }
+    Json& rooms = root["theme"];
+    if (!rooms.contains(roomId) || !rooms[roomId].is_object()) {
+        if (rooms.contains(roomId))
+            engine::LogError("Saved game: the themes of \"" + roomId + "\" were not a group; they start again empty");
+        rooms[roomId] = Json::object();
+    }
+    rooms[roomId][placement] = themeId;
+}
+
 void DecorationHelper::GetProgress(const std::string& roomId, float& progress, float& total) {
     progress = 0;
     total = 0;
@@ -325,7 +340,7 @@ void ExtraHelper::RoomObjectChanged() {
                 const size_t hash = targets.find('#', from);
                 const std::string target =
                     targets.substr(from, hash == std::string::npos ? std::string::npos : hash - from);
-                data.SetGroup2Value("theme", room, target, source);
+                DecorationHelper::SetTheme(room, target, source);
                 if (hash == std::string::npos) break;
                 from = hash + 1;
             }

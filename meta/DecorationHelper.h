@@ -46,6 +46,9 @@ public:
     static std::shared_ptr<MaterialsConfig> Materials();
     // The themed placements of a room: the keys of "theme"/room when that is an object.
     static std::vector<std::string> ThemedPlacements(const std::string& roomId);
+    // Writes "theme"/room/placement; a "theme" group or room entry that is not an object holds no themes
+    // and is replaced by one (logged), so a paid unlock always reaches the saved game.
+    static void SetTheme(const std::string& roomId, const std::string& placement, const std::string& themeId);
     // "theme"/room/placement as text; "" when absent or of another type.
     static std::string SavedTheme(const std::string& roomId, const std::string& placement);
 };

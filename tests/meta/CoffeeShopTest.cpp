@@ -150,6 +150,23 @@ TEST_F(CoffeeShopTest, PaidUnlocksWithAndWithoutCoinsAndTheRewardOnTheNextSave) 
     EXPECT_EQ(Coins(), 2000 - spent + 1000);
 }
 
+TEST_F(CoffeeShopTest, TheRoomIsRevealedPlacementByPlacementBehindAnInputLock) {
+    for (const char* pid : {"10", "11", "12", "13", "14", "15", "16", "17"})
+        GameDataHelper::Get().SetGroup2Value("theme", "coffee_shop", pid, "2");
+    bool done = false;
+    DecorationHelper::UpdateRoom([&done] { done = true; });
+    EXPECT_TRUE(EscapeInputHelper::Get().IsBusying());
+    EXPECT_EQ(Look("17"), "") << "placed looks are gone until their turn";
+    EXPECT_NE(Look("10").find("10_2"), std::string::npos) << "a placement without prerequisites comes back at once";
+    // Seven placements have prerequisites: 0.35 s each, then half a second.
+    Run(7 * 0.35 + 0.4);
+    EXPECT_NE(Look("17").find("17_2"), std::string::npos);
+    EXPECT_FALSE(done);
+    Run(0.2);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(EscapeInputHelper::Get().IsBusying());
+}
+
 TEST_F(CoffeeShopTest, TheBackKeyClosesTheMenuAndASwitchWhileItHidesIsRefused) {
     Unlock("10");
     ASSERT_TRUE(menu->showsSwitch());

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "framework/LoaderHelper.h"
 #include "framework/PrefabSource.h"
 #include "meta/ContextMenu.h"
 #include "meta/DecorationHelper.h"
@@ -138,6 +139,32 @@ TEST_F(ContextMenuTest, ARefusedPaymentClosesTheOfferAndLeavesNothingSwitchedOff
     EXPECT_EQ(SavedOnDisk("1"), "");
     EXPECT_EQ(Coins(), 100);
     EXPECT_TRUE(contextMenu->unlockButton()->interactable());
+}
+
+TEST_F(ContextMenuTest, AnUnlockReachesTheSavedGameEvenWhenItsThemesWereBroken) {
+    for (const char* broken : {R"(5)", R"({"coffee_shop": "x"})", R"({"coffee_shop": [1, 2]})"}) {
+        SCOPED_TRACE(broken);
+        data().SetValue("theme", nlohmann::json::parse(broken));
+        RoomScene::PopupUnlock("10");
+        Run(0.6);
+        contextMenu->Unlock();
+        EXPECT_EQ(SavedOnDisk("10"), "1");
+        Run(1.0);
+        contextMenu->Cancel();
+        Run(0.6);
+    }
+}
+
+TEST_F(ContextMenuTest, ARefusedPaymentForTheFirstPlacementPutsTheSpendEffectBack) {
+    LoaderHelper::Get().UnloadAsset("coffee_shop.assetbundle", true);
+    LoadBundle("coffee_shop.assetbundle", {{"materialsconfig.asset", R"({"Configs": [
+        {"Id": 10, "Booster": "booster_coins", "Number": 500, "Themes": [{"Id": "0"}, {"Id": "1"}]}]})"}});
+    RoomScene::PopupUnlock("10");
+    Run(0.6);
+    contextMenu->Unlock();
+    EXPECT_TRUE(KestovaHelper::flyBooster());
+    EXPECT_EQ(SavedOnDisk("10"), "");
+    EXPECT_EQ(Coins(), 100);
 }
 
 TEST_F(ContextMenuTest, SaveWritesTheChosenLookToDiskAndCancelRestoresTheSavedOne) {
