@@ -5,7 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "framework/PlatformKeyValueStore.h"
 #include "framework/PrefabSource.h"
+#include "tests/framework/TempFolder.h"
 #include "meta/DecorationHelper.h"
 #include "tests/meta/MetaFixture.h"
 
@@ -16,6 +18,7 @@ class RoomRewardTest : public testing::MetaTest {
 protected:
     void SetUp() override {
         MetaTest::SetUp();
+        Reopen();
         runner_ = std::make_unique<engine::TweenRunner>(world_->world());
         LoadBundle("config.assetbundle",
                    {{"boosterhelper.asset", R"({"Configs": [{"booster": "booster_coins", "number": 0}]})"},
@@ -39,6 +42,15 @@ protected:
         runner_.reset();
         MetaTest::TearDown();
     }
+    // The saved game's SQLite file opened afresh, as the next start of the game would.
+    void Reopen() {
+        GameDataHelper::Dispose();
+        PlayerPrefsHelper::SetStore(std::make_unique<PlatformKeyValueStore>(file_));
+    }
+    nlohmann::json FromFile() {
+        PlatformKeyValueStore fresh(file_);
+        return nlohmann::json::parse(fresh.GetString(GameDataHelper::_playData));
+    }
     void Run(double seconds) { world_->RunSeconds(seconds, 1.0f / 60.0f); }
     // Completes the room and collects the reward popup when it opens.
     bool CompleteAndCollect() {
@@ -52,16 +64,19 @@ protected:
         return true;
     }
     std::unique_ptr<engine::TweenRunner> runner_;
+    TempFolder tmp_;
+    std::string file_ = tmp_.path() + "/prefs.sqlite";
 };
 
 TEST_F(RoomRewardTest, TheRewardIsMarkedInTheSaveThatGrantsIt) {
     ASSERT_TRUE(CompleteAndCollect());
-    // The run may end here, before the tap-to-continue: the disk already knows both.
-    const auto disk = OnDisk();
+    // The run may end here, before the tap-to-continue: the file already holds both.
+    const auto disk = FromFile();
     EXPECT_EQ(disk["coffee_shop"]["rewarding"], true);
     EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber("booster_coins"), 300);
 
-    GameDataHelper::Dispose();
+    Reopen();
+    EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber("booster_coins"), 300);
     EXPECT_TRUE(DecorationHelper::IsRoomCompleted("coffee_shop"));
     EXPECT_FALSE(CompleteAndCollect());
     EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber("booster_coins"), 300);
