@@ -14,7 +14,7 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* AppUsage() {
-    return "usage: kestova [--headless] [--frames N] [--seed S] [--content DIR] [--screenshot OUT.png] [--level N] [--backend URL]";
+    return "usage: kestova [--headless] [--frames N] [--seed S] [--content DIR] [--screenshot OUT.png] [--level N] [--room ID] [--backend URL]";
 }
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args) {
@@ -41,6 +41,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         } else if (a == "--level") {
             if (!value(v) || !ParseNumber(v, o.level) || o.level < 1)
                 return {std::nullopt, "--level needs a level number, 1 or more"};
+        } else if (a == "--room") {
+            if (!value(o.room) || o.room.empty()) return {std::nullopt, "--room needs a room id"};
         } else if (a == "--backend") {
             if (!value(o.backend) || !(o.backend.starts_with("http://") || o.backend.starts_with("https://")) ||
                 o.backend.find_first_of(" ?#") != std::string::npos)
@@ -51,6 +53,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             return {std::nullopt, "unknown option " + a};
         }
     }
+    if (!o.room.empty() && o.level > 0) return {std::nullopt, "--room and --level open different screens"};
     if (o.headless && o.frames < 0) return {std::nullopt, "--headless needs --frames N"};
     if (!o.screenshotPath.empty() && o.headless)
         return {std::nullopt, "--screenshot draws; leave out --headless"};

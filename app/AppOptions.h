@@ -18,6 +18,8 @@ struct AppOptions {
     std::string screenshotPath;
     // Opens this level's board instead of the sprite test scene; 0 for none.
     int level = 0;
+    // Opens this room's screen on the saved game; empty for none.
+    std::string room;
     // Root address of the back-end ("http://127.0.0.1:8080"); the six services live under it. Empty: the
     // local settings' addresses.
     std::string backend;

@@ -7,6 +7,7 @@
 #include "app/AppOptions.h"
 #include "app/BackendOption.h"
 #include "app/BoardScene.h"
+#include "app/RoomWindow.h"
 #include "app/StandInScreens.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Log.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     engine::LogInfo("seed " + std::to_string(o.seed));
     if (o.headless) return RunHeadless(o);
     if (o.level > 0) return kestova::app::RunBoardScene(o);
+    if (!o.room.empty()) return kestova::app::RunRoomWindow(o);
     // Until the game's own screens arrive the window shows stand-in screens on the screen stacks.
     if (!o.screenshotPath.empty())
         return kestova::app::WriteStandInScreenshot(o.seed, o.frames, o.screenshotPath);

@@ -3,7 +3,12 @@
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
 #include "economy/ServerHeartHelper.h"
+#include "economy/RewardScene.h"
 #include "economy/SpendingFlows.h"
+#include "framework/MySceneManager.h"
+#include "framework/SceneEffects.h"
+#include "ui/KestovaHelper2.h"
+#include "ui/PopupStarts.h"
 #include "ui/InventorySource.h"
 
 namespace kestova {
@@ -25,6 +30,11 @@ void InstallEconomy() {
     };
     source.tryUseInnerBooster = [](const std::string& b, engine::ui::Button* button, std::function<void()> then) {
         KestovaHelper::TryUseInnerBooster(b, button, std::move(then), 1);
+    };
+    // The reward popup's template carries no screen class of its own.
+    PopupOpeners::Get().rewardScene = []() -> BaseScene* {
+        return MySceneManager::GetDefault().Popup<RewardScene>(KestovaHelper2::kRewardScene, &SceneEffects::ColorFadeInEffect,
+                                                               &SceneEffects::ScaleFadeOutEffect);
     };
     source.appendBoosterLock = [](engine::ui::Button& button, const std::string& b) {
         KestovaHelper2::AppendBoosterLock(button, b);

@@ -93,6 +93,7 @@ void RewardScene::Collect() {
     collected_ = true;
     const BoosterPackageConfig package = package_;
     auto action = action_;
+    if (record_) record_();
     MySceneManager::GetDefault().Close(this, &SceneEffects::ColorFadeOutEffect, &SceneEffects::ScaleFadeInEffect);
     BoosterHelper::ShowBoostersEffect(package, std::move(action), true);
 }

@@ -17,6 +17,7 @@ public:
 
     void OnStart(const std::string& titleContent, const std::string& reward_button_content,
                  const BoosterPackageConfig& package, std::function<void()> action) override;
+    void SetRecordWithGrant(std::function<void()> record) override { record_ = std::move(record); }
     // The collect button takes taps once the sequence has ended.
     bool ready() const { return ready_; }
 
@@ -25,6 +26,7 @@ private:
 
     BoosterPackageConfig package_;
     std::function<void()> action_;
+    std::function<void()> record_;
     bool ready_ = false;
     bool collected_ = false;
 };

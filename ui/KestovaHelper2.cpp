@@ -292,7 +292,8 @@ void ShareScreenshot(const std::string& title, const std::string& subject, std::
 }
 
 void ShowRewardScene(const std::string& titleContent, const std::string& reward_button_content,
-                     const BoosterPackageConfig& package, std::function<void()> action, const std::string& prefab) {
+                     const BoosterPackageConfig& package, std::function<void()> action, const std::string& prefab,
+                     std::function<void()> record) {
     engine::World* world = engine::World::Current();
     engine::TweenManager* tweens = world != nullptr ? engine::TweenRunner::For(*world) : nullptr;
     if (tweens == nullptr) return;
@@ -314,14 +315,18 @@ void ShowRewardScene(const std::string& titleContent, const std::string& reward_
     // Timed by the tween manager and tied to no object, so the lock is released whatever happens to the gift.
     engine::SequenceHandle open = tweens->CreateSequence();
     open.AppendInterval(4.0f);
-    open.AppendCallback([key, gift, titleContent, reward_button_content, package, action] {
+    open.AppendCallback([key, gift, titleContent, reward_button_content, package, action, record] {
         DeleteInputBusy(key);
         if (engine::GameObject* g = gift.get()) g->world().Destroy(*g, 0.5f);
-        BaseScene* scene = MySceneManager::GetDefault().Popup<BaseScene>(
-            kRewardScene, &SceneEffects::ColorFadeInEffect, &SceneEffects::ScaleFadeOutEffect);
+        auto& opener = PopupOpeners::Get().rewardScene;
+        BaseScene* scene = opener ? opener()
+                                  : MySceneManager::GetDefault().Popup<BaseScene>(
+                                        kRewardScene, &SceneEffects::ColorFadeInEffect, &SceneEffects::ScaleFadeOutEffect);
         if (scene == nullptr) return;
-        if (auto* start = scene->gameObject().GetComponentInChildren<IRewardSceneStart>(true))
+        if (auto* start = scene->gameObject().GetComponentInChildren<IRewardSceneStart>(true)) {
+            start->SetRecordWithGrant(record);
             start->OnStart(titleContent, reward_button_content, package, action);
+        }
     });
 }
 

@@ -66,7 +66,9 @@ void DeleteButtonLoading(engine::ui::Button* button);
 
 void ShareScreenshot(const std::string& title, const std::string& subject, std::function<void()> action);
 // Three jumps at 1.28, 2.134 and 3.054 s over the gift `prefab`; at 4 s the reward popup opens.
+// `record` runs just before the grant is saved, so what it writes reaches the disk with the grant.
 void ShowRewardScene(const std::string& titleContent, const std::string& reward_button_content,
-                     const BoosterPackageConfig& package, std::function<void()> action, const std::string& prefab);
+                     const BoosterPackageConfig& package, std::function<void()> action, const std::string& prefab,
+                     std::function<void()> record = {});
 
 }  // namespace kestova::KestovaHelper2

@@ -6,8 +6,18 @@
 #include <string>
 
 #include "framework/EconomyConfigs.h"
+#include "framework/SingletonClass.h"
 
 namespace kestova {
+
+class BaseScene;
+
+// Opens a popup's template with the popup's own screen class, which another folder owns; empty opens it
+// with a plain screen.
+class PopupOpeners : public SingletonClass<PopupOpeners> {
+public:
+    std::function<BaseScene*()> rewardScene;
+};
 
 // "Scenes/RewardScene.prefab": shows a package of boosters with a title and a collect button.
 class IRewardSceneStart {
@@ -15,6 +25,8 @@ public:
     virtual ~IRewardSceneStart() = default;
     virtual void OnStart(const std::string& titleContent, const std::string& reward_button_content,
                          const BoosterPackageConfig& package, std::function<void()> action) = 0;
+    // Runs on collecting, right before the grant is saved.
+    virtual void SetRecordWithGrant(std::function<void()> record) { (void)record; }
 };
 
 // "Scenes/ShareScene.prefab": shares a screenshot with a title and a subject.

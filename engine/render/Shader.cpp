@@ -5,7 +5,7 @@
 namespace engine {
 
 const Shader* Shader::Find(std::string_view name) {
-    static const std::array<Shader, 6> kShaders = {{
+    static const std::array<Shader, 7> kShaders = {{
         {"Sprites/Default", BlendMode::Alpha, false},
         {"UI/Default", BlendMode::Alpha, false},
         {"Mobile/Particles/Additive", BlendMode::Additive, false},
@@ -13,6 +13,8 @@ const Shader* Shader::Find(std::string_view name) {
         {"Basic Color", BlendMode::Alpha, true},
         // Sprites tinted from top to bottom by their vertex colours.
         {"Custom/GradualColor", BlendMode::Alpha, false},
+        // Interface images with a pulsing glow round their shape ("_GlowEnabled", "_Speed").
+        {"Olm/ImageSurfaceGlow", BlendMode::Alpha, false},
     }};
     for (const Shader& s : kShaders) {
         if (s.name == name) return &s;

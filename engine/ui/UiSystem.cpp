@@ -267,6 +267,25 @@ std::optional<PixelRect> PixelClip(const GameObject& go, ToPixels toPixels) {
     return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+constexpr const char* kGlowShader = "Olm/ImageSurfaceGlow";
+
+// The glow of an "Olm/ImageSurfaceGlow" material: the graphic again, 8 % larger about its centre, tinted
+// warm and drawn additively behind it, its strength pulsing "_Speed" radians a second.
+std::optional<DrawItem> GlowBehind(const DrawItem& on, const Material& material, double seconds) {
+    if (!(material.GetFloat("_GlowEnabled") > 0) || on.vertices.empty()) return std::nullopt;
+    Vec2 c{0, 0};
+    for (const WorldVertex& v : on.vertices) c = {c.x + v.position.x, c.y + v.position.y};
+    c = {c.x / float(on.vertices.size()), c.y / float(on.vertices.size())};
+    const float pulse = 0.55f + 0.35f * float(std::sin(seconds * material.GetFloat("_Speed")));
+    DrawItem glow = on;
+    glow.blend = BlendMode::Additive;
+    for (WorldVertex& v : glow.vertices) {
+        v.position = {c.x + (v.position.x - c.x) * 1.08f, c.y + (v.position.y - c.y) * 1.08f};
+        v.color = {1.0f, 0.85f, 0.35f, v.color.a * pulse};
+    }
+    return glow;
+}
+
 }  // namespace
 
 std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
@@ -325,6 +344,8 @@ void UiSystem::CollectCamera(const Camera& camera, RenderQueue& queue) {
                 item.texture = g->mainTexture();
                 item.desaturate = g->material() && g->material()->desaturate;
             }
+            if (const auto& m = g->material(); m && m->shaderName == kGlowShader)
+                if (auto glow = GlowBehind(item, *m, world().time().unscaledTime)) queue.push_back(std::move(*glow));
             queue.push_back(std::move(item));
         }
     }

@@ -49,8 +49,8 @@ TEST_F(ShippedContentTest, EverySampleRecordReadsWithoutErrors) {
     ASSERT_TRUE(MoreGameConfig::GetPlatformDefault());
     auto city = CityConfig::GetDefault();
     ASSERT_TRUE(city);
-    EXPECT_EQ(city->GetDefaultRoom(), "room_apartment");
-    EXPECT_EQ(city->Rooms.front().GetLocalizationName(), "Apartment");
+    EXPECT_EQ(city->GetDefaultRoom(), "coffee_shop");
+    EXPECT_EQ(city->Rooms.front().GetLocalizationName(), "Coffee Shop");
     EXPECT_EQ(ChartConfig::GetReal("Apple"), "icon_apple");
     ASSERT_TRUE(ExchangeBoosterConfig::GetDefault());
     ASSERT_TRUE(StoreConfig::GetDefault());
@@ -66,9 +66,8 @@ TEST_F(ShippedContentTest, EverySampleRecordReadsWithoutErrors) {
     ASSERT_TRUE(server);
     EXPECT_EQ(server->sales.size(), 1u);
     EXPECT_TRUE(ConfigDate::Parse(server->sales[0].start));
-    auto materials = MaterialsConfig::GetRoomAsset(city->Rooms.front().details_v2());
-    ASSERT_TRUE(materials);
-    EXPECT_EQ(materials->Configs.size(), 2u);
+    // The rooms' own bundles are packed from content/rooms (tests/meta checks them).
+    EXPECT_EQ(city->Rooms.size(), 2u);
     auto story = StoryConfig::GetDefaultConfig({"lobby_plotes.assetbundle"}, "StoryConfig.json");
     ASSERT_TRUE(story);
     EXPECT_EQ(LocalizationHelper::Get(std::vector<std::string>{"lobby_plotes.assetbundle"})
@@ -120,7 +119,8 @@ TEST_F(ShippedContentTest, TheShippedListsNameThePackedBundles) {
     auto& stream = StreamAssetHelper::Get();
     EXPECT_TRUE(stream.IsAtLocal("Android/local.assetbundle"));
     for (const char* bundle :
-         {"config.assetbundle", "city.assetbundle", "room_apartment.assetbundle", "lobby_plotes.assetbundle"})
+         {"config.assetbundle", "city.assetbundle", "room_apartment.assetbundle2", "lobby_plotes.assetbundle",
+          "coffee_shop.assetbundle", "coffee_shop_thumbnail.assetbundle", "lobby.assetbundle"})
         EXPECT_TRUE(stream.IsAtBoth(std::string("Android/") + bundle)) << bundle;
 }
 

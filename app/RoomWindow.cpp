@@ -1,0 +1,120 @@
+#include "app/RoomWindow.h"
+
+#include <SDL.h>
+
+#include "app/BackendOption.h"
+#include "app/EconomyBench.h"
+#include "app/SdlLifecycle.h"
+#include "economy/BoosterHelper.h"
+#include "engine/core/FrameDriver.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/StandInApp.h"
+#include "meta/DecorationHelper.h"
+#include "meta/MetaContent.h"
+#include "meta/Navigation.h"
+#include "ui/CommonAssets.h"
+#include "ui/Toolkit.h"
+
+namespace kestova::app {
+
+namespace {
+
+constexpr engine::PixelSize kRoomWindow{960, 540};
+
+// Buttons in the top middle that grant coins and money, so a person can decorate before levels pay.
+void AddRoomBench(engine::World& world) {
+    engine::GameObject& bench = world.CreateObject("RoomBench");
+    bench.SetPersistent(true);
+    bench.AddComponent<engine::ui::Canvas>().sortingOrder = 30000;
+    bench.AddComponent<engine::ui::CanvasScaler>().settings.referenceResolution = {1920, 1080};
+    struct Entry {
+        const char* label;
+        const char* booster;
+        int64_t number;
+        float x;
+    };
+    for (const Entry& e : {Entry{"+500 coins", "booster_coins", 500, 20}, Entry{"+50 money", "booster_money", 50, 360}}) {
+        engine::GameObject& go = world.CreateObject(e.label, &bench.transform());
+        auto& rect = go.AddComponent<engine::ui::RectTransform>();
+        rect.SetAnchoredPosition({e.x, 470});
+        rect.SetSizeDelta({300, 80});
+        go.AddComponent<engine::ui::Image>().SetColor({0.95f, 0.6f, 0.2f, 1});
+        auto& button = go.AddComponent<engine::ui::Button>();
+        engine::GameObject& text = world.CreateObject("Text", &go.transform());
+        auto& textRect = text.AddComponent<engine::ui::RectTransform>();
+        textRect.SetSizeDelta({300, 80});
+        auto& t = text.AddComponent<engine::ui::Text>();
+        t.SetText(e.label);
+        t.fontSize = 40;
+        t.alignment = engine::ui::TextAnchor::MiddleCenter;
+        t.raycastTarget = false;
+        const std::string booster = e.booster;
+        const int64_t number = e.number;
+        button.onClick().AddListener([booster, number] {
+            BoosterPackageConfig package;
+            package.boosters.push_back({booster, number, 0});
+            BoosterHelper::ShowBoostersEffect(package, {}, true);
+        });
+    }
+}
+
+}  // namespace
+
+int RunRoomWindow(const AppOptions& options) {
+    const std::filesystem::path content =
+        options.contentDir.empty() ? CommonAssets::DefaultContentDir() : std::filesystem::path(options.contentDir);
+    engine::World world(engine::WorldOptions{options.seed, nullptr});
+    PointAtBackend(options);
+    const bool offscreen = !options.screenshotPath.empty();
+    auto backend = engine::SdlBackend::Create({"Kestova", kRoomWindow, offscreen});
+    if (!backend) return 1;
+    engine::SdlBackend* sdl = backend.get();
+    engine::InputSystem input(world);
+    engine::RenderSystem render(world, std::move(backend));
+    engine::TweenRunner tweens(world);
+    engine::GameObject& es = world.CreateObject("EventSystem");
+    es.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
+    es.AddComponent<engine::ui::EventSystem>();
+    SetUpToolkit(world, content);
+    LoadEconomyContent(content);
+    if (!LoadRoomContent(content)) return 1;
+    const std::string room = options.room;
+    bool known = room == DecorationHelper::ApartmentRoomId;
+    for (const auto& town : DecorationHelper::TownRooms()) known |= town.id == room;
+    if (!known) {
+        engine::LogError("No room \"" + room + "\" in the town list");
+        return 2;
+    }
+    StandInApp::SetStartHook([&world, room] {
+        // What the title screen's play button will do first.
+        ExtraHelper::RoomObjectChanged();
+        DecorationHelper::SetLastPlayRoomId(room);
+        KestovaHelper::JoinToRoom(nullptr);
+        AddRoomBench(world);
+    });
+    world.CreateObject("KestovaApp").AddComponent<StandInApp>();
+    world.RaiseStart();
+    if (offscreen) {
+        engine::RunFrames(world, std::max(1, options.frames));
+        world.RaiseQuit();
+        return render.SaveScreenshot(options.screenshotPath) ? 0 : 1;
+    }
+    RunWindowFrames(world, *sdl, input, options.frames);
+    return 0;
+}
+
+}  // namespace kestova::app

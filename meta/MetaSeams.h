@@ -1,0 +1,38 @@
+// What the room screens need of screens other folders build; each hook logs until it is connected.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "framework/MetaConfigs.h"
+#include "framework/SingletonClass.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace kestova {
+
+class BaseScene;
+class LevelConfig;
+
+class MetaSeams : public SingletonClass<MetaSeams> {
+public:
+    // Starts a level start popup just opened from `prefab` with "Normals", the level and its file.
+    std::function<void(BaseScene& popup, const std::string& prefab, int level, const LevelConfig& config)>
+        startLevelPopup;
+    // Starts a town card made from a thumbnail template with its room.
+    std::function<void(engine::GameObject& card, const RoomConfig& room)> startRoomCard;
+    // Screens this game does not have yet: settings, inbox, club.
+    std::function<void()> openSettings;
+    std::function<void()> openInbox;
+    std::function<void()> openClub;
+
+    static void StartLevelPopup(BaseScene& popup, const std::string& prefab, int level, const LevelConfig& config);
+    static void StartRoomCard(engine::GameObject& card, const RoomConfig& room);
+    static void OpenSettings();
+    static void OpenInbox();
+    static void OpenClub();
+};
+
+}  // namespace kestova
