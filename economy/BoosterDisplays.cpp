@@ -5,6 +5,7 @@
 
 #include "board/model/ParticleSystemHelper.h"
 #include "economy/BoosterHelper.h"
+#include "economy/EconomySeams.h"
 #include "economy/OpenScreens.h"
 #include "economy/ServerHeartHelper.h"
 #include "engine/core/GameObject.h"
@@ -103,6 +104,10 @@ void BoosterHelper::ShowBoosters(const BoosterPackageConfig& package, std::funct
     // Saved before the box: a run killed while it is up keeps the grant.
     GameDataHelper::Get().Save();
     PlaySound("purchasing_completed.wav");
+    if (const auto& show = EconomySeams::Get().showReceivedBox) {
+        show(package, gray, [package, done = std::move(done)] { ShowBoostersEffect(package, done, false); });
+        return;
+    }
     auto* box = MySceneManager::GetFront().Popup<MessageBoxScene>(MessageBoxScene::kPrefab,
                                                                   &SceneEffects::ScaleFadeInEffect);
     if (!box) {

@@ -4,7 +4,6 @@
 
 #include "economy/BoosterHelper.h"
 #include "economy/DailyBonus.h"
-#include "economy/PopupSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -40,7 +39,6 @@ void SetActive(engine::Transform& slot, const char* child, bool active) {
 
 void DailyBonusScene::Awake() {
     SoundScene::Awake();
-    PreparePopupCanvas(*this);
 }
 
 void DailyBonusScene::OnStart(int daily) {

@@ -9,6 +9,7 @@
 namespace kestova {
 
 class BaseScene;
+struct BoosterPackageConfig;
 
 class EconomySeams : public SingletonClass<EconomySeams> {
 public:
@@ -18,6 +19,10 @@ public:
     std::function<void()> openLocalSale;
     // Starts the lives popup opened from "Scenes/HeartTipScene"; `bought` runs once lives were bought.
     std::function<void(BaseScene& popup, std::function<void()> bought)> startHeartTip;
+    // When set, shows the received-items box in place of the toolkit's message box (tests watch grants
+    // through it); `pressed` goes on to the items' flight.
+    std::function<void(const BoosterPackageConfig& package, float gray, std::function<void()> pressed)>
+        showReceivedBox;
     // Off while a story dialog shows: spends with a screen position skip their flying icon.
     bool flyBooster = true;
 

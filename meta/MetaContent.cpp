@@ -23,8 +23,8 @@
 #include "meta/RoomScene.h"
 #include "ui/BackgroundCanvas.h"
 #include "ui/BoosterCounters.h"
-#include "ui/CountdownText.h"
 #include "ui/UICanvas.h"
+#include "ui/UIRemainLabel.h"
 
 namespace kestova {
 

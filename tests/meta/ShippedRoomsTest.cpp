@@ -18,6 +18,7 @@
 #include "meta/MetaContent.h"
 #include "meta/RoomScene.h"
 #include "tests/framework/AssetTestSupport.h"
+#include "engine/tween/TweenRunner.h"
 #include "tests/support/HeadlessWorld.h"
 #include "ui/UiCamera.h"
 
@@ -30,6 +31,7 @@ protected:
     void SetUp() override {
         AssetTest::SetUp();
         world_ = std::make_unique<testing::HeadlessWorld>();
+        tweens_ = std::make_unique<engine::TweenRunner>(world_->world());
         UiCamera::Ensure(world_->world());
         PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
         const char* source = std::getenv("KESTOVA_SOURCE_DIR");
@@ -39,6 +41,7 @@ protected:
     }
     void TearDown() override {
         RoomScene::ResetForTests();
+        tweens_.reset();
         world_.reset();
         AssetTest::TearDown();
     }
@@ -50,6 +53,8 @@ protected:
     }
     std::filesystem::path content;
     std::unique_ptr<testing::HeadlessWorld> world_;
+    // The counters' remaining-time labels tick on tweens.
+    std::unique_ptr<engine::TweenRunner> tweens_;
 };
 
 TEST_F(ShippedRoomsTest, EveryRoomHoldsItsLooksIconsAndPlacements) {

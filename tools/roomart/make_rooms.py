@@ -375,7 +375,7 @@ def counter(name, x, color, widget):
     return node(name, (x, 0), (200, 80), components=[image([0, 0, 0, 0.35], raycast=True), comp("Button"), widget],
                 children=[node("icon", (-70, 0), (70, 70), components=[image(color)]),
                           node("bg_number", (25, 0), (130, 70), children=[
-                              node("count", (0, 0), (130, 70), components=[text("", 40, WHITE), comp("CountdownText")])])])
+                              node("count", (0, 0), (130, 70), components=[text("", 40, WHITE), comp("UIRemainLabel")])])])
 
 
 def context_menu():
