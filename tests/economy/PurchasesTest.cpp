@@ -429,9 +429,9 @@ TEST_F(PurchasesTest, KillAtAnyPointGrantsThePurchaseOnceAfterTheRestart) {
     };
     const Case cases[] = {
         {"store.paying", 0, 0},
-        {"store.paid", 100, 1},
-        {"purchase.delivering", 100, 1},
-        {"purchase.committed", 100, 1},
+        {"store.paid", 37, 1},
+        {"purchase.delivering", 37, 1},
+        {"purchase.committed", 37, 1},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -443,7 +443,8 @@ TEST_F(PurchasesTest, KillAtAnyPointGrantsThePurchaseOnceAfterTheRestart) {
             [&](std::function<void(std::string_view)> hook) {
                 auto& helper = Restart([hook](engine::SimulatedStore& s) { s.testHook = hook; });
                 helper.testHook = hook;
-                Buy(Item("cash", 100));
+                // Not the configured offer's 100: only the pending entry on disk knows of 37.
+                Buy(Item("cash", 37));
                 Run(0.1);
             },
             c.point);
