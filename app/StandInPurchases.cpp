@@ -21,6 +21,7 @@
 #include "framework/SceneEffects.h"
 #include "framework/backend/ServerHelper.h"
 #include "ui/MessageBoxScene.h"
+#include "ui/PurchaseSource.h"
 #include "ui/PurchaseWidgets.h"
 #include "ui/SafeRules.h"
 #include "ui/UICanvas.h"
@@ -136,8 +137,7 @@ void AddPurchaseButtons(engine::World& world, BaseScene& screen, engine::GameObj
         // The bench opens the bank even below its level; the room entry introduces it properly.
         GameDataHelper::Get().SetGroupValue(KestovaHelper2::kSafeGroup, "Enable", true);
         KestovaHelper3::UpdateSafeUI();
-        if (auto* bank = MySceneManager::GetDefault().Popup<SafeScene>(SafeScene::kPrefab, &SceneEffects::ScaleFadeInEffect))
-            bank->OnStart(false);
+        if (auto& show = PurchaseSource::Get().showSafeScene) show();
     });
     Tile(world, root, "Sale", {300, -762}, {270, 60}, blue, Text("btn_sale")).onClick().AddListener([] {
         if (!KestovaHelper3::OpenSaleScene() && !KestovaHelper3::OpenLocalSale(std::function<void()>{}))

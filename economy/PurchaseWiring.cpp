@@ -3,6 +3,7 @@
 #include "economy/EconomySeams.h"
 #include "economy/PackageString.h"
 #include "economy/PurchasingDelivery.h"
+#include "economy/SafeScene.h"
 #include "economy/SaleOffers.h"
 #include "economy/StoreScene.h"
 #include "economy/TamberPurchasingConfig.h"
@@ -35,6 +36,10 @@ void InstallPurchases() {
     source.isInited = [] { return TamberPurchasingHelper::Get().IsInited(); };
     source.purchase = [](const std::string& id, const BoosterPackageConfig& package) {
         TamberPurchasingHelper::Get().OnPurchaseClicked({id, KestovaHelper::PackageConfigToString(package)});
+    };
+    source.showSafeScene = [] {
+        auto* bank = MySceneManager::GetDefault().Popup<SafeScene>(SafeScene::kPrefab, &SceneEffects::ScaleFadeInEffect);
+        if (bank) bank->OnStart(false);
     };
     EconomySeams::Get().showStore = &OpenStore;
     KestovaHelper3::InstallSales();

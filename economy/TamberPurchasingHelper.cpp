@@ -136,6 +136,11 @@ engine::PurchaseProcessingResult TamberPurchasingHelper::ProcessPurchase(const e
     const std::string transactionID = product.transactionID;
     const std::string id = product.definition.id;
     if (KestovaHelper::IsPurchasingRecorded(transactionID)) {
+        // Delivered in memory but never saved: confirmed only once the save succeeds.
+        if (uncommitted_.count(transactionID)) {
+            if (!GameDataHelper::Get().Save()) return engine::PurchaseProcessingResult::Pending;
+            uncommitted_.erase(transactionID);
+        }
         engine::LogWarning("Purchase " + transactionID + " was delivered before; confirmed again, nothing granted");
         return engine::PurchaseProcessingResult::Complete;
     }
@@ -166,6 +171,7 @@ engine::PurchaseProcessingResult TamberPurchasingHelper::ProcessPurchase(const e
         // Kept pending too, so a later flush cannot drop it without the grant.
         pending.packages = saved;
         pending.FlushData();
+        uncommitted_.insert(transactionID);
         return engine::PurchaseProcessingResult::Pending;
     }
     Reach("purchase.committed");

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,8 @@ private:
     bool Dispatch(const std::string& transactionID, const PurchasingItem& item);
 
     std::vector<PurchasingHandler> delegateList;
+    // Delivered in memory whose save failed; a repeated delivery must not confirm them unsaved.
+    std::set<std::string> uncommitted_;
     std::unique_ptr<engine::SimulatedStore> store_;
     bool initializing_ = false;
 };

@@ -127,6 +127,9 @@ TEST_F(PiggyBankTest, ButtonShowsTheAmountAndIconOfItsThreshold) {
         EXPECT_EQ(icon.sprite()->name, c.icon);
         EXPECT_EQ(fx.activeSelf(), c.fx);
     }
+    InstallPurchases();
+    button.GetComponent<engine::ui::Button>()->Click();
+    EXPECT_NE(Top(), nullptr) << "its click opens the bank";
     data().SetGroupValue("Safe", "Enable", false);
     ui.UpdateUI();
     EXPECT_FALSE(button.activeSelf());

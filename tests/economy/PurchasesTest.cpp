@@ -11,6 +11,7 @@
 #include "economy/TamberPurchasingConfig.h"
 #include "economy/TamberPurchasingHelper.h"
 #include "engine/core/Log.h"
+#include "framework/KeyValueStore.h"
 #include "framework/PlatformKeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "tests/economy/EconomyFixture.h"
@@ -355,6 +356,55 @@ TEST_F(PurchasesTest, UnreadablePendingRecordStartsEmptyAndDropsEntriesWithoutId
     EXPECT_EQ(PlayerPrefsHelper::GetRaw("PurchasingData.corrupt"), PlayerPrefsHelper::GetRaw("PurchasingData"));
 }
 
+// A store whose commits can fail: set values wait for Save, and a kill loses what waits.
+class CommitStore : public KeyValueStore {
+public:
+    bool fail = false;
+    std::string GetString(const std::string& key) override {
+        if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+        auto it = disk_.find(key);
+        return it == disk_.end() ? std::string() : it->second;
+    }
+    void SetString(const std::string& key, const std::string& value) override { pending_[key] = value; }
+    bool HasKey(const std::string& key) override { return pending_.count(key) || disk_.count(key); }
+    void DeleteKey(const std::string& key) override {
+        pending_.erase(key);
+        disk_.erase(key);
+    }
+    bool Save() override {
+        if (fail) return false;
+        for (auto& [k, v] : pending_) disk_[k] = v;
+        pending_.clear();
+        return true;
+    }
+    void Kill() { pending_.clear(); }
+
+private:
+    std::map<std::string, std::string> disk_, pending_;
+};
+
+TEST_F(PurchasesTest, PurchaseWhoseSaveFailsStaysUnconfirmedEvenWhenDeliveredAgain) {
+    for (PayOutcome outcome : {PayOutcome::Pay, PayOutcome::PayTwice}) {
+        SCOPED_TRACE(outcome == PayOutcome::Pay ? "once" : "twice");
+        Fresh();
+        auto owned = std::make_unique<CommitStore>();
+        CommitStore* disk = owned.get();
+        PlayerPrefsHelper::SetStore(std::move(owned));
+        Start([outcome](engine::SimulatedStore& s) { s.script.push_back({outcome, 1.0}); });
+        Buy(Item("cash", 100));
+        disk->fail = true;
+        Run(1.1);
+        EXPECT_EQ(money(), 100) << "granted in memory";
+        EXPECT_EQ(store().unfinished().size(), 1u) << "not confirmed while unsaved";
+        disk->Kill();
+        disk->fail = false;
+        Restart();
+        EXPECT_EQ(money(), 100);
+        EXPECT_EQ(ledger().size(), 1u);
+        EXPECT_TRUE(store().unfinished().empty());
+    }
+}
+
 // A start of the game in a child process on the SQLite file, killed where `point` is reached.
 int KilledAt(const std::string& prefs, const std::function<void(std::function<void(std::string_view)>)>& run,
              const std::string& point) {
@@ -379,9 +429,9 @@ TEST_F(PurchasesTest, KillAtAnyPointGrantsThePurchaseOnceAfterTheRestart) {
     };
     const Case cases[] = {
         {"store.paying", 0, 0},
-        {"store.paid", 100, 1},
-        {"purchase.delivering", 100, 1},
-        {"purchase.committed", 100, 1},
+        {"store.paid", 37, 1},
+        {"purchase.delivering", 37, 1},
+        {"purchase.committed", 37, 1},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -393,7 +443,8 @@ TEST_F(PurchasesTest, KillAtAnyPointGrantsThePurchaseOnceAfterTheRestart) {
             [&](std::function<void(std::string_view)> hook) {
                 auto& helper = Restart([hook](engine::SimulatedStore& s) { s.testHook = hook; });
                 helper.testHook = hook;
-                Buy(Item("cash", 100));
+                // Not the configured offer's 100: only the pending entry on disk knows of 37.
+                Buy(Item("cash", 37));
                 Run(0.1);
             },
             c.point);
