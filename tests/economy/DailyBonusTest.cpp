@@ -138,12 +138,18 @@ TEST_F(DailyBonusTest, TheDoublingVideoDoublesOneClaimOnly) {
     EXPECT_EQ(Coins(), before + 40);
 }
 
-TEST_F(DailyBonusTest, TheClaimButtonActsOnce) {
+TEST_F(DailyBonusTest, TheClaimButtonActsOnceAndSavesItsMarkWithTheGrant) {
     ASSERT_EQ(Enter(), 1);
     engine::ui::Button* button = ClaimButton();
     const int64_t coins = Coins();
+    const int saves = store_->saves();
     button->Click();
     button->Click();
+    // One save holds the grant and the claim's mark: no kill can fall between them.
+    EXPECT_EQ(store_->saves(), saves + 1);
+    const auto disk = OnDisk();
+    EXPECT_EQ(disk["pack"]["booster_coins"]["index"], double(coins + 10));
+    EXPECT_EQ(disk["RowdayReward"]["Rowday"], 1);
     Run(3);
     EXPECT_EQ(Coins(), coins + 10);
     EXPECT_EQ(Rowday(), 1);

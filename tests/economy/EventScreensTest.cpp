@@ -112,7 +112,9 @@ TEST_F(EventScreensTest, CollectScreenShowsTheStageOfTheFillAndCollectsOnce) {
         Run(0.5);
     }
     const int64_t coins = inventory()->GetBoosterNumber("booster_coins");
+    const int saves = store_->saves();
     DoubleTap("buy_btn");
+    EXPECT_EQ(store_->saves(), saves + 1) << "the event's end and the reward in one save";
     EXPECT_EQ(inventory()->GetBoosterNumber("booster_coins"), coins + 500);
     EXPECT_EQ(boxes, 1);
     const auto disk = OnDisk();
@@ -157,7 +159,9 @@ TEST_F(EventScreensTest, PassLevelScreenOffersTheRewardFromTheGoalOnAndEndsTheEv
     EXPECT_FALSE(PassLevelRewardLevelHelper::Reward());
     ASSERT_NE(MySceneManager::GetDefault().Popup<PassLevelRewardScene>(PassLevelRewardLevelHelper::kScene), nullptr);
     EXPECT_EQ(TextAt("buy_btn/Text"), "btn_collect");
+    const int saves = store_->saves();
     DoubleTap("buy_btn");
+    EXPECT_EQ(store_->saves(), saves + 1) << "the event's end and the reward in one save";
     EXPECT_EQ(inventory()->GetBoosterNumber("booster_coins"), coins + 40);
     EXPECT_EQ(boxes, 1);
     EXPECT_FALSE(OnDisk()["_PassLevelRewardLevel"]["_Enable"].get<bool>()) << "ended in the grant's save";
