@@ -357,7 +357,7 @@ def room_scene():
         comp("ScrollRect", horizontal=True, vertical=False, movementType=2)], children=[viewport])
     background = node("BackgroundCanvas", stretch=True, components=[
         comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
-        comp("BackgroundCanvas")], children=[scroll])
+        comp("BackgroundCanvas"), comp("GraphicRaycaster")], children=[scroll])
     front = node("FrontCanvas", stretch=True, components=[
         comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
         comp("UICanvas")], children=[node("Background", stretch=True, children=hud),
@@ -411,7 +411,7 @@ def lobby_scene():
         children=[node("Viewport", stretch=True, children=[content])])
     background = node("BackgroundCanvas", stretch=True, components=[
         comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
-        comp("BackgroundCanvas")], children=[
+        comp("BackgroundCanvas"), comp("GraphicRaycaster")], children=[
         node("Background", stretch=True, components=[image([0.55, 0.78, 0.95, 1])], children=[
             node("Wheel", stretch=True, children=[rooms])])])
     front = node("FrontCanvas", stretch=True, components=[
