@@ -89,5 +89,18 @@ TEST_F(RoomTapsTest, TappingTheDoorsIconAndTheOfferUnlocksItAndOpensItsLooks) {
     EXPECT_FALSE(menu->IsPopuped());
 }
 
+TEST_F(RoomTapsTest, TappingTheOpenRoomsCardOnTheTownMapEntersIt) {
+    LobbyScene* lobby = KestovaHelper::JoinToLobby(nullptr);
+    ASSERT_TRUE(lobby);
+    Run(3);
+    engine::Transform* card =
+        TransformExtension::FindPath(lobby->transform(), std::string(LobbyScene::kStrip) + "/room_1/thumbnail_unlock(Clone)");
+    ASSERT_TRUE(card);
+    TapAt(*card);
+    Run(0.5);
+    ASSERT_TRUE(RoomScene::Current());
+    EXPECT_TRUE(RoomScene::Current()->roomDetails());
+}
+
 }  // namespace
 }  // namespace kestova
