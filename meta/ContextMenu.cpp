@@ -1,6 +1,7 @@
 #include "meta/ContextMenu.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "economy/SpendingFlows.h"
 #include "engine/assets/Assets.h"
@@ -316,14 +317,14 @@ void ContextMenu::Unlock() {
     engine::Handle<ContextMenu> self(this);
     const std::string placement = _placement;
     const std::string block = inputBlock_;
-    auto success = [self, placement, room, defaultId, block] {
-        KestovaHelper::flyBooster() = true;
-        if (!self) return;
-        if (auto* s = self->roomScene.get()) s->DeleteGraphicRaycaster(block);
+    // The placement is written with the spend in one save as soon as the payment is taken, so a run that
+    // ends during the spend effect keeps both or neither.
+    auto recorded = std::make_shared<bool>(false);
+    auto record = [recorded, placement, room, defaultId] {
+        if (*recorded) return;
+        *recorded = true;
         auto& data = GameDataHelper::Get();
         DecorationHelper::SetTheme(room, placement, defaultId);
-        ContextMenuAnchor::ToggleIcon(placement, false);
-        ContextMenuAnchor::ToggleLine(placement, false);
         if (auto materials = DecorationHelper::Materials()) {
             const auto themed = DecorationHelper::ThemedPlacements(room);
             bool complete = true;
@@ -334,6 +335,14 @@ void ContextMenu::Unlock() {
             if (complete) data.SetGroup2Value("decoration", room, "completed", true);
         }
         data.Save();
+    };
+    auto success = [self, placement, room, block, record] {
+        KestovaHelper::flyBooster() = true;
+        record();
+        if (!self) return;
+        if (auto* s = self->roomScene.get()) s->DeleteGraphicRaycaster(block);
+        ContextMenuAnchor::ToggleIcon(placement, false);
+        ContextMenuAnchor::ToggleLine(placement, false);
         MyStoryHelper::SelectBuild(placement);
         self->Hide(
             [self, placement, room] {
@@ -347,7 +356,10 @@ void ContextMenu::Unlock() {
             false);
     };
     engine::Vec3 at = coinTransform ? coinTransform->transform().position() : transform().position();
-    if (KestovaHelper::UseBooster(item->Booster, at, success, item->Number)) return;
+    if (KestovaHelper::UseBooster(item->Booster, at, success, item->Number)) {
+        record();
+        return;
+    }
     // Refused: the spend effect is back as it was, the menu closes and editing ends.
     fly = flyBefore;
     if (scene) scene->DeleteGraphicRaycaster(block);

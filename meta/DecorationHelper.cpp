@@ -18,6 +18,7 @@
 #include "framework/GameDataHelper.h"
 #include "framework/GeneralConfigs.h"
 #include "framework/LocalizationHelper.h"
+#include "framework/PrefabSource.h"
 #include "framework/SavedValue.h"
 #include "framework/TransformExtension.h"
 #include "board/model/ParticleSystemHelper.h"
@@ -74,7 +75,8 @@ std::vector<RoomConfig> DecorationHelper::TownRooms() {
     if (!city) return rooms;
     for (const auto& room : city->Rooms) {
         if (IsReservedGroup(room.id)) {
-            engine::LogError("Town room \"" + room.id + "\" shares its id with saved state; it is left out");
+            // Asked for every room check: reported once rather than on each.
+            PrefabSource::LogErrorOnce("Town room \"" + room.id + "\" shares its id with saved state; it is left out");
             continue;
         }
         rooms.push_back(room);

@@ -150,6 +150,22 @@ TEST_F(CoffeeShopTest, PaidUnlocksWithAndWithoutCoinsAndTheRewardOnTheNextSave) 
     EXPECT_EQ(Coins(), 2000 - spent + 1000);
 }
 
+TEST_F(CoffeeShopTest, APaidUnlockReachesTheDiskWithItsSpendBeforeTheCoinsFly) {
+    BoosterHelper::Inventory()->SetBooser("booster_coins", 500);
+    Unlock("10");
+    SaveItem(0);
+    RoomScene::PopupUnlock("11");
+    Run(0.6);
+    menu->Unlock();
+    // The run may end during the spend effect: the file already holds the spend and the placement.
+    const auto disk = OnDisk();
+    EXPECT_EQ(disk.at("theme").at("coffee_shop").at("11"), "1");
+    EXPECT_EQ(disk.at("pack").at("booster_coins").at("index"), 380);
+    Run(2.5);
+    EXPECT_TRUE(menu->showsSwitch());
+    EXPECT_EQ(Coins(), 380);
+}
+
 TEST_F(CoffeeShopTest, TheRoomIsRevealedPlacementByPlacementBehindAnInputLock) {
     for (const char* pid : {"10", "11", "12", "13", "14", "15", "16", "17"})
         GameDataHelper::Get().SetGroup2Value("theme", "coffee_shop", pid, "2");

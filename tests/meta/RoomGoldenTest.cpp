@@ -2,6 +2,11 @@
 
 #include "engine/render/Image.h"
 #include "framework/GameDataHelper.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "framework/TransformExtension.h"
+#include "meta/ContextMenu.h"
+#include "meta/ContextMenuAnchor.h"
 #include "meta/DecorationHelper.h"
 #include "meta/LobbyScene.h"
 #include "meta/MaterialSprite.h"
@@ -9,6 +14,7 @@
 #include "meta/RoomScene.h"
 #include "tests/meta/ShippedContentFixture.h"
 #include "tests/support/ImageCompare.h"
+#include "ui/UiCamera.h"
 
 namespace kestova {
 namespace {
@@ -41,6 +47,59 @@ TEST_F(RoomGoldenTest, TheTownMapOfANewPlayer) {
     EXPECT_TRUE(lobby->opened());
     EXPECT_EQ(lobby->shownRooms(), 2);
     EXPECT_TRUE(testing::MatchesGolden(render->ReadScreen(), "tests/meta/golden/town_map.png"));
+}
+
+}  // namespace
+}  // namespace kestova
+
+namespace kestova {
+namespace {
+
+// Taps through the window's input, as a person would.
+class RoomTapsTest : public testing::ShippedContentTest {
+protected:
+    bool DrawsOffscreen() const override { return true; }
+    void TapAt(engine::Transform& target) {
+        const engine::Vec3 at = UiCamera::Find(hw->world())->WorldToScreenPoint(target.position());
+        input->Enqueue({engine::RawInput::Kind::PointerDown, 0, {at.x, at.y}, 0});
+        Run(0.05);
+        input->Enqueue({engine::RawInput::Kind::PointerUp, 0, {at.x, at.y}, 0});
+        Run(0.05);
+    }
+};
+
+TEST_F(RoomTapsTest, TappingTheDoorsIconAndTheOfferUnlocksItAndOpensItsLooks) {
+    RoomScene* scene = KestovaHelper::JoinToRoom(nullptr);
+    ASSERT_TRUE(scene);
+    Run(1);
+    TapAt(scene->roomDetails()->GetContextMenuAnchor("10")->transform());
+    Run(0.6);
+    ContextMenu* menu = scene->contextMenu();
+    ASSERT_TRUE(menu->IsPopuped());
+    TapAt(*TransformExtension::FindPath(scene->transform(), "FrontCanvas/Background/ContextMenu/Content/Unlock"));
+    Run(1.5);
+    EXPECT_EQ(DecorationHelper::SavedTheme("coffee_shop", "10"), "1");
+    ASSERT_TRUE(menu->showsSwitch());
+    auto items = ContextMenuItem::All();
+    ASSERT_EQ(items.size(), 3u);
+    TapAt(items[2]->transform());
+    TapAt(*TransformExtension::FindPath(scene->transform(), "FrontCanvas/Background/ContextMenu/Content/Switch/Save"));
+    Run(0.6);
+    EXPECT_EQ(DecorationHelper::SavedTheme("coffee_shop", "10"), "3");
+    EXPECT_FALSE(menu->IsPopuped());
+}
+
+TEST_F(RoomTapsTest, TappingTheOpenRoomsCardOnTheTownMapEntersIt) {
+    LobbyScene* lobby = KestovaHelper::JoinToLobby(nullptr);
+    ASSERT_TRUE(lobby);
+    Run(3);
+    engine::Transform* card =
+        TransformExtension::FindPath(lobby->transform(), std::string(LobbyScene::kStrip) + "/room_1/thumbnail_unlock(Clone)");
+    ASSERT_TRUE(card);
+    TapAt(*card);
+    Run(0.5);
+    ASSERT_TRUE(RoomScene::Current());
+    EXPECT_TRUE(RoomScene::Current()->roomDetails());
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "economy/BoosterHelper.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -7,6 +11,7 @@
 #include "framework/MemoryStringExtensions.h"
 #include "framework/MySceneManager.h"
 #include "framework/TransformExtension.h"
+#include "meta/ContextMenu.h"
 #include "meta/ContextMenuAnchor.h"
 #include "meta/DecorationHelper.h"
 #include "meta/MaterialSprite.h"
@@ -112,6 +117,59 @@ TEST_F(RoomSceneTest, TheHeadsUpDisplaySlidesOutwardBySixtyPercentAndBack) {
     EXPECT_TRUE(done);
     EXPECT_EQ(start->anchoredPosition().x, shown.x);
     EXPECT_EQ(start->anchoredPosition().y, shown.y);
+}
+
+}  // namespace
+}  // namespace kestova
+
+namespace kestova {
+namespace {
+
+TEST_F(RoomSceneTest, AnAnchorPulsesOnlyWhileItsUnlockIsAffordable) {
+    BoosterHelper::Inventory()->SetBooser("booster_coins", 0);
+    GameDataHelper::Get().SetGroup2Value("theme", "coffee_shop", "10", "1");
+    GameDataHelper::Get().SetGroup2Value("theme", "coffee_shop", "99", "1");
+    RoomScene& scene = Enter("coffee_shop");
+    ContextMenuAnchor* counter = scene.roomDetails()->GetContextMenuAnchor("11");
+    ASSERT_EQ(counter->iconShown(), true);
+    float widest = 0;
+    for (int i = 0; i < 60; ++i) {
+        Run(1.0 / 60);
+        widest = std::max(widest, counter->transform().localScale().x);
+    }
+    EXPECT_FLOAT_EQ(widest, 1.0f) << "120 coins short: no pulse";
+
+    // Free: the door of a fresh room pulses up to 1.05 of its size within a second.
+    GameDataHelper::Get().ClearValue("theme", "coffee_shop");
+    RoomScene& fresh = Enter("coffee_shop");
+    ContextMenuAnchor* door = fresh.roomDetails()->GetContextMenuAnchor("10");
+    widest = 0;
+    for (int i = 0; i < 60; ++i) {
+        Run(1.0 / 60);
+        widest = std::max(widest, door->transform().localScale().x);
+    }
+    EXPECT_NEAR(widest, 1.05f, 0.01f);
+}
+
+TEST_F(RoomSceneTest, ABuildEventLookNotYetBuiltCanBePreviewedButNotSaved) {
+    GameDataHelper::Get().SetGroup2Value("theme", "room_apartment", "1", "1");
+    RoomScene& scene = Enter("room_apartment");
+    RoomScene::StartEdit("1");
+    Run(0.6);
+    auto items = ContextMenuItem::All();
+    ASSERT_EQ(items.size(), 4u) << "three looks and the event's";
+    EXPECT_EQ(items.back()->Config.Style, "christmas");
+    engine::ui::Button* save = nullptr;
+    ASSERT_TRUE(TransformExtension::FindType(scene.transform(), "FrontCanvas/Background/ContextMenu/Content/Switch/Save", save));
+    items.back()->Tap();
+    EXPECT_FALSE(save->interactable());
+    EXPECT_TRUE(MemoryStringExtensions::isShowing());
+    items[1]->Tap();
+    EXPECT_TRUE(save->interactable());
+
+    GameDataHelper::Get().SetGroupValue("apartment_builds", "christmas_1", true);
+    items.back()->Tap();
+    EXPECT_TRUE(save->interactable()) << "built in the event: it can be saved";
 }
 
 }  // namespace

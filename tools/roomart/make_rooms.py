@@ -357,7 +357,7 @@ def room_scene():
         comp("ScrollRect", horizontal=True, vertical=False, movementType=2)], children=[viewport])
     background = node("BackgroundCanvas", stretch=True, components=[
         comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
-        comp("BackgroundCanvas")], children=[scroll])
+        comp("BackgroundCanvas"), comp("GraphicRaycaster")], children=[scroll])
     front = node("FrontCanvas", stretch=True, components=[
         comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
         comp("UICanvas")], children=[node("Background", stretch=True, children=hud),
@@ -411,7 +411,7 @@ def lobby_scene():
         children=[node("Viewport", stretch=True, children=[content])])
     background = node("BackgroundCanvas", stretch=True, components=[
         comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
-        comp("BackgroundCanvas")], children=[
+        comp("BackgroundCanvas"), comp("GraphicRaycaster")], children=[
         node("Background", stretch=True, components=[image([0.55, 0.78, 0.95, 1])], children=[
             node("Wheel", stretch=True, children=[rooms])])])
     front = node("FrontCanvas", stretch=True, components=[
@@ -464,6 +464,14 @@ def effects():
         image(sprite="Sprites/effect_sparkle.png")]))
 
 
+def build_event_look(bundle):
+    """The build event's look for the apartment's first placement, named as its configuration names it."""
+    root = os.path.join(ROOMS, bundle)
+    draw_thing(os.path.join(root, "Rooms/Sprites/christmas_tree.png"), "plant", [0.2, 0.6, 0.3])
+    draw_icon(os.path.join(root, "Rooms/Sprites/Icons/christmas_tree.png"), [0.2, 0.6, 0.3], "tree")
+    write_json(os.path.join(root, "Rooms/Prefabs/christmas_tree.prefab"), look("1", "Rooms/Sprites/christmas_tree.png", True))
+
+
 def main():
     for name, notes in SOUNDS.items():
         tone(os.path.join(CONTENT, name), notes)
@@ -477,6 +485,7 @@ def main():
         if thumb:
             thumbnail_bundle(room["id"], room["id"] + "_thumbnail.assetbundle", thumb)
             plot_bundle(room["id"] + "_plotes.assetbundle")
+    build_event_look("room_apartment.assetbundle2")
     write_json(os.path.join(BUNDLES, "meta", "Scenes", "RoomScene.prefab"), room_scene())
     write_json(os.path.join(BUNDLES, "meta", "context_menu_item.prefab"), menu_item())
     write_json(os.path.join(BUNDLES, "lobby.assetbundle", "Scenes", "LobbyScene.prefab"), lobby_scene())
