@@ -15,6 +15,11 @@
 #include "social/network/FacebookMananger.h"
 #include "social/network/MySocialHelper.h"
 #include "social/network/SimulatedSocialSheet.h"
+#include "framework/MySceneManager.h"
+#include "framework/SceneEffects.h"
+#include "social/players/AvatarScene.h"
+#include "social/players/CityPlayerHelper.h"
+#include "social/sync/SynchronizeHelper.h"
 
 namespace kestova::app {
 
@@ -76,10 +81,22 @@ void AddSocialBench(engine::World& world, engine::GameObject& root) {
             "Come and decorate with me in Kestova!", "invite", "Invite friends");
     });
     invite.SetText("Invite friends");
+    auto& profile = BenchButton(world, root, "PlayerProfile", {-260, -375}, blue, [] {
+        auto* editor = MySceneManager::GetDefault().Popup<AvatarScene>(AvatarScene::kTemplate,
+                                                                      &SceneEffects::ScaleFadeInEffect);
+        if (editor) editor->OnStart(nullptr);
+    });
+    profile.SetText("Name and avatar");
+    auto& upload = BenchButton(world, root, "SyncUpload", {260, -375}, blue, [] { SynchronizeHelper::Get().Upload(true); });
+    upload.SetText("Upload game");
 
     label.SetText("Sign in");
     MySocialHelper::LoginChanged.Subscribe(label, [signIn] { Refresh(*signIn); });
-    MySocialHelper::Initialize([signIn] { Refresh(*signIn); });
+    MySocialHelper::Initialize([signIn] {
+        Refresh(*signIn);
+        // As start-up will: the save check once the network has answered.
+        SynchronizeHelper::Get().Initialize();
+    });
 }
 
 }  // namespace kestova::app

@@ -28,7 +28,7 @@
 #include "protocol/ProtoDataUtility.h"
 #include "social/network/MySocialHelper.h"
 #include "social/players/CityPlayerHelper.h"
-#include "social/sync/StartUpSeams.h"
+#include "social/players/StartUpSeams.h"
 #include "social/sync/SynchronizeScene.h"
 
 namespace kestova {

@@ -14,7 +14,7 @@
 #include "framework/SingletonRegistry.h"
 #include "framework/backend/AnalyticsHelper.h"
 #include "social/players/CityPlayerHelper.h"
-#include "social/sync/StartUpSeams.h"
+#include "social/players/StartUpSeams.h"
 #include "social/sync/SynchronizeScene.h"
 #include "social/sync/SynchronizeUI.h"
 #include "tests/social/sync/SyncTestSupport.h"

@@ -1,4 +1,4 @@
-#include "social/sync/StartUpSeams.h"
+#include "social/players/StartUpSeams.h"
 
 #include "engine/core/Log.h"
 

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Folders.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "framework/MySceneManager.h"
+#include "framework/PrefabSource.h"
+#include "framework/SceneEffects.h"
+#include "social/players/AvatarScene.h"
+#include "social/players/CityPlayerHelper.h"
+#include "social/players/PlayerAvatarUI.h"
+#include "tests/social/sync/SyncTestSupport.h"
+#include "ui/UiSprite.h"
+
+namespace kestova {
+namespace {
+
+using Reply = testing::BackendTestServer::Reply;
+
+std::string PictureBytes() {
+    std::ifstream in(ContentAssets::DefaultContentDir() / "simulated" / "100001.png", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class AvatarTest : public SyncFixture {
+protected:
+    void SetUp() override {
+        SyncFixture::SetUp();
+        PlayerAvatarUI::PlayerAvatars.clear();
+    }
+    void TearDown() override {
+        PlayerAvatarUI::PlayerAvatars.clear();
+        SyncFixture::TearDown();
+    }
+    PlayerAvatarUI& Widget() {
+        engine::GameObject* item = PrefabSource::Create(AvatarScene::kItemTemplate);
+        EXPECT_NE(item, nullptr);
+        return item->AddComponent<PlayerAvatarUI>();
+    }
+    static engine::Sprite* Shown(PlayerAvatarUI& w) {
+        auto* image = w.transform().Find("_background/avatar")->gameObject().GetComponent<engine::ui::Image>();
+        return image->sprite().get();
+    }
+    static CityPlayer Record(std::string socialId, int platform, std::string avatar) {
+        CityPlayer p;
+        p.socialId = std::move(socialId);
+        p.socialPlatform = platform;
+        p.avatar = std::move(avatar);
+        return p;
+    }
+    static std::string PicturePath(const std::string& id) { return "/social/" + id + "/picture"; }
+    std::filesystem::path CacheOf(const std::string& id) {
+        return *engine::Folders::Instance().InPersistentData(
+            PlayerAvatarUI::CacheFileName(PlayerAvatarUI::PictureAddress(id)));
+    }
+};
+
+TEST_F(AvatarTest, BuiltInNamesWinAndAnythingElseShowsTheDefault) {
+    struct Case {
+        const char* name;
+        CityPlayer player;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"named beats a social id", Record("100001", 1, "Avatars/5.png"), "Avatars/5.png"},
+        {"guest without a name", Record("", 0, ""), PlayerAvatarUI::kDefault},
+        {"unknown name", Record("", 0, "Avatars/99.png"), PlayerAvatarUI::kDefault},
+        {"another shipped asset", Record("", 0, "Avatars/facebook.png"), PlayerAvatarUI::kDefault},
+        {"a path", Record("", 0, "../../secret.png"), PlayerAvatarUI::kDefault},
+        {"social id not digits", Record("abc", 1, ""), PlayerAvatarUI::kDefault},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& w = Widget();
+        w.UpdatePlayer(&c.player);
+        EXPECT_EQ(Shown(w), FindUiSprite(c.shown).get());
+    }
+    auto& w = Widget();
+    w.UpdatePlayer(nullptr);
+    EXPECT_EQ(Shown(w), FindUiSprite(PlayerAvatarUI::kDefault).get());
+    world_.RunFrames(3);
+    EXPECT_TRUE(server_.ReceivedOn(PicturePath("100001")).empty());
+}
+
+TEST_F(AvatarTest, SocialPicturesAreDownloadedOnceCachedAndABrokenCacheIsFetchedAgain) {
+    server_.Serve(PicturePath("100001"), PictureBytes());
+    const CityPlayer player = Record("100001", 1, "");
+    auto& first = Widget();
+    first.UpdatePlayer(&player);
+    EXPECT_EQ(Shown(first), FindUiSprite(PlayerAvatarUI::kPlaceholder).get());
+    ASSERT_TRUE(PumpUntil([&] { return PlayerAvatarUI::PlayerAvatars.count("100001") > 0; }));
+    EXPECT_EQ(Shown(first), PlayerAvatarUI::PlayerAvatars["100001"].get());
+    EXPECT_TRUE(std::filesystem::exists(CacheOf("100001")));
+    EXPECT_EQ(server_.ReceivedOn(PicturePath("100001")).size(), 1u);
+
+    // From memory, then from the cache file: no new request.
+    auto& second = Widget();
+    second.UpdatePlayer(&player);
+    EXPECT_EQ(Shown(second), PlayerAvatarUI::PlayerAvatars["100001"].get());
+    PlayerAvatarUI::PlayerAvatars.clear();
+    auto& third = Widget();
+    third.UpdatePlayer(&player);
+    ASSERT_TRUE(PumpUntil([&] { return PlayerAvatarUI::PlayerAvatars.count("100001") > 0; }));
+    EXPECT_EQ(server_.ReceivedOn(PicturePath("100001")).size(), 1u);
+
+    // A cache that does not decode is deleted and fetched again; the placeholder stays meanwhile.
+    PlayerAvatarUI::PlayerAvatars.clear();
+    std::ofstream(CacheOf("100001"), std::ios::binary) << "not a picture";
+    auto& fourth = Widget();
+    fourth.UpdatePlayer(&player);
+    world_.RunFrames(2);
+    EXPECT_EQ(Shown(fourth), FindUiSprite(PlayerAvatarUI::kPlaceholder).get());
+    ASSERT_TRUE(PumpUntil([&] { return PlayerAvatarUI::PlayerAvatars.count("100001") > 0; }));
+    EXPECT_EQ(server_.ReceivedOn(PicturePath("100001")).size(), 2u);
+    EXPECT_NE(Shown(fourth), FindUiSprite(PlayerAvatarUI::kPlaceholder).get());
+}
+
+TEST_F(AvatarTest, ARepointedWidgetNeverShowsTheFirstPicture) {
+    server_.Script(PicturePath("100002"), Reply::Slow(std::chrono::milliseconds(300), PictureBytes()));
+    const CityPlayer social = Record("100002", 1, "");
+    const CityPlayer named = Record("", 0, "Avatars/7.png");
+    auto& w = Widget();
+    w.UpdatePlayer(&social);
+    world_.RunFrames(2);
+    w.UpdatePlayer(&named);
+    ASSERT_TRUE(PumpUntil([&] { return !server_.ReceivedOn(PicturePath("100002")).empty(); }));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+    EXPECT_EQ(Shown(w), FindUiSprite("Avatars/7.png").get());
+}
+
+TEST_F(AvatarTest, FailedDownloadsAreRetriedEveryTwoSecondsWhileTheWidgetLives) {
+    for (int i = 0; i < 20; ++i) server_.Script(PicturePath("100003"), Reply::Status(404));
+    const CityPlayer player = Record("100003", 1, "");
+    auto& w = Widget();
+    w.UpdatePlayer(&player);
+    ASSERT_TRUE(PumpUntil([&] { return server_.ReceivedOn(PicturePath("100003")).size() == 1; }));
+    for (int tries = 2; tries <= 3; ++tries) {
+        Seconds(1.5);
+        EXPECT_EQ(server_.ReceivedOn(PicturePath("100003")).size(), size_t(tries - 1));
+        Seconds(0.6);
+        ASSERT_TRUE(PumpUntil([&] { return server_.ReceivedOn(PicturePath("100003")).size() == size_t(tries); }));
+    }
+    EXPECT_EQ(Shown(w), FindUiSprite(PlayerAvatarUI::kPlaceholder).get());
+    World().Destroy(w.gameObject());
+    Seconds(6);
+    EXPECT_EQ(server_.ReceivedOn(PicturePath("100003")).size(), 3u);
+}
+
+class AvatarEditorTest : public AvatarTest {
+protected:
+    AvatarScene& Open() {
+        auto* editor = MySceneManager::GetDefault().Popup<AvatarScene>(AvatarScene::kTemplate);
+        EXPECT_NE(editor, nullptr);
+        editor->OnStart(nullptr);
+        Seconds(0.5);
+        return *editor;
+    }
+    static std::string Marked(AvatarScene& e) {
+        auto* item = e.selected();
+        if (!item) return "none";
+        auto* list = e.transform().Find(AvatarScene::kList);
+        for (int i = 0; i < list->childCount(); ++i)
+            if (&list->GetChild(i)->gameObject() == item) return std::to_string(i + 1);
+        return "?";
+    }
+};
+
+TEST_F(AvatarEditorTest, TheMarkedItemFollowsTheSavedAvatarAndTheSignIn) {
+    InitNetwork();
+    struct Case {
+        const char* name;
+        bool signedIn;
+        Json saved;
+        const char* marked;  // 1..17, 18 the social item
+    };
+    const Case cases[] = {
+        {"nothing picked, signed out", false, Json(), "1"},
+        {"nothing picked, signed in", true, Json(), "18"},
+        {"picked 5", true, "Avatars/5.png", "5"},
+        {"social picked", true, "", "18"},
+        {"social picked, signed out", false, "", "none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.signedIn && !MySocialHelper::IsLogin()) SignIn("100001");
+        if (!c.signedIn && MySocialHelper::IsLogin()) MySocialHelper::Logout(SocialPlatform::Facebook);
+        if (c.saved.is_null()) GameDataHelper::Get().ClearValue("player", "avatar");
+        else GameDataHelper::Get().SetGroupValue("player", "avatar", c.saved);
+        auto& e = Open();
+        EXPECT_EQ(Marked(e), c.marked);
+        MySceneManager::GetDefault().Close(&e);
+        Seconds(0.5);
+    }
+}
+
+}  // namespace
+}  // namespace kestova
