@@ -6,6 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "framework/LocalizationHelper.h"
 #include "framework/GameDataHelper.h"
 #include "framework/MySceneManager.h"
 #include "framework/PrefabSource.h"
@@ -28,11 +30,18 @@ std::optional<std::string> SavedAvatar() {
     return SavedValue::ToText(GameDataHelper::Get().GetGroupValue("player", "avatar", Json()));
 }
 
+void SetLabel(engine::Transform& root, const std::string& path, const char* key) {
+    engine::ui::Text* label = nullptr;
+    if (TransformExtension::FindType(root, path, label))
+        label->SetText(LocalizationHelper::Get("NormalRegions")->GetString(key));
+}
+
 }  // namespace
 
 void AvatarScene::OnStart(std::function<void()> action) {
     action_ = std::move(action);
     engine::Transform& root = transform();
+    SetLabel(root, std::string(kDone) + "/Text", "btn_continue");
     CityPlayerHelper& players = CityPlayerHelper::Get();
 
     engine::ui::InputField* input = nullptr;
@@ -138,6 +147,8 @@ void AvatarScene::Done() {
 void PlayerNameScene::Awake() {
     SoundScene::Awake();
     if (!UICanvas) UICanvas = gameObject().GetComponentInChildren<SceneCanvas>(true);
+    SetLabel(transform(), std::string(kButton) + "/Text", "btn_continue");
+    SetLabel(transform(), "Canvas/CommonPopup/bg/title", "ui_player_name");
     engine::ui::Button* button = nullptr;
     if (TransformExtension::FindType(transform(), kButton, button)) {
         button->SetInteractable(false);

@@ -81,8 +81,7 @@ def input_field(name, pos, width):
 
 def continue_button(pos):
     return node("btn_continue", pos, (380, 130), components=[image(GREEN, True), comp("Button")], children=[
-        node("Text", (0, 0), (360, 120), components=[text("", 52, WHITE),
-                                                       comp("LocalizationLabel", key="btn_continue")])])
+        label("Text", (0, 0), (360, 120), 52, WHITE)])
 
 
 def avatar_scene():
@@ -103,8 +102,7 @@ def avatar_scene():
 def player_name_scene():
     popup = node("CommonPopup", (0, 0), (900, 620), children=[
         node("bg", (0, 0), (900, 620), components=[image(PANEL, True)], children=[
-            node("title", (0, 200), (800, 100), components=[text("", 58),
-                                                              comp("LocalizationLabel", key="ui_player_name")]),
+            label("title", (0, 200), (800, 100), 58),
             input_field("InputField", (0, 20), 700), continue_button((0, -190))])])
     background = node("background", stretch=True, components=[image(DIM, True)])
     return screen("PlayerNameScene", "PlayerNameScene", node("Canvas", stretch=True, children=[background, popup]))
