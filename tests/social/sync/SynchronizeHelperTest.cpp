@@ -13,6 +13,7 @@
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
 #include "framework/backend/AnalyticsHelper.h"
+#include "framework/KeyValueStore.h"
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/StartUpSeams.h"
 #include "social/sync/SynchronizeScene.h"
@@ -63,12 +64,16 @@ protected:
     }
     // Fresh store and singletons on the same back-end: a second install.
     void SecondInstall() {
+        SynchronizeHelper::Dispose();
+        CityPlayerHelper::Dispose();
+        FacebookMananger::Dispose();
+        ApiHelper::Dispose();
+        world_.RunFrames(1);
         SingletonRegistry::ResetAll();
         MySocialHelper::ResetForTests();
         PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
         SetUpClient();
         UseShippedUsers();
-        tweens_ = std::make_unique<engine::TweenRunner>(World());
     }
 };
 

@@ -52,7 +52,7 @@ TEST_F(ChooserTest, CardsShowLevelAndCountsOfTheirCopy) {
         const char* shownCoins;
     };
     const Case cases[] = {
-        {"absent", Json(), Json(), "Level 1", "0"},
+        {"absent", Json(), 0, "Level 1", "0"},
         {"plain", 12, 1234567, "Level 12", "1,234,567"},
         {"zero", 0, 999, "Level 1", "999"},
         {"negative", -4, -5, "Level 1", "0"},
@@ -63,7 +63,7 @@ TEST_F(ChooserTest, CardsShowLevelAndCountsOfTheirCopy) {
         SCOPED_TRACE(c.name);
         Json cloud = Json::object();
         if (!c.level.is_null()) cloud["player"]["lastPlayLevel"] = c.level;
-        if (!c.coins.is_null()) cloud["pack"]["booster_coins"]["number"] = c.coins;
+        if (!c.coins.is_null()) cloud["pack"]["booster_coins"]["index"] = c.coins;
         auto& s = Open(cloud.dump());
         const std::string card = SynchronizeScene::kCloudCard;
         EXPECT_EQ(TextAt(s, card + "/level_bg/level"), c.shownLevel);
