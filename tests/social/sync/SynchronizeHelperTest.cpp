@@ -74,6 +74,7 @@ protected:
         PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
         SetUpClient();
         UseShippedUsers();
+        templates_->Install();
     }
 };
 
