@@ -18,7 +18,8 @@
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
 #include "social/players/AvatarScene.h"
-#include "social/players/CityPlayerHelper.h"
+#include "app/StandInScreens.h"
+#include "social/players/StartUpSeams.h"
 #include "social/sync/SynchronizeHelper.h"
 
 namespace kestova::app {
@@ -26,8 +27,9 @@ namespace kestova::app {
 namespace {
 
 engine::ui::Text& BenchButton(engine::World& world, engine::GameObject& root, const std::string& name,
-                              engine::Vec2 position, engine::Color color, std::function<void()> tap) {
-    engine::GameObject& go = Rect(world, root, name, position, {460, 110});
+                              engine::Vec2 position, engine::Color color, std::function<void()> tap,
+                              engine::Vec2 size = {460, 110}) {
+    engine::GameObject& go = Rect(world, root, name, position, size);
     go.AddComponent<engine::ui::Image>().SetColor(color);
     go.AddComponent<engine::ui::Button>().onClick().AddListener(std::move(tap));
     auto& label = Rect(world, go, "Label", {0, 0}, {0, 0}, true).AddComponent<engine::ui::Text>();
@@ -81,14 +83,20 @@ void AddSocialBench(engine::World& world, engine::GameObject& root) {
             "Come and decorate with me in Kestova!", "invite", "Invite friends");
     });
     invite.SetText("Invite friends");
-    auto& profile = BenchButton(world, root, "PlayerProfile", {-260, -375}, blue, [] {
+    // Small, beside the title: the start screen's rows are full.
+    auto& profile = BenchButton(world, root, "PlayerProfile", {-415, 600}, blue, [] {
         auto* editor = MySceneManager::GetDefault().Popup<AvatarScene>(AvatarScene::kTemplate,
                                                                       &SceneEffects::ScaleFadeInEffect);
         if (editor) editor->OnStart(nullptr);
-    });
-    profile.SetText("Name and avatar");
-    auto& upload = BenchButton(world, root, "SyncUpload", {260, -375}, blue, [] { SynchronizeHelper::Get().Upload(true); });
-    upload.SetText("Upload game");
+    }, {230, 90});
+    profile.SetText("Profile");
+    auto& upload = BenchButton(world, root, "SyncUpload", {415, 600}, blue, [] { SynchronizeHelper::Get().Upload(true); }, {230, 90});
+    upload.SetText("Upload");
+    profile.fontSize = upload.fontSize = 34;
+
+    // A chosen cloud copy closes the start screen; it opens again as the title screen will.
+    engine::World* w = &world;
+    StartUpSeams::Get().activeToRoom = [w] { OpenStandInScreens(*w); };
 
     label.SetText("Sign in");
     MySocialHelper::LoginChanged.Subscribe(label, [signIn] { Refresh(*signIn); });

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "economy/PopupSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -36,7 +37,24 @@ void SetLabel(engine::Transform& root, const std::string& path, const char* key)
         label->SetText(LocalizationHelper::Get("NormalRegions")->GetString(key));
 }
 
+// The field draws its text on its "Text" child; templates cannot point at it.
+engine::ui::InputField* FindInput(engine::Transform& root, const char* path) {
+    engine::ui::InputField* input = nullptr;
+    if (!TransformExtension::FindType(root, path, input)) return nullptr;
+    if (!input->textComponent) {
+        engine::ui::Text* text = nullptr;
+        if (TransformExtension::FindType(input->transform(), "Text", text))
+            input->textComponent = engine::Handle<engine::ui::Text>(text);
+    }
+    return input;
+}
+
 }  // namespace
+
+void AvatarScene::Awake() {
+    SoundScene::Awake();
+    PreparePopupCanvas(*this);
+}
 
 void AvatarScene::OnStart(std::function<void()> action) {
     action_ = std::move(action);
@@ -44,10 +62,8 @@ void AvatarScene::OnStart(std::function<void()> action) {
     SetLabel(root, std::string(kDone) + "/Text", "btn_continue");
     CityPlayerHelper& players = CityPlayerHelper::Get();
 
-    engine::ui::InputField* input = nullptr;
-    if (TransformExtension::FindType(root, kInput, input)) {
+    if (engine::ui::InputField* input = FindInput(root, kInput)) {
         input->SetTextWithoutNotify(players.GetCurrentPlayer().GetName());
-        engine::Handle<engine::ui::InputField> field(input);
         input->onEndEdit().AddListener(*this, [this](const std::string& text) { NameEdited(text); });
     }
     RedrawCurrent();
@@ -146,7 +162,7 @@ void AvatarScene::Done() {
 
 void PlayerNameScene::Awake() {
     SoundScene::Awake();
-    if (!UICanvas) UICanvas = gameObject().GetComponentInChildren<SceneCanvas>(true);
+    PreparePopupCanvas(*this);
     SetLabel(transform(), std::string(kButton) + "/Text", "btn_continue");
     SetLabel(transform(), "Canvas/CommonPopup/bg/title", "ui_player_name");
     engine::ui::Button* button = nullptr;
@@ -155,8 +171,7 @@ void PlayerNameScene::Awake() {
         TransformExtension::SetGrayTransform(&button->transform(), true);
         button->onClick().AddListener(*this, [this] { Continue(); });
     }
-    engine::ui::InputField* input = nullptr;
-    if (TransformExtension::FindType(transform(), kInput, input))
+    if (engine::ui::InputField* input = FindInput(transform(), kInput))
         input->onValueChanged().AddListener(*this, [this](const std::string& text) { Changed(text); });
 }
 

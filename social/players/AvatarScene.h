@@ -29,6 +29,9 @@ public:
     // The item that carries the check mark, or null.
     engine::GameObject* selected() const { return selected_.get(); }
 
+protected:
+    void Awake() override;
+
 private:
     void NameEdited(const std::string& text);
     void Select(engine::GameObject& item);

@@ -137,13 +137,15 @@ void SynchronizeHelper::Download() {
 }
 
 void SynchronizeHelper::Sync(const std::string& syncId, bool bySocial) {
-    isDownloading = true;
-    engine::LogWarning("######开始同步PlayerId: " + syncId);
     if (bySocial && !CityPlayerHelper::IsSocialId(syncId)) {
-        // Not an id the network gives; looking it up could only fail.
+        // Not an id the network gives: nothing to look up, and nothing left waiting.
         engine::LogWarning("save sync: a social id that is not digits is not looked up");
+        isUploadable = true;
+        isDownloading = false;
         return;
     }
+    isDownloading = true;
+    engine::LogWarning("######开始同步PlayerId: " + syncId);
     auto request = WithHeader<PB::SyncRequest>();
     request.SyncId = syncId;
     engine::Handle<SynchronizeHelper> self(this);

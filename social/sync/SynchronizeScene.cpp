@@ -1,17 +1,20 @@
 #include "social/sync/SynchronizeScene.h"
 
+#include "economy/PopupSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "framework/GameDataHelper.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/TransformExtension.h"
+// The cards' titles fill themselves from the table.
+#include "framework/UILocalization.h"
 #include "social/sync/SynchronizeUI.h"
 
 namespace kestova {
 
 void SynchronizeScene::Awake() {
     SoundScene::Awake();
-    if (!UICanvas) UICanvas = gameObject().GetComponentInChildren<SceneCanvas>(true);
+    PreparePopupCanvas(*this);
     // Leaving without a choice would keep the synchroniser waiting for the rest of the run.
     OnEscClick = [] {};
 }

@@ -42,9 +42,11 @@ def screen(name, scene, canvas):
             "children": [canvas]}
 
 
-def card(name, x, tint):
+def card(name, x, tint, title_key):
     return node(name, (x, 0), (420, 640), components=[image(CARD, True), comp("SynchronizeUI")], children=[
-        node("title_bg", (0, 260), (380, 90), components=[image(tint)]),
+        node("title_bg", (0, 260), (380, 90), components=[image(tint)], children=[
+            node("Text", (0, 0), (360, 80), components=[text("", 44, WHITE),
+                                                         comp("LocalizationLabel", key=title_key)])]),
         node("level_bg", (0, 150), (340, 100), components=[image(GOLD)], children=[
             label("level", (0, 0), (330, 90), 52, WHITE)]),
         node("coin", (0, 20), (360, 90), children=[
@@ -62,7 +64,8 @@ def card(name, x, tint):
 
 def synchronize_scene():
     popup = node("CommonPopup", (0, -40), (980, 860), components=[image(PANEL, True)], children=[
-        card("Local", -240, [0.55, 0.45, 0.35, 1]), card("Cloud", 240, CASH)])
+        card("Local", -240, [0.55, 0.45, 0.35, 1], "ui_synchronize_local"),
+        card("Cloud", 240, CASH, "ui_synchronize_cloud")])
     background = node("background", stretch=True, components=[image(DIM, True)], children=[
         label("Tips_choose", (0, 500), (960, 140), 48, WHITE), popup])
     return screen("SynchronizeScene", "SynchronizeScene", node("Canvas", stretch=True, children=[background]))

@@ -9,7 +9,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Folders.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "framework/PlayerPrefsHelper.h"
+#include "social/players/PlayerName.h"
+#include "social/players/StartUpSeams.h"
 #include "framework/MySceneManager.h"
 #include "framework/PrefabSource.h"
 #include "framework/SceneEffects.h"
@@ -199,6 +204,94 @@ TEST_F(AvatarEditorTest, TheMarkedItemFollowsTheSavedAvatarAndTheSignIn) {
         MySceneManager::GetDefault().Close(&e);
         Seconds(0.5);
     }
+}
+
+TEST_F(AvatarEditorTest, PicksAreSavedAtOnceAndTheSocialItemTappedAgainDoesNothing) {
+    InitNetwork();
+    SignIn("100001");
+    GameDataHelper::Get().SetGroupValue("player", "avatar", "Avatars/2.png");
+    auto& e = Open();
+    auto* list = e.transform().Find(AvatarScene::kList);
+    ASSERT_EQ(list->childCount(), 18);
+    list->GetChild(8)->gameObject().GetComponent<engine::ui::Button>()->Click();
+    EXPECT_EQ(Marked(e), "9");
+    EXPECT_FALSE(list->GetChild(1)->Find("gougou")->gameObject().activeSelf());
+    const auto stored = [] { return GameDataHelper(PlayerPrefsHelper::GetRaw(GameDataHelper::_playData)); };
+    EXPECT_EQ(stored().GetGroupValue("player", "avatar", Json()), "Avatars/9.png");
+    auto* current = e.transform().Find(AvatarScene::kCurrent)->gameObject().GetComponent<PlayerAvatarUI>();
+    EXPECT_EQ(Shown(*current), FindUiSprite("Avatars/9.png").get());
+
+    auto* social = list->GetChild(17)->gameObject().GetComponent<engine::ui::Button>();
+    social->Click();
+    EXPECT_EQ(Marked(e), "18");
+    EXPECT_EQ(stored().GetGroupValue("player", "avatar", Json()), "");
+    // Already the social picture: neither saved nor redrawn.
+    GameDataHelper::Get().SetGroupValue("player", "name", "unsaved");
+    current->transform().Find("_background/avatar")->gameObject().GetComponent<engine::ui::Image>()->SetSprite(nullptr);
+    social->Click();
+    EXPECT_EQ(stored().GetGroupValue("player", "name", Json()), Json());
+    EXPECT_EQ(Shown(*current), nullptr);
+
+    // Done closes the editor, reports name and avatar to the club service, then runs the follow-up.
+    std::vector<std::string> reported;
+    StartUpSeams::Get().profile = [&](const std::string& name, const std::string& avatar) {
+        reported = {name, avatar};
+    };
+    e.transform().Find(AvatarScene::kDone)->gameObject().GetComponent<engine::ui::Button>()->Click();
+    Seconds(1);
+    EXPECT_EQ(World().FindFirst<AvatarScene>(), nullptr);
+    EXPECT_EQ(reported, (std::vector<std::string>{"unsaved", ""}));
+}
+
+TEST_F(AvatarEditorTest, TypedNamesFollowTheNameRuleAndAnEmptyOneKeepsTheOldName) {
+    InitNetwork();
+    GameDataHelper::Get().SetGroupValue("player", "name", "Ann");
+    auto& e = Open();
+    auto* input = e.transform().Find(AvatarScene::kInput)->gameObject().GetComponent<engine::ui::InputField>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->text(), "Ann");
+    struct Case {
+        std::string typed, stored, shown;
+    };
+    const Case cases[] = {
+        {"", "Ann", "Ann"},
+        {"   \t", "Ann", "Ann"},
+        {"  Bo\nb  ", "Bob", "Bob"},
+        {std::string(30, 'z'), std::string(24, 'z'), std::string(24, 'z')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        input->SetText(c.typed);
+        input->onEndEdit().Invoke(input->text());
+        EXPECT_EQ(GameDataHelper::Get().GetGroupValue("player", "name", Json()), c.stored);
+        EXPECT_EQ(input->text(), c.shown);
+    }
+    EXPECT_EQ(PlayerPrefsHelper::GetRaw(GameDataHelper::_playData).find("zzzz"), std::string::npos) << "not saved";
+}
+
+TEST_F(AvatarEditorTest, TheNamePopupCannotBeConfirmedWhileTheCleanedNameIsEmpty) {
+    auto* popup = MySceneManager::GetFront().Popup<PlayerNameScene>(PlayerNameScene::kTemplate);
+    ASSERT_NE(popup, nullptr);
+    Seconds(0.5);
+    auto* input = popup->transform().Find(PlayerNameScene::kInput)->gameObject().GetComponent<engine::ui::InputField>();
+    auto* button = popup->transform().Find(PlayerNameScene::kButton)->gameObject().GetComponent<engine::ui::Button>();
+    EXPECT_FALSE(button->IsInteractable());
+    for (const char* typed : {"A", " ", "\t\n", "  Mira  "}) {
+        SCOPED_TRACE(typed);
+        input->SetText(typed);
+        EXPECT_EQ(button->IsInteractable(), !PlayerName::Clean(typed).empty());
+    }
+    input->SetText("\t");
+    button->Click();
+    Seconds(0.5);
+    EXPECT_NE(World().FindFirst<PlayerNameScene>(), nullptr);
+    EXPECT_EQ(GameDataHelper::Get().GetGroupValue("player", "name", Json()), Json());
+    input->SetText("  Mira  ");
+    button->Click();
+    Seconds(1);
+    EXPECT_EQ(World().FindFirst<PlayerNameScene>(), nullptr);
+    EXPECT_EQ(GameDataHelper::Get().GetGroupValue("player", "name", Json()), "Mira");
+    EXPECT_EQ(PlayerPrefsHelper::GetRaw(GameDataHelper::_playData).find("Mira"), std::string::npos) << "not saved";
 }
 
 }  // namespace

@@ -234,8 +234,18 @@ TEST_F(SynchronizeHelperTest, ASecondInstallSigningInAsTheSameUserTakesTheCloudC
     Settle();
     EXPECT_EQ(server_.received().size(), requests);
 
+    // The room screen and its popup go before the old game's bundles do.
+    auto& room = MySceneManager::GetDefault();
+    auto* roomScene = room.Navigation<BaseScene>(World().CreateObject("RoomScene"));
+    ASSERT_NE(roomScene, nullptr);
+    OpenScreens::Get().Join(ScreenKind::RoomScreen, *roomScene);
+    room.Popup<BaseScene>(World().CreateObject("RoomPopup"));
+    Seconds(1);
+    ASSERT_EQ(room.SceneCount(), 2);
+
     const size_t uploads = Count(105);
     Pick(SynchronizeScene::kCloudCard);
+    EXPECT_EQ(room.SceneCount(), 0);
     Settle();
     EXPECT_EQ(PlayerPrefsHelper::GetRaw(GameDataHelper::_playData), cloudText);
     EXPECT_EQ(PlayerPrefsHelper::GetRaw(SynchronizeHelper::kLocalAsideKey), localText) << "the local game is kept";
