@@ -11,6 +11,7 @@
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Folders.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     // Without --seed every run plays differently.
     if (!o.seedGiven) o.seed = (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
     engine::LogInfo("seed " + std::to_string(o.seed));
+    if (!o.dataDir.empty()) engine::Folders::Instance().SetPersistentDataPath(o.dataDir);
     if (o.headless) return RunHeadless(o);
     if (o.level > 0) return kestova::app::RunBoardScene(o);
     // Until the game's own screens arrive the window shows stand-in screens on the screen stacks.
