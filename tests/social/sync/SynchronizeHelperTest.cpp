@@ -26,7 +26,26 @@ namespace {
 namespace PB = Zandrell::ProtoData::PlayerBase;
 using Reply = testing::BackendTestServer::Reply;
 
-class SynchronizeHelperTest : public SyncFixture {
+class SynchronizeHelperTest;
+
+// One scenario of the synchroniser against the local back-end.
+struct Scenario {
+    const char* name;
+    void (SynchronizeHelperTest::*run)();
+};
+
+class SynchronizeHelperTest : public SyncFixture, public ::testing::WithParamInterface<Scenario> {
+public:
+    void AGuestSendsNoLookupAndUploadsEveryField();
+    void AFirstSignInWithoutACopyGrantsTheRewardOnceAndForcesOneUpload();
+    void FailedDownloadsAreRetriedEveryTenSeconds();
+    void AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwayAndLooksAgain();
+    void ASecondInstallSigningInAsTheSameUserTakesTheCloudCopy();
+    void KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt();
+    void ACopyArrivingDuringALevelWaitsUntilTheLevelScreenCloses();
+    void RestoreOffersAStoredCopyAndIgnoresEverythingElse();
+    void BrokenCopiesAreNeverOfferedAndTheLocalGameStays();
+
 protected:
     SynchronizeHelper& Sync() { return SynchronizeHelper::Get(); }
     SynchronizeScene* Chooser() { return World().FindFirst<SynchronizeScene>(); }
@@ -78,7 +97,7 @@ protected:
     }
 };
 
-TEST_F(SynchronizeHelperTest, AGuestSendsNoLookupAndUploadsEveryField) {
+void SynchronizeHelperTest::AGuestSendsNoLookupAndUploadsEveryField() {
     GameDataHelper::Get().SetGroupValue("player", "name", "Ann");
     GameDataHelper::Get().SetGroupValue("player", "avatar", "Avatars/3.png");
     GameDataHelper::Get().SetValue("PlayLevelTime", 321);
@@ -125,7 +144,7 @@ TEST_F(SynchronizeHelperTest, AGuestSendsNoLookupAndUploadsEveryField) {
     }
 }
 
-TEST_F(SynchronizeHelperTest, AFirstSignInWithoutACopyGrantsTheRewardOnceAndForcesOneUpload) {
+void SynchronizeHelperTest::AFirstSignInWithoutACopyGrantsTheRewardOnceAndForcesOneUpload() {
     Start();
     SignIn("100003");
     EXPECT_FALSE(Sync().isUploadable) << "unforced uploads wait for the lookup";
@@ -162,7 +181,7 @@ TEST_F(SynchronizeHelperTest, AFirstSignInWithoutACopyGrantsTheRewardOnceAndForc
     EXPECT_EQ(Count(105), before + 1) << "unforced uploads run again";
 }
 
-TEST_F(SynchronizeHelperTest, FailedDownloadsAreRetriedEveryTenSeconds) {
+void SynchronizeHelperTest::FailedDownloadsAreRetriedEveryTenSeconds() {
     Start();
     SignIn("100005");
     Settle();
@@ -191,7 +210,7 @@ TEST_F(SynchronizeHelperTest, FailedDownloadsAreRetriedEveryTenSeconds) {
     EXPECT_EQ(Count(106), before + 3);
 }
 
-TEST_F(SynchronizeHelperTest, AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwayAndLooksAgain) {
+void SynchronizeHelperTest::AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwayAndLooksAgain() {
     Start();
     server_.Script("/container/playerbase/110", Reply::Slow(std::chrono::milliseconds(400)));
     SignIn("100001");
@@ -209,7 +228,7 @@ TEST_F(SynchronizeHelperTest, AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwa
     EXPECT_EQ(lookups.back().SyncId, "100002");
 }
 
-TEST_F(SynchronizeHelperTest, ASecondInstallSigningInAsTheSameUserTakesTheCloudCopy) {
+void SynchronizeHelperTest::ASecondInstallSigningInAsTheSameUserTakesTheCloudCopy() {
     const std::string cloudText = FirstDeviceUploads("100002", 9);
     const std::string cloudId = GameDataHelper::Get().GetPlayerId();
 
@@ -269,7 +288,7 @@ TEST_F(SynchronizeHelperTest, ASecondInstallSigningInAsTheSameUserTakesTheCloudC
     EXPECT_EQ(Chooser(), nullptr);
 }
 
-TEST_F(SynchronizeHelperTest, KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt) {
+void SynchronizeHelperTest::KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt() {
     FirstDeviceUploads("100001", 12);
     SecondInstall();
     KestovaHelper2::SetLastPlayLevel(3);
@@ -293,7 +312,7 @@ TEST_F(SynchronizeHelperTest, KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt) 
     EXPECT_EQ(sent.back().Level, 3);
 }
 
-TEST_F(SynchronizeHelperTest, ACopyArrivingDuringALevelWaitsUntilTheLevelScreenCloses) {
+void SynchronizeHelperTest::ACopyArrivingDuringALevelWaitsUntilTheLevelScreenCloses() {
     FirstDeviceUploads("100003", 7);
     SecondInstall();
     engine::GameObject& level = World().CreateObject("PlayScene");
@@ -312,7 +331,7 @@ TEST_F(SynchronizeHelperTest, ACopyArrivingDuringALevelWaitsUntilTheLevelScreenC
     EXPECT_FALSE(Sync().HasWaitingCopy());
 }
 
-TEST_F(SynchronizeHelperTest, RestoreOffersAStoredCopyAndIgnoresEverythingElse) {
+void SynchronizeHelperTest::RestoreOffersAStoredCopyAndIgnoresEverythingElse() {
     FirstDeviceUploads("100004", 5);
     const std::string id = GameDataHelper::Get().GetPlayerId();
     Sync().Restore("no-such-player");
@@ -329,7 +348,7 @@ TEST_F(SynchronizeHelperTest, RestoreOffersAStoredCopyAndIgnoresEverythingElse) 
     EXPECT_EQ(PlayerPrefsHelper::GetRaw(GameDataHelper::_playData), before) << "nothing applied before a choice";
 }
 
-TEST_F(SynchronizeHelperTest, BrokenCopiesAreNeverOfferedAndTheLocalGameStays) {
+void SynchronizeHelperTest::BrokenCopiesAreNeverOfferedAndTheLocalGameStays() {
     Start();
     SignIn("100005");
     Settle();
@@ -357,6 +376,23 @@ TEST_F(SynchronizeHelperTest, BrokenCopiesAreNeverOfferedAndTheLocalGameStays) {
         EXPECT_EQ(PlayerPrefsHelper::GetRaw(GameDataHelper::_playData), before);
     }
 }
+
+TEST_P(SynchronizeHelperTest, Runs) { (this->*GetParam().run)(); }
+
+const Scenario kScenarios[] = {
+    {"AGuestSendsNoLookupAndUploadsEveryField", &SynchronizeHelperTest::AGuestSendsNoLookupAndUploadsEveryField},
+    {"AFirstSignInWithoutACopyGrantsTheRewardOnceAndForcesOneUpload", &SynchronizeHelperTest::AFirstSignInWithoutACopyGrantsTheRewardOnceAndForcesOneUpload},
+    {"FailedDownloadsAreRetriedEveryTenSeconds", &SynchronizeHelperTest::FailedDownloadsAreRetriedEveryTenSeconds},
+    {"AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwayAndLooksAgain", &SynchronizeHelperTest::AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwayAndLooksAgain},
+    {"ASecondInstallSigningInAsTheSameUserTakesTheCloudCopy", &SynchronizeHelperTest::ASecondInstallSigningInAsTheSameUserTakesTheCloudCopy},
+    {"KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt", &SynchronizeHelperTest::KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt},
+    {"ACopyArrivingDuringALevelWaitsUntilTheLevelScreenCloses", &SynchronizeHelperTest::ACopyArrivingDuringALevelWaitsUntilTheLevelScreenCloses},
+    {"RestoreOffersAStoredCopyAndIgnoresEverythingElse", &SynchronizeHelperTest::RestoreOffersAStoredCopyAndIgnoresEverythingElse},
+    {"BrokenCopiesAreNeverOfferedAndTheLocalGameStays", &SynchronizeHelperTest::BrokenCopiesAreNeverOfferedAndTheLocalGameStays},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sync, SynchronizeHelperTest, ::testing::ValuesIn(kScenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kestova
