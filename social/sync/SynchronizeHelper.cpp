@@ -182,13 +182,13 @@ void SynchronizeHelper::GrantSignInReward(bool uploadAfter) {
     const Json granted = GameDataHelper::Get().GetValue(kRewardKey, Json());
     if (granted.is_boolean() && granted.get<bool>()) return;
     const auto config = ScriptConfig<NormalConfig>::GetDefault();
-    // The flag and the grant reach the disk in the grant's one save.
-    GameDataHelper::Get().SetValue(kRewardKey, true);
     if (!config) {
+        // Not marked as granted: a later sign-in grants it once the configuration is there.
         engine::LogError("save sync: no configuration for the sign-in reward");
-        GameDataHelper::Get().Save();
         return;
     }
+    // The flag and the grant reach the disk in the grant's one save.
+    GameDataHelper::Get().SetValue(kRewardKey, true);
     engine::Handle<SynchronizeHelper> self(this);
     BoosterHelper::ShowBoosters(config->LoginFacebookRewardConfig, [self, uploadAfter] {
         if (uploadAfter && self) self->Upload(true);

@@ -134,6 +134,16 @@ void SynchronizeHelperTest::AGuestSendsNoLookupAndUploadsEveryField() {
     EXPECT_EQ(up.Channel, "Official");
     EXPECT_EQ(up.Group, "Normal");
 
+    // A sync code for this saved game comes back to the caller.
+    std::string code;
+    Sync().GetSyncCode([&](const std::string& c) { code = c; });
+    Settle();
+    EXPECT_FALSE(code.empty());
+    const auto asked = Sent<PB::GetSyncCodeRequest>(108);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].PlayerId, GameDataHelper::Get().GetPlayerId());
+    EXPECT_EQ(asked[0].HashCode, AnalyticsHelper::GetDataHashCode());
+
     // Play time that is not a whole 32-bit number is sent as 0.
     for (const Json& value : {Json(1.5), Json(4'000'000'000LL), Json("12"), Json(-3)}) {
         SCOPED_TRACE(value.dump());
