@@ -49,12 +49,12 @@ bool AwaitsItsEffectType(const ContentAssets& assets, const std::string& name) {
     return false;
 }
 
-// The interface templates of the common and economy bundles are made by the interface tests, where
-// their component types exist.
+// The interface templates of the common, economy and social bundles are made by the interface tests,
+// where their component types exist.
 bool IsInterfaceTemplate(const std::string& name) {
     static const std::set<std::string> kNames = [] {
         std::set<std::string> names;
-        for (const char* bundle : {"common.assetbundle", "economy"}) {
+        for (const char* bundle : {"common.assetbundle", "economy", "social"}) {
             const auto root = ContentAssets::DefaultContentDir() / "bundles" / bundle;
             std::error_code ec;
             for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
