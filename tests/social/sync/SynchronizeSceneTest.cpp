@@ -8,9 +8,6 @@
 #include "engine/ui/Text.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
-#include "social/players/AvatarScene.h"
-#include "social/players/PlayerAvatarUI.h"
-#include "social/players/PlayerName.h"
 #include "social/sync/SynchronizeScene.h"
 #include "social/sync/SynchronizeUI.h"
 #include "tests/social/sync/SyncTestSupport.h"
@@ -123,31 +120,6 @@ TEST_F(ChooserTest, SelectCancelAndConfirmWithInputHeldDuringEachChange) {
     EXPECT_EQ(World().FindFirst<SynchronizeScene>(), nullptr);
     EXPECT_NE(PlayerPrefsHelper::GetRaw(GameDataHelper::_playData), stored);
     EXPECT_EQ(GameDataHelper::Get().GetGroupValue("player", "lastPlayLevel", Json()), Json(4));
-}
-
-TEST(PlayerNameTest, TypedNamesAreTrimmedCleanedAndCut) {
-    struct Case {
-        std::string typed, cleaned;
-    };
-    const Case cases[] = {
-        {"  Ann  ", "Ann"},
-        {"A\tn\nn\x7f", "Ann"},
-        {"", ""},
-        {" \t ", ""},
-        {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwx"},
-        {"\xc3\xa9l\xc3\xa8ve", "\xc3\xa9l\xc3\xa8ve"},
-        {"ab\xff\xfe", "ab"},
-        {std::string(23, 'a') + " b", std::string(23, 'a')},
-        {std::string(30, '\xe2') , ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(PlayerName::Clean(c.typed), c.cleaned);
-    }
-    // Characters, not bytes: 24 two-byte letters stay whole.
-    std::string wide;
-    for (int i = 0; i < 30; ++i) wide += "\xc3\xa9";
-    EXPECT_EQ(PlayerName::Clean(wide).size(), 48u);
 }
 
 }  // namespace

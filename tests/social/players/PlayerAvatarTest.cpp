@@ -21,7 +21,7 @@
 #include "social/players/AvatarScene.h"
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/PlayerAvatarUI.h"
-#include "tests/social/sync/SyncTestSupport.h"
+#include "tests/social/players/SocialContentFixture.h"
 #include "ui/UiSprite.h"
 
 namespace kestova {
@@ -34,15 +34,15 @@ std::string PictureBytes() {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class AvatarTest : public SyncFixture {
+class AvatarTest : public SocialContentFixture {
 protected:
     void SetUp() override {
-        SyncFixture::SetUp();
+        SocialContentFixture::SetUp();
         PlayerAvatarUI::PlayerAvatars.clear();
     }
     void TearDown() override {
         PlayerAvatarUI::PlayerAvatars.clear();
-        SyncFixture::TearDown();
+        SocialContentFixture::TearDown();
     }
     PlayerAvatarUI& Widget() {
         engine::GameObject* item = PrefabSource::Create(AvatarScene::kItemTemplate);
@@ -292,6 +292,31 @@ TEST_F(AvatarEditorTest, TheNamePopupCannotBeConfirmedWhileTheCleanedNameIsEmpty
     EXPECT_EQ(World().FindFirst<PlayerNameScene>(), nullptr);
     EXPECT_EQ(GameDataHelper::Get().GetGroupValue("player", "name", Json()), "Mira");
     EXPECT_EQ(PlayerPrefsHelper::GetRaw(GameDataHelper::_playData).find("Mira"), std::string::npos) << "not saved";
+}
+
+TEST(PlayerNameTest, TypedNamesAreTrimmedCleanedAndCut) {
+    struct Case {
+        std::string typed, cleaned;
+    };
+    const Case cases[] = {
+        {"  Ann  ", "Ann"},
+        {"A\tn\nn\x7f", "Ann"},
+        {"", ""},
+        {" \t ", ""},
+        {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwx"},
+        {"\xc3\xa9l\xc3\xa8ve", "\xc3\xa9l\xc3\xa8ve"},
+        {"ab\xff\xfe", "ab"},
+        {std::string(23, 'a') + " b", std::string(23, 'a')},
+        {std::string(30, '\xe2') , ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(PlayerName::Clean(c.typed), c.cleaned);
+    }
+    // Characters, not bytes: 24 two-byte letters stay whole.
+    std::string wide;
+    for (int i = 0; i < 30; ++i) wide += "\xc3\xa9";
+    EXPECT_EQ(PlayerName::Clean(wide).size(), 48u);
 }
 
 }  // namespace
