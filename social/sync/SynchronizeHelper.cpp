@@ -334,13 +334,10 @@ void SynchronizeHelper::ChooseData(GameDataHelper& gameDataHelper) {
         if (BaseScene* room = OpenScreens::Get().Find(ScreenKind::RoomScreen)) {
             auto& stack = MySceneManager::GetDefault();
             const auto scenes = stack.GetScenes();
-            if (std::find(scenes.begin(), scenes.end(), room) != scenes.end()) {
-                while (BaseScene* top = stack.GetTopScene()) {
-                    const bool last = top == room;
-                    stack.Close(top);
-                    if (last) break;
-                }
-            }
+            const auto at = std::find(scenes.begin(), scenes.end(), room);
+            // Top down to the room screen itself, each once.
+            if (at != scenes.end())
+                for (auto it = scenes.end(); it != at;) stack.Close(*--it);
         }
         if (const auto city = ScriptConfig<CityConfig>::GetDefault())
             for (const auto& roomConfig : city->Rooms)
