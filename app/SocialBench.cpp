@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/StandInRect.h"
+#include "app/StandInScreens.h"
+#include "board/model/ContentAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
@@ -12,13 +14,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/MySceneManager.h"
+#include "framework/SceneEffects.h"
 #include "social/network/FacebookMananger.h"
 #include "social/network/MySocialHelper.h"
 #include "social/network/SimulatedSocialSheet.h"
-#include "framework/MySceneManager.h"
-#include "framework/SceneEffects.h"
 #include "social/players/AvatarScene.h"
-#include "app/StandInScreens.h"
+#include "social/players/SocialBundle.h"
 #include "social/players/StartUpSeams.h"
 #include "social/sync/SynchronizeHelper.h"
 
@@ -94,6 +96,7 @@ void AddSocialBench(engine::World& world, engine::GameObject& root) {
     upload.SetText("Upload");
     profile.fontSize = upload.fontSize = 34;
 
+    SocialBundle::Load(ContentAssets::DefaultContentDir());
     // A chosen cloud copy closes the start screen; it opens again as the title screen will.
     engine::World* w = &world;
     StartUpSeams::Get().activeToRoom = [w] { OpenStandInScreens(*w); };

@@ -83,10 +83,12 @@ TEST_F(AvatarTest, BuiltInNamesWinAndAnythingElseShowsTheDefault) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_NE(FindUiSprite(c.shown), nullptr);
         auto& w = Widget();
         w.UpdatePlayer(&c.player);
         EXPECT_EQ(Shown(w), FindUiSprite(c.shown).get());
     }
+    EXPECT_NE(FindUiSprite("Avatars/5.png"), FindUiSprite(PlayerAvatarUI::kDefault));
     auto& w = Widget();
     w.UpdatePlayer(nullptr);
     EXPECT_EQ(Shown(w), FindUiSprite(PlayerAvatarUI::kDefault).get());
@@ -99,6 +101,7 @@ TEST_F(AvatarTest, SocialPicturesAreDownloadedOnceCachedAndABrokenCacheIsFetched
     const CityPlayer player = Record("100001", 1, "");
     auto& first = Widget();
     first.UpdatePlayer(&player);
+    ASSERT_NE(FindUiSprite(PlayerAvatarUI::kPlaceholder), nullptr);
     EXPECT_EQ(Shown(first), FindUiSprite(PlayerAvatarUI::kPlaceholder).get());
     ASSERT_TRUE(PumpUntil([&] { return PlayerAvatarUI::PlayerAvatars.count("100001") > 0; }));
     EXPECT_EQ(Shown(first), PlayerAvatarUI::PlayerAvatars["100001"].get());

@@ -16,6 +16,8 @@
 #include "framework/LocalizationHelper.h"
 #include "protocol/PlayerBase.h"
 #include "protocol/ProtoDataUtility.h"
+#include "social/players/SocialBundle.h"
+#include "ui/CommonAssets.h"
 #include "tests/social/network/SocialTestSupport.h"
 
 namespace kestova {
@@ -28,6 +30,9 @@ protected:
         LocalizationHelper::Clear();
         const auto dir = ContentAssets::DefaultContentDir();
         assets_ = std::make_unique<ContentAssets>(dir);
+        // Sprites by name from the loaded bundles, templates from the content folder.
+        ASSERT_TRUE(CommonAssets::Load(dir));
+        ASSERT_TRUE(SocialBundle::Load(dir));
         templates_ = std::make_unique<ContentTemplates>(*assets_);
         templates_->Install();
         for (const char* bundle : {"config.assetbundle", "local.assetbundle"}) {
