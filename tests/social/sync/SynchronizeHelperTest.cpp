@@ -38,7 +38,7 @@ class SynchronizeHelperTest : public SyncFixture, public ::testing::WithParamInt
 public:
     void AGuestSendsNoLookupAndUploadsEveryField();
     void AFirstSignInWithoutACopyGrantsTheRewardOnceAndForcesOneUpload();
-    void FailedDownloadsAreRetriedEveryTenSeconds();
+    void FailedAndRefusedDownloadsAreRetriedEveryTenSeconds();
     void AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwayAndLooksAgain();
     void ASecondInstallSigningInAsTheSameUserTakesTheCloudCopy();
     void KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt();
@@ -191,7 +191,7 @@ void SynchronizeHelperTest::AFirstSignInWithoutACopyGrantsTheRewardOnceAndForces
     EXPECT_EQ(Count(105), before + 1) << "unforced uploads run again";
 }
 
-void SynchronizeHelperTest::FailedDownloadsAreRetriedEveryTenSeconds() {
+void SynchronizeHelperTest::FailedAndRefusedDownloadsAreRetriedEveryTenSeconds() {
     Start();
     SignIn("100005");
     Settle();
@@ -199,8 +199,12 @@ void SynchronizeHelperTest::FailedDownloadsAreRetriedEveryTenSeconds() {
     Settle();
     PlayerPrefsHelper::Store().DeleteKey("SyncSocail");
     const size_t before = Count(106);
+    // A closed connection, then a refusal (as the back-end answers an unknown token): both are failures.
     server_.Script("/container/playerbase/106", Reply::Close());
-    server_.Script("/container/playerbase/106", Reply::Close());
+    PB::DownloadGameDataResponse refused;
+    refused.ErrorCode = 3;
+    const auto refusedBytes = Zandrell::ProtoData::ProtoDataUtility::Serialize(refused);
+    server_.Script("/container/playerbase/106", Reply::Bytes(std::string(refusedBytes.begin(), refusedBytes.end())));
     Sync().Download();
     Settle();
     EXPECT_EQ(Count(106), before + 1);
@@ -392,7 +396,7 @@ TEST_P(SynchronizeHelperTest, Runs) { (this->*GetParam().run)(); }
 const Scenario kScenarios[] = {
     {"AGuestSendsNoLookupAndUploadsEveryField", &SynchronizeHelperTest::AGuestSendsNoLookupAndUploadsEveryField},
     {"AFirstSignInWithoutACopyGrantsTheRewardOnceAndForcesOneUpload", &SynchronizeHelperTest::AFirstSignInWithoutACopyGrantsTheRewardOnceAndForcesOneUpload},
-    {"FailedDownloadsAreRetriedEveryTenSeconds", &SynchronizeHelperTest::FailedDownloadsAreRetriedEveryTenSeconds},
+    {"FailedAndRefusedDownloadsAreRetriedEveryTenSeconds", &SynchronizeHelperTest::FailedAndRefusedDownloadsAreRetriedEveryTenSeconds},
     {"AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwayAndLooksAgain", &SynchronizeHelperTest::AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwayAndLooksAgain},
     {"ASecondInstallSigningInAsTheSameUserTakesTheCloudCopy", &SynchronizeHelperTest::ASecondInstallSigningInAsTheSameUserTakesTheCloudCopy},
     {"KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt", &SynchronizeHelperTest::KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt},
