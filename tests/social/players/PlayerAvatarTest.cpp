@@ -145,7 +145,9 @@ TEST_F(AvatarTest, ARepointedWidgetNeverShowsTheFirstPicture) {
 }
 
 TEST_F(AvatarTest, FailedDownloadsAreRetriedEveryTwoSecondsWhileTheWidgetLives) {
-    for (int i = 0; i < 20; ++i) server_.Script(PicturePath("100003"), Reply::Status(404));
+    // Errors and bytes that are no picture alike: the placeholder stays and the download is tried again.
+    for (int i = 0; i < 20; ++i)
+        server_.Script(PicturePath("100003"), i % 2 ? Reply::Bytes("not a picture") : Reply::Status(404));
     const CityPlayer player = Record("100003", 1, "");
     auto& w = Widget();
     w.UpdatePlayer(&player);
