@@ -14,7 +14,8 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* AppUsage() {
-    return "usage: kestova [--headless] [--frames N] [--seed S] [--content DIR] [--screenshot OUT.png] [--level N] [--room ID] [--backend URL]";
+    return "usage: kestova [--headless] [--frames N] [--seed S] [--content DIR] [--screenshot OUT.png] [--level N] "
+           "[--room ID] [--backend URL] [--data-dir DIR]";
 }
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args) {
@@ -47,6 +48,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             if (!value(o.backend) || !(o.backend.starts_with("http://") || o.backend.starts_with("https://")) ||
                 o.backend.find_first_of(" ?#") != std::string::npos)
                 return {std::nullopt, "--backend needs an http:// or https:// address"};
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return {std::nullopt, "--data-dir needs a folder"};
         } else if (a == "--content") {
             if (!value(o.contentDir)) return {std::nullopt, "--content needs a folder"};
         } else {

@@ -23,6 +23,8 @@ struct AppOptions {
     // Root address of the back-end ("http://127.0.0.1:8080"); the six services live under it. Empty: the
     // local settings' addresses.
     std::string backend;
+    // The player's own folder (the social session, caches); two games with two folders are two players.
+    std::string dataDir;
 };
 
 struct ParseResult {

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/StandInRect.h"
+#include "app/StandInScreens.h"
+#include "board/model/ContentAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
@@ -12,17 +14,24 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/MySceneManager.h"
+#include "framework/SceneEffects.h"
 #include "social/network/FacebookMananger.h"
 #include "social/network/MySocialHelper.h"
 #include "social/network/SimulatedSocialSheet.h"
+#include "social/players/AvatarScene.h"
+#include "social/players/SocialBundle.h"
+#include "social/players/StartUpSeams.h"
+#include "social/sync/SynchronizeHelper.h"
 
 namespace kestova::app {
 
 namespace {
 
 engine::ui::Text& BenchButton(engine::World& world, engine::GameObject& root, const std::string& name,
-                              engine::Vec2 position, engine::Color color, std::function<void()> tap) {
-    engine::GameObject& go = Rect(world, root, name, position, {460, 110});
+                              engine::Vec2 position, engine::Color color, std::function<void()> tap,
+                              engine::Vec2 size = {460, 110}) {
+    engine::GameObject& go = Rect(world, root, name, position, size);
     go.AddComponent<engine::ui::Image>().SetColor(color);
     go.AddComponent<engine::ui::Button>().onClick().AddListener(std::move(tap));
     auto& label = Rect(world, go, "Label", {0, 0}, {0, 0}, true).AddComponent<engine::ui::Text>();
@@ -76,10 +85,29 @@ void AddSocialBench(engine::World& world, engine::GameObject& root) {
             "Come and decorate with me in Kestova!", "invite", "Invite friends");
     });
     invite.SetText("Invite friends");
+    // Small, beside the title: the start screen's rows are full.
+    auto& profile = BenchButton(world, root, "PlayerProfile", {-415, 600}, blue, [] {
+        auto* editor = MySceneManager::GetDefault().Popup<AvatarScene>(AvatarScene::kTemplate,
+                                                                      &SceneEffects::ScaleFadeInEffect);
+        if (editor) editor->OnStart(nullptr);
+    }, {230, 90});
+    profile.SetText("Profile");
+    auto& upload = BenchButton(world, root, "SyncUpload", {415, 600}, blue, [] { SynchronizeHelper::Get().Upload(true); }, {230, 90});
+    upload.SetText("Upload");
+    profile.fontSize = upload.fontSize = 34;
+
+    SocialBundle::Load(ContentAssets::DefaultContentDir());
+    // A chosen cloud copy closes the start screen; it opens again as the title screen will.
+    engine::World* w = &world;
+    StartUpSeams::Get().activeToRoom = [w] { OpenStandInScreens(*w); };
 
     label.SetText("Sign in");
     MySocialHelper::LoginChanged.Subscribe(label, [signIn] { Refresh(*signIn); });
-    MySocialHelper::Initialize([signIn] { Refresh(*signIn); });
+    MySocialHelper::Initialize([signIn] {
+        Refresh(*signIn);
+        // As start-up will: the save check once the network has answered.
+        SynchronizeHelper::Get().Initialize();
+    });
 }
 
 }  // namespace kestova::app

@@ -12,6 +12,7 @@
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Folders.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     // Without --seed every run plays differently.
     if (!o.seedGiven) o.seed = (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
     engine::LogInfo("seed " + std::to_string(o.seed));
+    if (!o.dataDir.empty()) engine::Folders::Instance().SetPersistentDataPath(o.dataDir);
     if (o.headless) return RunHeadless(o);
     if (o.level > 0) return kestova::app::RunBoardScene(o);
     if (!o.room.empty()) return kestova::app::RunRoomWindow(o);

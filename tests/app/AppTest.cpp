@@ -21,6 +21,9 @@ TEST(AppOptionsTest, ParsesTheScriptsCommandLines) {
     auto local = ParseAppOptions({"--backend", "http://127.0.0.1:4123"});
     ASSERT_TRUE(local.options) << local.error;
     EXPECT_EQ(local.options->backend, "http://127.0.0.1:4123");
+    auto second = ParseAppOptions({"--data-dir", "/tmp/player2"});
+    ASSERT_TRUE(second.options) << second.error;
+    EXPECT_EQ(second.options->dataDir, "/tmp/player2");
 
     auto windowed = ParseAppOptions({"--content", "c"});
     ASSERT_TRUE(windowed.options);
@@ -33,7 +36,7 @@ TEST(AppOptionsTest, RefusesBadArguments) {
     const std::vector<std::vector<std::string>> bad = {
         {"--backend"}, {"--backend", "127.0.0.1:4000"}, {"--backend", "file:///etc"}, {"--backend", "http://a b"},
         {"--frames"},      {"--frames", "ten"}, {"--frames", "-1"}, {"--seed", "-3"},
-        {"--seed", "12x"}, {"--headless"},      {"--content"},      {"--fast"},
+        {"--seed", "12x"}, {"--headless"},      {"--content"},      {"--fast"}, {"--data-dir"},
     };
     for (const auto& args : bad) {
         auto r = ParseAppOptions(args);

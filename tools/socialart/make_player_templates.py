@@ -1,0 +1,165 @@
+#!/usr/bin/python3
+"""Writes the save chooser, the avatar editor, the name popup, the avatar item and the 17 built-in
+avatars with the social placeholder into content/bundles/social/.
+
+Run it again after changing it; never edit its output by hand."""
+import colorsys
+import importlib.util
+import os
+
+from PIL import Image, ImageDraw
+
+_spec = importlib.util.spec_from_file_location(
+    "social_templates", os.path.join(os.path.dirname(__file__), "make_templates.py"))
+_social = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_social)
+node, comp, image, write = _social.node, _social.comp, _social.image, _social.write
+ROOT = _social.ROOT
+
+PANEL = [0.98, 0.93, 0.82, 1]
+CARD = [1, 0.98, 0.94, 1]
+INK = [0.36, 0.22, 0.12, 1]
+WHITE = [1, 1, 1, 1]
+GREEN = [0.3, 0.68, 0.32, 1]
+GOLD = [0.95, 0.72, 0.2, 1]
+CASH = [0.35, 0.62, 0.9, 1]
+RED = [0.85, 0.3, 0.25, 1]
+DIM = [0, 0, 0, 0.55]
+
+
+def text(value, size, color=INK):
+    return comp("Text", text=value, fontSize=size, alignment=4, color=color, raycastTarget=False)
+
+
+def label(name, pos, size, font, color=INK, value=""):
+    return node(name, pos, size, components=[text(value, font, color)])
+
+
+def screen(name, scene, canvas):
+    return {"name": name, "active": True, "layer": 0, "tag": "",
+            "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+            "components": [comp("Canvas"), comp("GraphicRaycaster"), comp("SceneCanvas"), comp(scene)],
+            "children": [canvas]}
+
+
+def card(name, x, tint, title_key):
+    return node(name, (x, 0), (420, 640), components=[image(CARD, True), comp("SynchronizeUI")], children=[
+        node("title_bg", (0, 260), (380, 90), components=[image(tint)], children=[
+            node("Text", (0, 0), (360, 80), components=[text("", 44, WHITE),
+                                                         comp("LocalizationLabel", key=title_key)])]),
+        node("level_bg", (0, 150), (340, 100), components=[image(GOLD)], children=[
+            label("level", (0, 0), (330, 90), 52, WHITE)]),
+        node("coin", (0, 20), (360, 90), children=[
+            node("icon", (-130, 0), (80, 80), components=[image(GOLD)]),
+            label("Text", (40, 0), (260, 80), 46)]),
+        node("cash", (0, -90), (360, 90), children=[
+            node("icon", (-130, 0), (80, 80), components=[image(CASH)]),
+            label("Text", (40, 0), (260, 80), 46)]),
+        node("choose_btn", (0, -230), (320, 120), components=[image(GREEN, True), comp("Button")], children=[
+            label("Text", (0, 0), (300, 110), 50, WHITE)]),
+        node("Close", (180, 290), (90, 90), active=False, components=[image(RED, True), comp("Button")], children=[
+            label("x", (0, 0), (80, 80), 54, WHITE, "X")]),
+    ])
+
+
+def synchronize_scene():
+    popup = node("CommonPopup", (0, -40), (980, 860), components=[image(PANEL, True)], children=[
+        card("Local", -240, [0.55, 0.45, 0.35, 1], "ui_synchronize_local"),
+        card("Cloud", 240, CASH, "ui_synchronize_cloud")])
+    background = node("background", stretch=True, components=[image(DIM, True)], children=[
+        label("Tips_choose", (0, 500), (960, 140), 48, WHITE), popup])
+    return screen("SynchronizeScene", "SynchronizeScene", node("Canvas", stretch=True, children=[background]))
+
+
+def avatar_widget(name, pos, size):
+    return node(name, pos, (size, size), components=[comp("PlayerAvatarUI")], children=[
+        node("_background", (0, 0), (size, size), components=[image([0.85, 0.8, 0.72, 1])], children=[
+            node("avatar", (0, 0), (size - 12, size - 12), components=[image(WHITE)])])])
+
+
+def input_field(name, pos, width):
+    return node(name, pos, (width, 110), components=[image(WHITE, True), comp("InputField")], children=[
+        label("Text", (0, 0), (width - 30, 100), 46)])
+
+
+def continue_button(pos):
+    return node("btn_continue", pos, (380, 130), components=[image(GREEN, True), comp("Button")], children=[
+        label("Text", (0, 0), (360, 120), 52, WHITE)])
+
+
+def avatar_scene():
+    popup = node("CommonPopup", (0, 0), (1000, 1200), children=[
+        node("bg", (0, 0), (1000, 1200), components=[image(PANEL, True)], children=[
+            continue_button((0, -520))]),
+        node("left", (-250, 200), (420, 700), children=[
+            avatar_widget("CurrentAvatar", (0, 160), 260), input_field("InputField", (0, -80), 400)]),
+        node("right", (230, 120), (460, 860), children=[
+            node("Viewport", stretch=True, components=[comp("Mask"), image(WHITE)], children=[
+                node("Content", (0, 0), (460, 860),
+                     components=[comp("GridLayoutGroup", cellSize=[140, 140], spacing=[10, 10])])])]),
+    ])
+    background = node("background", stretch=True, components=[image(DIM, True)])
+    return screen("AvatarScene", "AvatarScene", node("Canvas", stretch=True, children=[background, popup]))
+
+
+def player_name_scene():
+    popup = node("CommonPopup", (0, 0), (900, 620), children=[
+        node("bg", (0, 0), (900, 620), components=[image(PANEL, True)], children=[
+            label("title", (0, 200), (800, 100), 58),
+            input_field("InputField", (0, 20), 700), continue_button((0, -190))])])
+    background = node("background", stretch=True, components=[image(DIM, True)])
+    return screen("PlayerNameScene", "PlayerNameScene", node("Canvas", stretch=True, children=[background, popup]))
+
+
+def avatar_item():
+    return node("avatar_select_ui", size=(140, 140), components=[image([0, 0, 0, 0], True), comp("Button")], children=[
+        node("_background", (0, 0), (140, 140), components=[image([0.85, 0.8, 0.72, 1])], children=[
+            node("avatar", (0, 0), (128, 128), components=[image(WHITE)])]),
+        node("gougou", (45, -45), (50, 50), active=False, components=[image(GREEN)])])
+
+
+def draw_avatar(number):
+    """A round face in a colour of its own, with eyes and a smile that vary a little with the number."""
+    size = 200
+    hue = (number * 0.137) % 1.0
+    bg = tuple(int(c * 255) for c in colorsys.hsv_to_rgb(hue, 0.45, 0.95))
+    skin = tuple(int(c * 255) for c in colorsys.hsv_to_rgb(0.08, 0.25 + 0.05 * (number % 4), 0.98 - 0.08 * (number % 3)))
+    hair = tuple(int(c * 255) for c in colorsys.hsv_to_rgb((hue + 0.5) % 1.0, 0.6, 0.35 + 0.1 * (number % 3)))
+    im = Image.new("RGBA", (size, size), bg + (255,))
+    d = ImageDraw.Draw(im)
+    d.ellipse((30, 40, 170, 190), fill=hair)
+    d.ellipse((45, 55, 155, 175), fill=skin)
+    eye = 8 + number % 3
+    for x in (80, 120):
+        d.ellipse((x - eye, 100 - eye, x + eye, 100 + eye), fill=(40, 30, 30, 255))
+    d.arc((70, 110, 130, 150 + number % 5), 20, 160, fill=(150, 50, 50, 255), width=5)
+    return im
+
+
+def draw_placeholder():
+    size = 200
+    im = Image.new("RGBA", (size, size), (59, 89, 152, 255))
+    d = ImageDraw.Draw(im)
+    d.ellipse((65, 35, 135, 105), fill=(220, 228, 240, 255))
+    d.pieslice((30, 110, 170, 250), 180, 360, fill=(220, 228, 240, 255))
+    return im
+
+
+def save_png(name, im):
+    path = os.path.join(ROOT, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    im.save(path, optimize=True)
+
+
+def main():
+    write("Scenes/SynchronizeScene.prefab", synchronize_scene())
+    write("Scenes/AvatarScene.prefab", avatar_scene())
+    write("Scenes/PlayerNameScene.prefab", player_name_scene())
+    write("avatar_select_ui.prefab", avatar_item())
+    for n in range(1, 18):
+        save_png("Avatars/%d.png" % n, draw_avatar(n))
+    save_png("Avatars/facebook.png", draw_placeholder())
+
+
+if __name__ == "__main__":
+    main()
