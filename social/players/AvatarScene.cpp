@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "economy/PopupSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -53,7 +52,6 @@ engine::ui::InputField* FindInput(engine::Transform& root, const char* path) {
 
 void AvatarScene::Awake() {
     SoundScene::Awake();
-    PreparePopupCanvas(*this);
 }
 
 void AvatarScene::OnStart(std::function<void()> action) {
@@ -162,7 +160,6 @@ void AvatarScene::Done() {
 
 void PlayerNameScene::Awake() {
     SoundScene::Awake();
-    PreparePopupCanvas(*this);
     SetLabel(transform(), std::string(kButton) + "/Text", "btn_continue");
     SetLabel(transform(), "Canvas/CommonPopup/bg/title", "ui_player_name");
     engine::ui::Button* button = nullptr;

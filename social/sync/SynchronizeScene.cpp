@@ -1,6 +1,5 @@
 #include "social/sync/SynchronizeScene.h"
 
-#include "economy/PopupSounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "framework/GameDataHelper.h"
@@ -14,7 +13,6 @@ namespace kestova {
 
 void SynchronizeScene::Awake() {
     SoundScene::Awake();
-    PreparePopupCanvas(*this);
     // Leaving without a choice would keep the synchroniser waiting for the rest of the run.
     OnEscClick = [] {};
 }

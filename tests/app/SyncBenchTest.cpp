@@ -21,7 +21,7 @@
 #include "social/players/AvatarScene.h"
 #include "social/sync/SynchronizeHelper.h"
 #include "social/sync/SynchronizeScene.h"
-#include "tests/app/OffscreenStandIn.h"
+#include "tests/app/OffscreenScreen.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/backend/BackendTestServer.h"
 

@@ -38,7 +38,8 @@ def label(name, pos, size, font, color=INK, value=""):
 def screen(name, scene, canvas):
     return {"name": name, "active": True, "layer": 0, "tag": "",
             "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
-            "components": [comp("Canvas"), comp("GraphicRaycaster"), comp("SceneCanvas"), comp(scene)],
+            "components": [comp("Canvas"), comp("GraphicRaycaster"), comp("SceneCanvas"), comp(scene),
+                           comp("CanvasScaler", settings={"referenceResolution": [1080, 1920]})],
             "children": [canvas]}
 
 

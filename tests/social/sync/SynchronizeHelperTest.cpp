@@ -4,6 +4,7 @@
 
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
+#include "economy/EconomySeams.h"
 #include "economy/OpenScreens.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -50,6 +51,10 @@ protected:
     SynchronizeHelper& Sync() { return SynchronizeHelper::Get(); }
     SynchronizeScene* Chooser() { return World().FindFirst<SynchronizeScene>(); }
     void Start() {
+        // The received-items box is pressed at once: these runs follow the grant to its upload.
+        EconomySeams::Get().showReceivedBox = [](const BoosterPackageConfig&, float, std::function<void()> pressed) {
+            pressed();
+        };
         InitNetwork();
         Sync().Initialize();
         Settle();
