@@ -8,7 +8,7 @@
 
 #include "app/BackendOption.h"
 #include "app/SdlLifecycle.h"
-#include "board/boosters/standin/RulesPlayScene.h"
+#include "level/PlayHost.h"
 #include "board/engine/BoardSprite.h"
 #include "board/engine/standin/StandinPieces.h"
 #include "board/engine/standin/StandinPlayScene.h"
@@ -31,13 +31,13 @@ namespace {
 
 // The stand-in level screen under the level's real rules; with no store yet, the out-of-moves offer is
 // declined and the level ends.
-class PlayableScene : public RulesPlayScene {
+class PlayableScene : public PlayHost {
 public:
-    using RulesPlayScene::RulesPlayScene;
+    using PlayHost::PlayHost;
 
     void ShowOutOfMoves(const std::string& title, const GoalCounts& goals, int append_step_number,
                         int faildNumber, OutOfMovesAnswer answer) override {
-        RulesPlayScene::ShowOutOfMoves(title, goals, append_step_number, faildNumber, {});
+        PlayHost::ShowOutOfMoves(title, goals, append_step_number, faildNumber, {});
         if (answer) answer(false, nullptr);
     }
     // The board's own small effects (pops, swaps, walls) are shown in the window only; headless runs
@@ -50,12 +50,12 @@ public:
     }
     void GameCompleted(int faildNumber, int use_step, int remainStep, int reward_number) override {
         engine::LogInfo("Level won with " + std::to_string(remainStep) + " moves left");
-        RulesPlayScene::GameCompleted(faildNumber, use_step, remainStep, reward_number);
+        PlayHost::GameCompleted(faildNumber, use_step, remainStep, reward_number);
     }
     void GameFaild(int remain_step_number, int use_step, int faildNumber,
                    const std::map<std::string, int>& targets) override {
         engine::LogInfo("Level lost after " + std::to_string(use_step) + " moves");
-        RulesPlayScene::GameFaild(remain_step_number, use_step, faildNumber, targets);
+        PlayHost::GameFaild(remain_step_number, use_step, faildNumber, targets);
     }
 };
 
