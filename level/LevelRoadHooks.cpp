@@ -93,6 +93,31 @@ void LevelRoadHooks::StopMusic() {
     if (stopMusic) stopMusic();
 }
 
+void LevelRoadHooks::ShowMiniSetting(std::function<void()> leave) {
+    if (showMiniSetting) return showMiniSetting(std::move(leave));
+    // Until the settings popup exists its only button, quit, is pressed at once.
+    Missing("settings popup; leaving at once");
+    if (leave) leave();
+}
+
+void LevelRoadHooks::StartTutorial(engine::GameObject& board, const std::string& type, int level,
+                                   std::function<void()> done) {
+    if (startTutorial) return startTutorial(board, type, level, std::move(done));
+    if (done) done();
+}
+
+void LevelRoadHooks::ShowOutOfMoves(const std::string& title, const std::vector<std::pair<std::string, int>>& goals,
+                                    int number, std::function<void(bool, const RevivalConfig*)> answer) {
+    if (showOutOfMoves) return showOutOfMoves(title, goals, number, std::move(answer));
+    Missing("out-of-moves offer; the level is given up");
+    if (answer) answer(false, nullptr);
+}
+
+void LevelRoadHooks::QuitApplication() {
+    if (quitApplication) return quitApplication();
+    Missing("way to quit the application");
+}
+
 std::optional<LevelConfig> LevelRoadHooks::LoadLevel(const std::string& type, int level) {
     if (loadLevel) return loadLevel(type, level);
     Missing("level files");

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "board/boosters/RevivalConfig.h"
 #include "board/model/LevelConfig.h"
 #include "framework/SingletonClass.h"
 #include "level/PlayData.h"
 
 namespace engine {
+class GameObject;
 class World;
 }
 
@@ -64,6 +66,16 @@ public:
     std::function<std::string()> purchasingPrice;
     std::string applicationVersion = "1.0.0";
 
+    // The level screen's neighbours: the settings popup (its quit button calls `leave`), the level's
+    // tutorial (calls `done` when over), the out-of-moves offer of the adverts code, quitting the game.
+    std::function<void(std::function<void()> leave)> showMiniSetting;
+    std::function<void(engine::GameObject& board, const std::string& type, int level, std::function<void()> done)>
+        startTutorial;
+    std::function<void(const std::string& title, const std::vector<std::pair<std::string, int>>& goals,
+                       int number, std::function<void(bool, const RevivalConfig*)> answer)>
+        showOutOfMoves;
+    std::function<void()> quitApplication;
+
     // This folder's screens, filled by the level wiring.
     std::function<void(StartPopupArgs args)> openStartPopup;
     std::function<void(int coins, int money, int tokens)> openCompleted;
@@ -94,6 +106,11 @@ public:
     void PlaySound(const std::string& clip);
     void PlayFaildSound();
     void StopMusic();
+    void ShowMiniSetting(std::function<void()> leave);
+    void StartTutorial(engine::GameObject& board, const std::string& type, int level, std::function<void()> done);
+    void ShowOutOfMoves(const std::string& title, const std::vector<std::pair<std::string, int>>& goals, int number,
+                        std::function<void(bool, const RevivalConfig*)> answer);
+    void QuitApplication();
     std::optional<LevelConfig> LoadLevel(const std::string& type, int level);
     bool IsSupported(const LevelConfig& levelConfig);
     std::string PurchasingPrice();

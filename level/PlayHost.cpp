@@ -41,17 +41,19 @@ BoardSprite* PlayHost::Play(LevelConfig config) {
     // The rules start from the built board (the cheese goal counts it), so the board comes first.
     LevelConfig level = config.Clone();
     // The board and its callback go with this screen's root object.
-    BoardSprite* board = Open(std::move(config), [this] {
-        running_ = true;
-        if (BaseOverLogic* rules = rules_.get()) rules->Running();
-        // No tutorial here: the idle hint comes right after the goals banner.
-        if (BoardSprite* board = Board()) {
-            board->gameObject().AddComponent<BoardHint>();
-            board->HintInitialized();
-        }
-    });
+    BoardSprite* board = Open(std::move(config), [this] { OnBoardReady(); }, StartsAtReady());
     rules_ = &BaseOverLogic::Attach(*Root(), *this, level);
     return board;
+}
+
+void PlayHost::OnBoardReady() {
+    running_ = true;
+    if (BaseOverLogic* rules = rules_.get()) rules->Running();
+    // No tutorial here: the idle hint comes right after the goals banner.
+    if (BoardSprite* board = Board()) {
+        board->gameObject().AddComponent<BoardHint>();
+        board->HintInitialized();
+    }
 }
 
 bool PlayHost::IsStepable() {

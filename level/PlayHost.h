@@ -54,6 +54,7 @@ public:
     BaseOverLogic* Rules() const { return rules_.get(); }
     // The intro pan has ended and the rules run.
     bool IsRunning() const { return running_; }
+    void SetRunning() { running_ = true; }
     const std::optional<Result>& LevelResult() const { return result_; }
     // The open out-of-moves offer, answered by the test or the player; empty when none is open.
     OutOfMovesAnswer offer;
@@ -150,6 +151,11 @@ public:
     }
 
 protected:
+    // The board's opening pan has ended. Without a screen the rules and the idle hint start at once;
+    // a screen shows the goals banner first.
+    virtual void OnBoardReady();
+    // Whether the board starts its logic as soon as the pan ends.
+    virtual bool StartsAtReady() const { return true; }
     // The level's record is ready; a screen hides its panels before it raises it.
     virtual void Finish(PlayData data) { RaiseCompleted(std::move(data)); }
     void RaiseCompleted(PlayData data);
