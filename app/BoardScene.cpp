@@ -7,8 +7,12 @@
 #include <cmath>
 
 #include "app/BackendOption.h"
+#include "app/EconomyBench.h"
 #include "app/SdlLifecycle.h"
+#include "level/LevelRoadHooks.h"
+#include "level/LevelWiring.h"
 #include "level/PlayHost.h"
+#include "level/PlayScene.h"
 #include "board/engine/BoardSprite.h"
 #include "board/engine/standin/StandinPieces.h"
 #include "board/engine/standin/StandinPlayScene.h"
@@ -25,39 +29,15 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/tween/TweenRunner.h"
 #include "framework/ConstHelper.h"
+#include "framework/MySceneManager.h"
+#include "framework/StandInApp.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "ui/CommonAssets.h"
+#include "ui/Toolkit.h"
 
 namespace kestova::app {
 namespace {
-
-// The stand-in level screen under the level's real rules; with no store yet, the out-of-moves offer is
-// declined and the level ends.
-class PlayableScene : public PlayHost {
-public:
-    using PlayHost::PlayHost;
-
-    void ShowOutOfMoves(const std::string& title, const GoalCounts& goals, int append_step_number,
-                        int faildNumber, OutOfMovesAnswer answer) override {
-        PlayHost::ShowOutOfMoves(title, goals, append_step_number, faildNumber, {});
-        if (answer) answer(false, nullptr);
-    }
-    // The board's own small effects (pops, swaps, walls) are shown in the window only; headless runs
-    // skip them.
-    void PlayEffect(std::string_view prefab, engine::Transform& parent, int sortingOrder,
-                    float lifetime) override {
-        engine::GameObject* effect =
-            ParticleSystemHelper::Instantiate(prefab, &parent, parent.position(), sortingOrder);
-        if (effect && lifetime > 0) effect->world().Destroy(*effect, lifetime);
-    }
-    void GameCompleted(int faildNumber, int use_step, int remainStep, int reward_number) override {
-        engine::LogInfo("Level won with " + std::to_string(remainStep) + " moves left");
-        PlayHost::GameCompleted(faildNumber, use_step, remainStep, reward_number);
-    }
-    void GameFaild(int remain_step_number, int use_step, int faildNumber,
-                   const std::map<std::string, int>& targets) override {
-        engine::LogInfo("Level lost after " + std::to_string(use_step) + " moves");
-        PlayHost::GameFaild(remain_step_number, use_step, faildNumber, targets);
-    }
-};
 
 constexpr engine::PixelSize kWindowSize{720, 900};
 // Shows a page of 13 x 9 cells with a margin, until the page camera fits the page's own cells.
@@ -137,23 +117,38 @@ int RunBoardScene(const AppOptions& options) {
     ui.depth = 1;
     ui.gameObject().AddComponent<engine::Physics2DRaycaster>().order = 0;
 
-    StandinTemplates templates(options.contentDir.empty() ? ContentAssets::DefaultContentDir()
-                                                          : std::filesystem::path(options.contentDir));
-    PlayableScene scene(world);
-    scene.playEndBonus = true;
-    scene.bannerSeconds = 1.0f;
-    BoardSprite* board = scene.PlayLevel(templates.assets(), options.level);
-    if (!board) return 1;
-    // Once offered, a tap on the board skips the end-of-level show.
-    if (engine::PointerHandler* surface = scene.BoardSpriteHandler()) {
-        surface->onPointerClick.Subscribe(*board, [&scene](const engine::PointerEventData&) {
-            if (scene.IsTapContinueShown()) scene.TapContinue();
-        });
-    }
-    for (BaseGrid* cell : board->grids_List) templates.ReportMissingSprites(cell->gameObject());
-    main.gameObject().AddComponent<PageCamera>().board = board;
+    engine::GameObject& events = world.CreateObject("EventSystem");
+    events.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
+    events.AddComponent<engine::ui::EventSystem>();
+    const std::filesystem::path content =
+        options.contentDir.empty() ? ContentAssets::DefaultContentDir() : std::filesystem::path(options.contentDir);
+    SetUpToolkit(world, CommonAssets::DefaultContentDir());
+    LoadEconomyContent(content);
+    // Last, so that the board's stand-in looks come with every template.
+    StandinTemplates templates(content);
+    InstallLevelRoad(world, templates.assets());
+    auto& hooks = LevelRoadHooks::Get();
+    PageCamera& follow = main.gameObject().AddComponent<PageCamera>();
     int swaps = 0;
-    board->OnStepStart.Subscribe(*board, [&swaps] { ++swaps; });
+    // Each level screen's board: the camera follows its pages.
+    hooks.joinToPlay = [next = hooks.joinToPlay, &follow, &swaps, &templates](
+                           const std::string& type, int level, const std::vector<std::string>& pieces,
+                           const LevelConfig& file, PlayCompletedCallback completed) {
+        next(type, level, pieces, file, std::move(completed));
+        auto* screen = dynamic_cast<PlayScene*>(MySceneManager::GetBack().GetTopScene());
+        BoardSprite* board = screen ? screen->Board() : nullptr;
+        if (!board) return;
+        follow.board = board;
+        for (BaseGrid* cell : board->grids_List) templates.ReportMissingSprites(cell->gameObject());
+        board->OnStepStart.Subscribe(*board, [&swaps] { ++swaps; });
+    };
+    std::optional<LevelConfig> file = hooks.LoadLevel("Normals", options.level);
+    if (!file) {
+        engine::LogError("Level " + std::to_string(options.level) + " cannot be opened");
+        return 1;
+    }
+    StandInApp::SetStartHook([&] { hooks.OpenStartPopup({"Normals", options.level, file->Clone(), false, {}, {}}); });
+    world.CreateObject("KestovaApp").AddComponent<StandInApp>();
 
     world.RaiseStart();
     if (offscreen) {
@@ -162,7 +157,7 @@ int RunBoardScene(const AppOptions& options) {
         return render.SaveScreenshot(options.screenshotPath) ? 0 : 1;
     }
     RunWindowFrames(world, *sdl, input, options.frames);
-    engine::LogInfo(std::to_string(swaps) + " moves made on level " + std::to_string(options.level));
+    engine::LogInfo(std::to_string(swaps) + " moves made");
     return 0;
 }
 

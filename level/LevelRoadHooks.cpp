@@ -130,6 +130,10 @@ bool LevelRoadHooks::IsSupported(const LevelConfig& levelConfig) {
 
 std::string LevelRoadHooks::PurchasingPrice() { return purchasingPrice ? purchasingPrice() : "0"; }
 
+void LevelRoadHooks::PlayMusic(const std::string& clip) {
+    if (playMusic) playMusic(clip);
+}
+
 double LevelRoadHooks::GameClock() const { return world ? world->time().time : 0.0; }
 
 }  // namespace kestova

@@ -76,6 +76,19 @@ public:
         showOutOfMoves;
     std::function<void()> quitApplication;
 
+    // Rewarded videos of the adverts code: each reports once whether the video was watched to the end.
+    std::function<bool()> isStartVideoAvailable;
+    std::function<InnerBoosterFields()> randomStartBooster;
+    std::function<void(std::function<void(bool completed)> done)> showStartVideo;
+    std::function<void(std::function<void(bool completed)> done)> showSavemeVideo;
+    std::function<bool()> isDailyLifeVideoAvailable;
+    std::function<void(std::function<void(bool completed)> done)> showDailyLifeVideo;
+    std::function<void(const std::string& name)> uploadAnalytics;
+    // The build event's tokens show while it runs; the club screen of the clubs code.
+    std::function<bool()> buildActivityShowing;
+    std::function<void()> showTeamScene;
+    std::function<void(const std::string& clip)> playMusic;
+
     // This folder's screens, filled by the level wiring.
     std::function<void(StartPopupArgs args)> openStartPopup;
     std::function<void(int coins, int money, int tokens)> openCompleted;
@@ -106,6 +119,7 @@ public:
     void PlaySound(const std::string& clip);
     void PlayFaildSound();
     void StopMusic();
+    void PlayMusic(const std::string& clip);
     void ShowMiniSetting(std::function<void()> leave);
     void StartTutorial(engine::GameObject& board, const std::string& type, int level, std::function<void()> done);
     void ShowOutOfMoves(const std::string& title, const std::vector<std::pair<std::string, int>>& goals, int number,

@@ -272,7 +272,7 @@ void PlayScene::HidePlayUI(std::function<void()> callback) {
         // Away from the centre by half the panel's distance from it.
         const engine::Vec2 from = rect->anchoredPosition();
         const engine::Vec2 end{from.x * 1.5f, from.y * 1.5f};
-        sequence.Join(engine::TweenProperty<engine::Vec2>(*rect, &engine::ui::RectTransform::anchoredPosition,
+        sequence.Insert(0, engine::TweenProperty<engine::Vec2>(*rect, &engine::ui::RectTransform::anchoredPosition,
                                                           &engine::ui::RectTransform::SetAnchoredPosition, end,
                                                           kHideSeconds));
         any = true;
