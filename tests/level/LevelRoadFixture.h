@@ -19,6 +19,11 @@
 #include "framework/backend/AnalyticsHelper.h"
 #include "level/LevelRoadHooks.h"
 #include "level/LevelRun.h"
+#include "board/engine/standin/StandinPieces.h"
+#include "board/model/LevelFiles.h"
+#include "engine/render/Camera.h"
+#include "framework/MySceneManager.h"
+#include "level/PlayScene.h"
 #include "tests/framework/AssetTestSupport.h"
 #include "tests/framework/backend/BackendFixture.h"
 
@@ -68,7 +73,7 @@ protected:
         SetUpClient();
         engine::AssetBundles::Instance().LoadFromMemory(
             BundleBytes("config.assetbundle", {{"boosterhelper.asset", kRoadInventory},
-                                                {"normalconfig.asset", kRoadNormal},
+                                                {"normalconfig.asset", normalAsset},
                                                 {"behaveconfig.asset", kRoadBehave}}),
             "config.assetbundle");
         tweens_ = std::make_unique<engine::TweenRunner>(world_.world());
@@ -171,6 +176,8 @@ protected:
     }
 
     std::string file_ = folder_.path() + "/prefs.sqlite";
+    // The level configuration; a test changes it and reopens.
+    std::string normalAsset = kRoadNormal;
     std::unique_ptr<engine::TweenRunner> tweens_;
     PlayCompletedCallback completed;
     std::vector<std::string> playPieces;
@@ -182,6 +189,54 @@ protected:
     int failures = 0;
     bool streakRunning = false;
     int uploads = 0;
+};
+
+// With the shipped templates of the road's screens and the board's pieces.
+class LevelScreensTest : public LevelRoadTest {
+protected:
+    void SetUp() override {
+        LevelRoadTest::SetUp();
+        templates_ = std::make_unique<StandinTemplates>(ContentAssets::DefaultContentDir());
+        auto& camera = world_.world().CreateObject("Main Camera");
+        camera.SetTag("MainCamera");
+        camera.transform().SetPosition({0, 0, -10});
+        camera.AddComponent<engine::Camera>().orthographicSize = 9.4f;
+        LevelRoadHooks::Get().showMiniSetting = [this](std::function<void()> leave) {
+            ++settingsShown;
+            leave();
+        };
+    }
+    void TearDown() override {
+        MySceneManager::GetBack().Clear();
+        MySceneManager::GetDefault().Clear();
+        MySceneManager::GetFront().Clear();
+        world_.RunFrames(2);
+        templates_.reset();
+        LevelRoadTest::TearDown();
+    }
+
+    // The next start, with the templates installed again.
+    void ReopenScreens() {
+        templates_.reset();
+        Reopen();
+        templates_ = std::make_unique<StandinTemplates>(ContentAssets::DefaultContentDir());
+    }
+    LevelConfig File(int level) {
+        auto file = LoadLevel(templates_->assets(), "Normals", level);
+        EXPECT_TRUE(file);
+        return file ? std::move(*file) : LevelConfig{};
+    }
+    PlayScene* Open(LevelConfig config, int level = 5, std::vector<std::string> pieces = {}) {
+        auto* scene = MySceneManager::GetBack().Navigation<PlayScene>(PlayScene::kPrefab);
+        EXPECT_TRUE(scene);
+        if (!scene) return nullptr;
+        scene->OnStart("Normals", level, pieces, config, [this](const PlayData& data) { results.push_back(data); });
+        return scene;
+    }
+
+    std::unique_ptr<StandinTemplates> templates_;
+    std::vector<PlayData> results;
+    int settingsShown = 0;
 };
 
 }  // namespace kestova::testing

@@ -27,50 +27,13 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class PlaySceneTest : public testing::LevelRoadTest {
+class PlaySceneTest : public testing::LevelScreensTest {
 protected:
-    void SetUp() override {
-        LevelRoadTest::SetUp();
-        templates_ = std::make_unique<StandinTemplates>(ContentAssets::DefaultContentDir());
-        auto& camera = world_.world().CreateObject("Main Camera");
-        camera.SetTag("MainCamera");
-        camera.transform().SetPosition({0, 0, -10});
-        camera.AddComponent<engine::Camera>().orthographicSize = 9.4f;
-        LevelRoadHooks::Get().showMiniSetting = [this](std::function<void()> leave) {
-            ++settingsShown;
-            leave();
-        };
-    }
-    void TearDown() override {
-        MySceneManager::GetBack().Clear();
-        MySceneManager::GetDefault().Clear();
-        MySceneManager::GetFront().Clear();
-        world_.RunFrames(2);
-        templates_.reset();
-        LevelRoadTest::TearDown();
-    }
-
-    LevelConfig File(int level) {
-        auto file = LoadLevel(templates_->assets(), "Normals", level);
-        EXPECT_TRUE(file);
-        return file ? std::move(*file) : LevelConfig{};
-    }
-    PlayScene* Open(LevelConfig config, int level = 5, Strings pieces = {}) {
-        auto* scene = MySceneManager::GetBack().Navigation<PlayScene>(PlayScene::kPrefab);
-        EXPECT_TRUE(scene);
-        if (!scene) return nullptr;
-        scene->OnStart("Normals", level, pieces, config, [this](const PlayData& data) { results.push_back(data); });
-        return scene;
-    }
     // Runs until the goals banner has gone and the tutorial is over.
     void UntilPlaying(PlayScene& scene) {
         for (int i = 0; i < 60 * 8 && (scene.trail.empty() || scene.trail.back() != "tutorial done"); ++i)
             world_.Step();
     }
-
-    std::unique_ptr<StandinTemplates> templates_;
-    std::vector<PlayData> results;
-    int settingsShown = 0;
 };
 
 TEST_F(PlaySceneTest, OpensInOrderAndBlocksInputUntilTheBannerHasClosed) {
