@@ -39,11 +39,13 @@
 namespace kestova::app {
 namespace {
 
-constexpr engine::PixelSize kWindowSize{720, 900};
+
 // Shows a page of 13 x 9 cells with a margin, until the page camera fits the page's own cells.
 constexpr float kCameraSize = 9.4f;
 // Room left around the page's cells, in world units.
 constexpr float kPageMargin = 0.6f;
+// The level screen's goals bar above the board and booster bar below it take this share of the height.
+constexpr float kBarsShare = 0.4f;
 
 // Keeps the main camera on the current page: its cells, however few, fill the window with a margin
 // and are never cut off. The board's own pans still move the pieces under it; a change of page
@@ -72,7 +74,7 @@ protected:
                               -(float(top + bottom) * 0.5f - centre.row) * cell, -10};
         const float width = float(right - left + 1) * cell + 2 * kPageMargin;
         const float height = float(bottom - top + 1) * cell + 2 * kPageMargin;
-        const float size = std::max(height * 0.5f, width * 0.5f / aspect);
+        const float size = std::max(height * 0.5f / (1 - kBarsShare), width * 0.5f / aspect);
         float follow = 1;
         if (placed_) follow = 1 - std::exp(-8 * world().time().unscaledDeltaTime);
         placed_ = true;
@@ -96,17 +98,14 @@ engine::Camera& AddCamera(engine::World& world, const char* name, uint32_t mask)
 
 }  // namespace
 
-int RunBoardScene(const AppOptions& options) {
-    engine::World world(engine::WorldOptions{options.seed, nullptr});
-    PointAtBackend(options);
-    const bool offscreen = !options.screenshotPath.empty();
-    auto backend = engine::SdlBackend::Create({"Kestova", kWindowSize, offscreen});
-    if (!backend) return 1;
-    engine::SdlBackend* sdl = backend.get();
-    engine::InputSystem input(world);
-    engine::RenderSystem render(world, std::move(backend));
-    engine::TweenRunner tweens(world);
+struct LevelRoadWindow::Parts {
+    std::unique_ptr<StandinTemplates> templates;
+    int swaps = 0;
+    std::optional<LevelConfig> file;
+};
 
+LevelRoadWindow::LevelRoadWindow(engine::World& world, engine::RenderSystem& render, const AppOptions& options)
+    : parts_(std::make_unique<Parts>()) {
     const uint32_t inputLayer = 1u << StandinPlayScene::kInputLayer;
     engine::Camera& main = AddCamera(world, "Main Camera", ~inputLayer);
     main.gameObject().SetTag("MainCamera");
@@ -125,11 +124,12 @@ int RunBoardScene(const AppOptions& options) {
     SetUpToolkit(world, CommonAssets::DefaultContentDir());
     LoadEconomyContent(content);
     // Last, so that the board's stand-in looks come with every template.
-    StandinTemplates templates(content);
+    parts_->templates = std::make_unique<StandinTemplates>(content);
+    StandinTemplates& templates = *parts_->templates;
     InstallLevelRoad(world, templates.assets());
     auto& hooks = LevelRoadHooks::Get();
     PageCamera& follow = main.gameObject().AddComponent<PageCamera>();
-    int swaps = 0;
+    int& swaps = parts_->swaps;
     // Each level screen's board: the camera follows its pages.
     hooks.joinToPlay = [next = hooks.joinToPlay, &follow, &swaps, &templates](
                            const std::string& type, int level, const std::vector<std::string>& pieces,
@@ -142,13 +142,39 @@ int RunBoardScene(const AppOptions& options) {
         for (BaseGrid* cell : board->grids_List) templates.ReportMissingSprites(cell->gameObject());
         board->OnStepStart.Subscribe(*board, [&swaps] { ++swaps; });
     };
-    std::optional<LevelConfig> file = hooks.LoadLevel("Normals", options.level);
-    if (!file) {
+    parts_->file = hooks.LoadLevel("Normals", options.level);
+    if (!parts_->file) {
         engine::LogError("Level " + std::to_string(options.level) + " cannot be opened");
-        return 1;
+        return;
     }
-    StandInApp::SetStartHook([&] { hooks.OpenStartPopup({"Normals", options.level, file->Clone(), false, {}, {}}); });
+    const int level = options.level;
+    Parts* parts = parts_.get();
+    StandInApp::SetStartHook([parts, level] {
+        LevelRoadHooks::Get().OpenStartPopup({"Normals", level, parts->file->Clone(), false, {}, {}});
+    });
     world.CreateObject("KestovaApp").AddComponent<StandInApp>();
+}
+
+LevelRoadWindow::~LevelRoadWindow() {
+    StandInApp::SetStartHook({});
+    LevelRoadHooks::Get().joinToPlay = nullptr;
+}
+
+bool LevelRoadWindow::ok() const { return parts_->file.has_value(); }
+int LevelRoadWindow::moves() const { return parts_->swaps; }
+
+int RunBoardScene(const AppOptions& options) {
+    engine::World world(engine::WorldOptions{options.seed, nullptr});
+    PointAtBackend(options);
+    const bool offscreen = !options.screenshotPath.empty();
+    auto backend = engine::SdlBackend::Create({"Kestova", kWindowSize, offscreen});
+    if (!backend) return 1;
+    engine::SdlBackend* sdl = backend.get();
+    engine::InputSystem input(world);
+    engine::RenderSystem render(world, std::move(backend));
+    engine::TweenRunner tweens(world);
+    LevelRoadWindow window(world, render, options);
+    if (!window.ok()) return 1;
 
     world.RaiseStart();
     if (offscreen) {
@@ -157,7 +183,7 @@ int RunBoardScene(const AppOptions& options) {
         return render.SaveScreenshot(options.screenshotPath) ? 0 : 1;
     }
     RunWindowFrames(world, *sdl, input, options.frames);
-    engine::LogInfo(std::to_string(swaps) + " moves made");
+    engine::LogInfo(std::to_string(window.moves()) + " moves made");
     return 0;
 }
 

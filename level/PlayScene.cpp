@@ -142,7 +142,8 @@ PlayScene::PlayScene() = default;
 PlayScene::~PlayScene() = default;
 
 void PlayScene::OnDestroy() {
-    host_.reset();
+    // The host goes with this component's memory, after every destroy hook of the board has run.
+    if (host_ && host_->Rules()) host_->Rules()->Pause(true);
     BaseScene::OnDestroy();
 }
 
