@@ -13,6 +13,7 @@
 #include "board/model/LevelFiles.h"
 #include "board/model/NormalElement.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/render/Camera.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
@@ -26,6 +27,7 @@ namespace kestova {
 namespace {
 
 using Strings = std::vector<std::string>;
+using Json = nlohmann::json;
 
 class PlaySceneTest : public testing::LevelScreensTest {
 protected:
@@ -182,6 +184,44 @@ TEST_F(PlaySceneTest, DroppedPiecesLandOnPlainIdleCellsAndTheRestAreSkipped) {
     PlayHost* host = scene->Host();
     EXPECT_EQ(host->appended.size(), 2u);
     EXPECT_EQ(host->skipped, (Strings{"Bomb.prefab", "../Scenes/PlayScene.prefab"}));
+}
+
+}  // namespace
+}  // namespace kestova
+
+namespace kestova {
+namespace {
+
+TEST_F(PlaySceneTest, BoosterButtonsLockSpendAtThePickAndCountOnlyWhatWasSpent) {
+    data().SetGroupValue("player", "lastPlayLevel", Json(1.0));
+    PlayScene* scene = Open(File(1));
+    UntilPlaying(*scene);
+    // Below their unlock levels the buttons do not react.
+    for (const char* id : PlayScene::kBoosterButtons) {
+        auto* button = scene->transform().Find(std::string("Canvas/Background/right/") + id);
+        ASSERT_TRUE(button);
+        auto* b = button->gameObject().GetComponent<engine::ui::Button>();
+        ASSERT_TRUE(b);
+        b->Click();
+    }
+    EXPECT_EQ(MySceneManager::GetDefault().GetTopScene(), nullptr) << "no exchange offer from a locked button";
+
+    PlayHost* host = scene->Host();
+    BoardSprite* board = scene->Board();
+    BaseGrid* cell = board->GetVisableGrids2().front();
+    BaseElement* piece = cell->Element.get();
+    // The free use ended (or the last one went) between the click and the pick: nothing happens.
+    host->spendBooster = [](const std::string&) { return false; };
+    EXPECT_TRUE(host->AcceptShovel(*cell));
+    world_.RunSeconds(1);
+    EXPECT_EQ(cell->Element.get(), piece);
+    EXPECT_EQ(scene->boosters().count("booster_shovel"), 0u);
+    // Spent at the pick: counted once.
+    int spent = 0;
+    host->spendBooster = [&](const std::string&) { return ++spent, true; };
+    EXPECT_TRUE(host->AcceptPaintRoll(*cell));
+    EXPECT_EQ(spent, 1);
+    EXPECT_EQ(scene->boosters().at("booster_paint_roll"), 1);
 }
 
 }  // namespace
