@@ -54,7 +54,7 @@ bool AwaitsItsEffectType(const ContentAssets& assets, const std::string& name) {
 bool IsInterfaceTemplate(const std::string& name) {
     static const std::set<std::string> kNames = [] {
         std::set<std::string> names;
-        for (const char* bundle : {"common.assetbundle", "economy"}) {
+        for (const char* bundle : {"common.assetbundle", "economy", "level"}) {
             const auto root = ContentAssets::DefaultContentDir() / "bundles" / bundle;
             std::error_code ec;
             for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
