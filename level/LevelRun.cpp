@@ -274,6 +274,8 @@ void JoinPlaying(const std::string& type, int level, const LevelConfig& levelCon
         return;
     }
     road.pressed = true;
+    // Until the start-up grants it, a reward a killed game left behind arrives with the next level.
+    LevelReward::GrantPending();
     auto entered = std::make_shared<bool>(false);
     auto run = std::make_shared<LevelRunState>();
     run->type = type, run->level = level, run->levelConfig = levelConfig.Clone();
