@@ -290,7 +290,9 @@ void JoinPlaying(const std::string& type, int level, const LevelConfig& levelCon
             hooks.StopMusic();
             for (const std::string& id : run->boosters) {
                 const bool free = inventory->IsFreeing(id);
-                if (KestovaHelper::UseBooster(id, {}, 1) && !free) run->spentBoosters.push_back(id);
+                // A booster that could not be spent drops nothing.
+                if (!KestovaHelper::UseBooster(id, {}, 1)) continue;
+                if (!free) run->spentBoosters.push_back(id);
                 for (std::string& piece : BoosterPieces(id, RoadRandom())) run->pieces.push_back(std::move(piece));
             }
             if (run->type == "Normals")

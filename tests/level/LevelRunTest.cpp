@@ -127,6 +127,12 @@ TEST_F(LevelResultTest, TheResultRowCarriesTheAttempt) {
     EXPECT_EQ(playPieces[3], "FlyBomb.prefab");
     Finish(false, true, 0, 1);
     ASSERT_TRUE(RowsArrive(1));
+    // None left: the spend fails and drops no pieces.
+    inventory()->SetBooser("booster_color", 0);
+    Press(3, {"booster_color"});
+    EXPECT_TRUE(playPieces.empty());
+    Finish(false, false);
+    EXPECT_EQ(Count("booster_color"), 0) << "nothing was taken, so nothing comes back";
     const auto row = server_.rows().back();
     EXPECT_EQ(row.TableName, "BrivoltLevel");
     EXPECT_EQ(*row.PartitionKey, "2024-03-01_Normals_3");
