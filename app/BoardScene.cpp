@@ -7,8 +7,12 @@
 #include <cmath>
 
 #include "app/BackendOption.h"
+#include "app/EconomyBench.h"
 #include "app/SdlLifecycle.h"
-#include "board/boosters/standin/RulesPlayScene.h"
+#include "level/LevelRoadHooks.h"
+#include "level/LevelWiring.h"
+#include "level/PlayHost.h"
+#include "level/PlayScene.h"
 #include "board/engine/BoardSprite.h"
 #include "board/engine/standin/StandinPieces.h"
 #include "board/engine/standin/StandinPlayScene.h"
@@ -25,45 +29,23 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/tween/TweenRunner.h"
 #include "framework/ConstHelper.h"
+#include "framework/MySceneManager.h"
+#include "framework/StandInApp.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "ui/CommonAssets.h"
+#include "ui/Toolkit.h"
 
 namespace kestova::app {
 namespace {
 
-// The stand-in level screen under the level's real rules; with no store yet, the out-of-moves offer is
-// declined and the level ends.
-class PlayableScene : public RulesPlayScene {
-public:
-    using RulesPlayScene::RulesPlayScene;
 
-    void ShowOutOfMoves(const std::string& title, const GoalCounts& goals, int append_step_number,
-                        int faildNumber, OutOfMovesAnswer answer) override {
-        RulesPlayScene::ShowOutOfMoves(title, goals, append_step_number, faildNumber, {});
-        if (answer) answer(false, nullptr);
-    }
-    // The board's own small effects (pops, swaps, walls) are shown in the window only; headless runs
-    // skip them.
-    void PlayEffect(std::string_view prefab, engine::Transform& parent, int sortingOrder,
-                    float lifetime) override {
-        engine::GameObject* effect =
-            ParticleSystemHelper::Instantiate(prefab, &parent, parent.position(), sortingOrder);
-        if (effect && lifetime > 0) effect->world().Destroy(*effect, lifetime);
-    }
-    void GameCompleted(int faildNumber, int use_step, int remainStep, int reward_number) override {
-        engine::LogInfo("Level won with " + std::to_string(remainStep) + " moves left");
-        RulesPlayScene::GameCompleted(faildNumber, use_step, remainStep, reward_number);
-    }
-    void GameFaild(int remain_step_number, int use_step, int faildNumber,
-                   const std::map<std::string, int>& targets) override {
-        engine::LogInfo("Level lost after " + std::to_string(use_step) + " moves");
-        RulesPlayScene::GameFaild(remain_step_number, use_step, faildNumber, targets);
-    }
-};
-
-constexpr engine::PixelSize kWindowSize{720, 900};
 // Shows a page of 13 x 9 cells with a margin, until the page camera fits the page's own cells.
 constexpr float kCameraSize = 9.4f;
 // Room left around the page's cells, in world units.
 constexpr float kPageMargin = 0.6f;
+// The level screen's goals bar above the board and booster bar below it take this share of the height.
+constexpr float kBarsShare = 0.4f;
 
 // Keeps the main camera on the current page: its cells, however few, fill the window with a margin
 // and are never cut off. The board's own pans still move the pieces under it; a change of page
@@ -92,7 +74,7 @@ protected:
                               -(float(top + bottom) * 0.5f - centre.row) * cell, -10};
         const float width = float(right - left + 1) * cell + 2 * kPageMargin;
         const float height = float(bottom - top + 1) * cell + 2 * kPageMargin;
-        const float size = std::max(height * 0.5f, width * 0.5f / aspect);
+        const float size = std::max(height * 0.5f / (1 - kBarsShare), width * 0.5f / aspect);
         float follow = 1;
         if (placed_) follow = 1 - std::exp(-8 * world().time().unscaledDeltaTime);
         placed_ = true;
@@ -116,17 +98,14 @@ engine::Camera& AddCamera(engine::World& world, const char* name, uint32_t mask)
 
 }  // namespace
 
-int RunBoardScene(const AppOptions& options) {
-    engine::World world(engine::WorldOptions{options.seed, nullptr});
-    PointAtBackend(options);
-    const bool offscreen = !options.screenshotPath.empty();
-    auto backend = engine::SdlBackend::Create({"Kestova", kWindowSize, offscreen});
-    if (!backend) return 1;
-    engine::SdlBackend* sdl = backend.get();
-    engine::InputSystem input(world);
-    engine::RenderSystem render(world, std::move(backend));
-    engine::TweenRunner tweens(world);
+struct LevelRoadWindow::Parts {
+    std::unique_ptr<StandinTemplates> templates;
+    int swaps = 0;
+    std::optional<LevelConfig> file;
+};
 
+LevelRoadWindow::LevelRoadWindow(engine::World& world, engine::RenderSystem& render, const AppOptions& options)
+    : parts_(std::make_unique<Parts>()) {
     const uint32_t inputLayer = 1u << StandinPlayScene::kInputLayer;
     engine::Camera& main = AddCamera(world, "Main Camera", ~inputLayer);
     main.gameObject().SetTag("MainCamera");
@@ -137,23 +116,65 @@ int RunBoardScene(const AppOptions& options) {
     ui.depth = 1;
     ui.gameObject().AddComponent<engine::Physics2DRaycaster>().order = 0;
 
-    StandinTemplates templates(options.contentDir.empty() ? ContentAssets::DefaultContentDir()
-                                                          : std::filesystem::path(options.contentDir));
-    PlayableScene scene(world);
-    scene.playEndBonus = true;
-    scene.bannerSeconds = 1.0f;
-    BoardSprite* board = scene.PlayLevel(templates.assets(), options.level);
-    if (!board) return 1;
-    // Once offered, a tap on the board skips the end-of-level show.
-    if (engine::PointerHandler* surface = scene.BoardSpriteHandler()) {
-        surface->onPointerClick.Subscribe(*board, [&scene](const engine::PointerEventData&) {
-            if (scene.IsTapContinueShown()) scene.TapContinue();
-        });
+    engine::GameObject& events = world.CreateObject("EventSystem");
+    events.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
+    events.AddComponent<engine::ui::EventSystem>();
+    const std::filesystem::path content =
+        options.contentDir.empty() ? ContentAssets::DefaultContentDir() : std::filesystem::path(options.contentDir);
+    SetUpToolkit(world, CommonAssets::DefaultContentDir());
+    LoadEconomyContent(content);
+    // Last, so that the board's stand-in looks come with every template.
+    parts_->templates = std::make_unique<StandinTemplates>(content);
+    StandinTemplates& templates = *parts_->templates;
+    InstallLevelRoad(world, templates.assets());
+    auto& hooks = LevelRoadHooks::Get();
+    PageCamera& follow = main.gameObject().AddComponent<PageCamera>();
+    int& swaps = parts_->swaps;
+    // Each level screen's board: the camera follows its pages.
+    hooks.joinToPlay = [next = hooks.joinToPlay, &follow, &swaps, &templates](
+                           const std::string& type, int level, const std::vector<std::string>& pieces,
+                           const LevelConfig& file, PlayCompletedCallback completed) {
+        next(type, level, pieces, file, std::move(completed));
+        auto* screen = dynamic_cast<PlayScene*>(MySceneManager::GetBack().GetTopScene());
+        BoardSprite* board = screen ? screen->Board() : nullptr;
+        if (!board) return;
+        follow.board = board;
+        for (BaseGrid* cell : board->grids_List) templates.ReportMissingSprites(cell->gameObject());
+        board->OnStepStart.Subscribe(*board, [&swaps] { ++swaps; });
+    };
+    parts_->file = hooks.LoadLevel("Normals", options.level);
+    if (!parts_->file) {
+        engine::LogError("Level " + std::to_string(options.level) + " cannot be opened");
+        return;
     }
-    for (BaseGrid* cell : board->grids_List) templates.ReportMissingSprites(cell->gameObject());
-    main.gameObject().AddComponent<PageCamera>().board = board;
-    int swaps = 0;
-    board->OnStepStart.Subscribe(*board, [&swaps] { ++swaps; });
+    const int level = options.level;
+    Parts* parts = parts_.get();
+    StandInApp::SetStartHook([parts, level] {
+        LevelRoadHooks::Get().OpenStartPopup({"Normals", level, parts->file->Clone(), false, {}, {}});
+    });
+    world.CreateObject("KestovaApp").AddComponent<StandInApp>();
+}
+
+LevelRoadWindow::~LevelRoadWindow() {
+    StandInApp::SetStartHook({});
+    LevelRoadHooks::Get().joinToPlay = nullptr;
+}
+
+bool LevelRoadWindow::ok() const { return parts_->file.has_value(); }
+int LevelRoadWindow::moves() const { return parts_->swaps; }
+
+int RunBoardScene(const AppOptions& options) {
+    engine::World world(engine::WorldOptions{options.seed, nullptr});
+    PointAtBackend(options);
+    const bool offscreen = !options.screenshotPath.empty();
+    auto backend = engine::SdlBackend::Create({"Kestova", kWindowSize, offscreen});
+    if (!backend) return 1;
+    engine::SdlBackend* sdl = backend.get();
+    engine::InputSystem input(world);
+    engine::RenderSystem render(world, std::move(backend));
+    engine::TweenRunner tweens(world);
+    LevelRoadWindow window(world, render, options);
+    if (!window.ok()) return 1;
 
     world.RaiseStart();
     if (offscreen) {
@@ -162,7 +183,7 @@ int RunBoardScene(const AppOptions& options) {
         return render.SaveScreenshot(options.screenshotPath) ? 0 : 1;
     }
     RunWindowFrames(world, *sdl, input, options.frames);
-    engine::LogInfo(std::to_string(swaps) + " moves made on level " + std::to_string(options.level));
+    engine::LogInfo(std::to_string(window.moves()) + " moves made");
     return 0;
 }
 

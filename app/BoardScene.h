@@ -1,11 +1,36 @@
-// The window that opens one level's board through the stand-in level screen (--level N).
+// The window that plays the level road from one level's start popup (--level N).
 #pragma once
 
+#include <memory>
+
 #include "app/AppOptions.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+class RenderSystem;
+class World;
+}  // namespace engine
 
 namespace kestova::app {
 
-// Runs the board of `options.level` in a window, or writes one frame of it when a screenshot is asked.
+inline constexpr engine::PixelSize kWindowSize{720, 900};
+
+// Cameras, interface systems, content and the road's hooks; the start popup of `options.level` opens
+// when the world starts.
+class LevelRoadWindow {
+public:
+    LevelRoadWindow(engine::World& world, engine::RenderSystem& render, const AppOptions& options);
+    ~LevelRoadWindow();
+    // False (logged) when the level has no file.
+    bool ok() const;
+    int moves() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+// Plays from the start popup of `options.level` in a window, or writes one frame when a screenshot is asked.
 int RunBoardScene(const AppOptions& options);
 
 }  // namespace kestova::app

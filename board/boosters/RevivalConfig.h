@@ -1,16 +1,5 @@
-// What an out-of-moves revival grants: extra moves and special pieces placed on the board.
+// What an out-of-moves revival grants: the configuration's offer record, shared with the level rules.
 #pragma once
 
-#include <vector>
-
 #include "board/model/InnerBoosterConfig.h"
-
-namespace kestova {
-
-struct RevivalConfig {
-    int booster_moneys = 0;
-    int step_number = 0;
-    std::vector<InnerBoosterConfig> configs;
-};
-
-}  // namespace kestova
+#include "framework/EconomyConfigs.h"

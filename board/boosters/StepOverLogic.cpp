@@ -182,8 +182,8 @@ engine::Routine StepOverLogic::PlaceRevivalBoosters(RevivalConfig revival) {
     while (host_->IsPanning()) co_await engine::WaitForSeconds{kPanPoll};
     EngineRandom random(world().random());
     std::vector<std::string> names;
-    for (const InnerBoosterConfig& set : revival.configs) {
-        auto some = set.RandomBoosters(random);
+    for (const InnerBoosterFields& fields : revival.configs) {
+        auto some = InnerBoosterConfig{fields.icon, fields.boosters}.RandomBoosters(random);
         names.insert(names.end(), some.begin(), some.end());
     }
     if (!names.empty()) host_->AppendBoosters(names);

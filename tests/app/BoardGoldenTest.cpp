@@ -1,13 +1,25 @@
-// The level window drawn offscreen: overlays, walls and the cola machine over visible pieces.
+// The level screen drawn offscreen once play has begun: goals, moves and boosters around the board, and
+// overlays, walls and the cola machine over visible pieces.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppOptions.h"
 #include "app/BoardScene.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/Button.h"
+#include "framework/KeyValueStore.h"
+#include "framework/PlayerPrefsHelper.h"
+#include "framework/SingletonRegistry.h"
+#include "tests/support/HeadlessWorld.h"
 #include "tests/support/ImageCompare.h"
 
 namespace {
@@ -32,20 +44,44 @@ int StandInTilePixels(const engine::Image& frame) {
 // Level 5 has locks, level 10 walls and level 31 a cola machine; each picture sits over its piece.
 class BoardGolden : public ::testing::TestWithParam<int> {};
 
+// The level is started from its start popup; the frame is taken after the goals banner, before the idle hint.
+std::optional<engine::Image> PlayedFrame(int level) {
+    kestova::SingletonRegistry::ResetAll();
+    kestova::PlayerPrefsHelper::SetStore(std::make_unique<kestova::MemoryKeyValueStore>());
+    engine::SdlBackendOptions backendOptions;
+    backendOptions.size = kestova::app::kWindowSize;
+    backendOptions.offscreen = true;
+    auto backend = engine::SdlBackend::Create(backendOptions);
+    if (!backend) return std::nullopt;
+    std::optional<engine::Image> frame;
+    {
+        kestova::testing::HeadlessWorld hw(1);
+        engine::RenderSystem render(hw.world(), std::move(backend));
+        engine::InputSystem input(hw.world());
+        engine::TweenRunner tweens(hw.world());
+        kestova::app::AppOptions options;
+        options.level = level;
+        const char* content = std::getenv("KESTOVA_CONTENT_DIR");
+        options.contentDir = content ? content : "content";
+        kestova::app::LevelRoadWindow window(hw.world(), render, options);
+        if (!window.ok()) return std::nullopt;
+        hw.world().RaiseStart();
+        hw.RunSeconds(0.5);
+        for (auto* b : hw.world().FindAll<engine::ui::Button>())
+            if (b->gameObject().name() == "play_btn") b->Click();
+        hw.RunSeconds(5.5);
+        frame = render.ReadScreen();
+    }
+    kestova::SingletonRegistry::ResetAll();
+    return frame;
+}
+
 TEST_P(BoardGolden, LevelFrameMatchesTheCommittedOne) {
     const int level = GetParam();
-    kestova::app::AppOptions options;
-    options.level = level;
-    options.seed = 1;
-    options.seedGiven = true;
-    options.frames = 150;  // after the opening and the goals banner, before the idle hint
-    const char* content = std::getenv("KESTOVA_CONTENT_DIR");
-    options.contentDir = content ? content : "content";
     const std::string actual = "level_" + std::to_string(level) + "_actual.png";
-    options.screenshotPath = actual;
-    ASSERT_EQ(kestova::app::RunBoardScene(options), 0);
-    const auto frame = engine::Image::LoadFile(actual);
+    const auto frame = PlayedFrame(level);
     ASSERT_TRUE(frame);
+    ASSERT_TRUE(frame->SavePng(actual));
     EXPECT_EQ(StandInTilePixels(*frame), 0) << "a picture without its sprite was painted over";
 
     const auto golden = GoldenPath(level);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <sstream>
 
-#include "board/boosters/standin/RulesPlayScene.h"
+#include "level/PlayHost.h"
 #include "board/engine/BoardGravity.h"
 #include "board/engine/BoardHint.h"
 #include "board/engine/BoardSprite.h"
@@ -62,10 +62,10 @@ std::string CellText(const BaseGrid& cell) {
 
 // The rules' level screen with no player: the out-of-moves offer is declined, and every board event is
 // counted and traced.
-class RunnerScene : public RulesPlayScene {
+class RunnerScene : public PlayHost {
 public:
     RunnerScene(engine::World& world, RunReport& report, bool trace)
-        : RulesPlayScene(world), report_(report), trace_(trace) {}
+        : PlayHost(world), report_(report), trace_(trace) {}
 
     int frame = 0;
     int stepsTaken = 0;
@@ -83,7 +83,7 @@ public:
 
     void UseStep() override {
         ++stepsTaken;
-        RulesPlayScene::UseStep();
+        PlayHost::UseStep();
     }
     // The board sounds every match it clears just before clearing it, and a shape that turns out to
     // clear nothing the same way; the swap hands in both kinds.
@@ -92,20 +92,20 @@ public:
         WithBoardParts<StandinPlayScene>::PlaySound(clip);
     }
     void UpdateDetection(BoardSprite& board, const MatchPoint& match) override {
-        RulesPlayScene::UpdateDetection(board, match);
+        PlayHost::UpdateDetection(board, match);
         if ((!match.IsMatch() || !match.MainGrid) && matchesSounded_ > 0) --matchesSounded_;
     }
     // A single cell hit by a special piece's effect; it reports its piece like a match would.
     bool ClearGrid2(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) override {
         ++clearingCell_;
-        const bool cleared = RulesPlayScene::ClearGrid2(board, step_identifier, cell);
+        const bool cleared = PlayHost::ClearGrid2(board, step_identifier, cell);
         --clearingCell_;
         return cleared;
     }
     // A cleared match reports its pieces here once, naming its main cell; so do the pieces that
     // special-piece effects remove, one by one and unsounded.
     void CollectNumber(const std::string& name, int number, engine::Vec3 position) override {
-        RulesPlayScene::CollectNumber(name, number, position);
+        PlayHost::CollectNumber(name, number, position);
         if (matchesSounded_ == 0 || clearingCell_ > 0) return;
         --matchesSounded_;
         BaseGrid* cell = CellAt(position);
@@ -121,16 +121,16 @@ public:
     void CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) override {
         Trace("fire", CellText(cell));
         Clearing();
-        RulesPlayScene::CreateBooster(board, step_identifier, cell);
+        PlayHost::CreateBooster(board, step_identifier, cell);
     }
     void CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2) override {
         Trace("fire-pair", CellText(grid1) + " " + CellText(grid2));
         Clearing();
-        RulesPlayScene::CreateBooster(board, grid1, grid2);
+        PlayHost::CreateBooster(board, grid1, grid2);
     }
     void ShowOutOfMoves(const std::string& title, const GoalCounts& goals, int append_step_number,
                         int faildNumber, OutOfMovesAnswer answer) override {
-        RulesPlayScene::ShowOutOfMoves(title, goals, append_step_number, faildNumber, {});
+        PlayHost::ShowOutOfMoves(title, goals, append_step_number, faildNumber, {});
         if (answer) answer(false, nullptr);
     }
 

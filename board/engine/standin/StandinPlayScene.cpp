@@ -44,7 +44,7 @@ BoardSprite* StandinPlayScene::OpenLevel(const TextAssetSource& assets, int leve
     return Open(std::move(copy), std::move(ready));
 }
 
-BoardSprite* StandinPlayScene::Open(LevelConfig config, std::function<void()> ready) {
+BoardSprite* StandinPlayScene::Open(LevelConfig config, std::function<void()> ready, bool startAtReady) {
     auto& holder = world_.CreateObject("BoardSprites", &root_->transform());
     auto& object = world_.CreateObject("Board", &holder.transform());
     BoardSprite& board = object.AddComponent<BoardSprite>();
@@ -56,11 +56,13 @@ BoardSprite* StandinPlayScene::Open(LevelConfig config, std::function<void()> re
         box.size = {1.1f, 1.1f};
     }
     engine::Handle<BoardSprite> handle(&board);
-    board.Initialized([this, handle, ready = std::move(ready)] {
+    board.Initialized([handle, ready = std::move(ready), startAtReady] {
         BoardSprite* b = handle.get();
         if (!b) return;
-        b->StartLogic();
-        b->StartShuffle();
+        if (startAtReady) {
+            b->StartLogic();
+            b->StartShuffle();
+        }
         if (ready) ready();
     });
     return &board;

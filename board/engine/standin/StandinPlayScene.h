@@ -48,8 +48,9 @@ public:
     // Loads level `level` of "Normals", prepares a play copy and opens it; none (logged) when the
     // level cannot be read.
     BoardSprite* OpenLevel(const TextAssetSource& assets, int level, std::function<void()> ready = {});
-    // Builds the board from a prepared play copy and starts it once the intro pan has ended.
-    BoardSprite* Open(LevelConfig config, std::function<void()> ready = {});
+    // Builds the board from a prepared play copy and, unless told otherwise, starts it once the
+    // intro pan has ended.
+    BoardSprite* Open(LevelConfig config, std::function<void()> ready = {}, bool startAtReady = true);
 
     BoardSprite* Board() const { return board_.get(); }
     engine::GameObject* Root() const { return root_.get(); }

@@ -626,7 +626,8 @@ TEST(SpecialEffects, EveryEffectTemplateParsesWithItsEffectOnTheRoot) {
     PartsFixture f;
     int count = 0;
     for (const std::string& name : f.assets->NamesUnder("")) {
-        if (!name.ends_with("booster.prefab")) continue;
+        // The out-of-moves offer's reward widget is interface, not a board effect.
+        if (!name.ends_with("booster.prefab") || name.starts_with("out_of_moves")) continue;
         SCOPED_TRACE(name);
         ++count;
         engine::GameObject* made = f.templates->Instantiate(name, nullptr);

@@ -249,7 +249,7 @@ TEST(BoosterPickers, GlovesSwapWithoutTheMatchTestAfterHalfASecond) {
     f.Tap(0, 1);
     EXPECT_FALSE(f.IsOpen());
     EXPECT_EQ(f.scene->boostersUsed["booster_gloves"], 1);
-    f.RunSeconds(RulesPlayScene::kGlovesSeconds - 0.05f);
+    f.RunSeconds(PlayHost::kGlovesSeconds - 0.05f);
     EXPECT_EQ(f.base.Piece(0, 0), left);
     EXPECT_FALSE(f.base.Cell(0, 0)->IsAnimation());
     // The swap makes no match, yet the pieces stay swapped.
@@ -270,7 +270,7 @@ TEST(BoosterPickers, PaintRollerClearsAndStartsTheLineAfterItsBrush) {
     f.relay = f.canvas->GetComponentInChildren<engine::PointerHandler>();
     f.Click(f.base.Pointer(0, 2));
     EXPECT_FALSE(f.IsOpen());
-    f.RunSeconds(RulesPlayScene::kPaintRollSeconds - 0.05f);
+    f.RunSeconds(PlayHost::kPaintRollSeconds - 0.05f);
     EXPECT_TRUE(lines.empty());
     EXPECT_NE(f.base.Cell(0, 2)->Element.get(), nullptr);
     f.RunSeconds(0.1f);
@@ -286,7 +286,7 @@ TEST(BoosterPickers, PaintRollerStartsTheRollersOwnBothWaysLine) {
     for (int col = 0; col < 4; ++col) reached.emplace_back(f.base.Cell(1, col)->Element.get());
     for (int row : {0, 2}) reached.emplace_back(f.base.Cell(row, 1)->Element.get());
     ASSERT_TRUE(f.scene->AcceptPaintRoll(*f.base.Cell(1, 1)));
-    f.RunSeconds(RulesPlayScene::kPaintRollSeconds + 0.02f);
+    f.RunSeconds(PlayHost::kPaintRollSeconds + 0.02f);
     auto* line = f.base.world().FindFirst<LineBombBooster>();
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->isHorizontal && line->isVertical);

@@ -6,22 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "board/boosters/standin/RulesPlayScene.h"
+#include "level/PlayHost.h"
 #include "tests/board/engine/BoardFixture.h"
 
 namespace kestova::test {
 
 // The rules' level screen with a settled test a test can drive.
-class RulesScene : public RulesPlayScene {
+class RulesScene : public PlayHost {
 public:
-    using RulesPlayScene::RulesPlayScene;
+    using PlayHost::PlayHost;
     // Decides the settled test when set; given whether open matches count.
     std::function<bool(bool withMatches)> settled;
     std::vector<std::string> sounds;
 
     bool IsStepCompleted(BoardSprite& board, bool withMatches) override {
         if (settled) return settled(withMatches);
-        return RulesPlayScene::IsStepCompleted(board, withMatches);
+        return PlayHost::IsStepCompleted(board, withMatches);
     }
     void PlaySound(std::string_view clip) override { sounds.emplace_back(clip); }
 };

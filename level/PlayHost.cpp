@@ -1,4 +1,6 @@
-#include "board/boosters/standin/RulesPlayScene.h"
+#include "level/PlayHost.h"
+
+#include <algorithm>
 
 #include "board/boosters/ColorBombBooster.h"
 #include "board/boosters/LineBombBooster.h"
@@ -11,6 +13,8 @@
 #include "board/engine/BoardSprite.h"
 #include "board/engine/BoosterTargeting.h"
 #include "board/model/BaseElement.h"
+#include "board/model/CandyHelper.h"
+#include "board/model/NormalElement.h"
 #include "board/model/EngineRandom.h"
 #include "board/model/LayeredExtras.h"
 #include "board/model/LevelFiles.h"
@@ -20,7 +24,7 @@
 
 namespace kestova {
 
-BoardSprite* RulesPlayScene::PlayLevel(const TextAssetSource& assets, int level) {
+BoardSprite* PlayHost::PlayLevel(const TextAssetSource& assets, int level) {
     std::optional<LevelConfig> file = LoadLevel(assets, "Normals", level);
     if (!file) {
         engine::LogError("Level " + std::to_string(level) + " cannot be opened");
@@ -33,66 +37,68 @@ BoardSprite* RulesPlayScene::PlayLevel(const TextAssetSource& assets, int level)
     return Play(std::move(copy));
 }
 
-BoardSprite* RulesPlayScene::Play(LevelConfig config) {
+BoardSprite* PlayHost::Play(LevelConfig config) {
     // The rules start from the built board (the cheese goal counts it), so the board comes first.
     LevelConfig level = config.Clone();
     // The board and its callback go with this screen's root object.
-    BoardSprite* board = Open(std::move(config), [this] {
-        running_ = true;
-        if (BaseOverLogic* rules = rules_.get()) rules->Running();
-        // No tutorial here: the idle hint comes right after the goals banner.
-        if (BoardSprite* board = Board()) {
-            board->gameObject().AddComponent<BoardHint>();
-            board->HintInitialized();
-        }
-    });
+    BoardSprite* board = Open(std::move(config), [this] { OnBoardReady(); }, StartsAtReady());
     rules_ = &BaseOverLogic::Attach(*Root(), *this, level);
     return board;
 }
 
-bool RulesPlayScene::IsStepable() {
+void PlayHost::OnBoardReady() {
+    running_ = true;
+    if (BaseOverLogic* rules = rules_.get()) rules->Running();
+    // No tutorial here: the idle hint comes right after the goals banner.
+    if (BoardSprite* board = Board()) {
+        board->gameObject().AddComponent<BoardHint>();
+        board->HintInitialized();
+    }
+}
+
+bool PlayHost::IsStepable() {
     return rules_ && rules_->IsStepable();
 }
 
-void RulesPlayScene::UseStep() {
+void PlayHost::UseStep() {
     StandinPlayScene::UseStep();
     if (rules_) rules_->UseStep();
 }
 
-void RulesPlayScene::UpdateUI() {
+void PlayHost::UpdateUI() {
     if (rules_) rules_->UpdateUI();
 }
 
-void RulesPlayScene::StartShuffle(BoardSprite& board) {
+void PlayHost::StartShuffle(BoardSprite& board) {
     auto* shuffle = board.gameObject().GetComponent<BoardShuffle>();
     if (!shuffle) shuffle = &board.gameObject().AddComponent<BoardShuffle>();
     shuffle->StartShuffle();
 }
 
-void RulesPlayScene::StartSubscriptionHint(BoardSprite& board) {
+void PlayHost::StartSubscriptionHint(BoardSprite& board) {
     if (auto* hint = board.gameObject().GetComponent<BoardHint>()) hint->StartSubscriptionHint();
 }
 
-void RulesPlayScene::StopSubscriptionHint(BoardSprite& board) {
+void PlayHost::StopSubscriptionHint(BoardSprite& board) {
     if (auto* hint = board.gameObject().GetComponent<BoardHint>()) hint->StopSubscriptionHint();
 }
 
-bool RulesPlayScene::IsBoardSettled() {
+bool PlayHost::IsBoardSettled() {
     BoardSprite* board = Board();
     return board && board->IsStepCompleted(true);
 }
 
-bool RulesPlayScene::IsBoardEmpty() {
+bool PlayHost::IsBoardEmpty() {
     BoardSprite* board = Board();
     return board && board->IsEmpty();
 }
 
-bool RulesPlayScene::HasPiecesLeft() {
+bool PlayHost::HasPiecesLeft() {
     BoardSprite* board = Board();
     return board && board->HoldsPieces();
 }
 
-int RulesPlayScene::CheeseCount() {
+int PlayHost::CheeseCount() {
     BoardSprite* board = Board();
     if (!board) return 0;
     int count = 0;
@@ -102,12 +108,12 @@ int RulesPlayScene::CheeseCount() {
     return count;
 }
 
-bool RulesPlayScene::IsPanning() {
+bool PlayHost::IsPanning() {
     BoardSprite* board = Board();
     return board && board->IsMovingCamera();
 }
 
-bool RulesPlayScene::HasLastHitPiece(const std::string& name) {
+bool PlayHost::HasLastHitPiece(const std::string& name) {
     BoardSprite* board = Board();
     if (!board) return false;
     for (BaseGrid* cell : board->GetVisableGrids2()) {
@@ -124,7 +130,7 @@ bool RulesPlayScene::HasLastHitPiece(const std::string& name) {
     return false;
 }
 
-bool RulesPlayScene::HasCollectibleOneDropAbove(const std::string& name) {
+bool PlayHost::HasCollectibleOneDropAbove(const std::string& name) {
     BoardSprite* board = Board();
     if (!board) return false;
     for (BaseGrid* cell : board->GetVisableGrids2()) {
@@ -138,41 +144,141 @@ bool RulesPlayScene::HasCollectibleOneDropAbove(const std::string& name) {
     return false;
 }
 
-void RulesPlayScene::End(Result result) {
+void PlayHost::End(Result result) {
     if (result_) return;
     result_ = std::move(result);
     if (rules_) rules_->Pause(true);
+    PlayData data;
+    BoardSprite* board = Board();
+    data.isPlaying = board && board->IsPlaying();
+    data.analyticsScore = board ? board->AnalyticsScore() : 0;
+    data.isCompleted = result_->completed;
+    data.remain_step = result_->remainStep;
+    data.use_step = result_->useStep;
+    data.faild_number = result_->faildNumber;
+    data.reward_number = result_->completed ? result_->reward : 0;
+    if (!result_->completed) data.targets = result_->targets;
+    for (const auto& [booster, count] : boostersUsed) data.play_boosters[booster] = count;
+    engine::LogInfo(result_->completed ? "Game Completed!" : "Game Faild!");
+    engine::LogWarning("Level score: " + std::to_string(data.analyticsScore));
+    Finish(std::move(data));
 }
 
-void RulesPlayScene::GameCompleted(int faildNumber, int use_step, int remainStep, int reward_number) {
+void PlayHost::AddCompletedListener(std::function<void(const PlayData&)> listener) {
+    if (listener) completedListeners_.push_back(std::move(listener));
+}
+
+void PlayHost::RaiseCompleted(PlayData data) {
+    if (completed_) return;
+    completed_ = std::move(data);
+    // Taken out first: a listener may open the next screen, which can end this host.
+    auto listeners = std::move(completedListeners_);
+    completedListeners_.clear();
+    const PlayData record = *completed_;
+    for (auto& listener : listeners) listener(record);
+}
+
+bool PlayHost::Spend(const std::string& booster) {
+    if (!spendBooster || spendBooster(booster)) return true;
+    engine::LogWarning("The booster \"" + booster + "\" could not be spent at its pick; nothing happens");
+    return false;
+}
+
+namespace {
+
+// A plain piece at rest with no overlay on it or its cell: a dropped piece may replace it.
+bool TakesDroppedPiece(const BaseGrid& cell) {
+    BaseElement* piece = cell.Element.get();
+    if (!cell.IsAlive() || !piece || !dynamic_cast<NormalElement*>(piece)) return false;
+    if (cell.IsAnimation() || cell.IsLocked() || cell.IsCompositing) return false;
+    return cell.GetExtras<BaseExtra>().empty();
+}
+
+// The dropped pieces come only from the loader's piece templates.
+bool IsPieceName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+}  // namespace
+
+void PlayHost::AppendBoosters(const std::vector<std::string>& names) {
+    BoardSprite* board = Board();
+    if (!board) return;
+    std::vector<engine::Handle<BaseGrid>> candidates;
+    for (BaseGrid* cell : board->GetVisableGrids2())
+        if (cell && TakesDroppedPiece(*cell)) candidates.emplace_back(*cell);
+    engine::Random& random = board->world().random();
+    for (const std::string& name : names) {
+        if (!IsPieceName(name)) {
+            engine::LogError("Refused to drop the piece \"" + name + "\": not a piece template name");
+            skipped.push_back(name);
+            continue;
+        }
+        if (candidates.empty()) {
+            skipped.push_back(name);
+            continue;
+        }
+        // The chosen cell goes first; the others stand by in case it is taken meanwhile.
+        const std::size_t pick = std::size_t(random.Range(0, int(candidates.size())));
+        std::vector<engine::Handle<BaseGrid>> order{candidates[pick]};
+        candidates.erase(candidates.begin() + std::ptrdiff_t(pick));
+        order.insert(order.end(), candidates.begin(), candidates.end());
+        static_cast<BoardSeams*>(this)->PlaySound("complex.wav");
+        if (BaseGrid* cell = order.front().get()) PlayEffect("fx_ui_newProp.prefab", cell->transform(), 265, 1.0f);
+        engine::Handle<BoardSprite> held(board);
+        RunAfter(board->world(), kAppendSeconds, [this, held, name, order = std::move(order)]() mutable {
+            if (held) Land(std::move(name), std::move(order));
+        });
+    }
+}
+
+void PlayHost::Land(std::string name, std::vector<engine::Handle<BaseGrid>> candidates) {
+    for (auto& handle : candidates) {
+        BaseGrid* cell = handle.get();
+        if (!cell || !TakesDroppedPiece(*cell)) continue;
+        auto* piece = CandyHelper::Create<BaseElement>("Elements/" + name, &cell->transform());
+        if (!piece) {
+            skipped.push_back(name);
+            return;
+        }
+        cell->UpdateElement(piece, true);
+        cell->UpdateLayer(115);
+        appended.push_back(name);
+        return;
+    }
+    skipped.push_back(name);
+}
+
+void PlayHost::GameCompleted(int faildNumber, int use_step, int remainStep, int reward_number) {
     End({true, remainStep, use_step, faildNumber, reward_number, {}});
 }
 
-void RulesPlayScene::GameFaild(int remain_step_number, int use_step, int faildNumber,
+void PlayHost::GameFaild(int remain_step_number, int use_step, int faildNumber,
                                const std::map<std::string, int>& targets) {
     End({false, remain_step_number, use_step, faildNumber, 0, targets});
 }
 
-void RulesPlayScene::ShowOutOfMoves(const std::string&, const GoalCounts&, int, int,
+void PlayHost::ShowOutOfMoves(const std::string&, const GoalCounts&, int, int,
                                     OutOfMovesAnswer answer) {
     ++offersShown;
     offer = std::move(answer);
 }
 
-void RulesPlayScene::StartWinSequence(StepOverLogic& rules) {
+void PlayHost::StartWinSequence(StepOverLogic& rules) {
     if (playEndBonus)
         StepOverBonus::Start(rules);
     else
         LevelRulesHost::StartWinSequence(rules);
 }
 
-void RulesPlayScene::ShowTargetBanner(const std::string&, const GoalCounts&,
+void PlayHost::ShowTargetBanner(const std::string&, const GoalCounts&,
                                       std::function<void()> closedBack) {
     ++bannersShown;
     RunAfter(Root()->world(), bannerSeconds, std::move(closedBack));
 }
 
-bool RulesPlayScene::TapContinue() {
+bool PlayHost::TapContinue() {
     if (!tapContinue_) return false;
     // Taken out first: the action may end the level, and a second tap must find nothing.
     std::function<void()> action = std::move(tapContinue_);
@@ -181,18 +287,20 @@ bool RulesPlayScene::TapContinue() {
     return true;
 }
 
-bool RulesPlayScene::AcceptShovel(BaseGrid& cell) {
+bool PlayHost::AcceptShovel(BaseGrid& cell) {
     BoardSprite* board = Board();
     if (!board) return false;
+    if (!Spend("booster_shovel")) return true;
     ++boostersUsed["booster_shovel"];
     board->ClearGrid2(Root()->world().random().NewGuid(), cell);
     board->OnStartSwapChanged();
     return true;
 }
 
-bool RulesPlayScene::AcceptGloves(BaseGrid& grid1, BaseGrid& grid2) {
+bool PlayHost::AcceptGloves(BaseGrid& grid1, BaseGrid& grid2) {
     BoardSprite* board = Board();
     if (!board || !board->IsForceSwapEnable(&grid1, &grid2)) return false;
+    if (!Spend("booster_gloves")) return true;
     ++boostersUsed["booster_gloves"];
     board->OnStartSwapChanged();
     engine::Handle<BoardSprite> held(board);
@@ -203,9 +311,10 @@ bool RulesPlayScene::AcceptGloves(BaseGrid& grid1, BaseGrid& grid2) {
     return true;
 }
 
-bool RulesPlayScene::AcceptPaintRoll(BaseGrid& cell) {
+bool PlayHost::AcceptPaintRoll(BaseGrid& cell) {
     BoardSprite* board = Board();
     if (!board) return false;
+    if (!Spend("booster_paint_roll")) return true;
     ++boostersUsed["booster_paint_roll"];
     board->OnStartSwapChanged();
     engine::Handle<BoardSprite> held(board);
@@ -226,25 +335,25 @@ bool RulesPlayScene::AcceptPaintRoll(BaseGrid& cell) {
     return true;
 }
 
-void RulesPlayScene::CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) {
+void PlayHost::CreateBooster(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell) {
     MyBoosterHelper::CreateBooster(board, step_identifier, cell);
 }
 
-void RulesPlayScene::CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2) {
+void PlayHost::CreateBooster(BoardSprite& board, BaseGrid& grid1, BaseGrid& grid2) {
     MyBoosterHelper::CreateBooster(board, grid1, grid2);
 }
 
-void RulesPlayScene::GrasslanBox(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell,
+void PlayHost::GrasslanBox(BoardSprite& board, const std::string& step_identifier, BaseGrid& cell,
                                  bool isHorizontal, bool isVertical) {
     (void)board;
     MyBoosterHelper::GrasslanBox(step_identifier, cell, isHorizontal, isVertical);
 }
 
-bool RulesPlayScene::HasBoosterEffects(BoardSprite& board) {
+bool PlayHost::HasBoosterEffects(BoardSprite& board) {
     return BaseBooster::AnyAlive(board) || ColorBombBooster::AnyAlive(board);
 }
 
-bool RulesPlayScene::IsGameCompleted() {
+bool PlayHost::IsGameCompleted() {
     if (result_ && result_->completed) return true;
     const auto* steps = dynamic_cast<const StepOverLogic*>(rules_.get());
     return steps && steps->isCompleted;

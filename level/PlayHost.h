@@ -1,4 +1,4 @@
-// Stand-in level screen that plays a level under its real level rules and records the result.
+// The board and level rules of one level without a screen: the level screen and the level runner play on it.
 #pragma once
 
 #include <functional>
@@ -13,11 +13,12 @@
 #include "board/engine/BoardParts.h"
 #include "board/engine/LevelRulesSeams.h"
 #include "board/engine/standin/StandinPlayScene.h"
+#include "level/PlayData.h"
 
 namespace kestova {
 
 // The board runs its real matching, clearing and gravity.
-class RulesPlayScene : public WithBoardParts<StandinPlayScene>,
+class PlayHost : public WithBoardParts<StandinPlayScene>,
                        public LevelRulesHost,
                        public LevelRulesSeams,
                        public BoosterPickerHost {
@@ -31,7 +32,19 @@ public:
         std::map<std::string, int> targets;
     };
 
-    explicit RulesPlayScene(engine::World& world) : WithBoardParts<StandinPlayScene>(world) {}
+    explicit PlayHost(engine::World& world) : WithBoardParts<StandinPlayScene>(world) {}
+
+    // Runs once with the level's record when the level ends; listeners added later hear nothing.
+    void AddCompletedListener(std::function<void(const PlayData&)> listener);
+    const std::optional<PlayData>& Completed() const { return completed_; }
+    // Spends one in-level booster at its pick; true when spent (or in free use). Without it nothing
+    // is taken, as in board tests that have no inventory.
+    std::function<bool(const std::string& booster)> spendBooster;
+    // Pieces dropped on the board wait this long before they land.
+    static constexpr float kAppendSeconds = 0.1f;
+    void AppendBoosters(const std::vector<std::string>& names) override;
+    // The names dropped so far, and the ones skipped for want of a cell.
+    std::vector<std::string> appended, skipped;
 
     // Attaches the rules of the level's mode and opens the board; the rules start running once the
     // intro pan has ended. Level `level` of "Normals", or none (logged) when it cannot be read.
@@ -41,6 +54,7 @@ public:
     BaseOverLogic* Rules() const { return rules_.get(); }
     // The intro pan has ended and the rules run.
     bool IsRunning() const { return running_; }
+    void SetRunning() { running_ = true; }
     const std::optional<Result>& LevelResult() const { return result_; }
     // The open out-of-moves offer, answered by the test or the player; empty when none is open.
     OutOfMovesAnswer offer;
@@ -136,13 +150,27 @@ public:
         interfaceEffects.push_back(effect);
     }
 
+protected:
+    // The board's opening pan has ended. Without a screen the rules and the idle hint start at once;
+    // a screen shows the goals banner first.
+    virtual void OnBoardReady();
+    // Whether the board starts its logic as soon as the pan ends.
+    virtual bool StartsAtReady() const { return true; }
+    // The level's record is ready; a screen hides its panels before it raises it.
+    virtual void Finish(PlayData data) { RaiseCompleted(std::move(data)); }
+    void RaiseCompleted(PlayData data);
+
 private:
     void End(Result result);
+    bool Spend(const std::string& booster);
+    void Land(std::string name, std::vector<engine::Handle<BaseGrid>> candidates);
 
     engine::Handle<BaseOverLogic> rules_;
     std::optional<Result> result_;
     bool running_ = false;
     std::function<void()> tapContinue_;
+    std::vector<std::function<void(const PlayData&)>> completedListeners_;
+    std::optional<PlayData> completed_;
 };
 
 }  // namespace kestova

@@ -1,0 +1,43 @@
+// Celebrates a won level and pays its reward: a tap flies each badge to its counter, then the room opens.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/ComponentRegistry.h"
+#include "framework/BaseScene.h"
+
+namespace kestova {
+
+class LevelCompletedScene : public BaseScene {
+public:
+    static constexpr const char* kPrefab = "Scenes/LevelCompletedScene.prefab";
+    static constexpr float kAfterCollection = 1.0f;
+
+    // Pushed on the back stack with its own opening; without the template the reward is granted at once
+    // and the room opens.
+    static LevelCompletedScene* Open(int coins, int money, int tokens);
+
+    void OnStart(int booster_coins, int booster_moneys, int booster_build_activitys, std::function<void()> callback);
+    void CustomizeOpenEffect(std::function<void()> action, float duration) override;
+    // The first tap on the background.
+    void Collect();
+    bool Collecting() const { return collecting_; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void Fly(const char* booster, int count, float delay, float seconds);
+    void Finish();
+
+    int counts_[3] = {0, 0, 0};
+    bool tokensShown_ = false;
+    bool collecting_ = false;
+    bool finished_ = false;
+    std::function<void()> callback_;
+};
+
+KESTOVA_REGISTER_COMPONENT(LevelCompletedScene, Field("UICanvas", &LevelCompletedScene::UICanvas),
+                           Field("BackgroundCanvasUI", &LevelCompletedScene::BackgroundCanvasUI));
+
+}  // namespace kestova

@@ -1,0 +1,139 @@
+#include "level/LevelRoadHooks.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace kestova {
+namespace {
+
+void Missing(const char* what) { engine::LogWarning(std::string("Level road: no ") + what + " yet"); }
+
+}  // namespace
+
+void LevelRoadHooks::JoinToPlay(const std::string& type, int level, const std::vector<std::string>& pieces,
+                                const LevelConfig& levelConfig, PlayCompletedCallback completed) {
+    if (joinToPlay) return joinToPlay(type, level, pieces, levelConfig, std::move(completed));
+    Missing("level screen navigation");
+}
+
+void LevelRoadHooks::JoinToRoom(std::function<void()> then, bool popupChain) {
+    if (joinToRoom) return joinToRoom(std::move(then), popupChain);
+    Missing("room navigation");
+    if (then) then();
+}
+
+std::string LevelRoadHooks::GetRoomAsset(const std::string& asset) {
+    if (getRoomAsset) return getRoomAsset(asset);
+    return asset;
+}
+
+bool LevelRoadHooks::OpenLocalSale(std::function<void()> done) {
+    if (openLocalSale) return openLocalSale(std::move(done));
+    return false;
+}
+
+void LevelRoadHooks::SafeAnimation(int64_t oldNumber, int64_t newNumber, std::function<void()> then) {
+    if (safeAnimation) return safeAnimation(oldNumber, newNumber, std::move(then));
+    Missing("piggy-bank animation");
+    if (then) then();
+}
+
+int64_t LevelRoadHooks::SafeFullCoins() { return safeFullCoins ? safeFullCoins() : INT64_MAX; }
+
+void LevelRoadHooks::Upload(bool force) {
+    if (upload) return upload(force);
+    Missing("upload of the saved game");
+}
+
+void LevelRoadHooks::LevelResult(bool completed, int remainStep) {
+    if (levelResult) levelResult(completed, remainStep);
+}
+
+int LevelRoadHooks::FailedNumber(const std::string& prefix) { return failedNumber ? failedNumber(prefix) : 0; }
+bool LevelRoadHooks::WinStreakRunning() { return winStreakRunning && winStreakRunning(); }
+int LevelRoadHooks::GetWinNumber() { return getWinNumber ? getWinNumber() : 0; }
+
+void LevelRoadHooks::SetWinNumber(int number) {
+    if (setWinNumber) setWinNumber(number);
+}
+
+void LevelRoadHooks::SetStart(bool start) {
+    if (setStart) setStart(start);
+}
+
+void LevelRoadHooks::OpenStartPopup(StartPopupArgs args) {
+    if (openStartPopup) return openStartPopup(std::move(args));
+    Missing("level start popup");
+}
+
+void LevelRoadHooks::OpenCompleted(int coins, int money, int tokens) {
+    if (openCompleted) return openCompleted(coins, money, tokens);
+    Missing("level completed screen");
+}
+
+void LevelRoadHooks::OpenHeartTip() {
+    if (openHeartTip) return openHeartTip();
+    Missing("lives popup");
+}
+
+void LevelRoadHooks::Toast(const std::string& key) {
+    if (toast) return toast(key);
+    engine::LogWarning("Level road toast: " + key);
+}
+
+void LevelRoadHooks::PlaySound(const std::string& clip) {
+    if (playSound) playSound(clip);
+}
+
+void LevelRoadHooks::PlayFaildSound() {
+    if (playFaildSound) playFaildSound();
+}
+
+void LevelRoadHooks::StopMusic() {
+    if (stopMusic) stopMusic();
+}
+
+void LevelRoadHooks::ShowMiniSetting(std::function<void()> leave) {
+    if (showMiniSetting) return showMiniSetting(std::move(leave));
+    // Until the settings popup exists its only button, quit, is pressed at once.
+    Missing("settings popup; leaving at once");
+    if (leave) leave();
+}
+
+void LevelRoadHooks::StartTutorial(engine::GameObject& board, const std::string& type, int level,
+                                   std::function<void()> done) {
+    if (startTutorial) return startTutorial(board, type, level, std::move(done));
+    if (done) done();
+}
+
+void LevelRoadHooks::ShowOutOfMoves(const std::string& title, const std::vector<std::pair<std::string, int>>& goals,
+                                    int number, std::function<void(bool, const RevivalConfig*)> answer) {
+    if (showOutOfMoves) return showOutOfMoves(title, goals, number, std::move(answer));
+    Missing("out-of-moves offer; the level is given up");
+    if (answer) answer(false, nullptr);
+}
+
+void LevelRoadHooks::QuitApplication() {
+    if (quitApplication) return quitApplication();
+    Missing("way to quit the application");
+}
+
+std::optional<LevelConfig> LevelRoadHooks::LoadLevel(const std::string& type, int level) {
+    if (loadLevel) return loadLevel(type, level);
+    Missing("level files");
+    return std::nullopt;
+}
+
+bool LevelRoadHooks::IsSupported(const LevelConfig& levelConfig) {
+    return !isSupported || isSupported(levelConfig);
+}
+
+std::string LevelRoadHooks::PurchasingPrice() { return purchasingPrice ? purchasingPrice() : "0"; }
+
+void LevelRoadHooks::PlayMusic(const std::string& clip) {
+    if (playMusic) playMusic(clip);
+}
+
+double LevelRoadHooks::GameClock() const { return world ? world->time().time : 0.0; }
+
+}  // namespace kestova

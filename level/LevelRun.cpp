@@ -1,0 +1,352 @@
+#include "level/LevelRun.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "board/engine/BoardDelay.h"
+#include "board/model/EngineRandom.h"
+#include "board/model/InnerBoosterConfig.h"
+#include "economy/BoosterHelper.h"
+#include "economy/CurrentLevel.h"
+#include "economy/ServerHeartHelper.h"
+#include "economy/SpendingFlows.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "framework/GameDataHelper.h"
+#include "framework/GeneralConfigs.h"
+#include "framework/MySceneManager.h"
+#include "framework/SaleConfigs.h"
+#include "framework/backend/AnalyticsHelper.h"
+#include "framework/backend/MySystemHelper.h"
+#include "level/LevelRoadHooks.h"
+
+namespace kestova {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kLife = "booster_life";
+const char* const kRewardFields[][2] = {
+    {"booster_coins", "coins"}, {"booster_money", "money"}, {"booster_build_activity", "tokens"}};
+
+// A saved count: a whole number from 0 up, anything else 0 (logged).
+int ReadField(const Json& record, const char* key) {
+    const Json v = record.is_object() && record.contains(key) ? record[key] : Json();
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && d >= 0 && d <= 2147483647.0) return int(d);
+    }
+    engine::LogError(std::string("Saved level reward: \"") + key + "\" is not a count; granted as 0");
+    return 0;
+}
+
+// A saved number for arithmetic; anything but a finite number reads 0 (logged when present).
+double ReadNumber(const Json& v, const std::string& what) {
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d)) return d;
+    }
+    if (!v.is_null()) engine::LogWarning("Saved game: \"" + what + "\" is not a number; read as 0");
+    return 0;
+}
+
+std::shared_ptr<NormalConfig> Normal() {
+    auto config = NormalConfig::GetPlatformOrDefault();
+    return config ? config : std::make_shared<NormalConfig>();
+}
+
+struct Difficulty {
+    int coins = 0;
+    int money = 0;
+};
+
+Difficulty DifficultyOf(const std::string& hard) {
+    const auto config = Normal();
+    if (hard == "Hard") return {config->LevelHardCoins, config->LevelHardMoneys};
+    if (hard == "SuperHard") return {config->LevelSuperHardCoins, config->LevelSuperHardMoneys};
+    return {config->LevelNormalCoins, config->LevelNormalMoneys};
+}
+
+engine::Random& RoadRandom() {
+    static engine::Random fallback(1);
+    engine::World* world = LevelRoadHooks::Get().world;
+    return world ? world->random() : fallback;
+}
+
+// The win-streak piece set at the streak's step, none outside the list.
+std::vector<std::string> StreakPieces() {
+    auto& hooks = LevelRoadHooks::Get();
+    if (!hooks.WinStreakRunning()) return {};
+    auto behave = BehaveConfig::GetPlatformOrDefault();
+    const int index = hooks.GetWinNumber() - 1;
+    if (!behave || index < 0 || index >= int(behave->ContinueWinBoosters.size())) return {};
+    const auto& fields = behave->ContinueWinBoosters[std::size_t(index)];
+    InnerBoosterConfig set{fields.icon, fields.boosters};
+    EngineRandom random(RoadRandom());
+    return set.RandomBoosters(random);
+}
+
+std::string Two(int v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", v);
+    return text;
+}
+
+std::string Stem(const std::string& piece) {
+    const auto dot = piece.rfind('.');
+    return dot == std::string::npos ? piece : piece.substr(0, dot);
+}
+
+void ReportResult(const LevelRunState& run, const PlayData& data, double seconds, int money) {
+    const engine::DateTime now = MySystemHelper::UtcNow();
+    const std::string player = GameDataHelper::Get().GetPlayerId();
+    bool boostering = !run.pieces.empty();
+    for (const auto& [booster, count] : data.play_boosters) boostering = boostering || count > 0;
+    AnalyticsDict first{
+        {"level", Two(now.Year()) + "-" + Two(now.Month()) + "-" + Two(now.Day()) + "_" + run.type + "_" +
+                      std::to_string(run.level)},
+        {"rowKey", Two(now.Hour()) + "-" + Two(now.Minute()) + "-" + Two(now.Second()) + "-" +
+                       Two(now.Millisecond()) + "_" + player},
+        {"player_id", player},
+        {"playLevelTime", seconds},
+        {"completed", data.isCompleted},
+        {"purchasing", LevelRoadHooks::Get().PurchasingPrice()},
+        {"booster_moneys", std::int32_t(money)},
+        {"level_version", run.levelConfig.version},
+        {"version", LevelRoadHooks::Get().applicationVersion},
+        {"platform", PlatformHelper::GetRootPath()},
+        {"analyticsScore", std::int32_t(data.analyticsScore)},
+        {"use_step", std::int32_t(data.use_step)},
+        {"boostering", boostering}};
+    AnalyticsDict pieces;
+    for (const std::string& piece : run.pieces) pieces[Stem(piece)] = std::int32_t(1);
+    AnalyticsDict moves{{"out_of_moves", std::int32_t(data.faild_number)},
+                        {"remain_moves", std::int32_t(data.remain_step)}};
+    Json targets = Json::object();
+    if (data.targets)
+        for (const auto& [name, count] : *data.targets) targets[name] = count;
+    AnalyticsDict remain{{"remain_targets", targets.dump()}};
+    AnalyticsDict uses;
+    for (const char* booster : {"booster_paint_roll", "booster_shovel", "booster_gloves"}) {
+        auto found = data.play_boosters.find(booster);
+        uses[booster] = std::int32_t(found == data.play_boosters.end() ? 0 : found->second);
+    }
+    AnalyticsHelper::Get().Report("BrivoltLevel", "level", "rowKey", {first, pieces, moves, remain, uses});
+}
+
+void OpenReplay(const LevelRunState& run, std::vector<std::string> boosters,
+                std::vector<std::string> rewards) {
+    LevelRoadHooks::Get().OpenStartPopup(
+        {run.type, run.level, run.levelConfig.Clone(), true, std::move(boosters), std::move(rewards)});
+}
+
+void Won(const LevelRunState& run, int coins, int money, int tokens) {
+    auto& hooks = LevelRoadHooks::Get();
+    if (run.lifeTaken) ServerHeartHelper::Get().Append();
+    // Stored by the save that advances the level, so a kill before the grant cannot lose it.
+    LevelReward::Record({coins, money, tokens});
+    KestovaHelper2::SetLastPlayLevel(run.level + 1);
+    hooks.SetWinNumber(hooks.GetWinNumber() + 1);
+    auto& data = GameDataHelper::Get();
+    auto open = [coins, money, tokens] {
+        auto& hooks = LevelRoadHooks::Get();
+        hooks.PlaySound("level_completed.mp3");
+        hooks.OpenCompleted(coins, money, tokens);
+    };
+    if (data.GetGroupValue("Safe", "Enable", Json()) == Json(true)) {
+        const auto old = int64_t(ReadNumber(data.GetGroupValue("Safe", "Number", Json()), "Safe/Number"));
+        const int64_t full = hooks.SafeFullCoins();
+        const int64_t now = std::max<int64_t>(old, std::min(full, old + money));
+        data.SetGroupValue("Safe", "Number", Json(double(now)));
+        hooks.SafeAnimation(old, now, open);
+    } else {
+        open();
+    }
+}
+
+void Lost(const LevelRunState& run) {
+    auto& hooks = LevelRoadHooks::Get();
+    hooks.SetWinNumber(0);
+    ServerHeartHelper::Get().UpdateNumber();
+    auto inventory = BoosterHelper::Inventory();
+    auto replay = [run] {
+        LevelRoadHooks::Get().PlayFaildSound();
+        OpenReplay(run, {}, {});
+    };
+    if (inventory->GetBoosterNumber(kLife) > 0 || inventory->IsFreeing(kLife)) {
+        if (hooks.FailedNumber("local_sale_") < 3 || !hooks.OpenLocalSale(replay)) replay();
+    } else {
+        hooks.PlayFaildSound();
+        hooks.JoinToRoom(
+            [] {
+                auto after = [] {
+                    auto& hooks = LevelRoadHooks::Get();
+                    if (!hooks.OpenLocalSale({})) hooks.OpenHeartTip();
+                };
+                if (engine::World* world = LevelRoadHooks::Get().world)
+                    RunAfter(*world, 0.2f, after);
+                else
+                    after();
+            },
+            false);
+    }
+    GameDataHelper::Get().Save();
+    hooks.Upload(false);
+}
+
+}  // namespace
+
+std::optional<LevelReward> LevelReward::Pending() {
+    auto& data = GameDataHelper::Get();
+    if (!data.HasValue({kGroup})) return std::nullopt;
+    const Json record = data.GetValue(kGroup, Json());
+    if (!record.is_object()) engine::LogError("Saved level reward is not a record; granted as 0");
+    return LevelReward{ReadField(record, "coins"), ReadField(record, "money"), ReadField(record, "tokens")};
+}
+
+void LevelReward::Record(const LevelReward& reward) {
+    GameDataHelper::Get().SetValue(kGroup, Json{{"coins", reward.coins}, {"money", reward.money},
+                                                {"tokens", reward.tokens}});
+}
+
+void LevelReward::GrantItem(const std::string& booster, int count) {
+    auto& data = GameDataHelper::Get();
+    for (const auto& [id, field] : kRewardFields) {
+        if (booster != id) continue;
+        if (count > 0) BoosterHelper::Inventory()->AppendBooser(booster, count);
+        Json record = data.GetValue(kGroup, Json());
+        if (record.is_object()) {
+            record[field] = 0;
+            data.SetValue(kGroup, record);
+        }
+    }
+}
+
+bool LevelReward::GrantPending() {
+    const std::optional<LevelReward> reward = Pending();
+    if (!reward) return false;
+    GrantItem("booster_coins", reward->coins);
+    GrantItem("booster_money", reward->money);
+    GrantItem("booster_build_activity", reward->tokens);
+    auto& data = GameDataHelper::Get();
+    data.ClearValue(kGroup);
+    data.Save();
+    for (const auto& [id, field] : kRewardFields) BoosterHelper::onChanged.Invoke(id, true);
+    return true;
+}
+
+}  // namespace kestova
+
+namespace kestova::KestovaHelper2 {
+
+void JoinPlayLevel() {
+    auto& hooks = LevelRoadHooks::Get();
+    // A won level's rewards that a killed game never collected arrive before the next level.
+    LevelReward::GrantPending();
+    const int level = GetLastPlayLevel();
+    std::optional<LevelConfig> file = hooks.LoadLevel("Normals", level);
+    if (!file) return hooks.Toast("message_out_of_level");
+    if (!hooks.IsSupported(*file)) return hooks.Toast("message_low_version");
+    hooks.OpenStartPopup({"Normals", level, std::move(*file), false, {}, {}});
+}
+
+}  // namespace kestova::KestovaHelper2
+
+namespace kestova::KestovaHelper3 {
+
+std::vector<std::string> BoosterPieces(const std::string& booster, engine::Random& random) {
+    if (booster == "booster_line_fly")
+        return {random.Range(1, 100) % 2 == 1 ? "VerticalBomb.prefab" : "HorizontalBomb.prefab", "FlyBomb.prefab"};
+    if (booster == "booster_color") return {"ColorBomb.prefab"};
+    return {"Bomb.prefab", "FlyBomb.prefab"};
+}
+
+void JoinPlaying(const std::string& type, int level, const LevelConfig& levelConfig,
+                 const std::vector<std::string>& boosters, const std::vector<std::string>& boosters_rewards) {
+    auto& road = LevelRoad::Get();
+    if (road.pressed) {
+        engine::LogInfo("A level run is already starting; the press is ignored");
+        return;
+    }
+    road.pressed = true;
+    // Until the start-up grants it, a reward a killed game left behind arrives with the next level.
+    LevelReward::GrantPending();
+    auto entered = std::make_shared<bool>(false);
+    auto run = std::make_shared<LevelRunState>();
+    run->type = type, run->level = level, run->levelConfig = levelConfig.Clone();
+    run->boosters = boosters, run->boosters_rewards = boosters_rewards;
+    KestovaHelper::UseLife(
+        [run, entered] {
+            *entered = true;
+            auto& hooks = LevelRoadHooks::Get();
+            auto inventory = BoosterHelper::Inventory();
+            // Under unlimited lives the spend took nothing.
+            run->lifeTaken = !inventory->IsFreeing(kLife);
+            hooks.StopMusic();
+            for (const std::string& id : run->boosters) {
+                const bool free = inventory->IsFreeing(id);
+                // A booster that could not be spent drops nothing.
+                if (!KestovaHelper::UseBooster(id, {}, 1)) continue;
+                if (!free) run->spentBoosters.push_back(id);
+                for (std::string& piece : BoosterPieces(id, RoadRandom())) run->pieces.push_back(std::move(piece));
+            }
+            if (run->type == "Normals")
+                for (std::string& piece : StreakPieces()) run->pieces.push_back(std::move(piece));
+            run->pieces.insert(run->pieces.end(), run->boosters_rewards.begin(), run->boosters_rewards.end());
+            auto& data = GameDataHelper::Get();
+            run->playLevelTime = ReadNumber(data.GetValue("PlayLevelTime", Json()), "PlayLevelTime");
+            run->startTime = hooks.GameClock();
+            // The life and the boosters leave the disk together.
+            data.Save();
+            hooks.SetStart(true);
+            LevelRoad::Get().running = *run;
+            hooks.JoinToPlay(run->type, run->level, run->pieces, run->levelConfig,
+                             [run](const PlayData& result) { PlayCompleted(*run, result); });
+        },
+        1);
+    if (*entered) return;
+    // Waiting on the lives popup: closed without a life, the next press may try again.
+    BaseScene* popup = MySceneManager::GetDefault().GetTopScene();
+    if (!popup) {
+        road.pressed = false;
+        return;
+    }
+    popup->AddListener([entered](const std::string& state, BaseScene*) {
+        if (state == BaseScene::_Closed && !*entered) LevelRoad::Get().pressed = false;
+    });
+}
+
+void PlayCompleted(const LevelRunState& run, const PlayData& data) {
+    auto& hooks = LevelRoadHooks::Get();
+    auto& road = LevelRoad::Get();
+    road.pressed = false;
+    road.running.reset();
+    hooks.SetStart(false);
+    auto& saved = GameDataHelper::Get();
+    if (!data.isPlaying) {
+        // Only what the press took comes back.
+        for (const std::string& id : run.spentBoosters) BoosterHelper::Inventory()->AppendBooser(id, 1);
+        if (run.lifeTaken) ServerHeartHelper::Get().Append();
+        saved.Save();
+        OpenReplay(run, run.boosters, run.boosters_rewards);
+        return;
+    }
+    const double seconds = std::max(0.0, hooks.GameClock() - run.startTime);
+    saved.SetValue("PlayLevelTime", Json(std::trunc(run.playLevelTime) + seconds));
+    const Difficulty difficulty = DifficultyOf(run.levelConfig.Hard);
+    const int money = difficulty.money + data.reward_number;
+    hooks.LevelResult(data.isCompleted, data.remain_step);
+    if (data.isCompleted)
+        Won(run, difficulty.coins, money, data.booster_build_activity);
+    else
+        Lost(run);
+    ReportResult(run, data, seconds, money);
+    saved.Save();
+}
+
+}  // namespace kestova::KestovaHelper3

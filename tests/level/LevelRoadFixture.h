@@ -1,0 +1,242 @@
+// Fixture of the level road: a saved-game file reopened as the next start would, the test back-end for
+// the result rows, and every hook of the road recorded.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "economy/BoosterHelper.h"
+#include "engine/assets/AssetBundles.h"
+#include "engine/tween/TweenRunner.h"
+#include "framework/GameDataHelper.h"
+#include "framework/PlatformKeyValueStore.h"
+#include "framework/PlayerPrefsHelper.h"
+#include "framework/backend/AnalyticsHelper.h"
+#include "level/LevelRoadHooks.h"
+#include "level/LevelRun.h"
+#include "board/engine/standin/StandinPieces.h"
+#include "board/model/LevelFiles.h"
+#include "engine/render/Camera.h"
+#include "framework/MySceneManager.h"
+#include "level/PlayScene.h"
+#include "tests/framework/AssetTestSupport.h"
+#include "tests/framework/backend/BackendFixture.h"
+
+namespace kestova::testing {
+
+inline const char* kRoadInventory = R"({"Configs": [
+    {"booster": "booster_coins", "number": 100, "Level": 1},
+    {"booster": "booster_money", "number": 0, "Level": 1},
+    {"booster": "booster_life", "number": 5, "Level": 1},
+    {"booster": "booster_build_activity", "number": 0, "Level": 1},
+    {"booster": "booster_color", "number": 1, "Level": 1},
+    {"booster": "booster_bomb_fly", "number": 1, "Level": 1},
+    {"booster": "booster_line_fly", "number": 1, "Level": 1},
+    {"booster": "booster_shovel", "number": 2, "Level": 1},
+    {"booster": "booster_gloves", "number": 2, "Level": 1},
+    {"booster": "booster_paint_roll", "number": 2, "Level": 1}]})";
+
+inline const char* kRoadNormal = R"({"Life_Max": 5, "Life_Minutes": 30, "Life_Money": 90,
+    "LevelNormalCoins": 100, "LevelHardCoins": 150, "LevelSuperHardCoins": 300,
+    "LevelNormalMoneys": 10, "LevelHardMoneys": 20, "LevelSuperHardMoneys": 40})";
+
+inline const char* kRoadBehave = R"({"ContinueWinBoosters": [
+    {"icon": "streak_1", "boosters": ["Bomb.prefab"]},
+    {"icon": "streak_2", "boosters": ["ColorBomb.prefab", "FlyBomb.prefab"]}]})";
+
+class LevelRoadTest : public BackendFixture {
+protected:
+    using Json = nlohmann::json;
+
+    void SetUp() override {
+        BackendFixture::SetUp();
+        engine::AssetBundles::ResetForTests();
+        Reopen();
+    }
+    void TearDown() override {
+        tweens_.reset();
+        BackendFixture::TearDown();
+        engine::AssetBundles::ResetForTests();
+    }
+
+    // The next start of the game: memory gone, the saved-game file read again, the hooks reinstalled.
+    void Reopen() {
+        tweens_.reset();
+        SingletonRegistry::ResetAll();
+        engine::AssetBundles::ResetForTests();
+        PlayerPrefsHelper::SetStore(std::make_unique<PlatformKeyValueStore>(file_));
+        SetUpClient();
+        engine::AssetBundles::Instance().LoadFromMemory(
+            BundleBytes("config.assetbundle", {{"boosterhelper.asset", kRoadInventory},
+                                                {"normalconfig.asset", normalAsset},
+                                                {"behaveconfig.asset", kRoadBehave}}),
+            "config.assetbundle");
+        tweens_ = std::make_unique<engine::TweenRunner>(world_.world());
+        completed = nullptr;
+        opened.clear();
+        InstallHooks();
+    }
+
+    void InstallHooks() {
+        auto& hooks = LevelRoadHooks::Get();
+        hooks.world = &world_.world();
+        hooks.joinToPlay = [this](const std::string&, int level, const std::vector<std::string>& pieces,
+                                  const LevelConfig&, PlayCompletedCallback done) {
+            opened.push_back("level " + std::to_string(level));
+            playPieces = pieces;
+            completed = std::move(done);
+        };
+        hooks.joinToRoom = [this](std::function<void()> then, bool chain) {
+            opened.push_back(chain ? "room with popups" : "room");
+            if (then) then();
+        };
+        hooks.openStartPopup = [this](StartPopupArgs args) {
+            std::string text = (args.replay ? "replay " : "start ") + std::to_string(args.level);
+            for (const auto& b : args.boosters) text += " " + b;
+            opened.push_back(text);
+            startArgs = std::move(args);
+        };
+        hooks.openCompleted = [this](int coins, int money, int tokens) {
+            opened.push_back("completed " + std::to_string(coins) + " " + std::to_string(money) + " " +
+                             std::to_string(tokens));
+        };
+        hooks.openHeartTip = [this] { opened.push_back("lives popup"); };
+        hooks.safeAnimation = [this](int64_t from, int64_t to, std::function<void()> then) {
+            opened.push_back("piggy " + std::to_string(from) + "->" + std::to_string(to));
+            then();
+        };
+        hooks.safeFullCoins = [] { return int64_t(100); };
+        hooks.openLocalSale = [this](std::function<void()>) { return saleOpens; };
+        hooks.failedNumber = [this](const std::string&) { return failures; };
+        hooks.winStreakRunning = [this] { return streakRunning; };
+        hooks.getWinNumber = [this] { return int(Saved("BehaveData", "ContinueWinNumber").get<double>()); };
+        hooks.setWinNumber = [this](int n) { data().SetGroupValue("BehaveData", "ContinueWinNumber", Json(double(n))); };
+        hooks.upload = [this](bool) { ++uploads; };
+        hooks.loadLevel = [this](const std::string&, int level) -> std::optional<LevelConfig> {
+            if (level > lastLevelFile) return std::nullopt;
+            return Level(hard);
+        };
+    }
+
+    static LevelConfig Level(const std::string& hard) {
+        auto level = LevelConfig::FromJson(
+            R"({"Mode": "Step", "ModeVaule": 20, "HorizontalNumber": 3, "VerticalNumber": 3, "version": "7", "Hard": ")" +
+                hard + R"(", "targets": [{"prefabName": "Apple", "weight": 3}]})",
+            "test");
+        EXPECT_TRUE(level);
+        return level ? *level : LevelConfig{};
+    }
+
+    GameDataHelper& data() { return GameDataHelper::Get(); }
+    std::shared_ptr<const BoosterHelper> inventory() { return BoosterHelper::Inventory(); }
+    int64_t Count(const std::string& booster) { return inventory()->GetBoosterNumber(booster); }
+    Json Saved(const std::string& group, const std::string& key) {
+        Json v = data().GetGroupValue(group, key, Json());
+        return v.is_null() ? Json(0.0) : v;
+    }
+    // What the disk holds, read by a fresh store.
+    Json OnDisk() {
+        PlatformKeyValueStore store(file_);
+        const std::string text = store.GetString(GameDataHelper::_playData);
+        return text.empty() ? Json::object() : Json::parse(text);
+    }
+    static int64_t DiskCount(const Json& disk, const std::string& booster) {
+        const Json* at = &disk;
+        for (const char* key : {"pack", booster.c_str(), "Number"}) {
+            if (!at->is_object() || !at->contains(key)) return -1;
+            at = &(*at)[key];
+        }
+        return at->is_number() ? int64_t(at->get<double>()) : -1;
+    }
+
+    // Presses play on the start popup of `level`.
+    void Press(int level, std::vector<std::string> boosters = {}, std::vector<std::string> rewards = {}) {
+        KestovaHelper3::JoinPlaying("Normals", level, Level(hard), boosters, rewards);
+    }
+    void Finish(bool won, bool played, int reward = 0, int remain = 3) {
+        ASSERT_TRUE(completed) << "no level screen was opened";
+        PlayData result;
+        result.isCompleted = won;
+        result.isPlaying = played;
+        result.reward_number = won ? reward : 0;
+        result.remain_step = remain;
+        result.use_step = 7;
+        if (!won) result.targets = std::map<std::string, int>{{"Apple", 2}};
+        auto done = std::move(completed);
+        completed = nullptr;
+        done(result);
+    }
+    bool RowsArrive(std::size_t n) {
+        return PumpUntil([&] { return server_.rows().size() >= n && AnalyticsHelper::Get().pendingCount() == 0; });
+    }
+
+    std::string file_ = folder_.path() + "/prefs.sqlite";
+    // The level configuration; a test changes it and reopens.
+    std::string normalAsset = kRoadNormal;
+    std::unique_ptr<engine::TweenRunner> tweens_;
+    PlayCompletedCallback completed;
+    std::vector<std::string> playPieces;
+    std::vector<std::string> opened;
+    std::optional<StartPopupArgs> startArgs;
+    std::string hard = "Normal";
+    int lastLevelFile = 40;
+    bool saleOpens = false;
+    int failures = 0;
+    bool streakRunning = false;
+    int uploads = 0;
+};
+
+// With the shipped templates of the road's screens and the board's pieces.
+class LevelScreensTest : public LevelRoadTest {
+protected:
+    void SetUp() override {
+        LevelRoadTest::SetUp();
+        templates_ = std::make_unique<StandinTemplates>(ContentAssets::DefaultContentDir());
+        auto& camera = world_.world().CreateObject("Main Camera");
+        camera.SetTag("MainCamera");
+        camera.transform().SetPosition({0, 0, -10});
+        camera.AddComponent<engine::Camera>().orthographicSize = 9.4f;
+        LevelRoadHooks::Get().showMiniSetting = [this](std::function<void()> leave) {
+            ++settingsShown;
+            leave();
+        };
+    }
+    void TearDown() override {
+        MySceneManager::GetBack().Clear();
+        MySceneManager::GetDefault().Clear();
+        MySceneManager::GetFront().Clear();
+        world_.RunFrames(2);
+        templates_.reset();
+        LevelRoadTest::TearDown();
+    }
+
+    // The next start, with the templates installed again.
+    void ReopenScreens() {
+        templates_.reset();
+        Reopen();
+        templates_ = std::make_unique<StandinTemplates>(ContentAssets::DefaultContentDir());
+    }
+    LevelConfig File(int level) {
+        auto file = LoadLevel(templates_->assets(), "Normals", level);
+        EXPECT_TRUE(file);
+        return file ? std::move(*file) : LevelConfig{};
+    }
+    PlayScene* Open(LevelConfig config, int level = 5, std::vector<std::string> pieces = {}) {
+        auto* scene = MySceneManager::GetBack().Navigation<PlayScene>(PlayScene::kPrefab);
+        EXPECT_TRUE(scene);
+        if (!scene) return nullptr;
+        scene->OnStart("Normals", level, pieces, config, [this](const PlayData& data) { results.push_back(data); });
+        return scene;
+    }
+
+    std::unique_ptr<StandinTemplates> templates_;
+    std::vector<PlayData> results;
+    int settingsShown = 0;
+};
+
+}  // namespace kestova::testing

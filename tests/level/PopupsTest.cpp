@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "economy/CurrentLevel.h"
+#include "economy/EconomySeams.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "level/LevelCompletedScene.h"
+#include "level/LevelStartScene.h"
+#include "level/OutOfMovesScene.h"
+#include "level/QuitGameConfirmScene.h"
+#include "level/SmallPopups.h"
+#include "tests/level/LevelRoadFixture.h"
+
+namespace kestova {
+namespace {
+
+using Strings = std::vector<std::string>;
+using Json = nlohmann::json;
+
+const char* kOffers = R"({"Life_Max": 5, "Life_Minutes": 30, "Life_Money": 90,
+    "LevelNormalCoins": 100, "LevelHardCoins": 150, "LevelSuperHardCoins": 300,
+    "LevelNormalMoneys": 10, "LevelHardMoneys": 20, "LevelSuperHardMoneys": 40,
+    "RevivalConfigs": [{"booster_moneys": 10, "step_number": 5, "configs": [{"icon": "a", "boosters": ["Bomb.prefab"]}]},
+                       {"booster_moneys": 20, "step_number": 5, "configs": []},
+                       {"booster_moneys": 40, "step_number": 5, "configs": []}]})";
+
+class PopupsTest : public testing::LevelScreensTest {
+protected:
+    void SetUp() override {
+        normalAsset = kOffers;
+        LevelScreensTest::SetUp();
+        LevelRoadHooks::Get().showMiniSetting = {};
+        EconomySeams::Get().showStore = [this](const std::string& b, std::function<void()>) { stores.push_back(b); };
+    }
+    static engine::ui::Button* ButtonAt(BaseScene& scene, const std::string& path) {
+        engine::Transform* t = scene.transform().Find(path);
+        return t ? t->gameObject().GetComponent<engine::ui::Button>() : nullptr;
+    }
+    static std::string TextAt(BaseScene& scene, const std::string& path) {
+        engine::Transform* t = scene.transform().Find(path);
+        auto* text = t ? t->gameObject().GetComponent<engine::ui::Text>() : nullptr;
+        return text ? text->text() : "<none>";
+    }
+    static bool Shown(BaseScene& scene, const std::string& path) {
+        engine::Transform* t = scene.transform().Find(path);
+        return t && t->gameObject().activeSelf();
+    }
+    OutOfMovesScene* Offer(int number, std::vector<std::pair<bool, int>>& answers) {
+        return OutOfMovesScene::Open(false, "ui_out_of_moves_message", {{"Apple", 2}}, number,
+                                     [&answers](bool ok, const RevivalConfig* r) {
+                                         answers.emplace_back(ok, r ? r->step_number : -1);
+                                     });
+    }
+    Strings stores;
+};
+
+TEST_F(PopupsTest, OfferPricesFollowTheFiveMoveOffersTakenAndTheLastRepeats) {
+    for (auto [number, price] : std::vector<std::pair<int, int>>{{0, 10}, {1, 20}, {2, 40}, {3, 40}, {9, 40}}) {
+        auto offer = OutOfMovesScene::OfferFor(number);
+        ASSERT_TRUE(offer);
+        EXPECT_EQ(offer->booster_moneys, price) << number;
+    }
+    inventory()->SetBooser("booster_money", 25);
+    std::vector<std::pair<bool, int>> answers;
+    OutOfMovesScene* offer = Offer(1, answers);
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(TextAt(*offer, "Canvas/CommonPopup/bg/buy_btn/label"), "btn_buy 20") << "the text table is not loaded here";
+    offer->Buy();
+    offer->Buy();
+    offer->GiveUp();
+    EXPECT_EQ(answers, (std::vector<std::pair<bool, int>>{{true, 5}})) << "one answer per offer";
+    EXPECT_EQ(Count("booster_money"), 5);
+    // Short of money the store opens and the offer stays.
+    answers.clear();
+    offer = Offer(2, answers);
+    offer->Buy();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(stores, Strings{"booster_money"});
+}
+
+TEST_F(PopupsTest, TheVideoGivesThreeMovesOnceAndAnUnfinishedVideoNothing) {
+    std::vector<std::function<void(bool)>> videos;
+    LevelRoadHooks::Get().showSavemeVideo = [&](std::function<void(bool)> done) { videos.push_back(std::move(done)); };
+    std::vector<std::pair<bool, int>> answers;
+    auto* offer = OutOfMovesScene::Open(true, "ui_out_of_moves_message", {}, 0,
+                                        [&](bool ok, const RevivalConfig* r) { answers.emplace_back(ok, r ? r->step_number : -1); });
+    ASSERT_TRUE(offer);
+    offer->Watch();
+    ASSERT_EQ(videos.size(), 1u);
+    videos[0](false);
+    EXPECT_TRUE(answers.empty());
+    videos[0](true);
+    videos[0](true);
+    EXPECT_EQ(answers, (std::vector<std::pair<bool, int>>{{true, 3}}));
+}
+
+TEST_F(PopupsTest, WithoutOffersOrWithABrokenOneOnlyTheVideoAndTheGiveUpRemain) {
+    for (const char* offers : {R"([])", R"([{"booster_moneys": -5, "step_number": 5}])",
+                               R"([{"booster_moneys": 5, "step_number": -1}])"}) {
+        SCOPED_TRACE(offers);
+        normalAsset = std::string(R"({"Life_Max": 5, "RevivalConfigs": )") + offers + "}";
+        ReopenScreens();
+        std::vector<std::pair<bool, int>> answers;
+        OutOfMovesScene* offer = Offer(0, answers);
+        ASSERT_TRUE(offer);
+        EXPECT_FALSE(offer->Offered());
+        EXPECT_FALSE(Shown(*offer, "Canvas/CommonPopup/bg/buy_btn"));
+        offer->Buy();
+        offer->GiveUp();
+        EXPECT_EQ(answers, (std::vector<std::pair<bool, int>>{{false, -1}}));
+    }
+}
+
+TEST_F(PopupsTest, GivingUpWithAStreakWarnsFirstAndItsCloseGivesUp) {
+    streakRunning = true;
+    data().SetGroupValue("BehaveData", "ContinueWinNumber", Json(2.0));
+    std::vector<std::pair<bool, int>> answers;
+    OutOfMovesScene* offer = Offer(0, answers);
+    offer->GiveUp();
+    world_.RunSeconds(1);
+    EXPECT_TRUE(answers.empty());
+    auto* warning = dynamic_cast<OutOfMovesScene*>(MySceneManager::GetDefault().GetTopScene());
+    ASSERT_TRUE(warning);
+    ASSERT_NE(warning, offer);
+    warning->GiveUp();
+    EXPECT_EQ(answers, (std::vector<std::pair<bool, int>>{{false, -1}}));
+}
+
+TEST_F(PopupsTest, QuitConfirmationShowsTheLifeTextAndWarnsOnlyWithAStreak) {
+    struct Case {
+        bool isFree;
+        bool streak;
+        int wins;
+        bool warned;
+    } const cases[] = {{true, false, 0, false}, {false, true, 0, false}, {false, true, 2, true}};
+    for (const Case& c : cases) {
+        streakRunning = c.streak;
+        data().SetGroupValue("BehaveData", "ContinueWinNumber", Json(double(c.wins)));
+        int gaveUp = 0;
+        QuitGameConfirmScene* popup = QuitGameConfirmScene::Open(c.isFree, [&] { ++gaveUp; });
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(Shown(*popup, "Canvas/CommonPopup/bg/free_life"), c.isFree);
+        EXPECT_EQ(Shown(*popup, "Canvas/CommonPopup/bg/normal"), !c.isFree);
+        popup->Quit();
+        EXPECT_EQ(gaveUp, c.warned ? 0 : 1);
+        if (c.warned) {
+            auto* warning = dynamic_cast<QuitGameConfirmScene*>(MySceneManager::GetDefault().GetTopScene());
+            ASSERT_TRUE(warning);
+            EXPECT_TRUE(Shown(*warning, "Canvas/CommonPopup/bg/speaical"));
+            warning->Quit();
+            EXPECT_EQ(gaveUp, 1);
+        }
+        MySceneManager::GetDefault().Clear();
+        world_.RunSeconds(0.5);
+    }
+}
+
+TEST_F(PopupsTest, StartPopupHidesCloseOnLevelOneAndTheVideoUnlessAReplayWithoutPieces) {
+    LevelRoadHooks::Get().isStartVideoAvailable = [] { return true; };
+    struct Case {
+        int current;
+        bool replay;
+        Strings rewards;
+        bool close, video;
+        std::string play;
+    } const cases[] = {{1, false, {}, false, false, "Play"},
+                       {4, true, {}, true, true, "Retry"},
+                       {4, true, {"Bomb.prefab"}, true, false, "Retry"}};
+    for (const Case& c : cases) {
+        data().SetGroupValue("player", "lastPlayLevel", Json(double(c.current)));
+        LevelStartScene* popup = LevelStartScene::Open({"Normals", c.current, Level("Normal"), c.replay, {}, c.rewards});
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(Shown(*popup, "Canvas/CommonPopup/bg/Close"), c.close);
+        EXPECT_EQ(popup->VideoShown(), c.video);
+        (void)c.play;
+        MySceneManager::GetDefault().Clear();
+        world_.RunSeconds(0.5);
+    }
+}
+
+TEST_F(PopupsTest, TheCompletedScreenGrantsOnceAndABrokenOneGrantsWithoutFlights) {
+    data().SetGroupValue("player", "lastPlayLevel", Json(8.0));
+    LevelReward::Record({100, 13, 4});
+    ASSERT_TRUE(data().Save());
+    const int64_t coins = Count("booster_coins");
+    LevelCompletedScene* screen = LevelCompletedScene::Open(100, 13, 4);
+    ASSERT_TRUE(screen);
+    world_.RunSeconds(1);
+    EXPECT_EQ(Count("booster_coins"), coins) << "nothing before the tap";
+    screen->Collect();
+    screen->Collect();
+    world_.RunSeconds(4);
+    EXPECT_EQ(Count("booster_coins"), coins + 100);
+    EXPECT_EQ(Count("booster_money"), 13);
+    EXPECT_EQ(Count("booster_build_activity"), 0) << "the build event is off: no tokens";
+    EXPECT_FALSE(LevelReward::Pending());
+    EXPECT_EQ(opened.back(), "room with popups");
+    // A screen without its parts still pays, without flights.
+    LevelReward::Record({100, 13, 0});
+    auto& broken = world_.world().CreateObject("Broken").AddComponent<LevelCompletedScene>();
+    broken.OnStart(100, 13, 0, {});
+    EXPECT_EQ(Count("booster_coins"), coins + 200);
+    EXPECT_FALSE(LevelReward::Pending());
+}
+
+TEST_F(PopupsTest, LivesPopupOffersByLifeCount) {
+    struct Case {
+        int lives;
+        bool unlimited;
+        bool buy, club;
+        std::string text;
+    } const cases[] = {{0, false, true, false, "x0"}, {2, false, false, true, "x2"}, {0, true, false, true, ""}};
+    for (const Case& c : cases) {
+        ReopenScreens();
+        inventory()->SetBooser("booster_life", c.lives);
+        if (c.unlimited) {
+            ASSERT_TRUE(inventory()->AppendFreeBooser("booster_life", 30));
+        }
+        auto* popup = MySceneManager::GetDefault().Popup<HeartTipScene>("Scenes/HeartTipScene");
+        ASSERT_TRUE(popup);
+        popup->OnStart({});
+        EXPECT_EQ(Shown(*popup, "Canvas/CommonPopup/bg/buttons/buy_btn"), c.buy);
+        EXPECT_EQ(Shown(*popup, "Canvas/CommonPopup/bg/buttons/free_btn"), c.club);
+        EXPECT_EQ(Shown(*popup, "Canvas/LeftTop"), c.buy);
+        EXPECT_EQ(TextAt(*popup, "Canvas/CommonPopup/bg/layouts/icon/Text"), c.text);
+        MySceneManager::GetDefault().Clear();
+        world_.RunSeconds(0.5);
+    }
+}
+
+}  // namespace
+}  // namespace kestova

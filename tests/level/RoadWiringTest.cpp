@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "board/engine/BoardSprite.h"
+#include "economy/CurrentLevel.h"
+#include "level/LevelCompletedScene.h"
+#include "level/LevelStartScene.h"
+#include "level/LevelWiring.h"
+#include "level/SmallPopups.h"
+#include "tests/level/LevelRoadFixture.h"
+
+namespace kestova {
+namespace {
+
+using Json = nlohmann::json;
+
+// The road as the window runs it: its own screens behind the stand-in navigation.
+class RoadWiringTest : public testing::LevelScreensTest {
+protected:
+    void SetUp() override {
+        LevelScreensTest::SetUp();
+        InstallLevelRoad(world_.world(), templates_->assets());
+    }
+    PlayScene* PressPlay() {
+        auto* start = dynamic_cast<LevelStartScene*>(MySceneManager::GetDefault().GetTopScene());
+        EXPECT_TRUE(start);
+        if (!start) return nullptr;
+        start->Play();
+        auto* screen = dynamic_cast<PlayScene*>(MySceneManager::GetBack().GetTopScene());
+        EXPECT_TRUE(screen);
+        world_.RunSeconds(6);
+        return screen;
+    }
+};
+
+TEST_F(RoadWiringTest, AWonLevelPaysOnTheCompletedScreenAndOpensTheNextStartPopup) {
+    data().SetGroupValue("player", "lastPlayLevel", Json(2.0));
+    const int64_t coins = Count("booster_coins");
+    KestovaHelper2::JoinPlayLevel();
+    PlayScene* screen = PressPlay();
+    ASSERT_TRUE(screen);
+    screen->Board()->StartPlay();
+    screen->GameCompleted(0, 3, 4, 0);
+    world_.RunSeconds(2);
+    auto* completed = dynamic_cast<LevelCompletedScene*>(MySceneManager::GetBack().GetTopScene());
+    ASSERT_TRUE(completed);
+    completed->Collect();
+    world_.RunSeconds(4);
+    EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), 3);
+    EXPECT_EQ(Count("booster_coins"), coins + 100);
+    EXPECT_EQ(Count("booster_money"), 10);
+    auto* next = dynamic_cast<LevelStartScene*>(MySceneManager::GetDefault().GetTopScene());
+    ASSERT_TRUE(next) << "the room opens with the current level's start popup";
+}
+
+TEST_F(RoadWiringTest, ALossOnTheLastLifeOpensTheLivesPopupInTheRoom) {
+    data().SetGroupValue("player", "lastPlayLevel", Json(2.0));
+    inventory()->SetBooser("booster_life", 1);
+    KestovaHelper2::JoinPlayLevel();
+    PlayScene* screen = PressPlay();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(Count("booster_life"), 0);
+    screen->Board()->StartPlay();
+    screen->GameFaild(0, 7, 1, {{"Apple", 3}});
+    world_.RunSeconds(1);
+    EXPECT_TRUE(dynamic_cast<HeartTipScene*>(MySceneManager::GetDefault().GetTopScene()));
+    EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), 2);
+}
+
+TEST_F(RoadWiringTest, ALossWithLivesLeftOpensTheReplayPopup) {
+    data().SetGroupValue("player", "lastPlayLevel", Json(2.0));
+    KestovaHelper2::JoinPlayLevel();
+    PlayScene* screen = PressPlay();
+    ASSERT_TRUE(screen);
+    screen->Board()->StartPlay();
+    screen->GameFaild(0, 7, 1, {{"Apple", 3}});
+    world_.RunSeconds(1);
+    auto* replay = dynamic_cast<LevelStartScene*>(MySceneManager::GetDefault().GetTopScene());
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(Count("booster_life"), 4);
+}
+
+}  // namespace
+}  // namespace kestova

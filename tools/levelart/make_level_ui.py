@@ -1,0 +1,378 @@
+#!/usr/bin/python3
+"""Draws the level road's art and writes its screens, popups, widgets and figures into content/bundles/level/.
+
+Uses the shared interface art tool (tools/uiart/make_ui_art.py) for its shapes and template nodes, so the
+road looks like the rest of the interface. Run it again after a change; never edit what it writes. Needs the
+Debian package python3-pil.
+
+    /usr/bin/python3 tools/levelart/make_level_ui.py [--content DIR]
+"""
+import argparse
+import importlib.util
+import json
+import pathlib
+
+from PIL import ImageDraw
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+_spec = importlib.util.spec_from_file_location("make_ui_art", ROOT / "tools" / "uiart" / "make_ui_art.py")
+ui = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(ui)
+
+rect, node, comp, image, text, outline, STRETCH = ui.rect, ui.node, ui.comp, ui.image, ui.text, ui.outline, ui.STRETCH
+INK = (0.36, 0.22, 0.12, 1)
+WHITE = (1, 1, 1, 1)
+PANEL = (30, 30, 30, 30)
+ROUND = (24, 20, 24, 20)
+
+
+# ----------------------------------------------------------------------------------------------
+# Sprites
+
+
+def banner_line(fill):
+    return ui.rounded(160, 64, 26, fill, ui.darker(fill), 5)
+
+
+def figure(body, face=(250, 214, 180, 255)):
+    """A standing figure: head, body and arms, enough to see who applauds or warns."""
+    im = ui.canvas(160, 260)
+    d = ImageDraw.Draw(im)
+    s = ui.SS
+    d.rounded_rectangle((30 * s, 110 * s, 130 * s, 258 * s), 40 * s, fill=body)
+    d.ellipse((45 * s, 20 * s, 115 * s, 100 * s), fill=face)
+    d.ellipse((40 * s, 8 * s, 120 * s, 56 * s), fill=(110, 64, 36, 255))
+    d.rounded_rectangle((8 * s, 130 * s, 34 * s, 220 * s), 12 * s, fill=face)
+    d.rounded_rectangle((126 * s, 130 * s, 152 * s, 220 * s), 12 * s, fill=face)
+    return ui.finish(im)
+
+
+def balloon(color):
+    im = ui.canvas(90, 140)
+    d = ImageDraw.Draw(im)
+    s = ui.SS
+    d.ellipse((4 * s, 4 * s, 86 * s, 100 * s), fill=color)
+    d.ellipse((20 * s, 14 * s, 46 * s, 44 * s), fill=ui.lighter(color, 0.45))
+    d.line((45 * s, 100 * s, 45 * s, 138 * s), fill=(90, 90, 90, 255), width=2 * s)
+    return ui.finish(im)
+
+
+def tool(mark, color):
+    im = ui.circle(120, color, ui.darker(color))
+    ui.glyph(im, mark, ui.WHITE, 0.5)
+    return ui.finish(im)
+
+
+def heart(free):
+    im = ui.canvas(120, 120)
+    d = ImageDraw.Draw(im)
+    s = ui.SS
+    d.ellipse((6 * s, 14 * s, 64 * s, 72 * s), fill=ui.RED)
+    d.ellipse((56 * s, 14 * s, 114 * s, 72 * s), fill=ui.RED)
+    d.polygon([(10 * s, 54 * s), (110 * s, 54 * s), (60 * s, 112 * s)], fill=ui.RED)
+    if free:
+        ui.glyph(im, "\u221e", ui.WHITE, 0.45)
+    return ui.finish(im)
+
+
+def sprites():
+    return {
+        "background_line.png": banner_line((92, 150, 214, 255)),
+        "hard_background_line.png": banner_line((236, 132, 48, 255)),
+        "super_hard_background_line.png": banner_line((196, 48, 64, 255)),
+        "panel_goals.png": ui.rounded(96, 96, 30, (255, 248, 232, 235), ui.BROWN, 5),
+        "btn_settings.png": tool("\u2699", (120, 120, 140, 255)),
+        "stage.png": ui.rounded(200, 60, 28, (196, 140, 92, 255), ui.BROWN, 4),
+        "figure_woman.png": figure((218, 96, 120, 255)),
+        "figure_roller.png": tool("R", (174, 92, 214, 255)),
+        "figure_shovel.png": tool("S", (150, 112, 72, 255)),
+        "figure_gloves.png": tool("G", (64, 148, 220, 255)),
+        "balloon_blue.png": balloon(ui.BLUE),
+        "balloon_green.png": balloon(ui.GREEN),
+        "balloon_red.png": balloon(ui.RED),
+        "icon_heart_merga.png": heart(False),
+        "icon_heart_merga_free.png": heart(True),
+        "lock.png": tool("\u25a0", (90, 90, 90, 255)),
+    }
+
+
+# ----------------------------------------------------------------------------------------------
+# Templates
+
+
+def label(name, value, pos, size, font, color=WHITE, anchor=None):
+    r = rect(pos=pos, size=size) if anchor is None else rect(anchor, anchor, pos, size)
+    return node(name, r, [text(value, font, color), outline()])
+
+
+def button(name, sprite, pos, size, caption, font=52, label_name="label", extra=()):
+    return node(name, rect(pos=pos, size=size), [image(sprite, ROUND), comp("Button")],
+                [node(label_name, STRETCH, [text(caption, font),
+                                            outline()]), *extra])
+
+
+def close_control(pos=(380, 330)):
+    return node("Close", rect(pos=pos, size=(96, 96)), [image("btn_close.png"), comp("Button"), comp("UICloseScene")])
+
+
+def popup(name, scene, bg_children, size=(880, 900), extra=()):
+    bg = node("bg", rect(size=size), [image("popup_panel.png", PANEL)], bg_children)
+    return node(name, None, [comp(scene)], [
+        ui.screen_canvas([node("CommonPopup", STRETCH, [], [bg]), *extra])])
+
+
+def title(value=""):
+    return node("title_bg", rect(pos=(0, 410), size=(640, 130)), [image("popup_ribbon.png", (40, 24, 40, 24))],
+                [node("title", STRETCH, [text(value, 60), outline()])])
+
+
+def row(name, pos, size, spacing=20):
+    return node(name, rect(pos=pos, size=size),
+                [comp("HorizontalLayoutGroup", spacing=spacing, childAlignment=4, childForceExpandWidth=False,
+                      childForceExpandHeight=False), comp("ContentSizeFitter", horizontalFit=2)])
+
+
+def woman(pos=(-360, -520)):
+    return node("SkeletonGraphic (woman)", rect(pos=pos, size=(240, 390)), [image("figure_woman.png", raycast=False)])
+
+
+def play_scene():
+    top = (0.5, 1)
+    bottom = (0.5, 0)
+    boosters = []
+    for i, booster in enumerate(("booster_paint_roll", "booster_shovel", "booster_gloves")):
+        boosters.append(node(booster, rect(pos=(-220 + 220 * i, 0), size=(170, 170)),
+                             [image(f"icon_{booster}.png"), comp("Button")],
+                             [label("number", "", (55, -55), (90, 60), 40)]))
+    left = node("left", rect(top, top, (0, -130), (1000, 230)), [image("panel_goals.png", PANEL, raycast=False)], [
+        label("level", "", (-360, 60), (260, 70), 44, INK),
+        label("steps", "", (-360, -30), (220, 110), 84),
+        row("targets", (130, 0), (560, 190)),
+    ])
+    right = node("right", rect(bottom, bottom, (0, 140), (760, 220)), [], boosters)
+    canvas = ui.screen_canvas([node("Background", STRETCH, [], [
+        left, right,
+        node("setting_btn", rect((1, 1), (1, 1), (-70, -300), (110, 110)), [image("btn_settings.png"), comp("Button")]),
+        node("btn_background", STRETCH, [comp("Image", color=[0, 0, 0, 0], raycastTarget=True), comp("Button")],
+             active=False),
+    ])])
+    background = node("BackgroundCanvas", None, [comp("Canvas", sortingOrder=-100)], [
+        node("background", STRETCH, [comp("Image", color=[1, 1, 1, 0], raycastTarget=False)])])
+    return node("PlayScene", None, [comp("PlayScene")],
+                [background, canvas, node("BoardSprites", None, [], [node("Mask", None, [])])])
+
+
+def target_scene():
+    bg = node("bg", rect(size=(1000, 360)), [comp("Image", color=[0, 0, 0, 0], raycastTarget=True), comp("Button")], [
+        node("background", STRETCH, [image("background_line.png", (40, 24, 40, 24), raycast=False)]),
+        row("targets", (0, 0), (900, 220), 30),
+    ])
+    return node("LevelTargetScene", None, [comp("LevelTargetScene")], [
+        ui.screen_canvas([node("CommonPopup", STRETCH, [], [bg])])])
+
+
+def start_scene(name, hard):
+    children = [
+        title(),
+        row("bg_targets/targets", (0, 180), (700, 200)),
+        node("Boosters", rect(pos=(0, -60), size=(720, 200)),
+             [comp("HorizontalLayoutGroup", spacing=40, childAlignment=4, childForceExpandWidth=False,
+                   childForceExpandHeight=False)],
+             [node(b, rect(size=(180, 180)), [image(f"icon_{b}.png"), comp("Button"), comp("InnerBoosterUI", booster=b)], [
+                 label("number", "", (55, -55), (90, 60), 40),
+                 node("choose", rect(pos=(0, 0), size=(190, 190)), [image("badge.png", raycast=False)], active=False),
+                 node("add", rect(pos=(60, 60), size=(60, 60)), [image("badge.png", raycast=False)], active=False)])
+              for b in ("booster_bomb_fly", "booster_line_fly", "booster_color")]),
+        node("layouts", rect(pos=(0, -300), size=(760, 150)),
+             [comp("HorizontalLayoutGroup", spacing=30, childAlignment=4, childForceExpandWidth=False,
+                   childForceExpandHeight=False)], [
+                 button("play_btn", "btn_ok.png", (0, 0), (360, 140), "", label_name="Text"),
+                 button("video_play_btn", "btn_cancel.png", (0, 0), (360, 140), "",
+                        extra=[node("booster", rect(pos=(-150, 0), size=(80, 80)), [comp("Image", raycastTarget=False)])]),
+             ]),
+        close_control((390, 410)),
+    ]
+    # The targets row sits inside its frame: "bg_targets/targets".
+    frame = node("bg_targets", rect(pos=(0, 180), size=(720, 220)), [image("bubble_bg.png", (20, 20, 20, 20), raycast=False)],
+                 [row("targets", (0, 0), (700, 200))])
+    children[1] = frame
+    extra = []
+    if hard != "Normal":
+        extra.append(node("background", STRETCH, [], [label("money_label", "x1", (300, 560), (200, 90), 60)]))
+    return popup(name, "LevelStartScene", children, (880, 1000), extra)
+
+
+def completed_scene():
+    badges = []
+    counters = []
+    for i, booster in enumerate(("booster_coins", "booster_money", "booster_build_activity")):
+        badges.append(node(booster, rect(pos=(-260 + 260 * i, -80), size=(180, 180)),
+                           [image(f"icon_{booster}.png", raycast=False)], [label("count", "", (0, -120), (200, 70), 52)]))
+        counters.append(node(booster, rect(pos=(120 + 230 * i, -60), size=(210, 80)),
+                             [image("toast_bg.png", (30, 30, 30, 30), raycast=False)],
+                             [node("icon", rect(pos=(-70, 0), size=(70, 70)), [image(f"icon_{booster}.png", raycast=False)]),
+                              label("number", "", (30, 0), (130, 70), 40)]))
+    balloons = [node(f"{side}_qiqiu_{c}", rect(pos=((-400 if side == "l" else 400) + dx, 500 + dy), size=(110, 170)),
+                     [image(f"balloon_{c}.png", raycast=False)])
+                for side in ("l", "r") for c, dx, dy in (("blue", 0, 0), ("green", 80, -90), ("red", -60, -180))]
+    background = node("Background", STRETCH, [comp("Image", color=[0.96, 0.86, 0.62, 0.96], raycastTarget=True),
+                                               comp("Button")], [
+        node("LeftTop", rect((0, 1), (0, 1), (0, 0), (0, 0)), [], counters),
+        node("wutai", rect(pos=(0, -420), size=(900, 240)), [image("stage.png", (28, 28, 28, 28), raycast=False)]),
+        label("title", "Level completed!", (0, 300), (900, 140), 84),
+        label("Tap to continue", "Tap to continue", (0, -700), (800, 90), 48),
+        *balloons, *badges,
+    ])
+    return node("LevelCompletedScene", None, [comp("LevelCompletedScene")], [
+        ui.screen_canvas([background, woman((-700, -420))])])
+
+
+def quit_scene():
+    return popup("QuitGameConfirmScene", "QuitGameConfirmScene", [
+        title("Leave level?"),
+        label("normal", "You will lose a life!", (0, 120), (760, 200), 50, INK),
+        label("free_life", "Unlimited lives: leaving costs nothing.", (0, 120), (760, 200), 46, INK),
+        node("speaical", rect(pos=(0, 100), size=(760, 300)), [], [
+            node("give_up_ui", rect(pos=(0, 60), size=(160, 160)), [comp("Image", raycastTarget=False)]),
+            label("message", "", (0, -90), (740, 120), 42, INK)], active=False),
+        button("quit_btn", "btn_cancel.png", (0, -300), (380, 140), "Leave"),
+        close_control((390, 410)),
+    ], extra=[woman()])
+
+
+def tips_scene():
+    return popup("PlayLevelTipsScene", "PlayLevelTipsScene", [
+        title("Need coins?"),
+        label("desc", "Win levels to earn more coins.", (0, 80), (760, 220), 50, INK),
+        button("play_button", "btn_ok.png", (0, -300), (380, 140), "Play"),
+        close_control((390, 410)),
+    ], (880, 900))
+
+
+def buy_step_scene():
+    return popup("BuyStepScene", "BuyStepScene", [title("Extra moves"), close_control((390, 410))], (880, 700))
+
+
+def out_of_moves_scene(name, video):
+    children = [
+        title("Out of moves"),
+        label("tips", "", (0, 280), (760, 110), 46, INK),
+        node("bg_targets", rect(pos=(0, 110), size=(720, 200)), [image("bubble_bg.png", (20, 20, 20, 20), raycast=False)],
+             [row("targets", (0, 0), (700, 190))]),
+        row("rewards", (0, -70), (700, 130)),
+        button("buy_btn", "btn_ok.png", (0 if not video else -200, -300), (360, 140), ""),
+        close_control((390, 410)),
+    ]
+    if video:
+        children.append(button("watch_btn", "btn_cancel.png", (200, -300), (360, 140), ""))
+    return popup(name, "OutOfMovesScene", children, (880, 1000), [woman()])
+
+
+def heart_scene():
+    return popup("HeartTipScene", "HeartTipScene", [
+        title("Lives"),
+        node("layouts", rect(pos=(0, 100), size=(760, 420)), [], [
+            node("icon", rect(pos=(0, 110), size=(180, 180)), [image("icon_heart_merga.png", raycast=False)],
+                 [label("Text", "", (0, 0), (160, 80), 52)]),
+            label("desc", "Ask your club for lives, or wait for the next one.", (0, -40), (740, 120), 40, INK),
+            label("text_time", "", (0, -120), (740, 70), 40, INK),
+            node("bg_time", rect(pos=(0, -190), size=(300, 70)), [image("toast_bg.png", (30, 30, 30, 30), raycast=False)],
+                 [node("time", STRETCH, [text("", 40), comp("UIRemainLabel")])]),
+        ]),
+        node("buttons", rect(pos=(0, -300), size=(780, 150)),
+             [comp("HorizontalLayoutGroup", spacing=30, childAlignment=4, childForceExpandWidth=False,
+                   childForceExpandHeight=False)], [
+                 button("buy_btn", "btn_ok.png", (0, 0), (340, 140), ""),
+                 button("watch_btn", "btn_cancel.png", (0, 0), (340, 140), ""),
+                 button("free_btn", "btn_ok.png", (0, 0), (340, 140), "Ask club"),
+             ]),
+        close_control((390, 410)),
+    ], (880, 1000), [node("LeftTop", rect((0, 1), (0, 1), (240, -80), (300, 90)), [], [
+        node("booster_money", STRETCH, [image("toast_bg.png", (30, 30, 30, 30), raycast=False), comp("DynamicBoosterUI", booster="booster_money")],
+             [node("icon", rect(pos=(-110, 0), size=(70, 70)), [image("icon_booster_money.png", raycast=False)]),
+              label("number", "", (30, 0), (180, 70), 40)])])])
+
+
+def widgets():
+    return {
+        "ui_mission_target.prefab": node("ui_mission_target", rect(size=(150, 170)), [comp("MissionTargetUI")], [
+            node("target", rect(pos=(0, 20), size=(120, 120)), [comp("Image", raycastTarget=False)]),
+            label("number", "", (0, -65), (150, 60), 44)]),
+        "booster_mission_target.prefab": node("booster_mission_target", rect(size=(220, 170)), [], [
+            node("target", rect(pos=(0, 20), size=(120, 120)), [image("icon_booster_money.png", raycast=False)]),
+            label("number", "", (0, -65), (220, 60), 48)]),
+        "out_of_moves_booster.prefab": node("out_of_moves_booster", rect(size=(120, 120)), [], [
+            node("booster", STRETCH, [comp("Image", raycastTarget=False)])]),
+        "give_up_ui.prefab": node("give_up_ui", rect(size=(160, 160)), [comp("Image", raycastTarget=False)]),
+    }
+
+
+def world_figure(name, sprite):
+    """A figure shown over the board, in world units."""
+    return {"name": name, "active": True, "layer": 0, "tag": "",
+            "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+            "components": [{"type": "SpriteRenderer", "enabled": True,
+                            "fields": {"sprite": ui.SPRITES + sprite, "sortingOrder": 265}}],
+            "children": []}
+
+
+def new_prop_effect():
+    """The pop where a pre-level piece lands: a flash and a ring of sparkles."""
+    def system(name, fields):
+        return {"name": name, "active": True, "layer": 0, "tag": "",
+                "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+                "components": [{"type": "ParticleSystem", "enabled": True, "fields": fields}], "children": []}
+    base = {"looping": False, "emissionRate": 0.0, "spreadAngle": 360, "fadeOut": True, "blend": 1}
+    return {"name": "fx_ui_newProp", "active": True, "layer": 0, "tag": "",
+            "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]}, "components": [],
+            "children": [
+                system("flash", dict(base, duration=0.35, bursts=[{"time": 0, "count": 1}], startLifetimeMin=0.35,
+                                     startLifetimeMax=0.35, startSpeedMin=0.0, startSpeedMax=0.0, startSizeMin=1.4,
+                                     startSizeMax=1.4, startColor=[1, 0.95, 0.7, 0.9],
+                                     sprite="Sprites/Effects/glow.png", endSizeScale=1.6)),
+                system("sparkles", dict(base, duration=0.5, bursts=[{"time": 0, "count": 10}], startLifetimeMin=0.3,
+                                        startLifetimeMax=0.5, startSpeedMin=1.5, startSpeedMax=2.8, startSizeMin=0.18,
+                                        startSizeMax=0.3, startColor=[1, 1, 1, 1],
+                                        sprite="Sprites/Effects/sparkle.png", endSizeScale=0.4)),
+            ]}
+
+
+def templates():
+    out = {
+        "Scenes/PlayScene.prefab": play_scene(),
+        "Scenes/LevelTargetScene.prefab": target_scene(),
+        "Scenes/LevelStartNormalScene.prefab": start_scene("LevelStartNormalScene", "Normal"),
+        "Scenes/LevelStartHardScene.prefab": start_scene("LevelStartHardScene", "Hard"),
+        "Scenes/LevelStartDiffScene.prefab": start_scene("LevelStartDiffScene", "SuperHard"),
+        "Scenes/LevelCompletedScene.prefab": completed_scene(),
+        "Scenes/QuitGameConfirmScene.prefab": quit_scene(),
+        "Scenes/PlayLevelTipsScene.prefab": tips_scene(),
+        "Scenes/BuyStepScene.prefab": buy_step_scene(),
+        "Scenes/OutOfMovesScene.prefab": out_of_moves_scene("OutOfMovesScene", False),
+        "Scenes/OutOfMovesForVideoScene.prefab": out_of_moves_scene("OutOfMovesForVideoScene", True),
+        "Scenes/HeartTipScene.prefab": heart_scene(),
+        "Commons/shuazi.prefab": world_figure("shuazi", "figure_roller.png"),
+        "Commons/chanzi.prefab": world_figure("chanzi", "figure_shovel.png"),
+        "Commons/shoutao.prefab": world_figure("shoutao", "figure_gloves.png"),
+        "fx_ui_newProp.prefab": new_prop_effect(),
+    }
+    out.update(widgets())
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--content", type=pathlib.Path, default=ROOT / "content")
+    args = parser.parse_args()
+    bundle = args.content / "bundles" / "level"
+    (bundle / ui.SPRITES).mkdir(parents=True, exist_ok=True)
+    for name, im in sprites().items():
+        im.save(bundle / ui.SPRITES / name)
+    for name, tree in templates().items():
+        path = bundle / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(json.dumps(tree, indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    main()
