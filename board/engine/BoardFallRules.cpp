@@ -82,6 +82,7 @@ bool BoardSprite::IsUnderVine(const BaseGrid& cell) const {
 void BoardSprite::RemoveRattanFlower(RattanFlower& rattanFlower) {
     std::erase_if(RattanFlowers,
                   [&](const engine::Handle<RattanFlower>& v) { return v.get() == &rattanFlower; });
+    world().NoteChange();
 }
 
 int BoardSprite::FindDropIndex(int row, int col, const GridTable& g) const {

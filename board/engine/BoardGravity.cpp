@@ -14,6 +14,7 @@
 #include "board/model/SimpleExtras.h"
 #include "board/model/SpriteFade.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "framework/ConstHelper.h"
@@ -61,6 +62,10 @@ bool BoardGravity::ColaDue() const {
 void BoardGravity::UpdateDrop() {
     std::shared_ptr<const GridTable> drop = board_.GetDropGrids();
     const GridTable& g = *drop;
+    engine::World& world = board_.world();
+    const std::uint64_t before = world.Changes();
+    if (board_.quietDrop.Holds(before, g)) return;
+    bool acted = false;
     bool cola = ColaDue();
     // A settled board asks every cell for the column below it; the answers hold until a piece moves
     // or is made, so they are forgotten then.
@@ -75,6 +80,7 @@ void BoardGravity::UpdateDrop() {
             BaseGrid* cell = g.At(row, col);
             BaseGrid* spawner = cell ? cell->CreatorGrid.get() : nullptr;
             if (cell && cell->IsEmpty() && spawner && spawner->IsEmpty() && !cell->IsAnimation()) {
+                acted = true;
                 forget();
                 if (cola) {
                     CreatorCola(*cell);
@@ -85,11 +91,14 @@ void BoardGravity::UpdateDrop() {
                 DropGrid(*spawner, *cell, true);
                 forget();
             } else if (UpdateDropGrid(row, col, g, true) == DropStyle::Droping) {
+                acted = true;
                 forget();
             }
         }
     }
     memo_ = nullptr;
+    // A sweep that moved nothing and saw nothing change does nothing again until something does.
+    board_.quietDrop = {!acted && world.Changes() == before, before, &g, false};
 }
 
 BaseGrid* BoardGravity::EmptyBelow(int row, int col, const GridTable& grids) {
@@ -262,6 +271,17 @@ bool BoardGravity::CollectGrid(BaseGrid* baseGrid) {
 bool BoardGravity::IsStepCompleted(bool isMatching) {
     std::shared_ptr<const GridTable> window = board_.GetVisableGrids();
     const GridTable& g = *window;
+    engine::World& world = board_.world();
+    const std::uint64_t before = world.Changes();
+    BoardSprite::QuietAnswer& quiet = board_.quietSettled[isMatching ? 1 : 0];
+    if (quiet.Holds(before, g)) return quiet.answer;
+    const bool answer = StepCompleted(g, isMatching);
+    // Asking may expire timed marks; such an answer is not kept.
+    quiet = {world.Changes() == before, before, &g, answer};
+    return answer;
+}
+
+bool BoardGravity::StepCompleted(const GridTable& g, bool isMatching) {
     for (int row = 0; row < g.rows(); ++row) {
         for (int col = 0; col < g.cols(); ++col) {
             BaseGrid* cell = g.At(row, col);

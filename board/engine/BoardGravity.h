@@ -43,6 +43,7 @@ private:
         std::vector<BaseGrid*> value;
     };
 
+    bool StepCompleted(const GridTable& window, bool isMatching);
     void Land(BaseGrid& cell, BaseElement& piece, bool sound);
     bool ColaDue() const;
     BaseGrid* EmptyBelow(int row, int col, const GridTable& grids);

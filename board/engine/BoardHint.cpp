@@ -66,6 +66,7 @@ void ExchangePieces(BaseGrid& a, BaseGrid& b) {
     BaseElement* pa = a.Element.get();
     a.Element = b.Element.get();
     b.Element = pa;
+    b.world().NoteChange();
 }
 
 engine::TweenManager* TweensOf(const engine::Component& component) {

@@ -1,6 +1,7 @@
 // The controller of one level's board: builds it, runs the main loop, pages, input, swaps and fall rules.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,18 @@ public:
     int booster_uild_activity_total = 0;
     float booster_uild_activity_random = 0;
 
+    // The last gravity sweep and settled tests that changed nothing, by the world's change count:
+    // while nothing changes they would answer the same, so a quiet frame need not walk the board.
+    struct QuietAnswer {
+        bool known = false;
+        std::uint64_t changes = 0;
+        const GridTable* table = nullptr;
+        bool answer = false;
+        bool Holds(std::uint64_t now, const GridTable& g) const { return known && changes == now && table == &g; }
+    };
+    QuietAnswer quietDrop;
+    QuietAnswer quietSettled[2];  // without and with the match test
+
     engine::Event<> OnStepStart;
     engine::Event<> OnVisableChanged;
     engine::Event<> OnHintInitialized;
@@ -70,7 +83,7 @@ public:
     BoardSeams* PlayScene() const { return playScene_; }
     BoardSeams& Seams() const;
     // The level screen is going away before the board; the board asks nobody from now on.
-    void ForgetPlayScene() { playScene_ = nullptr; }
+    void ForgetPlayScene();
 
     // Building, called by the level screen: first stage, then the second with the intro pan.
     void OnStart(BoardSeams& playScene, LevelConfig config);

@@ -6,6 +6,7 @@ namespace kestova {
 
 void AnimationSprite::AppendAnimation(AnimationStyle style, const std::string& animation) {
     _animations[style].push_back(animation);
+    world().NoteChange();
 }
 
 std::string AnimationSprite::AppendAnimation(AnimationStyle style, float seconds) {
@@ -19,7 +20,9 @@ void AnimationSprite::DeleteAnimation(AnimationStyle style, const std::string& a
     auto list = _animations.find(style);
     if (list == _animations.end()) return;
     auto it = std::find(list->second.begin(), list->second.end(), animation);
-    if (it != list->second.end()) list->second.erase(it);
+    if (it == list->second.end()) return;
+    list->second.erase(it);
+    world().NoteChange();
 }
 
 void AnimationSprite::ExpireTimed() const {

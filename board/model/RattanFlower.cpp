@@ -25,6 +25,7 @@ void RattanFlower::Start() {
                 continue;
             }
             childs[{row, col}] = &leaf->gameObject();
+            world().NoteChange();
         }
     }
 }
@@ -42,6 +43,7 @@ void RattanFlower::OtherMatched(BaseGrid& baseGrid) {
     if (it == childs.end()) return;
     if (engine::GameObject* leaf = it->second.get()) world().Destroy(*leaf);
     childs.erase(it);
+    world().NoteChange();
     if (!childs.empty()) return;
     if (cell->Element.get() == this) cell->UpdateElement(nullptr, false);
     ElementActions::GoalExit(*this);

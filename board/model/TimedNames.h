@@ -21,7 +21,8 @@ public:
         double seconds;
     };
 
-    void Add(const engine::World& world, int key, std::string name, float seconds) {
+    void Add(engine::World& world, int key, std::string name, float seconds) {
+        world.NoteChangeAfter(double(seconds));
         entries_.push_back(
             {key, std::move(name), world.time().time, world.time().frameCount, double(seconds)});
     }

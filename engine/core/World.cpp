@@ -56,6 +56,7 @@ void World::RunHook(Component& c, void (Component::*hook)(), const char* name) {
 }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
+    ++changes_;
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& go = *owned;
     go.SetInstanceId(NextInstanceId());
@@ -77,6 +78,7 @@ std::vector<Transform*>& World::SiblingsOf(Transform& t) {
 }
 
 void World::RegisterComponent(Component& c) {
+    ++changes_;
     c.SetInstanceId(NextInstanceId());
     updaters_.push_back(&c);
     lateUpdaters_.push_back(&c);
@@ -105,6 +107,7 @@ void World::OnActiveChanged(GameObject& root) {
     Transform* parent = root.transform_.parent_;
     bool now = root.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (now == root.activeInHierarchy_) return;
+    ++changes_;
 
     std::vector<GameObject*> changed;
     auto collect = [&](auto& self, GameObject& go) -> void {
@@ -151,6 +154,7 @@ void World::MarkDestroyed(GameObject& go, std::unordered_set<const Component*>& 
 void World::Destroy(GameObject& object) {
     if (object.destroyQueued_) return;
     object.destroyQueued_ = true;
+    ++changes_;
     std::unordered_set<const Component*> stopped;
     MarkDestroyed(object, stopped);
     routines_.StopAllOf(stopped);
@@ -169,9 +173,29 @@ void World::Destroy(GameObject& object, float delaySeconds) {
 void World::Destroy(Component& component) {
     if (component.destroyQueued_) return;
     component.destroyQueued_ = true;
+    ++changes_;
     component.Object::MarkDestroyed();
     routines_.StopAll(component);
     destroyedComponents_.push_back(&component);
+}
+
+void World::NoteChangeAfter(double seconds) {
+    ++changes_;
+    wakes_.emplace_back(time_.time + seconds, time_.frameCount);
+    std::push_heap(wakes_.begin(), wakes_.end(), std::greater<>{});
+}
+
+uint64_t World::Changes() {
+    // A little early rather than late: an answer kept past a mark's leaving would be wrong.
+    constexpr double kEarly = 1e-5;
+    while (!wakes_.empty() && wakes_.front().first <= time_.time + kEarly) {
+        ++changes_;
+        // Noted this frame: it leaves no sooner than the next, so it stays due until then.
+        if (wakes_.front().second >= time_.frameCount) break;
+        std::pop_heap(wakes_.begin(), wakes_.end(), std::greater<>{});
+        wakes_.pop_back();
+    }
+    return changes_;
 }
 
 GameObject* World::FindByName(std::string_view name) const {
@@ -308,6 +332,8 @@ void World::ProcessDestroyed() {
     // Hooks may destroy more; keep going until nothing is left, with a bound against runaway loops.
     for (int round = 0; round < 64; ++round) {
         if (destroyedComponents_.empty() && destroyedObjects_.empty()) break;
+        // Their hooks may change what the freed objects leave behind.
+        ++changes_;
         auto components = std::move(destroyedComponents_);
         destroyedComponents_.clear();
         auto objects = std::move(destroyedObjects_);

@@ -119,6 +119,15 @@ public:
 
     int NextInstanceId() { return ++lastInstanceId_; }
 
+    // A count of changes to what lives in the world and to the marks game rules read, so that a check
+    // whose inputs have not changed may keep its last answer. Objects made, destroyed, activated or
+    // enabled count on their own; game code notes its own marks.
+    void NoteChange() { ++changes_; }
+    // A mark that leaves on its own once `seconds` of scaled time have passed since now and a frame
+    // has begun; the count moves when that time comes.
+    void NoteChangeAfter(double seconds);
+    uint64_t Changes();
+
 private:
     friend class GameObject;
     friend class Component;
@@ -157,6 +166,9 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
+    uint64_t changes_ = 0;
+    // Marks still to leave on their own: (time due, frame noted), soonest first.
+    std::vector<std::pair<double, int64_t>> wakes_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Transform*> roots_;                     // sibling order of top-level objects
