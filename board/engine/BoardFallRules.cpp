@@ -72,9 +72,7 @@ bool BoardSprite::HoldsPieces() const {
 
 bool BoardSprite::IsUnderVine(const BaseGrid& cell) const {
     for (const auto& vine : RattanFlowers) {
-        if (!vine) continue;
-        std::vector<BaseGrid*> covered = vine->GetBaseGrids();
-        if (std::find(covered.begin(), covered.end(), &cell) != covered.end()) return true;
+        if (vine && vine->Covers(cell)) return true;
     }
     return false;
 }

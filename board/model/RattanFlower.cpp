@@ -49,6 +49,17 @@ void RattanFlower::OtherMatched(BaseGrid& baseGrid) {
     ElementActions::GoalExit(*this);
 }
 
+bool RattanFlower::Covers(const BaseGrid& target) const {
+    BaseGrid* cell = _Grid.get();
+    PieceBoard* board = PieceBoard::Of(cell);
+    if (!board) return false;
+    for (const auto& [offset, leaf] : childs) {
+        if (board->GetVisableGrid(cell->Point.row + offset.row, cell->Point.col + offset.col) == &target)
+            return true;
+    }
+    return false;
+}
+
 std::vector<BaseGrid*> RattanFlower::GetBaseGrids() const {
     std::vector<BaseGrid*> cells;
     BaseGrid* cell = _Grid.get();

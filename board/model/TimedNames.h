@@ -27,6 +27,8 @@ public:
             {key, std::move(name), world.time().time, world.time().frameCount, double(seconds)});
     }
 
+    bool empty() const { return entries_.empty(); }
+
     // Drops the entries whose time is up and calls gone(key, name) for each, in the order added.
     // An entry lasts at least until the next frame, as a wait would.
     template <typename Gone>
