@@ -74,7 +74,12 @@ void BoardGravity::UpdateDrop() {
     memo.known.assign(std::size_t(g.rows()) * std::size_t(g.cols()), 0);
     memo.value.assign(memo.known.size(), nullptr);
     memo_ = &memo;
-    auto forget = [&] { std::fill(memo.known.begin(), memo.known.end(), 0); };
+    // Without portals a piece falls or slides only into an empty cell below it.
+    bool portals = world.FindFirst<Portal>(true) != nullptr;
+    auto forget = [&] {
+        std::fill(memo.known.begin(), memo.known.end(), 0);
+        portals = world.FindFirst<Portal>(true) != nullptr;
+    };
     for (int row = g.rows() - 1; row >= 0; --row) {
         for (int col = 0; col < g.cols(); ++col) {
             BaseGrid* cell = g.At(row, col);
@@ -90,6 +95,8 @@ void BoardGravity::UpdateDrop() {
                 }
                 DropGrid(*spawner, *cell, true);
                 forget();
+            } else if (cell && !cell->IsEmpty() && !portals && !board_.HasEmptyBelow(row, col, g)) {
+                continue;
             } else if (UpdateDropGrid(row, col, g, true) == DropStyle::Droping) {
                 acted = true;
                 forget();

@@ -170,6 +170,8 @@ public:
     bool HasElementOrDropIn(int row, int col, const GridTable& g, bool isThrough) const;
     bool HasDropByPortal(int row, int col, const GridTable& g) const;
     bool IsStay(int row, int col, const GridTable& g) const;
+    // An empty cell straight or diagonally below: without one no piece here can fall or slide.
+    bool HasEmptyBelow(int row, int col, const GridTable& g) const;
     bool IsStay(const BaseGrid& grid, const GridTable& g) const;
 
     // Forwarded to the parts that are not built yet.

@@ -19,7 +19,6 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (gameObject_) gameObject_->world().NoteChange();
     if (!IsAlive() || !gameObject_) return;
     if (enabled) {
         if (awoken_ && !enabledState_ && gameObject_->activeInHierarchy()) {

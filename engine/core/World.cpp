@@ -56,7 +56,6 @@ void World::RunHook(Component& c, void (Component::*hook)(), const char* name) {
 }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
-    ++changes_;
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& go = *owned;
     go.SetInstanceId(NextInstanceId());
@@ -107,7 +106,6 @@ void World::OnActiveChanged(GameObject& root) {
     Transform* parent = root.transform_.parent_;
     bool now = root.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (now == root.activeInHierarchy_) return;
-    ++changes_;
 
     std::vector<GameObject*> changed;
     auto collect = [&](auto& self, GameObject& go) -> void {

@@ -120,8 +120,8 @@ public:
     int NextInstanceId() { return ++lastInstanceId_; }
 
     // A count of changes to what lives in the world and to the marks game rules read, so that a check
-    // whose inputs have not changed may keep its last answer. Objects made, destroyed, activated or
-    // enabled count on their own; game code notes its own marks.
+    // whose inputs have not changed may keep its last answer. Components added and objects destroyed
+    // count on their own; game code notes its own marks.
     void NoteChange() { ++changes_; }
     // A mark that leaves on its own once `seconds` of scaled time have passed since now and a frame
     // has begun; the count moves when that time comes.
