@@ -51,6 +51,11 @@ void SlideHome(engine::World& world, BaseElement& piece, std::function<void()> d
 
 }  // namespace
 
+bool BoardGravity::AnyPortal() const {
+    // A portal has no subclasses, so its own list of components answers.
+    return board_.world().AnyLiveOfType<Portal>();
+}
+
 bool BoardGravity::ColaDue() const {
     if (!board_.IsLastVisable()) return false;
     LevelRulesSeams* rules = RulesSeamsOf(board_);
@@ -75,10 +80,10 @@ void BoardGravity::UpdateDrop() {
     memo.value.assign(memo.known.size(), nullptr);
     memo_ = &memo;
     // Without portals a piece falls or slides only into an empty cell below it.
-    bool portals = world.FindFirst<Portal>(true) != nullptr;
+    bool portals = AnyPortal();
     auto forget = [&] {
         std::fill(memo.known.begin(), memo.known.end(), 0);
-        portals = world.FindFirst<Portal>(true) != nullptr;
+        portals = AnyPortal();
     };
     for (int row = g.rows() - 1; row >= 0; --row) {
         for (int col = 0; col < g.cols(); ++col) {
@@ -289,11 +294,12 @@ bool BoardGravity::IsStepCompleted(bool isMatching) {
 }
 
 bool BoardGravity::StepCompleted(const GridTable& g, bool isMatching) {
+    const bool portals = AnyPortal();
     for (int row = 0; row < g.rows(); ++row) {
         for (int col = 0; col < g.cols(); ++col) {
             BaseGrid* cell = g.At(row, col);
             if (!cell) continue;
-            if (cell->Element && cell->IsDropable() && OpenPortalExit(*cell, false)) return false;
+            if (portals && cell->Element && cell->IsDropable() && OpenPortalExit(*cell, false)) return false;
             if (cell->IsAnimation()) return false;
             if (!board_.IsStay(row, col, g)) return false;
             if (cell->IsEmpty() && cell->IsCreator()) return false;

@@ -46,6 +46,7 @@ private:
     bool StepCompleted(const GridTable& window, bool isMatching);
     void Land(BaseGrid& cell, BaseElement& piece, bool sound);
     bool ColaDue() const;
+    bool AnyPortal() const;
     BaseGrid* EmptyBelow(int row, int col, const GridTable& grids);
 
     BoardSprite& board_;

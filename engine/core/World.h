@@ -77,6 +77,13 @@ public:
             std::sort(out.begin(), out.end(), [](T* a, T* b) { return a->instanceId() < b->instanceId(); });
         return out;
     }
+    // Whether a live component of exactly the type T exists; one look-up, so it may be asked every frame.
+    template <class T>
+    bool AnyLiveOfType() const {
+        auto bucket = byType_.find(std::type_index(typeid(T)));
+        if (bucket == byType_.end()) return false;
+        return std::any_of(bucket->second.begin(), bucket->second.end(), [](const Component* c) { return c->IsAlive(); });
+    }
     // First live, active object of that name in creation order.
     GameObject* FindByName(std::string_view name) const;
     // Live root objects in sibling order.
