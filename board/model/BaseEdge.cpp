@@ -1,5 +1,7 @@
 #include "board/model/BaseEdge.h"
 
+#include <algorithm>
+
 #include "board/model/BaseGrid.h"
 #include "board/model/Grids.h"
 #include "engine/core/GameObject.h"
@@ -86,6 +88,16 @@ void NormalEdge::UpdateGrid() {
 
 void FillEdge::UpdateGrid() {
     const Style style = Look();
+    int mask = 0;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) mask = mask * 2 + (At(r, c) ? 1 : 0);
+    }
+    // Grass spreads redraw every edge around the cell; one whose cells still count the same would
+    // lay the very tiles it has.
+    const bool tilesLive =
+        std::all_of(childs.begin(), childs.end(), [](const engine::Handle<engine::GameObject>& t) { return bool(t); });
+    if (style.rebuilds && mask == builtMask_ && tilesLive) return;
+    builtMask_ = mask;
     if (style.rebuilds) {
         for (auto& tile : childs) {
             if (tile) world().Destroy(*tile);

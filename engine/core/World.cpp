@@ -24,12 +24,12 @@ World::~World() {
     tearingDown_ = true;
     routines_.Clear();
     // Destroy hooks may create objects of their own; a few rounds clear those too.
-    for (int round = 0; round < 8 && !objects_.empty(); ++round) {
+    for (int round = 0; round < 8 && objects_.size() > holes_; ++round) {
         for (Transform* root : std::vector<Transform*>(roots_)) Destroy(root->gameObject());
         ProcessDestroyed();
         routines_.Clear();
     }
-    if (!objects_.empty()) LogError("world torn down with objects still being created by destroy hooks");
+    if (objects_.size() > holes_) LogError("world torn down with objects still being created by destroy hooks");
     pendingStart_.clear();
     updaters_.clear();
     lateUpdaters_.clear();
@@ -59,6 +59,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& go = *owned;
     go.SetInstanceId(NextInstanceId());
+    go.worldSlot_ = objects_.size();
     objects_.push_back(std::move(owned));
     go.transform_.parent_ = parent;
     SiblingsOf(go.transform_).push_back(&go.transform_);
@@ -198,7 +199,7 @@ uint64_t World::Changes() {
 
 GameObject* World::FindByName(std::string_view name) const {
     for (auto& go : objects_)
-        if (go->IsAlive() && go->activeInHierarchy_ && go->name_ == name) return go.get();
+        if (go && go->IsAlive() && go->activeInHierarchy_ && go->name_ == name) return go.get();
     return nullptr;
 }
 
@@ -211,7 +212,7 @@ std::vector<GameObject*> World::roots() const {
 
 size_t World::objectCount() const {
     size_t n = 0;
-    for (auto& go : objects_) n += go->IsAlive();
+    for (auto& go : objects_) n += go && go->IsAlive();
     return n;
 }
 
@@ -397,12 +398,19 @@ void World::ProcessDestroyed() {
         std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     if (freedObjects.empty()) return;
+    // Freed in creation order; their places stay empty until holes are half the list, so a frame
+    // costs what it destroys rather than every object there is.
+    std::sort(freedObjects.begin(), freedObjects.end(),
+              [](const GameObject* a, const GameObject* b) { return a->worldSlot_ < b->worldSlot_; });
     std::vector<std::unique_ptr<GameObject>> dying;
-    std::erase_if(objects_, [&](std::unique_ptr<GameObject>& go) {
-        if (!go->freed_) return false;
-        dying.push_back(std::move(go));
-        return true;
-    });
+    dying.reserve(freedObjects.size());
+    for (GameObject* go : freedObjects) dying.push_back(std::move(objects_[go->worldSlot_]));
+    holes_ += freedObjects.size();
+    if (holes_ * 2 > objects_.size()) {
+        std::erase(objects_, nullptr);
+        for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
+        holes_ = 0;
+    }
     dying.clear();
 }
 

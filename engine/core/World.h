@@ -177,7 +177,8 @@ private:
     // Marks still to leave on their own: (time due, frame noted), soonest first.
     std::vector<std::pair<double, int64_t>> wakes_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; freed ones leave holes
+    std::size_t holes_ = 0;
     std::vector<Transform*> roots_;                     // sibling order of top-level objects
     // Components that may have a per-frame step, in creation order; one that turns out to keep the
     // default step leaves its list after the first call.
