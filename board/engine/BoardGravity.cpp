@@ -286,14 +286,17 @@ bool BoardGravity::IsStepCompleted(bool isMatching) {
     engine::World& world = board_.world();
     const std::uint64_t before = world.Changes();
     BoardSprite::QuietAnswer& quiet = board_.quietSettled[isMatching ? 1 : 0];
-    if (quiet.Holds(before, g)) return quiet.answer;
-    const bool answer = StepCompleted(g, isMatching);
-    // Asking may expire timed marks; such an answer is not kept.
-    quiet = {world.Changes() == before, before, &g, answer};
-    return answer;
+    bool still = quiet.answer;
+    if (!quiet.Holds(before, g)) {
+        still = CellsStill(g, isMatching);
+        // Asking may expire timed marks; such an answer is not kept.
+        quiet = {world.Changes() == before, before, &g, still};
+    }
+    // Effects are the level screen's to answer, so they are asked each time.
+    return still && !board_.Seams().HasBoosterEffects(board_);
 }
 
-bool BoardGravity::StepCompleted(const GridTable& g, bool isMatching) {
+bool BoardGravity::CellsStill(const GridTable& g, bool isMatching) {
     const bool portals = AnyPortal();
     for (int row = 0; row < g.rows(); ++row) {
         for (int col = 0; col < g.cols(); ++col) {
@@ -315,7 +318,7 @@ bool BoardGravity::StepCompleted(const GridTable& g, bool isMatching) {
             }
         }
     }
-    return !board_.Seams().HasBoosterEffects(board_);
+    return true;
 }
 
 }  // namespace kestova

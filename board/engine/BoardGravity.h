@@ -43,7 +43,8 @@ private:
         std::vector<BaseGrid*> value;
     };
 
-    bool StepCompleted(const GridTable& window, bool isMatching);
+    // No piece of the window moves, waits to move or is busy; with `isMatching` none matches either.
+    bool CellsStill(const GridTable& window, bool isMatching);
     void Land(BaseGrid& cell, BaseElement& piece, bool sound);
     bool ColaDue() const;
     bool AnyPortal() const;
