@@ -12,6 +12,7 @@
 #include "board/engine/GridTable.h"
 #include "board/model/BaseEdge.h"
 #include "board/model/LevelConfig.h"
+#include "board/model/MatchPoint.h"
 #include "board/model/PieceBoard.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
@@ -71,6 +72,9 @@ public:
     };
     QuietAnswer quietDrop;
     QuietAnswer quietSettled[2];  // without and with the match test
+    // Every possible move, as last found, while nothing has changed since.
+    QuietAnswer quietHintsAt;
+    std::shared_ptr<const std::vector<HintResult>> quietHints;
 
     engine::Event<> OnStepStart;
     engine::Event<> OnVisableChanged;
