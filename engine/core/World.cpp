@@ -90,6 +90,7 @@ void World::RegisterComponent(Component& c) {
         return;
     }
     pendingStart_.push_back(&c);
+    startsDue_ = true;
     if (go.activeInHierarchy()) ActivateComponent(c);
 }
 
@@ -108,6 +109,7 @@ void World::OnActiveChanged(GameObject& root) {
     Transform* parent = root.transform_.parent_;
     bool now = root.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (now == root.activeInHierarchy_) return;
+    startsDue_ = true;
 
     std::vector<GameObject*> changed;
     auto collect = [&](auto& self, GameObject& go) -> void {
@@ -262,6 +264,9 @@ void World::Step(float unscaledDelta) {
 }
 
 void World::RunStarts() {
+    // Waiting components start only once added, activated or enabled; until then a pass finds nothing.
+    if (!startsDue_) return;
+    startsDue_ = false;
     // Components added by a Start hook start in the same pass.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];

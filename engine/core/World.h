@@ -203,6 +203,7 @@ private:
     bool quitRequested_ = false;
     bool tearingDown_ = false;
     uint64_t changes_ = 0;
+    bool startsDue_ = false;  // a waiting component may be able to start
     // Marks still to leave on their own: (time due, frame noted), soonest first.
     std::vector<std::pair<double, int64_t>> wakes_;
 
