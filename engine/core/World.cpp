@@ -34,7 +34,6 @@ World::~World() {
     updaters_.clear();
     lateUpdaters_.clear();
     byType_.clear();
-    kinds_.clear();
     roots_.clear();
     objects_.clear();
     if (g_current == this) g_current = nullptr;

@@ -51,9 +51,8 @@ public:
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
         T* best = nullptr;
-        for (const Bucket* of : BucketsOf<T>()) {
-            const Bucket& bucket = *of;
-            if (bucket.empty()) continue;
+        for (const auto& [type, bucket] : byType_) {
+            if (bucket.empty() || !dynamic_cast<T*>(bucket.front())) continue;
             for (Component* c : bucket) {
                 if (best && c->instanceId() > best->instanceId()) break;
                 if (Findable(*c, includeInactive)) {
@@ -68,9 +67,8 @@ public:
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
         size_t buckets = 0;
-        for (const Bucket* of : BucketsOf<T>()) {
-            const Bucket& bucket = *of;
-            if (bucket.empty()) continue;
+        for (const auto& [type, bucket] : byType_) {
+            if (bucket.empty() || !dynamic_cast<T*>(bucket.front())) continue;
             ++buckets;
             for (Component* c : bucket)
                 if (Findable(*c, includeInactive)) out.push_back(dynamic_cast<T*>(c));
@@ -149,33 +147,6 @@ private:
         int64_t frame;
     };
 
-    using Bucket = std::vector<Component*>;
-    // The concrete types' buckets that are a T, so that a search need not ask every type each time.
-    struct KindBuckets {
-        size_t types = 0;                  // how many types there were when they were sorted out
-        std::vector<const Bucket*> yes;    // buckets of types that are a T
-        std::vector<const Bucket*> unsure; // buckets that were empty, with no component to ask
-    };
-    template <class T>
-    const std::vector<const Bucket*>& BucketsOf() const {
-        KindBuckets& kind = kinds_[std::type_index(typeid(T))];
-        auto sort = [&kind](const Bucket& bucket) {
-            if (bucket.empty())
-                kind.unsure.push_back(&bucket);
-            else if (dynamic_cast<T*>(bucket.front()))
-                kind.yes.push_back(&bucket);
-        };
-        if (kind.types != byType_.size()) {
-            kind = {byType_.size(), {}, {}};
-            for (const auto& [type, bucket] : byType_) sort(bucket);
-        } else if (!kind.unsure.empty()) {
-            std::vector<const Bucket*> unsure = std::move(kind.unsure);
-            kind.unsure.clear();
-            for (const Bucket* bucket : unsure) sort(*bucket);
-        }
-        return kind.yes;
-    }
-
     static void RunHook(Component& c, void (Component::*hook)(), const char* name);
     static bool Findable(const Component& c, bool includeInactive) {
         return c.IsAlive() && (includeInactive || c.gameObject().activeInHierarchy());
@@ -215,7 +186,6 @@ private:
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;  // by concrete type, creation order
-    mutable std::unordered_map<std::type_index, KindBuckets> kinds_;        // by the type searched for
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyedObjects_;
     std::vector<Component*> destroyedComponents_;
