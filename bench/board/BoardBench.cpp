@@ -84,6 +84,7 @@ void BM_WholeLevelGreedy(benchmark::State& state) {
     uint64_t seed = 1;
     // Content and the level file are read once, as levelrun does for its runs.
     StandinTemplates content(ContentAssets::DefaultContentDir());
+    content.SkipSpritePixels(true);
     LevelCache level;
     for (auto _ : state) {
         RunOptions options;

@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     row("run,seed,result,moves_used,moves_left,goals_left,specials,shuffles,cascades,game_seconds,frames\n");
     // The content folder and the level file are read once; every run shares them.
     kestova::StandinTemplates content(kestova::ContentAssets::DefaultContentDir());
+    content.SkipSpritePixels(true);
     kestova::LevelCache levelRead;
     int wins = 0, watchdogs = 0;
     long long movesLeft = 0;
