@@ -82,13 +82,15 @@ BENCHMARK(BM_IdleSettledFrame)->Arg(1)->Arg(20)->Arg(40)->Unit(benchmark::kMicro
 void BM_WholeLevelGreedy(benchmark::State& state) {
     int64_t moves = 0, frames = 0;
     uint64_t seed = 1;
-    // Content is read once, as levelrun does for its runs.
+    // Content and the level file are read once, as levelrun does for its runs.
     StandinTemplates content(ContentAssets::DefaultContentDir());
+    content.SkipSpritePixels(true);
+    LevelCache level;
     for (auto _ : state) {
         RunOptions options;
         options.level = int(state.range(0));
         options.seed = seed++;
-        RunReport report = RunLevel(options, content);
+        RunReport report = RunLevel(options, content, level);
         moves += report.movesUsed;
         frames += report.frames;
     }

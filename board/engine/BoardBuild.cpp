@@ -78,6 +78,7 @@ BaseGrid* BoardSprite::GetBaseGrid(int row, int col, const std::string& defaultG
 void BoardSprite::OnStart(BoardSeams& playScene, LevelConfig config) {
     levelConfig_ = std::move(config);
     playScene_ = &playScene;
+    world().NoteChange();
     // No move has been made, so no cheese growth is owed.
     Cheesing = false;
     RandomInitialized();
@@ -112,6 +113,7 @@ void BoardSprite::OnStart(BoardSeams& playScene, LevelConfig config) {
             if (std::none_of(RattanFlowers.begin(), RattanFlowers.end(),
                              [vine](const engine::Handle<RattanFlower>& v) { return v.get() == vine; })) {
                 RattanFlowers.emplace_back(vine);
+                world().NoteChange();
             }
         }
     }
@@ -156,6 +158,7 @@ void BoardSprite::BuildAdditional(const AdditionalConfig& record) {
                 for (int c = col; c < col + record.width; ++c) {
                     if (BaseGrid* cell = GetBaseGrid(r, c, kVirtualGrid)) {
                         cell->Extras.emplace_back(frame);
+                        world().NoteChange();
                         cell->UpdateExtra();
                     }
                 }

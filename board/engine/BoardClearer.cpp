@@ -155,6 +155,7 @@ void BoardClearer::DestoryGrids(std::vector<BaseGrid*> grids, BaseGrid& mainGrid
                 engine::Handle<BaseElement> old(piece);
                 if (forming) {
                     cell->IsCompositing = true;
+                    cell->world().NoteChange();
                     PieceMotion::Scale(piece->gameObject(), 1, 1.2f, 0.15f, 1, 0.2f);
                     RunAfter(board_.world(), 0.1f, [owner, mainHandle, old, pass] {
                         BoardSprite* b = owner.get();
@@ -169,6 +170,7 @@ void BoardClearer::DestoryGrids(std::vector<BaseGrid*> grids, BaseGrid& mainGrid
                         }
                         if (!special) {
                             at->IsCompositing = false;
+                            at->world().NoteChange();
                         } else {
                             if (pass->scaleIn) {
                                 for (engine::Transform* part : special->transform().children()) {
@@ -180,6 +182,7 @@ void BoardClearer::DestoryGrids(std::vector<BaseGrid*> grids, BaseGrid& mainGrid
                                 BaseGrid* cell = mainHandle.get();
                                 if (!cell) return;
                                 cell->IsCompositing = false;
+                                cell->world().NoteChange();
                                 if (BaseElement* piece = formed.get()) {
                                     cell->UpdateElement(piece, true);
                                     cell->UpdateLayer(kRestingOrder);

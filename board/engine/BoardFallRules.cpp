@@ -72,9 +72,7 @@ bool BoardSprite::HoldsPieces() const {
 
 bool BoardSprite::IsUnderVine(const BaseGrid& cell) const {
     for (const auto& vine : RattanFlowers) {
-        if (!vine) continue;
-        std::vector<BaseGrid*> covered = vine->GetBaseGrids();
-        if (std::find(covered.begin(), covered.end(), &cell) != covered.end()) return true;
+        if (vine && vine->Covers(cell)) return true;
     }
     return false;
 }
@@ -82,6 +80,7 @@ bool BoardSprite::IsUnderVine(const BaseGrid& cell) const {
 void BoardSprite::RemoveRattanFlower(RattanFlower& rattanFlower) {
     std::erase_if(RattanFlowers,
                   [&](const engine::Handle<RattanFlower>& v) { return v.get() == &rattanFlower; });
+    world().NoteChange();
 }
 
 int BoardSprite::FindDropIndex(int row, int col, const GridTable& g) const {
@@ -229,8 +228,18 @@ bool BoardSprite::HasDropByPortal(int row, int col, const GridTable& g) const {
 bool BoardSprite::IsStay(int row, int col, const GridTable& g) const {
     BaseGrid* cell = g.At(row, col);
     if (!cell || cell->IsEmpty()) return true;
+    // Every way down needs an empty cell below; most cells of a board at rest have none.
+    if (!HasEmptyBelow(row, col, g)) return true;
     if (!cell->IsDropable()) return true;
     return !IsDownEnable(row, col, g) && !IsRightDownEnable(row, col, g) && !IsLeftDownEnable(row, col, g);
+}
+
+bool BoardSprite::HasEmptyBelow(int row, int col, const GridTable& g) const {
+    for (int c = col - 1; c <= col + 1; ++c) {
+        const BaseGrid* below = g.At(row + 1, c);
+        if (below && below->IsEmpty()) return true;
+    }
+    return false;
 }
 
 bool BoardSprite::IsStay(const BaseGrid& grid, const GridTable& g) const {

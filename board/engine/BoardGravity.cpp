@@ -14,6 +14,7 @@
 #include "board/model/SimpleExtras.h"
 #include "board/model/SpriteFade.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "framework/ConstHelper.h"
@@ -50,6 +51,11 @@ void SlideHome(engine::World& world, BaseElement& piece, std::function<void()> d
 
 }  // namespace
 
+bool BoardGravity::AnyPortal() const {
+    // A portal has no subclasses, so its own list of components answers.
+    return board_.world().AnyLiveOfType<Portal>();
+}
+
 bool BoardGravity::ColaDue() const {
     if (!board_.IsLastVisable()) return false;
     LevelRulesSeams* rules = RulesSeamsOf(board_);
@@ -61,6 +67,10 @@ bool BoardGravity::ColaDue() const {
 void BoardGravity::UpdateDrop() {
     std::shared_ptr<const GridTable> drop = board_.GetDropGrids();
     const GridTable& g = *drop;
+    engine::World& world = board_.world();
+    const std::uint64_t before = world.Changes();
+    if (board_.quietDrop.Holds(before, g)) return;
+    bool acted = false;
     bool cola = ColaDue();
     // A settled board asks every cell for the column below it; the answers hold until a piece moves
     // or is made, so they are forgotten then.
@@ -69,12 +79,18 @@ void BoardGravity::UpdateDrop() {
     memo.known.assign(std::size_t(g.rows()) * std::size_t(g.cols()), 0);
     memo.value.assign(memo.known.size(), nullptr);
     memo_ = &memo;
-    auto forget = [&] { std::fill(memo.known.begin(), memo.known.end(), 0); };
+    // Without portals a piece falls or slides only into an empty cell below it.
+    bool portals = AnyPortal();
+    auto forget = [&] {
+        std::fill(memo.known.begin(), memo.known.end(), 0);
+        portals = AnyPortal();
+    };
     for (int row = g.rows() - 1; row >= 0; --row) {
         for (int col = 0; col < g.cols(); ++col) {
             BaseGrid* cell = g.At(row, col);
             BaseGrid* spawner = cell ? cell->CreatorGrid.get() : nullptr;
             if (cell && cell->IsEmpty() && spawner && spawner->IsEmpty() && !cell->IsAnimation()) {
+                acted = true;
                 forget();
                 if (cola) {
                     CreatorCola(*cell);
@@ -84,12 +100,17 @@ void BoardGravity::UpdateDrop() {
                 }
                 DropGrid(*spawner, *cell, true);
                 forget();
+            } else if (cell && !cell->IsEmpty() && !portals && !board_.HasEmptyBelow(row, col, g)) {
+                continue;
             } else if (UpdateDropGrid(row, col, g, true) == DropStyle::Droping) {
+                acted = true;
                 forget();
             }
         }
     }
     memo_ = nullptr;
+    // A sweep that moved nothing and saw nothing change does nothing again until something does.
+    board_.quietDrop = {!acted && world.Changes() == before, before, &g, false};
 }
 
 BaseGrid* BoardGravity::EmptyBelow(int row, int col, const GridTable& grids) {
@@ -262,11 +283,26 @@ bool BoardGravity::CollectGrid(BaseGrid* baseGrid) {
 bool BoardGravity::IsStepCompleted(bool isMatching) {
     std::shared_ptr<const GridTable> window = board_.GetVisableGrids();
     const GridTable& g = *window;
+    engine::World& world = board_.world();
+    const std::uint64_t before = world.Changes();
+    BoardSprite::QuietAnswer& quiet = board_.quietSettled[isMatching ? 1 : 0];
+    bool still = quiet.answer;
+    if (!quiet.Holds(before, g)) {
+        still = CellsStill(g, isMatching);
+        // Asking may expire timed marks; such an answer is not kept.
+        quiet = {world.Changes() == before, before, &g, still};
+    }
+    // Effects are the level screen's to answer, so they are asked each time.
+    return still && !board_.Seams().HasBoosterEffects(board_);
+}
+
+bool BoardGravity::CellsStill(const GridTable& g, bool isMatching) {
+    const bool portals = AnyPortal();
     for (int row = 0; row < g.rows(); ++row) {
         for (int col = 0; col < g.cols(); ++col) {
             BaseGrid* cell = g.At(row, col);
             if (!cell) continue;
-            if (cell->Element && cell->IsDropable() && OpenPortalExit(*cell, false)) return false;
+            if (portals && cell->Element && cell->IsDropable() && OpenPortalExit(*cell, false)) return false;
             if (cell->IsAnimation()) return false;
             if (!board_.IsStay(row, col, g)) return false;
             if (cell->IsEmpty() && cell->IsCreator()) return false;
@@ -282,7 +318,7 @@ bool BoardGravity::IsStepCompleted(bool isMatching) {
             }
         }
     }
-    return !board_.Seams().HasBoosterEffects(board_);
+    return true;
 }
 
 }  // namespace kestova

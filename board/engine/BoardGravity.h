@@ -43,8 +43,11 @@ private:
         std::vector<BaseGrid*> value;
     };
 
+    // No piece of the window moves, waits to move or is busy; with `isMatching` none matches either.
+    bool CellsStill(const GridTable& window, bool isMatching);
     void Land(BaseGrid& cell, BaseElement& piece, bool sound);
     bool ColaDue() const;
+    bool AnyPortal() const;
     BaseGrid* EmptyBelow(int row, int col, const GridTable& grids);
 
     BoardSprite& board_;

@@ -66,6 +66,7 @@ void ExchangePieces(BaseGrid& a, BaseGrid& b) {
     BaseElement* pa = a.Element.get();
     a.Element = b.Element.get();
     b.Element = pa;
+    b.world().NoteChange();
 }
 
 engine::TweenManager* TweensOf(const engine::Component& component) {
@@ -122,8 +123,26 @@ void BoardHint::Awake() {
 }
 
 std::vector<HintResult> BoardHint::FindHints(BoardSprite& board) {
-    std::vector<HintResult> out;
     std::shared_ptr<const GridTable> window = board.GetVisableGrids();
+    // The shuffle check, the idle hint and a player's next move all ask of the same settled board.
+    engine::World& world = board.world();
+    const std::uint64_t before = world.Changes();
+    if (board.quietHints && board.quietHintsAt.Holds(before, *window)) return *board.quietHints;
+    std::uint64_t exchanges = 0;
+    std::vector<HintResult> out = Search(board, *window, exchanges);
+    // The trial exchanges put every piece back; the answer is kept when nothing else changed.
+    if (world.Changes() == before + exchanges) {
+        board.quietHintsAt = {true, world.Changes(), window.get(), false};
+        board.quietHints = std::make_shared<const std::vector<HintResult>>(out);
+    } else {
+        board.quietHints.reset();
+    }
+    return out;
+}
+
+std::vector<HintResult> BoardHint::Search(BoardSprite& board, const GridTable& grids, std::uint64_t& exchanges) {
+    std::vector<HintResult> out;
+    const GridTable* window = &grids;
     for (int i = 0; i < window->rows(); ++i) {
         for (int j = 0; j < window->cols(); ++j) {
             BaseGrid* g1 = window->At(i, j);
@@ -153,6 +172,7 @@ std::vector<HintResult> BoardHint::FindHints(BoardSprite& board) {
                 MatchPoint atFirst = board.Seams().CheckDetection(board, *g1, *window, true);
                 MatchPoint atSecond = board.Seams().CheckDetection(board, *g2, *window, true);
                 ExchangePieces(*g1, *g2);
+                exchanges += 2;
                 // g2's piece moves into g1's cell first.
                 AddIfMatch(out, std::move(atFirst), g2, g1);
                 AddIfMatch(out, std::move(atSecond), g1, g2);

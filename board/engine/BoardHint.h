@@ -1,9 +1,11 @@
 // The idle hint of a board: finds every possible move, ranks them and shows the best after 5 idle seconds.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "board/engine/GridTableFwd.h"
 #include "board/model/MatchPoint.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -46,6 +48,8 @@ protected:
     void Awake() override;
 
 private:
+    // The search itself; `exchanges` counts the trial exchanges it made and undid.
+    static std::vector<HintResult> Search(BoardSprite& board, const GridTable& window, std::uint64_t& exchanges);
     engine::Routine IdleWait();
     engine::RoutineHandle _StartHintCoroutine;
 };

@@ -71,6 +71,7 @@ void BoardSprite::UpdateVisableGrids(int visableIndex) {
     visableGrids_ = std::move(visable);
     dropGrids_ = std::move(drop);
     visableGrids_List_ = visableGrids_->ToList();
+    world().NoteChange();
 }
 
 engine::Vec3 BoardSprite::VisableCenter(int visableIndex) const {

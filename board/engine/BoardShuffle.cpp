@@ -300,9 +300,11 @@ bool BoardShuffle::TradeWithDealt(BaseGrid& cell, const std::vector<BaseGrid*>& 
         for (BaseElement* piece : remaining) {
             other->Element = piece;
             cell.Element = placed;
+            cell.world().NoteChange();
             const bool fits = Fits(cell, *placed) && Fits(*other, *piece);
             other->Element = placed;
             cell.Element = nullptr;
+            cell.world().NoteChange();
             if (!fits) continue;
             if (engine::TweenManager* tweens = engine::TweenRunner::For(world()))
                 tweens->KillTarget(engine::TargetOf(placed->gameObject()).key);

@@ -16,6 +16,11 @@ BoardSeams& BoardSprite::Seams() const {
     return playScene_ ? *playScene_ : idle;
 }
 
+void BoardSprite::ForgetPlayScene() {
+    playScene_ = nullptr;
+    world().NoteChange();
+}
+
 void BoardSprite::StartLogic() {
     StartRoutine(UpdateLogic());
     StartRoutine(StartDetectionLogic());

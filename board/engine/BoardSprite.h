@@ -1,6 +1,7 @@
 // The controller of one level's board: builds it, runs the main loop, pages, input, swaps and fall rules.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "board/engine/GridTable.h"
 #include "board/model/BaseEdge.h"
 #include "board/model/LevelConfig.h"
+#include "board/model/MatchPoint.h"
 #include "board/model/PieceBoard.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
@@ -59,6 +61,21 @@ public:
     int booster_uild_activity_total = 0;
     float booster_uild_activity_random = 0;
 
+    // The last gravity sweep and settled cell tests that changed nothing, by the world's change count:
+    // while nothing changes they would answer the same, so a quiet frame need not walk the board.
+    struct QuietAnswer {
+        bool known = false;
+        std::uint64_t changes = 0;
+        const GridTable* table = nullptr;
+        bool answer = false;
+        bool Holds(std::uint64_t now, const GridTable& g) const { return known && changes == now && table == &g; }
+    };
+    QuietAnswer quietDrop;
+    QuietAnswer quietSettled[2];  // without and with the match test
+    // Every possible move, as last found, while nothing has changed since.
+    QuietAnswer quietHintsAt;
+    std::shared_ptr<const std::vector<HintResult>> quietHints;
+
     engine::Event<> OnStepStart;
     engine::Event<> OnVisableChanged;
     engine::Event<> OnHintInitialized;
@@ -70,7 +87,7 @@ public:
     BoardSeams* PlayScene() const { return playScene_; }
     BoardSeams& Seams() const;
     // The level screen is going away before the board; the board asks nobody from now on.
-    void ForgetPlayScene() { playScene_ = nullptr; }
+    void ForgetPlayScene();
 
     // Building, called by the level screen: first stage, then the second with the intro pan.
     void OnStart(BoardSeams& playScene, LevelConfig config);
@@ -157,6 +174,8 @@ public:
     bool HasElementOrDropIn(int row, int col, const GridTable& g, bool isThrough) const;
     bool HasDropByPortal(int row, int col, const GridTable& g) const;
     bool IsStay(int row, int col, const GridTable& g) const;
+    // An empty cell straight or diagonally below: without one no piece here can fall or slide.
+    bool HasEmptyBelow(int row, int col, const GridTable& g) const;
     bool IsStay(const BaseGrid& grid, const GridTable& g) const;
 
     // Forwarded to the parts that are not built yet.

@@ -30,10 +30,12 @@ public:
     TrialExchange(BaseGrid& a, BaseGrid& b) : a_(a), b_(b), ea_(a.Element.get()), eb_(b.Element.get()) {
         a_.Element = eb_;
         b_.Element = ea_;
+        b_.world().NoteChange();
     }
     ~TrialExchange() {
         a_.Element = ea_;
         b_.Element = eb_;
+        b_.world().NoteChange();
     }
     TrialExchange(const TrialExchange&) = delete;
     TrialExchange& operator=(const TrialExchange&) = delete;

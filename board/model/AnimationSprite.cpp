@@ -5,7 +5,10 @@
 namespace kestova {
 
 void AnimationSprite::AppendAnimation(AnimationStyle style, const std::string& animation) {
-    _animations[style].push_back(animation);
+    const auto at = std::size_t(style);
+    used_[at] = true;
+    _animations[at].push_back(animation);
+    world().NoteChange();
 }
 
 std::string AnimationSprite::AppendAnimation(AnimationStyle style, float seconds) {
@@ -16,13 +19,15 @@ std::string AnimationSprite::AppendAnimation(AnimationStyle style, float seconds
 }
 
 void AnimationSprite::DeleteAnimation(AnimationStyle style, const std::string& animation) {
-    auto list = _animations.find(style);
-    if (list == _animations.end()) return;
-    auto it = std::find(list->second.begin(), list->second.end(), animation);
-    if (it != list->second.end()) list->second.erase(it);
+    std::vector<std::string>& list = _animations[std::size_t(style)];
+    auto it = std::find(list.begin(), list.end(), animation);
+    if (it == list.end()) return;
+    list.erase(it);
+    world().NoteChange();
 }
 
 void AnimationSprite::ExpireTimed() const {
+    if (timed_.empty()) return;
     timed_.Expire(world(), [this](int key, const std::string& name) {
         const_cast<AnimationSprite*>(this)->DeleteAnimation(AnimationStyle(key), name);
     });
@@ -30,20 +35,18 @@ void AnimationSprite::ExpireTimed() const {
 
 bool AnimationSprite::IsAnimation() const {
     ExpireTimed();
-    return std::any_of(_animations.begin(), _animations.end(),
-                       [](const auto& s) { return !s.second.empty(); });
+    return std::any_of(_animations.begin(), _animations.end(), [](const auto& s) { return !s.empty(); });
 }
 
 bool AnimationSprite::IsAnimation(AnimationStyle style) const {
     ExpireTimed();
-    auto list = _animations.find(style);
-    return list != _animations.end() && !list->second.empty();
+    return !_animations[std::size_t(style)].empty();
 }
 
 const std::vector<std::string>* AnimationSprite::Animations(AnimationStyle style) const {
     ExpireTimed();
-    auto list = _animations.find(style);
-    return list == _animations.end() ? nullptr : &list->second;
+    const auto at = std::size_t(style);
+    return used_[at] ? &_animations[at] : nullptr;
 }
 
 }  // namespace kestova

@@ -2,7 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,10 @@ public:
 private:
     void ExpireTimed() const;
 
-    mutable std::map<AnimationStyle, std::vector<std::string>> _animations;
+    static constexpr std::size_t kStyles = 2;
+    // By style; a style counts as used once a name was added to it.
+    std::array<std::vector<std::string>, kStyles> _animations;
+    std::array<bool, kStyles> used_{};
     mutable TimedNames timed_;
 };
 

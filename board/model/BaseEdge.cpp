@@ -1,5 +1,7 @@
 #include "board/model/BaseEdge.h"
 
+#include <algorithm>
+
 #include "board/model/BaseGrid.h"
 #include "board/model/Grids.h"
 #include "engine/core/GameObject.h"
@@ -86,17 +88,39 @@ void NormalEdge::UpdateGrid() {
 
 void FillEdge::UpdateGrid() {
     const Style style = Look();
+    int mask = 0;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) mask = mask * 2 + (At(r, c) ? 1 : 0);
+    }
+    // Grass spreads redraw every edge around the cell; one whose cells still count the same would
+    // lay the very tiles it has.
+    const bool tilesLive =
+        std::all_of(childs.begin(), childs.end(), [](const engine::Handle<engine::GameObject>& t) { return bool(t); });
+    if (style.rebuilds && mask == builtMask_ && tilesLive) return;
+    builtMask_ = mask;
+    // The last build's tiles; one the new look lays again under the same name is moved into place
+    // rather than made anew, the rest go.
+    std::vector<engine::Handle<engine::GameObject>> spare;
     if (style.rebuilds) {
-        for (auto& tile : childs) {
-            if (tile) world().Destroy(*tile);
-        }
+        spare = std::move(childs);
         childs.clear();
     }
     const bool N = At(0, 1), S = At(2, 1), W = At(1, 0), E = At(1, 2);
     const bool NW = At(0, 0), NE = At(0, 2), SW = At(2, 0), SE = At(2, 2);
     const std::string folder = style.folder;
     auto make = [&](const std::string& name, engine::Vec3 at) {
-        if (engine::GameObject* tile = MakeTile(folder + name + ".prefab", at, 0)) {
+        const std::string path = folder + name + ".prefab";
+        engine::GameObject* tile = nullptr;
+        for (auto& old : spare) {
+            if (old && old->name() == path) {
+                tile = old.get();
+                old = {};
+                tile->transform().SetLocalPosition(at);
+                break;
+            }
+        }
+        if (!tile) tile = MakeTile(path, at, 0);
+        if (tile) {
             childs.emplace_back(tile);
             TileMade(*tile);
         }
@@ -129,6 +153,9 @@ void FillEdge::UpdateGrid() {
         if (S && E) make("out_3", {d, -d, 0});
         if (N && W) make("out_4", {-d, d, 0});
         UpdateLayer(style.outerOrder);
+    }
+    for (auto& old : spare) {
+        if (old) world().Destroy(*old);
     }
 }
 

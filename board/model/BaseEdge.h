@@ -70,6 +70,10 @@ protected:
     virtual void Decorate() {}
     // Called after each tile is made.
     virtual void TileMade(engine::GameObject& tile) { (void)tile; }
+
+private:
+    // Which of the nine cells counted at the last build; -1 before the first.
+    int builtMask_ = -1;
 };
 
 class GrasslandEdge : public FillEdge {

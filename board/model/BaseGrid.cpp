@@ -66,6 +66,7 @@ BaseExtra* BaseGrid::MakeExtra(const std::string& name, SlotSprite& carrier, con
         return nullptr;
     }
     carrier.Extras.emplace_back(extra);
+    world().NoteChange();
     return extra;
 }
 
@@ -134,6 +135,7 @@ void BaseGrid::SetParent(kestova::BoardServices& board, kestova::Point point) {
 void BaseGrid::UpdateElement(BaseElement* element, bool unload) {
     if (unload && Element) world().Destroy(Element->gameObject());
     Element = element;
+    world().NoteChange();
     if (element) element->_Grid = this;
 }
 

@@ -124,11 +124,13 @@ void ColaMachine::ShootCola(BaseGrid& target, const std::string& step_identifier
     PieceBoard* board = ElementActions::BoardOf(*this);
     if (!board) return;
     target.IsCompositing = true;
+    target.world().NoteChange();
     if (BaseGrid* spawner = target.CreatorGrid.get()) spawner->UpdateElement(nullptr, true);
     auto* cola = CandyHelper::Create<CollectElement>("Cola", &target.transform());
     engine::Handle<BaseGrid> landing(&target);
     if (!cola) {
         target.IsCompositing = false;
+        target.world().NoteChange();
         return;
     }
     engine::Vec3 spout = Spout() ? Spout()->position() : transform().position();
@@ -150,6 +152,7 @@ void ColaMachine::ShootCola(BaseGrid& target, const std::string& step_identifier
                               auto* pieces = dynamic_cast<PieceBoard*>(boardHandle.get());
                               if (!cell || !piece || !pieces) return;
                               cell->IsCompositing = false;
+                              cell->world().NoteChange();
                               cell->DeleteAnimation(AnimationStyle::Bombing, busy);
                               pieces->ClearGrid2(step_identifier, *cell);
                               cell->UpdateElement(piece.get(), false);

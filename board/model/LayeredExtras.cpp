@@ -60,6 +60,7 @@ void Spider::Hop() {
     BaseElement& target = *to->Element;
     carrier->RemoveExtra(*this);
     target.Extras.emplace_back(this);
+    world().NoteChange();
     board.UpdateDetection(*from, false);
     _Slot = &target;
     to->UpdateLayer(115);

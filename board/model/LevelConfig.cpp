@@ -214,9 +214,21 @@ json LevelConfig::ToJson() const {
 }
 
 LevelConfig LevelConfig::Clone() const {
-    // A record that was read once always reads again; the name only shows up if that ever breaks.
-    auto copy = FromValue(ToJson(), "clone");
-    return copy ? std::move(*copy) : LevelConfig{};
+    LevelConfig copy;
+    copy.Hard = Hard;
+    copy.Mode = Mode;
+    copy.ModeVaule = ModeVaule;
+    copy.HorizontalNumber = HorizontalNumber;
+    copy.VerticalNumber = VerticalNumber;
+    // Records of their own, so that a play that changes them leaves the level as read.
+    copy.grids.reserve(grids.size());
+    for (const auto& grid : grids) copy.grids.push_back(grid ? std::make_shared<GridConfig>(*grid) : nullptr);
+    copy.elements = elements;
+    copy.targets = targets;
+    copy.additionals = additionals;
+    copy.centers = centers;
+    copy.version = version;
+    return copy;
 }
 
 bool LevelConfig::IsSupportVersion(const SupportConfig& support) const {

@@ -57,7 +57,7 @@ public:
     // The same checks on an already parsed file.
     static std::optional<LevelConfig> FromValue(const nlohmann::json& root, std::string_view levelName);
     nlohmann::json ToJson() const;
-    // Deep copy through JSON; `_grids` is not copied.
+    // Deep copy with records of its own; `_grids` is not copied.
     LevelConfig Clone() const;
 
     bool IsSupportVersion(const SupportConfig& support) const;

@@ -25,6 +25,7 @@ void RattanFlower::Start() {
                 continue;
             }
             childs[{row, col}] = &leaf->gameObject();
+            world().NoteChange();
         }
     }
 }
@@ -42,9 +43,21 @@ void RattanFlower::OtherMatched(BaseGrid& baseGrid) {
     if (it == childs.end()) return;
     if (engine::GameObject* leaf = it->second.get()) world().Destroy(*leaf);
     childs.erase(it);
+    world().NoteChange();
     if (!childs.empty()) return;
     if (cell->Element.get() == this) cell->UpdateElement(nullptr, false);
     ElementActions::GoalExit(*this);
+}
+
+bool RattanFlower::Covers(const BaseGrid& target) const {
+    BaseGrid* cell = _Grid.get();
+    PieceBoard* board = PieceBoard::Of(cell);
+    if (!board) return false;
+    for (const auto& [offset, leaf] : childs) {
+        if (board->GetVisableGrid(cell->Point.row + offset.row, cell->Point.col + offset.col) == &target)
+            return true;
+    }
+    return false;
 }
 
 std::vector<BaseGrid*> RattanFlower::GetBaseGrids() const {

@@ -37,6 +37,8 @@ public:
     void OtherMatched(BaseGrid& baseGrid) override;
     // The window cells its leaves cover; the board keeps their pieces from moving.
     std::vector<BaseGrid*> GetBaseGrids() const;
+    // Whether a leaf lies over `target`; asked for every cell the gravity looks at, so it makes no list.
+    bool Covers(const BaseGrid& target) const;
 
     // Records the leaves once the board has put the flower into its cell.
     void Start() override;

@@ -50,7 +50,7 @@ public:
 };
 
 // Pieces reaching an entrance continue at the exit with the same tag.
-class Portal : public OpenExtra {
+class Portal final : public OpenExtra {
 public:
     // Set in the template: true for an entrance.
     bool IsCollectPortal = false;

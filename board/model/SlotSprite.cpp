@@ -10,6 +10,7 @@ void SlotSprite::UpdateExtra() {
     std::erase_if(Extras, [](const engine::Handle<BaseExtra>& e) { return !e; });
     std::stable_sort(Extras.begin(), Extras.end(),
                      [](const auto& a, const auto& b) { return a->OrderIndex() > b->OrderIndex(); });
+    world().NoteChange();
 }
 
 std::vector<BaseExtra*> SlotSprite::LiveExtras() const {
@@ -30,6 +31,7 @@ bool SlotSprite::HoldsExtra(const BaseExtra& extra) const {
 
 void SlotSprite::RemoveExtra(const BaseExtra& extra) {
     std::erase_if(Extras, [&](const auto& e) { return e.get() == &extra; });
+    world().NoteChange();
 }
 
 }  // namespace kestova

@@ -21,10 +21,13 @@ public:
         double seconds;
     };
 
-    void Add(const engine::World& world, int key, std::string name, float seconds) {
+    void Add(engine::World& world, int key, std::string name, float seconds) {
+        world.NoteChangeAfter(double(seconds));
         entries_.push_back(
             {key, std::move(name), world.time().time, world.time().frameCount, double(seconds)});
     }
+
+    bool empty() const { return entries_.empty(); }
 
     // Drops the entries whose time is up and calls gone(key, name) for each, in the order added.
     // An entry lasts at least until the next frame, as a wait would.

@@ -19,6 +19,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (gameObject_) gameObject_->world().startsDue_ = true;
     if (!IsAlive() || !gameObject_) return;
     if (enabled) {
         if (awoken_ && !enabledState_ && gameObject_->activeInHierarchy()) {

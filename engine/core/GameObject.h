@@ -114,6 +114,7 @@ private:
     bool persistent_ = false;
     bool destroyQueued_ = false;
     bool freed_ = false;  // its destroy hooks have run; the world frees it at the end of the pass
+    std::size_t worldSlot_ = 0;  // where the world keeps it
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

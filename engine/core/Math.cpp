@@ -26,6 +26,9 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
 }
 
 Quat Quat::FromEuler(Vec3 d) {
+    // Most objects never turn; the product below gives exactly this for three positive zeros.
+    if (d.x == 0 && d.y == 0 && d.z == 0 && !std::signbit(d.x) && !std::signbit(d.y) && !std::signbit(d.z))
+        return {};
     return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
 }
 

@@ -24,12 +24,12 @@ World::~World() {
     tearingDown_ = true;
     routines_.Clear();
     // Destroy hooks may create objects of their own; a few rounds clear those too.
-    for (int round = 0; round < 8 && !objects_.empty(); ++round) {
+    for (int round = 0; round < 8 && objects_.size() > holes_; ++round) {
         for (Transform* root : std::vector<Transform*>(roots_)) Destroy(root->gameObject());
         ProcessDestroyed();
         routines_.Clear();
     }
-    if (!objects_.empty()) LogError("world torn down with objects still being created by destroy hooks");
+    if (objects_.size() > holes_) LogError("world torn down with objects still being created by destroy hooks");
     pendingStart_.clear();
     updaters_.clear();
     lateUpdaters_.clear();
@@ -59,6 +59,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& go = *owned;
     go.SetInstanceId(NextInstanceId());
+    go.worldSlot_ = objects_.size();
     objects_.push_back(std::move(owned));
     go.transform_.parent_ = parent;
     SiblingsOf(go.transform_).push_back(&go.transform_);
@@ -77,6 +78,7 @@ std::vector<Transform*>& World::SiblingsOf(Transform& t) {
 }
 
 void World::RegisterComponent(Component& c) {
+    ++changes_;
     c.SetInstanceId(NextInstanceId());
     updaters_.push_back(&c);
     lateUpdaters_.push_back(&c);
@@ -87,6 +89,7 @@ void World::RegisterComponent(Component& c) {
         return;
     }
     pendingStart_.push_back(&c);
+    startsDue_ = true;
     if (go.activeInHierarchy()) ActivateComponent(c);
 }
 
@@ -105,6 +108,7 @@ void World::OnActiveChanged(GameObject& root) {
     Transform* parent = root.transform_.parent_;
     bool now = root.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (now == root.activeInHierarchy_) return;
+    startsDue_ = true;
 
     std::vector<GameObject*> changed;
     auto collect = [&](auto& self, GameObject& go) -> void {
@@ -151,6 +155,7 @@ void World::MarkDestroyed(GameObject& go, std::unordered_set<const Component*>& 
 void World::Destroy(GameObject& object) {
     if (object.destroyQueued_) return;
     object.destroyQueued_ = true;
+    ++changes_;
     std::unordered_set<const Component*> stopped;
     MarkDestroyed(object, stopped);
     routines_.StopAllOf(stopped);
@@ -169,14 +174,34 @@ void World::Destroy(GameObject& object, float delaySeconds) {
 void World::Destroy(Component& component) {
     if (component.destroyQueued_) return;
     component.destroyQueued_ = true;
+    ++changes_;
     component.Object::MarkDestroyed();
     routines_.StopAll(component);
     destroyedComponents_.push_back(&component);
 }
 
+void World::NoteChangeAfter(double seconds) {
+    ++changes_;
+    wakes_.emplace_back(time_.time + seconds, time_.frameCount);
+    std::push_heap(wakes_.begin(), wakes_.end(), std::greater<>{});
+}
+
+uint64_t World::Changes() {
+    // A little early rather than late: an answer kept past a mark's leaving would be wrong.
+    constexpr double kEarly = 1e-5;
+    while (!wakes_.empty() && wakes_.front().first <= time_.time + kEarly) {
+        ++changes_;
+        // Noted this frame: it leaves no sooner than the next, so it stays due until then.
+        if (wakes_.front().second >= time_.frameCount) break;
+        std::pop_heap(wakes_.begin(), wakes_.end(), std::greater<>{});
+        wakes_.pop_back();
+    }
+    return changes_;
+}
+
 GameObject* World::FindByName(std::string_view name) const {
     for (auto& go : objects_)
-        if (go->IsAlive() && go->activeInHierarchy_ && go->name_ == name) return go.get();
+        if (go && go->IsAlive() && go->activeInHierarchy_ && go->name_ == name) return go.get();
     return nullptr;
 }
 
@@ -189,7 +214,7 @@ std::vector<GameObject*> World::roots() const {
 
 size_t World::objectCount() const {
     size_t n = 0;
-    for (auto& go : objects_) n += go->IsAlive();
+    for (auto& go : objects_) n += go && go->IsAlive();
     return n;
 }
 
@@ -238,6 +263,9 @@ void World::Step(float unscaledDelta) {
 }
 
 void World::RunStarts() {
+    // Waiting components start only once added, activated or enabled; until then a pass finds nothing.
+    if (!startsDue_) return;
+    startsDue_ = false;
     // Components added by a Start hook start in the same pass.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
@@ -308,6 +336,8 @@ void World::ProcessDestroyed() {
     // Hooks may destroy more; keep going until nothing is left, with a bound against runaway loops.
     for (int round = 0; round < 64; ++round) {
         if (destroyedComponents_.empty() && destroyedObjects_.empty()) break;
+        // Their hooks may change what the freed objects leave behind.
+        ++changes_;
         auto components = std::move(destroyedComponents_);
         destroyedComponents_.clear();
         auto objects = std::move(destroyedObjects_);
@@ -373,12 +403,19 @@ void World::ProcessDestroyed() {
         std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     if (freedObjects.empty()) return;
+    // Freed in creation order; their places stay empty until holes are half the list, so a frame
+    // costs what it destroys rather than every object there is.
+    std::sort(freedObjects.begin(), freedObjects.end(),
+              [](const GameObject* a, const GameObject* b) { return a->worldSlot_ < b->worldSlot_; });
     std::vector<std::unique_ptr<GameObject>> dying;
-    std::erase_if(objects_, [&](std::unique_ptr<GameObject>& go) {
-        if (!go->freed_) return false;
-        dying.push_back(std::move(go));
-        return true;
-    });
+    dying.reserve(freedObjects.size());
+    for (GameObject* go : freedObjects) dying.push_back(std::move(objects_[go->worldSlot_]));
+    holes_ += freedObjects.size();
+    if (holes_ * 2 > objects_.size()) {
+        std::erase(objects_, nullptr);
+        for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
+        holes_ = 0;
+    }
     dying.clear();
 }
 

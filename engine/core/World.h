@@ -77,6 +77,13 @@ public:
             std::sort(out.begin(), out.end(), [](T* a, T* b) { return a->instanceId() < b->instanceId(); });
         return out;
     }
+    // Whether a live component of exactly the type T exists; one look-up, so it may be asked every frame.
+    template <class T>
+    bool AnyLiveOfType() const {
+        auto bucket = byType_.find(std::type_index(typeid(T)));
+        if (bucket == byType_.end()) return false;
+        return std::any_of(bucket->second.begin(), bucket->second.end(), [](const Component* c) { return c->IsAlive(); });
+    }
     // First live, active object of that name in creation order.
     GameObject* FindByName(std::string_view name) const;
     // Live root objects in sibling order.
@@ -119,6 +126,15 @@ public:
 
     int NextInstanceId() { return ++lastInstanceId_; }
 
+    // A count of changes to what lives in the world and to the marks game rules read, so that a check
+    // whose inputs have not changed may keep its last answer. Components added and objects destroyed
+    // count on their own; game code notes its own marks.
+    void NoteChange() { ++changes_; }
+    // A mark that leaves on its own once `seconds` of scaled time have passed since now and a frame
+    // has begun; the count moves when that time comes.
+    void NoteChangeAfter(double seconds);
+    uint64_t Changes();
+
 private:
     friend class GameObject;
     friend class Component;
@@ -157,8 +173,13 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
+    uint64_t changes_ = 0;
+    bool startsDue_ = false;  // a waiting component may be able to start
+    // Marks still to leave on their own: (time due, frame noted), soonest first.
+    std::vector<std::pair<double, int64_t>> wakes_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; freed ones leave holes
+    std::size_t holes_ = 0;
     std::vector<Transform*> roots_;                     // sibling order of top-level objects
     // Components that may have a per-frame step, in creation order; one that turns out to keep the
     // default step leaves its list after the first call.

@@ -222,9 +222,16 @@ RunReport RunLevel(const RunOptions& options) {
 }
 
 RunReport RunLevel(const RunOptions& options, StandinTemplates& templates) {
+    LevelCache cache;
+    return RunLevel(options, templates, cache);
+}
+
+RunReport RunLevel(const RunOptions& options, StandinTemplates& templates, LevelCache& cache) {
     RunReport report;
+    const bool known = cache.read && cache.level == options.level && cache.levelFile == options.levelFile;
     std::optional<LevelConfig> file;
-    if (!options.levelFile.empty()) {
+    if (known) file = cache.read->Clone();
+    if (!known && !options.levelFile.empty()) {
         file = ReadLevelFile(options.levelFile);
         if (!file) {
             report.refused = true;
@@ -248,6 +255,7 @@ RunReport RunLevel(const RunOptions& options, StandinTemplates& templates) {
         options.levelFile.empty() ? LevelFileName("Normals", options.level) : options.levelFile;
     if (!file) file = LoadLevel(templates.assets(), "Normals", options.level);
     if (!file) engine::LogError("Level " + name + " cannot be opened");
+    if (file && !known) cache = {options.level, options.levelFile, std::make_shared<const LevelConfig>(file->Clone())};
     // A level the game would not offer (a mode without moves or time, a name no template answers)
     // is refused rather than played empty or for ever.
     std::optional<SupportConfig> support = LoadSupportConfig(templates.assets());

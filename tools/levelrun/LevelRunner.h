@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,10 +44,20 @@ struct RunReport {
 };
 
 class StandinTemplates;
+class LevelConfig;
+
+// The level file as the first run of a batch read it; later runs of the same level play copies.
+struct LevelCache {
+    int level = 0;
+    std::string levelFile;
+    std::shared_ptr<const LevelConfig> read;
+};
 
 // Reads the shipped content for this one run.
 RunReport RunLevel(const RunOptions& options);
 // Plays on content read once for many runs: its templates and decoded sprites are reused.
 RunReport RunLevel(const RunOptions& options, StandinTemplates& content);
+// Also reads the level file only once for many runs.
+RunReport RunLevel(const RunOptions& options, StandinTemplates& content, LevelCache& cache);
 
 }  // namespace kestova

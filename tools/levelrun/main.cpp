@@ -104,13 +104,15 @@ int main(int argc, char** argv) {
         if (!csvPath.empty() && !Emit(csvFile, text)) fail(csvPath);
     };
     row("run,seed,result,moves_used,moves_left,goals_left,specials,shuffles,cascades,game_seconds,frames\n");
-    // The content folder is read once; every run shares its templates and sprites.
+    // The content folder and the level file are read once; every run shares them.
     kestova::StandinTemplates content(kestova::ContentAssets::DefaultContentDir());
+    content.SkipSpritePixels(true);
+    kestova::LevelCache levelRead;
     int wins = 0, watchdogs = 0;
     long long movesLeft = 0;
     for (long long run = 0; run < runs && written; ++run) {
         options.seed = seed + uint64_t(run);
-        kestova::RunReport report = kestova::RunLevel(options, content);
+        kestova::RunReport report = kestova::RunLevel(options, content, levelRead);
         if (report.refused) {
             std::cerr << "levelrun: level " << level << " is refused\n";
             return 2;

@@ -1,5 +1,10 @@
 #include "board/engine/standin/StandinPieces.h"
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -37,6 +42,21 @@ engine::SpriteRenderer& AddTile(engine::GameObject& object, const std::shared_pt
     return renderer;
 }
 
+// Width and height from a PNG file's header; none for anything else, which is then decoded in full.
+std::optional<std::pair<int, int>> PngSize(std::string_view bytes) {
+    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.size() < 24 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR") return std::nullopt;
+    auto word = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i) value = value << 8 | std::uint8_t(bytes[at + i]);
+        return value;
+    };
+    const std::uint32_t width = word(16), height = word(20);
+    constexpr std::uint32_t kLargest = 8192;
+    if (width == 0 || height == 0 || width > kLargest || height > kLargest) return std::nullopt;
+    return std::pair{int(width), int(height)};
+}
+
 }  // namespace
 
 StandinTemplates::StandinTemplates(const std::filesystem::path& contentDir)
@@ -57,7 +77,12 @@ std::shared_ptr<void> StandinTemplates::Resolve(std::string_view loaderName, std
     std::shared_ptr<engine::Sprite> sprite;
     if (auto bytes = assets_.FindText(loaderName)) {
         auto data = reinterpret_cast<const uint8_t*>(bytes->data());
-        if (auto image = engine::Image::Decode({data, bytes->size()})) {
+        std::optional<engine::Image> image;
+        if (skipPixels_) {
+            if (auto size = PngSize(*bytes)) image.emplace(size->first, size->second);
+        }
+        if (!image) image = engine::Image::Decode({data, bytes->size()});
+        if (image) {
             sprite = engine::Sprite::Create(
                 std::make_shared<engine::Texture>(std::move(*image), std::string(loaderName)));
         }

@@ -36,6 +36,8 @@ public:
     // Logs, once per object name, every sprite renderer under `object` that has no sprite. Nothing is
     // painted in its place: a stand-in tile would hide the piece under an overlay.
     void ReportMissingSprites(engine::GameObject& object);
+    // Headless play draws nothing: sprites then keep their size from the file's header and no pixels.
+    void SkipSpritePixels(bool skip) { skipPixels_ = skip; }
 
 private:
     engine::GameObject* MakeStandin(const std::string& file, engine::Transform* parent);
@@ -45,6 +47,7 @@ private:
     std::shared_ptr<engine::Sprite> tile_;
     mutable std::map<std::string, std::shared_ptr<engine::Sprite>, std::less<>> sprites_;
     std::set<std::string> reported_;
+    bool skipPixels_ = false;
 };
 
 }  // namespace kestova

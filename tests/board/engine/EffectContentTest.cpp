@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "board/engine/standin/StandinPieces.h"
 #include "board/model/ContentAssets.h"
@@ -10,6 +13,8 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "tests/engine/render/RenderTestScene.h"
 
 namespace kestova {
@@ -209,6 +214,32 @@ TEST(EffectDrawing, BombBlastDrawsOnTheOffscreenRenderer) {
     EXPECT_GT(litPixels(), 200 * 200 / 10);
     s.scene.RunSeconds(1);
     EXPECT_EQ(litPixels(), 0) << "gone once its time is up";
+}
+
+}  // namespace
+}  // namespace kestova
+
+namespace kestova {
+namespace {
+
+// Headless play skips the pixels; a sprite's size, which placing pieces may read, stays the file's.
+TEST(StandinSprites, SkippedPixelsKeepEverySpriteItsSize) {
+    StandinTemplates decoded(ContentAssets::DefaultContentDir());
+    const std::vector<std::string> names = {"Sprites/Blockers/Bottle_1.png", "Sprites/Blockers/Bottle_3.png"};
+    std::vector<std::pair<int, int>> sizes;
+    for (const std::string& name : names) {
+        auto sprite = std::static_pointer_cast<engine::Sprite>(decoded.Resolve(name, typeid(engine::Sprite)));
+        ASSERT_TRUE(sprite && sprite->texture) << name;
+        sizes.emplace_back(sprite->texture->width(), sprite->texture->height());
+    }
+    StandinTemplates headless(ContentAssets::DefaultContentDir());
+    headless.SkipSpritePixels(true);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto sprite = std::static_pointer_cast<engine::Sprite>(headless.Resolve(names[i], typeid(engine::Sprite)));
+        ASSERT_TRUE(sprite && sprite->texture) << names[i];
+        EXPECT_EQ(std::pair(sprite->texture->width(), sprite->texture->height()), sizes[i]) << names[i];
+    }
+    EXPECT_EQ(headless.Resolve("Sprites/none.png", typeid(engine::Sprite)), nullptr);
 }
 
 }  // namespace

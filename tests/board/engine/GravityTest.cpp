@@ -104,6 +104,39 @@ TEST(Gravity, TheSettledTestWaitsForOpenMatchesOnlyWhenAsked) {
     EXPECT_FALSE(gravity.IsStepCompleted(true));
 }
 
+// The settled test and the sweep keep their answers while nothing changes; each kind of change
+// must be seen at once, or a board would wait or refill late.
+TEST(Gravity, KeptAnswersFollowEveryKindOfChange) {
+    PartsFixture f;
+    f.Open(PartsFixture::Level({"* * *", "A B C", "B C A", "C A B"}, {{0, "DDDD"}, {1, "EEEE"}, {2, "FFFF"}}));
+    ASSERT_TRUE(f.Settle(5));
+    BoardGravity gravity(*f.board);
+    ASSERT_TRUE(gravity.IsStepCompleted(false));
+    ASSERT_TRUE(gravity.IsStepCompleted(false)) << "asked again on a still board";
+
+    // A busy mark, and its leaving on its own after 0.25 s.
+    f.Cell(2, 1)->AppendAnimation(AnimationStyle::ProhibitMatchable, 0.25f);
+    EXPECT_FALSE(gravity.IsStepCompleted(false));
+    int frames = 0;
+    while (!gravity.IsStepCompleted(false) && frames < 60) {
+        f.headless.Step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 15) << "settled as the mark leaves, not later";
+
+    // A piece taken away: the column falls and its spawner refills it.
+    f.Cell(3, 0)->UpdateElement(nullptr, true);
+    EXPECT_FALSE(gravity.IsStepCompleted(false));
+    ASSERT_TRUE(f.Settle(5));
+    EXPECT_EQ(f.Snapshot(4, 3)[1], "D B C");
+
+    // A piece made busy by the test's own hand, then freed by name.
+    f.Cell(1, 2)->Element->AppendAnimation(AnimationStyle::Bombing, "held");
+    EXPECT_FALSE(gravity.IsStepCompleted(false));
+    f.Cell(1, 2)->Element->DeleteAnimation(AnimationStyle::Bombing, "held");
+    EXPECT_TRUE(gravity.IsStepCompleted(false));
+}
+
 TEST(Gravity, AMissingEffectDoesNotLeaveClearedCellsBusy) {
     PartsFixture f;
     f.scene->missingEffects = {"fx_sangexiaochu.prefab", "fx_hecheng.prefab"};

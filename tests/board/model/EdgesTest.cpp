@@ -110,6 +110,24 @@ TEST_F(Outlines, EmptyPositionBesideGrassMakesAnOuterCorner) {
     EXPECT_EQ(Tiles(edge)["Grasslands/out_1.prefab"], 112);
 }
 
+TEST_F(Outlines, RedrawKeepsItsTilesUntilTheCellsAroundCountDifferently) {
+    f.AddPiece(5, 4, "", {}, {"Grassland"});
+    f.AddPiece(6, 5, "", {}, {"Grassland"});
+    f.AddPiece(5, 5, "");
+    auto& edge = Outline<GrasslandEdge>(5, 5);
+    ASSERT_EQ(edge.childs.size(), 1u);
+    engine::GameObject* corner = edge.childs[0].get();
+    edge.UpdateGrid();
+    ASSERT_EQ(edge.childs.size(), 1u);
+    EXPECT_EQ(edge.childs[0].get(), corner) << "the same cells lay the same tile, so it stays";
+
+    f.AddPiece(4, 5, "", {}, {"Grassland"});
+    edge.grids = WindowAt(5, 5);
+    edge.UpdateGrid();
+    EXPECT_EQ(Names(edge), (std::set<std::string>{"Grasslands/out_1.prefab", "Grasslands/out_4.prefab"}));
+    EXPECT_EQ(edge.childs.size(), 2u);
+}
+
 TEST_F(Outlines, CheeseRebuildKeepsOnlyTheLastTilesAndItsOrnament) {
     f.AddPiece(0, 0, "Cheese");
     auto& edge = Outline<CheeseEdge>(0, 0);

@@ -216,6 +216,11 @@ TEST(LevelFile, CloneIsADeepCopyWithoutTheCellArray) {
     EXPECT_EQ(again.grids[0]->prefabs, (std::vector<std::string>{"Book"}));
     EXPECT_FALSE(played.Clone()._grids);
     EXPECT_EQ(level->ToJson(), again.ToJson());
+    // A play that changes its records leaves the level as read.
+    again.grids[0]->prefabs.push_back("Cake");
+    again.grids[0]->isCreator = false;
+    EXPECT_EQ(level->grids[0]->prefabs, (std::vector<std::string>{"Book"}));
+    EXPECT_TRUE(level->grids[0]->isCreator);
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "tests/support/HeadlessWorld.h"
+
+using namespace engine;
+using kestova::testing::HeadlessWorld;
+
+namespace {
+
+class Marker : public Component {};
+class Other : public Component {};
+class Starter : public Component {
+public:
+    int starts = 0;
+    void Start() override { ++starts; }
+};
+
+TEST(WorldChanges, ObjectsComingAndGoingMoveTheCountAndQuietFramesDoNot) {
+    HeadlessWorld h;
+    World& world = h.world();
+    GameObject& go = h.Create("piece");
+    const uint64_t made = world.Changes();
+    h.RunFrames(3);
+    EXPECT_EQ(world.Changes(), made) << "frames with nothing happening change nothing";
+
+    go.AddComponent<Marker>();
+    const uint64_t added = world.Changes();
+    EXPECT_GT(added, made);
+    world.Destroy(go);
+    EXPECT_GT(world.Changes(), added) << "a destroy counts at once, as handles read null at once";
+}
+
+TEST(WorldChanges, AMarkThatLeavesOnItsOwnMovesTheCountWhenItsTimeComes) {
+    HeadlessWorld h;
+    World& world = h.world();
+    h.RunFrames(1);
+    world.NoteChangeAfter(0.25);
+    const uint64_t noted = world.Changes();
+    int frames = 0;
+    while (world.Changes() == noted && frames < 60) {
+        h.Step();
+        ++frames;
+    }
+    // 0.25 s is 15 fixed frames; a count moved later than that would keep a stale answer.
+    EXPECT_LE(frames, 15);
+    EXPECT_GE(frames, 14) << "much earlier only costs a recount, but it should not be every frame";
+    const uint64_t after = world.Changes();
+    h.RunFrames(5);
+    EXPECT_EQ(world.Changes(), after) << "a mark that has left moves the count once";
+}
+
+TEST(WorldChanges, SearchesFindKindsWhoseListWasEmptyWhenFirstAsked) {
+    HeadlessWorld h;
+    World& world = h.world();
+    GameObject& a = h.Create("a");
+    a.AddComponent<Marker>();
+    world.Destroy(a);
+    h.RunFrames(1);  // Marker's list is now empty: no component to tell what kind it is
+    EXPECT_EQ(world.FindFirst<Marker>(true), nullptr);
+    EXPECT_FALSE(world.AnyLiveOfType<Marker>());
+
+    GameObject& b = h.Create("b");
+    Marker& marker = b.AddComponent<Marker>();
+    b.AddComponent<Other>();
+    EXPECT_EQ(world.FindFirst<Marker>(true), &marker);
+    EXPECT_EQ(world.FindAll<Component>(true).size(), 2u);
+    EXPECT_TRUE(world.AnyLiveOfType<Marker>());
+    world.Destroy(b);
+    EXPECT_FALSE(world.AnyLiveOfType<Marker>()) << "a destroyed component is gone at once";
+}
+
+TEST(WorldChanges, FreedObjectsLeaveTheRestFoundInCreationOrder) {
+    HeadlessWorld h;
+    World& world = h.world();
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 40; ++i) made.push_back(&h.Create(i % 2 ? "odd" : "even"));
+    // Destroys over several frames, past the point where the world closes its holes.
+    for (int i = 0; i < 40; i += 4) world.Destroy(*made[std::size_t(i)]);
+    h.RunFrames(1);
+    EXPECT_EQ(world.objectCount(), 30u);
+    EXPECT_EQ(world.FindByName("even"), made[2]);
+    for (int i = 2; i < 40; i += 4) world.Destroy(*made[std::size_t(i)]);
+    h.RunFrames(1);
+    EXPECT_EQ(world.objectCount(), 20u);
+    EXPECT_EQ(world.FindByName("even"), nullptr);
+    EXPECT_EQ(world.FindByName("odd"), made[1]);
+    world.Destroy(*made[1]);
+    h.RunFrames(1);
+    EXPECT_EQ(world.FindByName("odd"), made[3]);
+    GameObject& late = h.Create("odd");
+    EXPECT_EQ(world.FindByName("odd"), made[3]) << "a later object comes after the earlier ones";
+    EXPECT_EQ(world.objectCount(), 20u);
+    for (int i = 3; i < 40; i += 2) world.Destroy(*made[std::size_t(i)]);
+    h.RunFrames(1);
+    EXPECT_EQ(world.FindByName("odd"), &late);
+}
+
+TEST(WorldChanges, AWaitingComponentStartsOnceActivatedOrEnabled) {
+    HeadlessWorld h;
+    GameObject& hidden = h.Create("hidden");
+    hidden.SetActive(false);
+    Starter& byActivity = hidden.AddComponent<Starter>();
+    GameObject& shown = h.Create("shown");
+    Starter& byEnabling = shown.AddComponent<Starter>();
+    byEnabling.SetEnabled(false);
+    h.RunFrames(3);
+    EXPECT_EQ(byActivity.starts + byEnabling.starts, 0);
+
+    hidden.SetActive(true);
+    h.RunFrames(1);
+    EXPECT_EQ(byActivity.starts, 1);
+    byEnabling.SetEnabled(true);
+    h.RunFrames(2);
+    EXPECT_EQ(byEnabling.starts, 1);
+    EXPECT_EQ(byActivity.starts, 1);
+}
+
+}  // namespace
