@@ -1,6 +1,7 @@
 // The club client's saved-game parts: chat cache, help asks and rewards, inbox rows, quests and room rewards.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -64,6 +65,15 @@ std::optional<std::string> TextOf(const Ordered& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_string()) return std::nullopt;
     return it->get<std::string>();
+}
+
+// A record's "RewardCount": the saved game keeps numbers as doubles; anything else reads 0.
+std::int64_t RewardCountOf(const Json& record) {
+    const Json v = record.is_object() ? record.value("RewardCount", Json()) : Json();
+    if (!v.is_number()) return 0;
+    const double d = v.get<double>();
+    if (!(d > -9.2e18 && d < 9.2e18)) return 0;
+    return static_cast<std::int64_t>(std::llround(d));
 }
 
 // The own reward records' keys share the group with "Numbers"; an id equal to it would overwrite the list.
@@ -319,8 +329,7 @@ void ServerTeamHelper::CollectHelpReward(const std::string& helpId) {
     for (const Json& r : numbers)
         if (r.is_object() && SavedValue::ToText(r.value("HelpId", Json())) == helpId) record = &r;
     if (!record) return;
-    const Json count = record->value("RewardCount", Json());
-    const std::int64_t reward = count.is_number_integer() ? count.get<std::int64_t>() : 0;
+    const std::int64_t reward = RewardCountOf(*record);
     if (reward <= 0) {
         engine::LogError("Clubs: the help reward " + helpId + " holds no lives; removed");
         RemoveHelpReward(helpId, 0);
@@ -335,11 +344,9 @@ void ServerTeamHelper::CollectHelpReward(const std::string& helpId) {
     }
     const std::int64_t granted = std::min<std::int64_t>(std::min<std::int64_t>(reward, INT32_MAX), config().Life_Max - lives);
     ClubSeams::Get().CloseInbox();
-    BoosterConfig item{"booster_life", granted, 0};
-    BoosterHelper::ShowBoosters(item, {});
+    // The record shrinks first: the grant's own save then stores the lives and the record together.
     RemoveHelpReward(helpId, reward - granted);
-    // The lives and the shrunk record reach the disk together.
-    GameDataHelper::Get().Save();
+    BoosterHelper::ShowBoosters(BoosterConfig{"booster_life", granted, 0}, {});
 }
 
 // ---- inbox rows and badge ----
@@ -351,7 +358,7 @@ std::vector<InboxMessageData> ServerTeamHelper::GetMessage() {
         const std::string id = SavedValue::ToText(record.value("HelpId", Json())).value_or("");
         InboxMessageData row;
         row.icon = "inbox_heart_in";
-        row.icon_title = "x" + record.value("RewardCount", Json(0)).dump();
+        row.icon_title = "x" + std::to_string(RewardCountOf(record));
         row.title = Localized("inbox_title_club_help_reward");
         row.message = Localized("inbox_message_club_help_reward");
         row.buttons.push_back({Localized("btn_collect"), "inbox_green_btn", [this, id] { CollectHelpReward(id); }});

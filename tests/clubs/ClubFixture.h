@@ -16,6 +16,7 @@
 #include "framework/PrefabSource.h"
 #include "framework/SceneCanvas.h"
 #include "protocol/ProtoDataUtility.h"
+#include "tests/framework/AssetTestSupport.h"
 #include "tests/framework/backend/BackendFixture.h"
 
 namespace kestova {
@@ -69,6 +70,13 @@ class ClubFixtureOf : public Base {
 protected:
     void SetUp() override {
         Base::SetUp();
+        engine::AssetBundles::ResetForTests();
+        engine::AssetBundles::Instance().LoadFromMemory(
+            testing::BundleBytes("config.assetbundle",
+                        {{"boosterhelper.asset", R"({"Configs": [{"booster": "booster_life", "number": 5, "Level": 1},
+                                                               {"booster": "booster_money", "number": 0, "Level": 1}]})"},
+                         {"normalconfig.asset", R"({"Life_Max": 5, "Life_Minutes": 30})"}}),
+            "config.assetbundle");
         runner_ = std::make_unique<engine::TweenRunner>(this->world_.world());
         InstallStandInTemplates();
         auto config = std::make_shared<NormalConfig>();
@@ -86,6 +94,7 @@ protected:
     void TearDown() override {
         runner_.reset();
         Base::TearDown();
+        engine::AssetBundles::ResetForTests();
     }
 
     ServerTeamHelper& Team() { return ServerTeamHelper::Get(); }
