@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/ClubBench.h"
 #include "app/EconomyBench.h"
 #include "app/SocialBench.h"
 #include "app/SdlLifecycle.h"
@@ -201,6 +202,7 @@ void OpenStandInScreens(engine::World& world) {
     LoadEconomyContent(ContentAssets::DefaultContentDir());
     if (screen) AddEconomyBench(world, *screen, *root);
     AddSocialBench(world, *root);
+    AddClubBench(world, *root);
     OpenStandInPopup(world);
 }
 

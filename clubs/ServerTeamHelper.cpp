@@ -30,6 +30,7 @@
 #include "protocol/ProtoDataUtility.h"
 #include "social/players/CityPlayerHelper.h"
 #include "ui/MessageBoxScene.h"
+#include "ui/UiSprite.h"
 
 namespace kestova {
 
@@ -114,7 +115,7 @@ int ServerTeamHelper::RankInClub() const {
 std::string ServerTeamHelper::GetAvatar(const std::optional<std::string>& avatar) {
     if (avatar && !avatar->empty()) {
         const std::string name = *avatar + ".png";
-        if (LoaderHelper::Get().GetAssetSource<engine::TextureAsset>(name)) return name;
+        if (FindUiSprite(name)) return name;
     }
     return "club_icon_1.png";
 }
@@ -190,20 +191,23 @@ void ServerTeamHelper::ShowTeamScene() {
         ClubSeams::Get().OpenScreen(ClubScreen::ClubScene);
         return;
     }
-    engine::Handle<BaseScene> loading(OpenLoading({}));
+    BaseScene* opened = OpenLoading({});
+    engine::Handle<BaseScene> loading(opened);
+    // Without a loading popup to close, the waiter still acts on the first reply, once.
+    auto pending = std::make_shared<bool>(opened == nullptr);
     auto waiter = std::make_shared<engine::Subscription>();
-    *waiter = onSelfTeamChanged.Subscribe([this, loading, weak = std::weak_ptr<engine::Subscription>(waiter)] {
+    *waiter = onSelfTeamChanged.Subscribe([this, loading, pending, weak = std::weak_ptr<engine::Subscription>(waiter)] {
         BaseScene* popup = loading.get();
-        const bool wasOpen = IsOpenOn(MySceneManager::GetFront(), popup);
-        if (wasOpen) MySceneManager::GetFront().Close(popup);
+        const bool wasOpen = IsOpenOn(MySceneManager::GetFront(), popup) || std::exchange(*pending, false);
+        if (IsOpenOn(MySceneManager::GetFront(), popup)) MySceneManager::GetFront().Close(popup);
         if (auto sub = weak.lock()) sub->Reset();
         if (!wasOpen) return;
         if (OwnClub()) ClubSeams::Get().OpenScreen(ClubScreen::ClubScene);
         else PushTip();
     });
     // Waiters whose popup is gone are dropped with it.
-    std::erase_if(waiters_, [](const engine::Subscription& s) { return !s.active(); });
-    waiters_.push_back(std::move(*waiter));
+    std::erase_if(waiters_, [](const auto& s) { return !s->active(); });
+    waiters_.push_back(waiter);
     DownloadMyTeam();
 }
 

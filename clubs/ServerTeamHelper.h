@@ -179,7 +179,7 @@ private:
     engine::Handle<BaseScene> joinFromOtherClub_;
     // The first successful 411 that brings a club also lists the asks.
     bool listHelpAfterDownload_ = false;
-    std::vector<engine::Subscription> waiters_;
+    std::vector<std::shared_ptr<engine::Subscription>> waiters_;
 };
 
 }  // namespace kestova
