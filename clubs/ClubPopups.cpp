@@ -45,6 +45,16 @@ void SetText(engine::Transform& root, const std::string& path, const std::string
     if (auto* label = Find<engine::ui::Text>(root, path)) label->SetText(text);
 }
 
+// A text field whose template names no label gets its "Text" child as one.
+engine::ui::InputField* FindField(engine::Transform& root, const std::string& path) {
+    auto* field = Find<engine::ui::InputField>(root, path);
+    if (field && !field->textComponent) {
+        if (auto* label = Find<engine::ui::Text>(field->transform(), "Text"))
+            field->textComponent = engine::Handle<engine::ui::Text>(label);
+    }
+    return field;
+}
+
 void ShowBadge(engine::ui::Image* image, const std::optional<std::string>& icon) {
     if (image) image->SetSprite(FindUiSprite(ServerTeamHelper::GetAvatar(icon)));
 }
@@ -144,7 +154,7 @@ void ClubSearchScene::OnStart(std::function<void()> closeAction) {
         random_ = team.onRandomChanged.Subscribe(show);
         team.RandomTeam(10);
     }
-    auto* field = Find<engine::ui::InputField>(root, std::string(kBg) + "InputField");
+    auto* field = FindField(root, std::string(kBg) + "InputField");
     auto* search = Find<engine::ui::Button>(root, std::string(kBg) + "buttons/search_btn");
     if (field && search) {
         SetGreyButton(search, true);
@@ -216,7 +226,7 @@ void ClubCreateScene::OnStart(const CL::Club& club, std::function<void()> closeA
     auto& team = ServerTeamHelper::Get();
     engine::Transform& root = transform();
     const std::string top = std::string(kBg) + "Top/";
-    if (auto* name = Find<engine::ui::InputField>(root, top + "name/InputField")) {
+    if (auto* name = FindField(root, top + "name/InputField")) {
         name->SetInteractable(creating());
         name->SetTextWithoutNotify(Text(club_.ClubName));
         name->onEndEdit().AddListener(*this, [this](const std::string& text) { club_.ClubName = text; });
@@ -227,11 +237,11 @@ void ClubCreateScene::OnStart(const CL::Club& club, std::function<void()> closeA
         corner->gameObject().SetActive(creating());
         title->SetText(L(creating() ? "ui_club_create_club_title" : "ui_club_modify_club_title"));
     }
-    if (auto* moto = Find<engine::ui::InputField>(root, top + "moto/InputField")) {
+    if (auto* moto = FindField(root, top + "moto/InputField")) {
         moto->SetTextWithoutNotify(Text(club_.ClubDescription));
         moto->onEndEdit().AddListener(*this, [this](const std::string& text) { club_.ClubDescription = text; });
     }
-    if (auto* level = Find<engine::ui::InputField>(root, std::string(kBg) + "bottom/level/InputField")) {
+    if (auto* level = FindField(root, std::string(kBg) + "bottom/level/InputField")) {
         level->SetTextWithoutNotify(std::to_string(club_.MinLevel));
         level->onEndEdit().AddListener(*this, [this](const std::string& text) { ApplyLevelText(text); });
     }
@@ -283,7 +293,7 @@ void ClubCreateScene::ApplyLevelText(const std::string& text) {
         ClubSeams::Get().Toast("message_creator_club_level_over_yourself");
     }
     club_.MinLevel = value;
-    if (auto* level = Find<engine::ui::InputField>(transform(), std::string(kBg) + "bottom/level/InputField"))
+    if (auto* level = FindField(transform(), std::string(kBg) + "bottom/level/InputField"))
         level->SetTextWithoutNotify(std::to_string(value));
 }
 

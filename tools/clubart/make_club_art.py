@@ -174,7 +174,8 @@ def create_scene():
                 button("right", (160, 0), (60, 80), GREY, [label("r", ">", (0, 0), (50, 70), 40, WHITE)])])]),
     ])
     create = button("create_btn", (0, -520), (520, 140), GREEN, [
-        node("label", (0, 0), (500, 130), components=[text("", 48, WHITE), comp("RichText")])])
+        node("label", (0, 0), (500, 130), components=[
+            comp("RichText", text="", fontSize=48, alignment=4, color=WHITE, raycastTarget=False)])])
     corner = node("LeftTop", (-380, 820), (260, 100), components=[image(GOLD)], children=[
         localized("label", "ui_club_create_corner", (0, 0), (250, 90), 36, WHITE)])
     return popup("ClubCreateScene", [title("ui_club_create_club_title"), close_button(), top, bottom, create],
