@@ -10,7 +10,7 @@
 namespace kestova::app {
 
 void AddClubBench(engine::World& world, engine::GameObject& root) {
-    engine::GameObject& go = Rect(world, root, "ClubButton", {0, 450}, {300, 100});
+    engine::GameObject& go = Rect(world, root, "ClubButton", {0, 500}, {300, 80});
     go.AddComponent<engine::ui::Image>().SetColor({0.27f, 0.5f, 0.82f, 1});
     auto& button = go.AddComponent<engine::ui::Button>();
     auto& label = Rect(world, go, "Label", {0, 0}, {0, 0}, true).AddComponent<engine::ui::Text>();
