@@ -1,6 +1,7 @@
 #include "app/ClubBench.h"
 
 #include "app/StandInRect.h"
+#include "clubs/ClubSeams.h"
 #include "clubs/ServerTeamHelper.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -20,6 +21,7 @@ void AddClubBench(engine::World& world, engine::GameObject& root) {
     label.SetColor({1, 1, 1, 1});
     label.raycastTarget = false;
     button.onClick().AddListener([] { ServerTeamHelper::Get().ShowTeamScene(); });
+    ConnectClubClient();
     ServerTeamHelper::Get().Initialize();
 }
 

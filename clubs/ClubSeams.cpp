@@ -1,5 +1,7 @@
 #include "clubs/ClubSeams.h"
 
+#include "clubs/ServerTeamHelper.h"
+#include "economy/CurrentLevel.h"
 #include "engine/core/Log.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/MemoryStringExtensions.h"
@@ -40,6 +42,12 @@ void ClubSeams::Toast(const std::string& key) {
 void ClubSeams::CloseInbox() {
     if (closeInbox) closeInbox();
     else engine::LogInfo("Clubs: no inbox screen is connected to close");
+}
+
+void ConnectClubClient() {
+    auto& score = ClubScoreSeam::Get();
+    score.getClubId = [] { return ServerTeamHelper::Get().GetClubId(); };
+    score.contribute = [](const std::string& clubId, int level) { ServerTeamHelper::Get().Contribute(clubId, level); };
 }
 
 }  // namespace kestova

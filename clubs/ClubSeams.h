@@ -41,4 +41,7 @@ private:
     engine::Handle<BaseScene> opened_[2];
 };
 
+// Hands the club client to the pieces built before it: the level pointer's club score.
+void ConnectClubClient();
+
 }  // namespace kestova

@@ -227,6 +227,29 @@ TEST_F(ClubStateTest, TheBackKeyClosesTheLoadingPopupAndTheLateReplyOpensNothing
     EXPECT_EQ(MySceneManager::GetDefault().SceneCount(), 0);
 }
 
+TEST_F(ClubStateTest, StartUpListsTheAsksOnceTheFirstDownloadBringsAClubAndTheLevelGoesToIt) {
+    server_.Script(k411, Reply::Slow(std::chrono::milliseconds(100), MyClubReply("c5", Me())));
+    Team().Initialize();
+    world_.RunFrames(2);
+    EXPECT_EQ(Arrived("/container/club/503"), 0u) << "no club is known yet";
+    ASSERT_TRUE(PumpUntil([&] { return Arrived("/container/club/503") == 1u; }));
+    const auto sent = server_.ReceivedOn("/container/club/503")[0];
+    const std::vector<std::uint8_t> bytes(sent.args.begin(), sent.args.end());
+    auto request = Zandrell::ProtoData::ProtoDataUtility::Deserialize<CL::ListHelpRequest>(bytes);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->ClubId, "c5");
+
+    ConnectClubClient();
+    KestovaHelper2::SetLastPlayLevel(11);
+    ASSERT_TRUE(PumpUntil([&] { return Arrived("/container/club/420") == 1u; }));
+    const auto score = server_.ReceivedOn("/container/club/420")[0];
+    auto contribute = Zandrell::ProtoData::ProtoDataUtility::Deserialize<CL::ContributeRequest>(
+        std::vector<std::uint8_t>(score.args.begin(), score.args.end()));
+    ASSERT_TRUE(contribute);
+    EXPECT_EQ(contribute->ClubId, "c5");
+    EXPECT_EQ(contribute->Score, 11);
+}
+
 TEST_F(ClubStateTest, TheResetClosesEachClubScreenKindOnceAndDropsTheState) {
     KeepClub("c1", {MemberOf(Me(), 1)});
     Saved().SetValue(ServerTeamHelper::kClubIdKey, "c1");
