@@ -137,6 +137,8 @@ public:
     // Inbox rows and badge.
     std::vector<InboxMessageData> GetMessage();
     int GetNumber() const;
+    // A name inside a coloured title, shown as typed: its own tags stay text.
+    static std::string ColoredName(const std::string& colour, const std::string& name);
     void ReadOperation(const std::string& clubId, const std::string& operationId, bool isOperationToMe);
 
     // Quests and the club room ranking.

@@ -51,13 +51,6 @@ std::string Format(const std::string& key, const std::vector<std::string>& args)
     return LocalizationHelper::Format(Localized(key), args);
 }
 
-// A name shown inside a coloured title: its tag brackets show as typed and never open or close tags.
-std::string Colored(const std::string& colour, const std::string& name) {
-    std::string plain;
-    for (char c : name) plain += c == '<' ? std::string("<noparse><</noparse>") : std::string(1, c);
-    return "<color=" + colour + ">" + plain + "</color>";
-}
-
 Json NullOr(const std::optional<std::string>& s) { return s ? Json(*s) : Json(nullptr); }
 Ordered OrderedNullOr(const std::optional<std::string>& s) { return s ? Ordered(*s) : Ordered(nullptr); }
 
@@ -351,6 +344,13 @@ void ServerTeamHelper::CollectHelpReward(const std::string& helpId) {
 
 // ---- inbox rows and badge ----
 
+std::string ServerTeamHelper::ColoredName(const std::string& colour, const std::string& name) {
+    // An invisible zero-width space after each "<" keeps a typed tag from opening or closing one.
+    std::string plain;
+    for (char c : name) plain += c == '<' ? std::string("<\u200B") : std::string(1, c);
+    return "<color=" + colour + ">" + plain + "</color>";
+}
+
 std::vector<InboxMessageData> ServerTeamHelper::GetMessage() {
     std::vector<InboxMessageData> rows;
     for (const Json& record : SavedArray(kHelpGroup, kHelpNumbers)) {
@@ -373,8 +373,8 @@ std::vector<InboxMessageData> ServerTeamHelper::GetMessage() {
             InboxMessageData row;
             row.icon = Text(invitation.ClubIcon);
             row.title = Format("inbox_invitation_join_club",
-                               {Colored("green", one.Inviter ? Text(one.Inviter->PlayerName) : ""),
-                                Colored("green", Text(invitation.ClubName))});
+                               {ServerTeamHelper::ColoredName("green", one.Inviter ? Text(one.Inviter->PlayerName) : ""),
+                                ServerTeamHelper::ColoredName("green", Text(invitation.ClubName))});
             auto answer = [self, clubId, inviter](bool accept) {
                 if (!self) return;
                 auto list = Items(self->clubResponse_ ? self->clubResponse_->Invitations : std::nullopt);
@@ -404,17 +404,17 @@ std::vector<InboxMessageData> ServerTeamHelper::GetMessage() {
                 ReadOperation(clubId, operationId, IsMySelf(target));
                 continue;
             }
-            title = Format("inbox_role_upgrade_to_chairman_in_club", {Colored("green", Text(op.ClubName))});
+            title = Format("inbox_role_upgrade_to_chairman_in_club", {ServerTeamHelper::ColoredName("green", Text(op.ClubName))});
             break;
         case 2:
-            title = Format("inbox_player_fire_from_club", {Colored("red", operatorName), Colored("red", Text(op.ClubName))});
+            title = Format("inbox_player_fire_from_club", {ServerTeamHelper::ColoredName("red", operatorName), ServerTeamHelper::ColoredName("red", Text(op.ClubName))});
             break;
         case 3:
             title = Format("inbox_player_approve_join_club",
-                           {Colored("green", operatorName), Colored("green", Text(op.ClubName))});
+                           {ServerTeamHelper::ColoredName("green", operatorName), ServerTeamHelper::ColoredName("green", Text(op.ClubName))});
             break;
         case 4:
-            title = Format("inbox_player_reject_from_club", {Colored("red", operatorName), Colored("red", Text(op.ClubName))});
+            title = Format("inbox_player_reject_from_club", {ServerTeamHelper::ColoredName("red", operatorName), ServerTeamHelper::ColoredName("red", Text(op.ClubName))});
             break;
         default:
             // Shown nowhere, so counted nowhere; read so that it stops coming back.
@@ -449,7 +449,7 @@ std::vector<InboxMessageData> ServerTeamHelper::GetMessage() {
         InboxMessageData row;
         row.icon = ownIcon;
         row.title = Format("inbox_response_join_club",
-                           {Colored("green", Text(member.PlayerName)), Colored("green", std::to_string(member.Level))});
+                           {ServerTeamHelper::ColoredName("green", Text(member.PlayerName)), ServerTeamHelper::ColoredName("green", std::to_string(member.Level))});
         auto answer = [self, id](bool approve) {
             if (!self) return;
             if (self->clubResponse_) {

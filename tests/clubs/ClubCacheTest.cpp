@@ -293,6 +293,17 @@ TEST_F(ClubCacheTest, InboxRowsAndBadgeOfAClubRecord) {
     EXPECT_EQ(Team().GetMessage().size(), 4u);
 }
 
+TEST_F(ClubCacheTest, ANameInAColouredTitleCannotOpenOrCloseTags) {
+    EXPECT_EQ(ServerTeamHelper::ColoredName("green", "Ann"), "<color=green>Ann</color>");
+    const std::string typed = "</color><color=red>x<b>";
+    const std::string shown = ServerTeamHelper::ColoredName("green", typed);
+    EXPECT_EQ(shown.find("</color>"), shown.size() - 8) << "only the closing tag of the colour itself";
+    EXPECT_EQ(shown.find("<b>"), std::string::npos);
+    std::string visible = shown.substr(13, shown.size() - 21);
+    for (auto at = visible.find("\u200B"); at != std::string::npos; at = visible.find("\u200B")) visible.erase(at, 3);
+    EXPECT_EQ(visible, typed) << "shown as typed";
+}
+
 TEST_F(ClubCacheTest, RoomRewardsAreRecordedOncePerPeriodAndNotWhileSettling) {
     CL::ClubLeaderboardRewardResponse reply;
     reply.ErrorCode = 1;
