@@ -204,8 +204,8 @@ void ClubSearchScene::ShowClubs(const std::vector<CL::Club>& clubs) {
                                                                                L(club.Private ? "Team_Private" : "Team_Public")}));
         SetText(row, "score", std::to_string(club.TotalLevel));
         if (auto* button = item->GetComponent<engine::ui::Button>())
-            button->onClick().AddListener(*this, [] {
-                if (!ClubSeams::Get().OpenScreen(ClubScreen::OtherClubScene))
+            button->onClick().AddListener(*this, [club] {
+                if (!ClubSeams::Get().OpenOtherClub(club))
                     engine::LogError("Clubs: the other club's screen could not open");
             });
     }

@@ -24,6 +24,11 @@ BaseScene* ClubSeams::OpenScreen(ClubScreen screen) {
     return scene;
 }
 
+BaseScene* ClubSeams::OpenOtherClub(const Zandrell::ProtoData::Club::Club& club) {
+    if (openOtherClub) return openOtherClub(club);
+    return OpenScreen(ClubScreen::OtherClubScene);
+}
+
 BaseScene* ClubSeams::FindScreen(ClubScreen screen) {
     if (findScreen) return findScreen(screen);
     BaseScene* kept = opened_[static_cast<int>(screen)].get();

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "framework/BaseScene.h"
 #include "framework/SingletonClass.h"
+#include "protocol/Club.h"
 
 namespace kestova {
 
@@ -22,6 +23,8 @@ public:
     std::function<BaseScene*(const std::string& text)> openLoading;
     // Pushes a club screen on the default stack with the scale-in effect.
     std::function<BaseScene*(ClubScreen screen)> openScreen;
+    // Opens the other-club screen for a club tapped in a list; by default the bare screen.
+    std::function<BaseScene*(const Zandrell::ProtoData::Club::Club& club)> openOtherClub;
     // The first open screen of that kind on the default stack, or null.
     std::function<BaseScene*(ClubScreen screen)> findScreen;
 
@@ -33,6 +36,7 @@ public:
     BaseScene* OpenLoading(const std::string& text);
     BaseScene* OpenScreen(ClubScreen screen);
     BaseScene* FindScreen(ClubScreen screen);
+    BaseScene* OpenOtherClub(const Zandrell::ProtoData::Club::Club& club);
     void CloseInbox();
     void Toast(const std::string& key);
 
