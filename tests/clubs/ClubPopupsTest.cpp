@@ -5,7 +5,10 @@
 #include "board/model/ContentAssets.h"
 #include "board/model/ContentTemplates.h"
 #include "economy/BoosterHelper.h"
+#include "economy/CurrentLevel.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "framework/TransformExtension.h"
 #include "protocol/BaseResponse.h"
 #include "tests/clubs/ClubFixture.h"
@@ -137,6 +140,62 @@ TEST_F(ClubPopupsTest, SubmissionChecksNameThenMottoThenMoneyAndSpendsOnlyOnConf
     EXPECT_EQ(request->ClubName, "Kestrels");
     EXPECT_EQ(request->MinLevel, 5);
     EXPECT_EQ(request->Level, 10);
+}
+
+TEST_F(ClubPopupsTest, TheEntryPopupIsLockedBelowTheClubLevelAndElseOffersTheRecommendedClub) {
+    struct Case {
+        int level;
+        bool open;
+    };
+    for (const auto& c : {Case{4, false}, Case{5, true}}) {
+        SCOPED_TRACE(c.level);
+        KestovaHelper2::SetLastPlayLevel(c.level);
+        CL::RecommendClubResponse reply;
+        reply.ErrorCode = 1;
+        CL::Club club;
+        club.ClubId = "r1";
+        club.ClubName = "Herons";
+        club.MemberCount = 7;
+        club.MemberLimit = 30;
+        reply.Clubs = ListOf(std::vector<CL::Club>{club});
+        server_.Script("/container/club/423", Reply::Bytes(Encoded(reply)));
+        const size_t before = Arrived("/container/club/423");
+        auto* tip = MySceneManager::GetDefault().Popup<ClubTipScene>(ClubTipScene::kPrefab);
+        ASSERT_NE(tip, nullptr);
+        engine::Transform& root = tip->transform();
+        EXPECT_EQ(root.Find("Canvas/CommonPopup/bg/opened")->gameObject().activeSelf(), c.open);
+        EXPECT_EQ(root.Find("Canvas/CommonPopup/bg/locked")->gameObject().activeSelf(), !c.open);
+        engine::ui::Button* join = nullptr;
+        ASSERT_TRUE(TransformExtension::FindType(root, "Canvas/CommonPopup/bg/opened/Join_btn", join));
+        if (c.open) {
+            EXPECT_FALSE(join->interactable()) << "grey until a club is recommended";
+            ASSERT_TRUE(PumpUntil([&] { return join->interactable(); }));
+            engine::ui::Text* name = nullptr;
+            ASSERT_TRUE(TransformExtension::FindType(root, "Canvas/CommonPopup/bg/opened/name", name));
+            EXPECT_EQ(name->text(), "Herons");
+        } else {
+            world_.RunFrames(5);
+            EXPECT_EQ(Arrived("/container/club/423"), before) << "nothing is asked below the club level";
+        }
+        MySceneManager::GetDefault().Close();
+        world_.RunSeconds(1);
+    }
+}
+
+TEST_F(ClubPopupsTest, TheBadgePickerShowsTheTwelveBadgesInOrderAndHandsBackThePick) {
+    auto* picker = MySceneManager::GetDefault().Popup<SelectSpriteScene>(SelectSpriteScene::kPrefab);
+    ASSERT_NE(picker, nullptr);
+    std::vector<std::string> badges;
+    for (int i = 1; i <= 12; ++i) badges.push_back("club_icon_" + std::to_string(i));
+    std::string picked;
+    picker->OnStart(badges, [&](const std::string& name) { picked = name; }, "ui_club_avatar.prefab");
+    engine::Transform* content = picker->transform().Find("Canvas/CommonPopup/bg/Scroll View/Viewport/Content");
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(content->children().size(), 12u);
+    auto* third = content->children()[2]->gameObject().GetComponent<engine::ui::Button>();
+    ASSERT_NE(third, nullptr);
+    third->onClick().Invoke();
+    EXPECT_EQ(picked, "club_icon_3");
 }
 
 }  // namespace
