@@ -4,6 +4,7 @@
 
 #include "app/AppOptions.h"
 #include "app/BackendOption.h"
+#include "app/ClubBench.h"
 #include "app/EconomyBench.h"
 #include "app/EventsBench.h"
 #include "app/SocialBench.h"
@@ -214,6 +215,7 @@ void OpenStandInScreens(engine::World& world) {
     // Until the start-up sequence lands, the stand-in starts the advert service.
     StartEvents(ContentAssets::DefaultContentDir());
     AddEventsBench(world, *root);
+    AddClubBench(world, *root);
     OpenStandInPopup(world);
 }
 

@@ -83,6 +83,8 @@ bool CommonAssets::Load(const std::filesystem::path& contentDir) {
     if (!LoadFolder(contentDir / "bundles" / kBundle, kBundle)) return false;
     // The particle effects the interface shows (trails, bursts, popup sparkles).
     LoadFolder(contentDir / "bundles" / "effects", "effects.assetbundle");
+    // The club badges, which club rows and popups show by name.
+    LoadFolder(contentDir / "bundles" / "clubs", "clubs.assetbundle");
     PrefabSource::Install(&CommonAssets::Instantiate);
     engine::ComponentRegistry::Default().SetAssetResolver(&state.resolver);
     return true;

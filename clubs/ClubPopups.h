@@ -1,0 +1,79 @@
+// The club entry popup, the search popup, the create and modify popup and the badge picker.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "protocol/Club.h"
+#include "ui/SoundScene.h"
+
+namespace engine {
+struct Sprite;
+}
+
+namespace kestova {
+
+// Shown to a player in no club: the locked form below the club level, else create, search and one
+// recommended club.
+class ClubTipScene : public SoundScene {
+public:
+    static constexpr const char* kPrefab = "Scenes/ClubTipScene.prefab";
+
+protected:
+    void Awake() override;
+
+private:
+    void ShowRecommended(const std::vector<Zandrell::ProtoData::Club::Club>& clubs);
+    engine::Subscription random_;
+};
+
+// Ten recommended clubs at once, and clubs found by name.
+class ClubSearchScene : public SoundScene {
+public:
+    static constexpr const char* kPrefab = "Scenes/ClubSearchScene.prefab";
+    void OnStart(std::function<void()> closeAction);
+    const std::vector<Zandrell::ProtoData::Club::Club>& shown() const { return shown_; }
+
+private:
+    void ShowClubs(const std::vector<Zandrell::ProtoData::Club::Club>& clubs);
+    std::vector<Zandrell::ProtoData::Club::Club> shown_;
+    engine::Subscription search_, random_;
+};
+
+// Creates a club (for a price, spent once the service confirms) or changes the own club.
+class ClubCreateScene : public SoundScene {
+public:
+    static constexpr const char* kPrefab = "Scenes/ClubCreateScene.prefab";
+    void OnStart();
+    void OnStart(const Zandrell::ProtoData::Club::Club& club, std::function<void()> closeAction);
+
+    const Zandrell::ProtoData::Club::Club& draft() const { return club_; }
+    bool creating() const { return !club_.ClubId || club_.ClubId->empty(); }
+    // The steps the popup's controls run; public so that the window and tests drive them alike.
+    void ApplyLevelText(const std::string& text);
+    void PickBadge(const std::string& icon);
+    void Submit();
+
+private:
+    void Finish(bool ok);
+    Zandrell::ProtoData::Club::Club club_;
+    bool busy_ = false;
+};
+
+// A grid of sprites; a tap closes it and hands the sprite's name to the pick action.
+class SelectSpriteScene : public SoundScene {
+public:
+    static constexpr const char* kPrefab = "Scenes/SelectSpriteScene.prefab";
+    void OnStart(const std::vector<std::string>& sprites, std::function<void(const std::string&)> pick,
+                 const std::string& itemTemplate);
+};
+
+KESTOVA_REGISTER_COMPONENT(ClubTipScene);
+KESTOVA_REGISTER_COMPONENT(ClubSearchScene);
+KESTOVA_REGISTER_COMPONENT(ClubCreateScene);
+KESTOVA_REGISTER_COMPONENT(SelectSpriteScene);
+
+}  // namespace kestova

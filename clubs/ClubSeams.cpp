@@ -1,0 +1,58 @@
+#include "clubs/ClubSeams.h"
+
+#include "clubs/ServerTeamHelper.h"
+#include "economy/CurrentLevel.h"
+#include "engine/core/Log.h"
+#include "framework/LocalizationHelper.h"
+#include "framework/MemoryStringExtensions.h"
+#include "framework/MySceneManager.h"
+#include "framework/SceneEffects.h"
+
+namespace kestova {
+
+BaseScene* ClubSeams::OpenLoading(const std::string& text) {
+    if (openLoading) return openLoading(text);
+    return MySceneManager::GetFront().Popup<BaseScene>(kLoadingScene);
+}
+
+BaseScene* ClubSeams::OpenScreen(ClubScreen screen) {
+    if (openScreen) return openScreen(screen);
+    const char* name = screen == ClubScreen::ClubScene ? kClubScene : kOtherClubScene;
+    BaseScene* scene = MySceneManager::GetDefault().Popup<BaseScene>(name, SceneEffects::ScaleFadeInEffect);
+    if (!scene) engine::LogError(std::string("Clubs: the screen \"") + name + "\" could not open");
+    opened_[static_cast<int>(screen)] = engine::Handle<BaseScene>(scene);
+    return scene;
+}
+
+BaseScene* ClubSeams::OpenOtherClub(const Zandrell::ProtoData::Club::Club& club) {
+    if (openOtherClub) return openOtherClub(club);
+    return OpenScreen(ClubScreen::OtherClubScene);
+}
+
+BaseScene* ClubSeams::FindScreen(ClubScreen screen) {
+    if (findScreen) return findScreen(screen);
+    BaseScene* kept = opened_[static_cast<int>(screen)].get();
+    if (!kept) return nullptr;
+    for (BaseScene* open : MySceneManager::GetDefault().GetScenes())
+        if (open == kept) return open;
+    return nullptr;
+}
+
+void ClubSeams::Toast(const std::string& key) {
+    if (toast) return toast(key);
+    MemoryStringExtensions::showAsToast(LocalizationHelper::Get("NormalRegions")->GetString(key), {0, 0, 0},
+                                        "toast_message_ui.prefab", 2.0f);
+}
+
+void ClubSeams::CloseInbox() {
+    if (closeInbox) closeInbox();
+    else engine::LogInfo("Clubs: no inbox screen is connected to close");
+}
+
+void ConnectClubClient() {
+    auto& score = ClubScoreSeam::Get();
+    score.getClubId = [] { return ServerTeamHelper::Get().GetClubId(); };
+    score.contribute = [](const std::string& clubId, int level) { ServerTeamHelper::Get().Contribute(clubId, level); };
+}
+
+}  // namespace kestova

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "clubs/ClubPopups.h"
+#include "framework/KeyValueStore.h"
+#include "framework/MySceneManager.h"
+#include "framework/PlayerPrefsHelper.h"
+#include "framework/SceneEffects.h"
+#include "framework/SingletonRegistry.h"
+#include "tests/app/OffscreenStandIn.h"
+#include "tests/support/ImageCompare.h"
+
+namespace kestova::app {
+namespace {
+
+// The club create popup over the start screen, as the entry popup's create button opens it.
+TEST(ClubPopupGoldenTest, TheCreatePopupLooksLikeItsGoldenImage) {
+    SingletonRegistry::ResetAll();
+    PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
+    auto backend = OffscreenStandIn::Backend();
+    ASSERT_NE(backend, nullptr);
+    {
+        OffscreenStandIn app(std::move(backend));
+        app.hw.RunSeconds(1);
+        app.ButtonNamed("Close")->Click();
+        app.hw.RunSeconds(1);
+        auto* scene = MySceneManager::GetDefault().Popup<ClubCreateScene>(ClubCreateScene::kPrefab,
+                                                                         SceneEffects::ScaleFadeInEffect);
+        ASSERT_NE(scene, nullptr);
+        scene->OnStart();
+        app.hw.RunSeconds(1);
+        engine::Image shot = app.render.ReadScreen();
+        EXPECT_TRUE(kestova::testing::MatchesGolden(shot, "tests/app/golden/club_create_popup.png"));
+    }
+    SingletonRegistry::ResetAll();
+}
+
+}  // namespace
+}  // namespace kestova::app
