@@ -16,7 +16,7 @@
 #include "framework/SingletonRegistry.h"
 #include "framework/TransformExtension.h"
 #include "framework/backend/ApiHelper.h"
-#include "tests/app/OffscreenStandIn.h"
+#include "tests/app/OffscreenScreen.h"
 #include "tests/support/backend/BackendTestServer.h"
 
 namespace kestova::app {

@@ -6,7 +6,7 @@
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SceneEffects.h"
 #include "framework/SingletonRegistry.h"
-#include "tests/app/OffscreenStandIn.h"
+#include "tests/app/OffscreenScreen.h"
 #include "tests/support/ImageCompare.h"
 
 namespace kestova::app {
