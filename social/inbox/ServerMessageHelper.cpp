@@ -34,7 +34,7 @@ namespace {
 // The common header and the current player.
 template <class Request>
 Request PlayerRequest() {
-    auto request = PlayerRequest<Request>();
+    auto request = WithHeader<Request>();
     request.PlayerId = CityPlayerHelper::Get().GetCurrentPlayer().playerId;
     return request;
 }
