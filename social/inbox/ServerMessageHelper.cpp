@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
@@ -183,7 +184,10 @@ std::optional<Notice> ServerMessageHelper::FromJson(const Json& value) {
     };
     auto ticks = [&](const char* key, std::int64_t& out) {
         auto it = value.find(key);
-        if (it != value.end() && it->is_number_integer()) out = it->get<std::int64_t>();
+        // The saved game keeps numbers as doubles, so ticks come back rounded to 15 digits.
+        if (it == value.end() || !it->is_number()) return;
+        const double d = it->get<double>();
+        if (std::isfinite(d) && d > -9.2e18 && d < 9.2e18) out = static_cast<std::int64_t>(d);
     };
     text("PartitionKey", n.PartitionKey);
     text("MessageId", n.MessageId);
