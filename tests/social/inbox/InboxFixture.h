@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "framework/GameDataHelper.h"
 #include "framework/PrefabSource.h"
+#include "framework/SceneCanvas.h"
 #include "protocol/ProtoDataUtility.h"
 #include "tests/framework/AssetTestSupport.h"
 #include "tests/social/network/SocialTestSupport.h"
@@ -47,6 +48,8 @@ protected:
         LoadBundle("config.assetbundle", {{"boosterhelper.asset", kInboxInventory},
                                           {"normalconfig.asset", R"({"Life_Max": 5, "DailyBonusLevel": 5,
                                              "VideoRewardConfig": {"booster": "booster_coins", "number": 1500, "minute": 0}})"}});
+        LoadBundle("android.assetbundle", {{"android/platformlocalconfig.asset",
+                                            R"({"storeUrl": "https://store.example/kestova"})"}});
         LoadBundle("local.assetbundle", {{"normalregions/english.json", kInboxTexts}});
         runner_ = std::make_unique<engine::TweenRunner>(World());
         PrefabSource::Install([this](const std::string& name, engine::Transform* parent) -> engine::GameObject* {
@@ -58,6 +61,7 @@ protected:
             return &go;
         });
         builders[MessageBoxScene::kPrefab] = [this](engine::GameObject& go) {
+            go.AddComponent<SceneCanvas>();
             Child(go, MessageBoxScene::kTitle).AddComponent<engine::ui::Text>();
             Child(go, MessageBoxScene::kDesc).AddComponent<engine::ui::Text>();
             Child(go, MessageBoxScene::kButtons);
