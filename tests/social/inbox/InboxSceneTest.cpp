@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "economy/BoosterHelper.h"
+#include "economy/CurrentLevel.h"
+#include "engine/platform/Device.h"
 #include "framework/MySceneManager.h"
+#include "framework/backend/ServerHelper.h"
 #include "framework/backend/DeviceNotification.h"
 #include "social/inbox/InboxMessageUI.h"
 #include "social/inbox/InboxScene.h"
@@ -176,6 +180,137 @@ TEST_F(InboxSceneTest, TheBadgeAddsTheSourcesAndHidesAtZero) {
     World().Destroy(badge);
     Run(0.1);
     notices.onChanged.Invoke();  // a destroyed badge is never called
+}
+
+class LocalRowsTest : public InboxSceneTest {
+protected:
+    void SetUp() override {
+        InboxSceneTest::SetUp();
+        InitNetwork();
+        engine::DeviceSettings device;
+        device.applicationVersion = "1.2.0";
+        engine::Device::ResetForTests(device);
+        auto& seams = LocalRowSeams::Get();
+        seams.isInboxVideoAvailable = [this] { return video; };
+        seams.isDailyBonusReward = [this] { return watched; };
+        seams.rowdayRewardDays = [] { return 0; };
+        seams.nextDailyBonusBooster = [] { return BoosterPackageConfig{"", "", {{"booster_shovel", 1, 0}}}; };
+        seams.videoConfig = [this] {
+            auto config = std::make_shared<VideoConfig>();
+            config->daily_bonus_video = dailyOffered;
+            config->daily_bonus_video_level = 3;
+            return config;
+        };
+        seams.uploadAnalytics = [this](const std::string& e) { events.push_back(e); };
+    }
+    // "<icon> <buttons>" of every row.
+    std::vector<std::string> Local() {
+        std::vector<std::string> out;
+        for (const auto& row : LocalMessageHelper::Get().GetMessage())
+            out.push_back(row.icon + " " + std::to_string(row.buttons ? row.buttons->size() : 0));
+        return out;
+    }
+    void Connect() {
+        ServerHelper::Get().SyncServerTime();
+        ASSERT_TRUE(PumpUntil([] { return ServerHelper::Get().IsConnect(); }));
+    }
+    bool video = false, watched = false, dailyOffered = false;
+    std::vector<std::string> events;
+};
+
+TEST_F(LocalRowsTest, RowsFollowThePlayersStateInTheirOrder) {
+    KestovaHelper2::SetLastPlayLevel(6);
+    Connect();
+    struct Case {
+        const char* name;
+        bool notifications, signedIn, video, watched, dailyOffered;
+        int level;
+        std::vector<std::string> rows;
+        int count;
+    };
+    const Case cases[] = {
+        {"quiet player: the page and the version only", true, true, false, false, false, 6,
+         {"inbox_facebook_home_icon 1", "inbox_update_version 0"}, 0},
+        {"everything on offer", false, false, true, false, true, 6,
+         {"store_cash_icon 1", "icon_booster_shovel 1", "inbox_notification_icon 1", "inbox_facebook_home_icon 1",
+          "inbox_facebook_login_icon 1", "inbox_update_version 0"}, 2},
+        {"daily video watched", true, true, false, true, true, 6,
+         {"icon_booster_shovel 0", "inbox_facebook_home_icon 1", "inbox_update_version 0"}, 0},
+        {"below the daily bonus level", true, true, false, false, true, 4,
+         {"inbox_facebook_home_icon 1", "inbox_update_version 0"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceNotification::Get().provider().SetEnabled(c.notifications);
+        if (c.signedIn && !MySocialHelper::IsLogin()) SignIn("100001");
+        if (!c.signedIn && MySocialHelper::IsLogin()) MySocialHelper::Logout(SocialPlatform::Facebook);
+        video = c.video;
+        watched = c.watched;
+        dailyOffered = c.dailyOffered;
+        KestovaHelper2::SetLastPlayLevel(c.level);
+        EXPECT_EQ(Local(), c.rows);
+        EXPECT_EQ(LocalMessageHelper::Get().GetNumber(), c.count);
+    }
+    video = true;
+    const auto rows = LocalMessageHelper::Get().GetMessage();
+    EXPECT_EQ(rows[0].icon_title, "x1,500");
+    EXPECT_EQ(rows[0].buttons->at(0).label, "<img> Watch");
+    EXPECT_TRUE(rows[0].buttons->at(0).isExclamationMark);
+    EXPECT_EQ(events.back(), "inbox_video_btn_showing");
+}
+
+TEST_F(LocalRowsTest, ANewerVersionFileOffersTheUpdate) {
+    struct Case {
+        const char *newest, *running;
+        bool newer;
+    };
+    const Case cases[] = {
+        {"1.3", "1.2.0", true}, {"1.2.0", "1.2.0", false}, {"1.2.0", "1.2", true}, {"1.2", "1.2.0", false},
+        {"1.10.0", "1.9.9", true}, {"soon", "1.2.0", false}, {"", "1.2.0", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LocalMessageHelper::HasNewerVersion(c.newest, c.running), c.newer) << c.newest;
+    EXPECT_EQ(Local().back(), "inbox_update_version 0") << "no file: no new version";
+    LoadBundle("inbox.assetbundle", {{"new_version.txt", "9.0.1\n"}});
+    EXPECT_EQ(Local().back(), "inbox_update_version 1");
+}
+
+TEST_F(LocalRowsTest, WatchedVideosChangeTheRowsAndGrantEvenWithTheInboxClosed) {
+    KestovaHelper2::SetLastPlayLevel(6);
+    Connect();
+    dailyOffered = true;
+    std::function<void(bool)> dailyDone, videoDone;
+    LocalRowSeams::Get().showDailyBonusVideo = [&](std::function<void(bool)> done) { dailyDone = std::move(done); };
+    LocalRowSeams::Get().showInboxVideoAd = [&](std::function<void(bool)> done) { videoDone = std::move(done); };
+    int changed = 0;
+    auto sub = LocalMessageHelper::Get().onChanged.Subscribe([&] { ++changed; });
+
+    InboxScene* scene = InboxScene::Open();
+    ASSERT_NE(scene, nullptr);
+    scene->UpdateMessageUI("Local Message", {LocalMessageHelper::Get().GetDailyWatchVideoReward()}, true);
+    engine::Transform* row = Holder(*scene).GetChild(0);
+    EXPECT_EQ(LocalMessageHelper::Get().GetNumber(), 1);
+    row->Find("buttons")->GetChild(0)->gameObject().GetComponent<engine::ui::Button>()->Click();
+    ASSERT_TRUE(dailyDone);
+    dailyDone(false);
+    EXPECT_EQ(row->Find("buttons")->childCount(), 1) << "not watched to the end: nothing changes";
+    watched = true;  // what the adverts side stores when the video ends
+    dailyDone(true);
+    EXPECT_EQ(TextOf(row->Find("icon/label")), "x2");
+    EXPECT_EQ(row->Find("buttons")->childCount(), 0);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(LocalMessageHelper::Get().GetNumber(), 0);
+
+    video = true;
+    const std::int64_t coins = BoosterHelper::Inventory()->GetBoosterNumber("booster_coins");
+    LocalMessageHelper::Get().GetMessage()[0].buttons->at(0).onClick(nullptr);
+    ASSERT_TRUE(videoDone);
+    MySceneManager::GetDefault().Close(scene);  // the player left before the video ended
+    Run(0.5);
+    videoDone(true);
+    EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber("booster_coins"), coins + 1500);
+    EXPECT_EQ(OnDisk()["pack"]["booster_coins"]["index"], nlohmann::json(double(coins + 1500)));
+    EXPECT_EQ(changed, 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"inbox_video_btn_showing", "inbox_video_btn_onclick", "inbox_video_btn_watch"}));
 }
 
 }  // namespace
