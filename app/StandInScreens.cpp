@@ -31,6 +31,7 @@
 #include "framework/PrefabSource.h"
 #include "ui/CommonAssets.h"
 #include "ui/KestovaHelper2.h"
+#include "social/inbox/InboxScene.h"
 #include "ui/LayerHelper.h"
 #include "ui/MessageBoxScene.h"
 #include "ui/UIEffectHelper.h"
@@ -126,6 +127,7 @@ void AddBench(engine::World& world, engine::GameObject& root) {
         {"Offer", [](engine::ui::Button&) { OpenBox(3); }},
         {"Question", [](engine::ui::Button&) { OpenBox(4); }},
         {"Rewards box", [](engine::ui::Button&) { OpenBox(1); }},
+        {"Inbox", [](engine::ui::Button&) { InboxScene::Open(); }},
         {"Bubble",
          [](engine::ui::Button& b) {
              LayerHelper::CreateMessage(b.transform(), "message_label_ui.prefab", "Unlocks at level 5", {}, {});
