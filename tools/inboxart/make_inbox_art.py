@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the inbox icons and buttons and writes the inbox templates into content/bundles/inbox/.
+"""Draws the inbox icons and buttons and writes the inbox templates into
+content/bundles/common.assetbundle/, beside the shared interface art.
 
 The screen, its row, avatar and five button templates; the badge art. Built on the shared interface
 generator's helpers. Run it again after a change; never edit what it writes. Needs python3-pil.
@@ -136,7 +137,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--content", type=pathlib.Path, default=ROOT / "content")
     args = parser.parse_args()
-    bundle = args.content / "bundles" / "inbox"
+    # Beside the shared interface art, in the bundle the toolkit loads.
+    bundle = args.content / "bundles" / "common.assetbundle"
     (bundle / ui.SPRITES).mkdir(parents=True, exist_ok=True)
     for name, im in sprites().items():
         im.save(bundle / ui.SPRITES / name)
