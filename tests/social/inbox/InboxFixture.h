@@ -21,6 +21,7 @@
 #include "framework/SceneCanvas.h"
 #include "protocol/ProtoDataUtility.h"
 #include "tests/framework/AssetTestSupport.h"
+#include "tests/support/ChildPath.h"
 #include "tests/social/network/SocialTestSupport.h"
 #include "ui/MessageBoxScene.h"
 
@@ -90,19 +91,7 @@ protected:
         engine::AssetBundles::Instance().LoadFromMemory(testing::BundleBytes(name, files), name);
     }
     engine::GameObject& Child(engine::GameObject& parent, const std::string& path) {
-        engine::GameObject* at = &parent;
-        size_t start = 0;
-        while (start <= path.size()) {
-            const size_t slash = path.find('/', start);
-            const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-            engine::GameObject* next = nullptr;
-            for (auto* c : at->transform().children())
-                if (c->gameObject().name() == name) next = &c->gameObject();
-            at = next ? next : &World().CreateObject(name, &at->transform());
-            if (slash == std::string::npos) break;
-            start = slash + 1;
-        }
-        return *at;
+        return testing::ChildAt(World(), parent, path);
     }
     static std::string TextOf(engine::Transform* t) {
         if (!t) return "<missing>";
