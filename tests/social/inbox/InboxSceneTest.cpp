@@ -182,6 +182,48 @@ TEST_F(InboxSceneTest, TheBadgeAddsTheSourcesAndHidesAtZero) {
     notices.onChanged.Invoke();  // a destroyed badge is never called
 }
 
+// As a new player meets it: the welcome notices arrive at the first opening, the gift is collected
+// once, and the next opening lists what is left.
+TEST_F(InboxSceneTest, TheWelcomeGiftIsCollectedOnceAndLeavesTheInbox) {
+    InboxScene* scene = InboxScene::Open();
+    ASSERT_NE(scene, nullptr);
+    auto serverRows = [&](InboxScene& s) {
+        std::vector<std::string> out;
+        for (const auto& r : Rows(s))
+            if (r.rfind("Server Message:", 0) == 0) out.push_back(r.substr(15));
+        return out;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return serverRows(*scene).size() == 3; }));
+    EXPECT_EQ(serverRows(*scene), (std::vector<std::string>{"Support", "A welcome gift", "Welcome to Kestova"}))
+        << "rebuilt on top by the fetch, so in reverse";
+    EXPECT_EQ(ServerMessageHelper::Get().GetNumber(), 3);
+    const std::int64_t coins = BoosterHelper::Inventory()->GetBoosterNumber("booster_coins");
+
+    engine::Transform* gift = Holder(*scene).GetChild(1);
+    gift->Find("buttons")->GetChild(0)->gameObject().GetComponent<engine::ui::Button>()->Click();
+    BaseScene* box = MySceneManager::GetDefault().GetTopScene();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->transform().Find(MessageBoxScene::kRightTop)->childCount(), 0) << "one button only";
+    auto* collect = box->transform().Find(MessageBoxScene::kButtons)->GetChild(0);
+    EXPECT_EQ(TextOf(collect->Find("label")), "Collect");
+    collect->gameObject().GetComponent<engine::ui::Button>()->Click();
+    Run(1);
+    EXPECT_EQ(world_.world().FindFirst<InboxScene>(), nullptr) << "the inbox closed";
+    EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber("booster_coins"), coins + 100);
+    EXPECT_EQ(ServerMessageHelper::Get().GetNumber(), 2);
+    MySceneManager::GetFront().Clear();
+
+    const size_t fetches = Arrived("/container/message/503") + 1;
+    scene = InboxScene::Open();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(serverRows(*scene), (std::vector<std::string>{"Welcome to Kestova", "Support"}));
+    ASSERT_TRUE(PumpUntil([&] { return Arrived("/container/message/503") == fetches && !ApiHelper::Get().IsRunning(
+        ApiHelper::CallIdentity(true, ApiHelper::Get().settings().MessageServer, 503)); }));
+    Run(0.2);
+    EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber("booster_coins"), coins + 100) << "never twice";
+    EXPECT_EQ(serverRows(*scene).size(), 2u);
+}
+
 class LocalRowsTest : public InboxSceneTest {
 protected:
     void SetUp() override {
