@@ -32,6 +32,7 @@
 #include "ui/CommonAssets.h"
 #include "ui/KestovaHelper2.h"
 #include "social/inbox/InboxScene.h"
+#include "social/inbox/ServerMessageHelper.h"
 #include "ui/LayerHelper.h"
 #include "ui/MessageBoxScene.h"
 #include "ui/UIEffectHelper.h"
@@ -185,6 +186,11 @@ void AddBench(engine::World& world, engine::GameObject& root) {
             if (auto* b = h.get()) run(*b);
         });
     }
+    // The inbox badge counts what waits there.
+    if (engine::Transform* inbox = bench.transform().Find("Inbox")) {
+        if (engine::GameObject* badge = PrefabSource::Create("inbox_number_ui", inbox))
+            badge->transform().SetLocalPosition({210, 30, 0});
+    }
 }
 
 }  // namespace
@@ -203,6 +209,8 @@ void OpenStandInScreens(engine::World& world) {
     LoadEconomyContent(ContentAssets::DefaultContentDir());
     if (screen) AddEconomyBench(world, *screen, *root);
     AddSocialBench(world, *root);
+    // What the start-up flow does once the title is up: the first fetch of the notices.
+    ServerMessageHelper::Get().Initialize();
     OpenStandInPopup(world);
 }
 
