@@ -258,6 +258,9 @@ void ServerMessageHelper::ListReceiveMessage() {
                         const bool read = cached->Read;
                         *cached = received;
                         cached->Read = read;
+                        // Never a second copy, even when the flag went missing: one copy, one collection.
+                        saved.SetGroupValue(kGroup, id, true);
+                        continue;
                     }
                     const Json flag = saved.GetGroupValue(kGroup, id, Json());
                     if (flag.is_boolean() && flag.get<bool>()) continue;
@@ -313,11 +316,11 @@ void ServerMessageHelper::NoticeDetailsPopup(const Notice& notice, const Json& c
     engine::Handle<ServerMessageHelper> self(this);
     // A box answers once, however fast it is pressed.
     auto answered = std::make_shared<bool>(false);
-    auto answer = [self, action, content, followUp, answered](bool pressed) {
+    auto answer = [self, action, notice, content, followUp, answered](bool pressed) {
         if (*answered || !self) return;
         *answered = true;
         CloseInboxAndBox(action == NoticeAction::Update);
-        self->RunAction(action, content, pressed, followUp);
+        self->RunAction(action, notice, content, pressed, followUp);
     };
     if (action == NoticeAction::LoadSave || action == NoticeAction::CollectCode)
         box->OnStart(Text(content, "title"), text, label, std::function<void()>([answer] { answer(true); }));
@@ -325,7 +328,7 @@ void ServerMessageHelper::NoticeDetailsPopup(const Notice& notice, const Json& c
         box->OnStart(Text(content, "title"), text, label, std::function<void(bool)>(answer));
 }
 
-void ServerMessageHelper::RunAction(NoticeAction action, const Json& content, bool pressed,
+void ServerMessageHelper::RunAction(NoticeAction action, const Notice& notice, const Json& content, bool pressed,
                                     std::function<void(bool save)> followUp) {
     auto follow = [&](bool save) {
         if (followUp) followUp(save);
@@ -338,13 +341,20 @@ void ServerMessageHelper::RunAction(NoticeAction action, const Json& content, bo
             InboxSeams::Get().RestoreSave(Text(content, "synchronizeId"));
             return follow(true);
         case NoticeAction::LoadCode:
-        case NoticeAction::CollectCode:
+        case NoticeAction::CollectCode: {
             if (!pressed) return;
+            // A second box of the same notice finds it claimed.
+            const auto cached = GetMessages();
+            if (std::none_of(cached.begin(), cached.end(), [&](const Notice& n) { return n.MessageId == notice.MessageId; })) {
+                engine::LogWarning("inbox: this notice's code was collected already");
+                return;
+            }
             // The mark goes into the grant's own save: never collected twice, never lost.
             follow(false);
             KestovaHelper2::ShowMessageBonus(Text(content, "code"));
             GameDataHelper::Get().Save();
             return;
+        }
         case NoticeAction::Acknowledge:
             return follow(true);
         case NoticeAction::Report:

@@ -76,7 +76,7 @@ public:
     void FollowUp(const Notice& notice, InboxMessageUI* row, bool save);
 
 private:
-    void RunAction(NoticeAction action, const Json& content, bool pressed,
+    void RunAction(NoticeAction action, const Notice& notice, const Json& content, bool pressed,
                    std::function<void(bool save)> followUp);
 };
 

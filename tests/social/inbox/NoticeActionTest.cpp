@@ -123,6 +123,23 @@ TEST_F(NoticeActionTest, EachNoticeOffersOneActionAndLeavesTheCacheAsItsKindSays
     EXPECT_EQ(Arrived("/container/message/504"), reads) << "no read request for a notice that stays";
 }
 
+TEST_F(NoticeActionTest, TwoBoxesOfOneCodeCollectItOnce) {
+    auto& helper = ServerMessageHelper::Get();
+    const Json content{{"code", R"({"commoditys":[{"boosterType":"booster_coins","count":50}]})"}};
+    helper.SaveMessage({Notice{"part", "gift", "Admin", "Support", 0, {}, {}, content.dump(), "NOTICE"}});
+    const std::int64_t coins = BoosterHelper::Inventory()->GetBoosterNumber("booster_coins");
+    auto rows = helper.GetMessageDatas();
+    (*rows[0].buttons)[0].onClick(nullptr);
+    (*rows[0].buttons)[0].onClick(nullptr);  // "Details" tapped twice: two boxes
+    std::vector<engine::ui::Button*> collects;
+    for (BaseScene* box : MySceneManager::GetDefault().GetScenes()) collects.push_back(BoxButtons(*box)[0]);
+    ASSERT_EQ(collects.size(), 2u);
+    collects[1]->Click();
+    collects[0]->Click();
+    EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber("booster_coins"), coins + 50);
+    EXPECT_TRUE(helper.GetMessages().empty());
+}
+
 TEST_F(NoticeActionTest, TheDeveloperPanelSeamSeesEveryNoticeFirstAndAMarkerIsOrdinaryWithoutIt) {
     auto& helper = ServerMessageHelper::Get();
     Notice marker{"part", "m1", "Admin", "Support", 0, {}, {}, R"({"description":"kestova-developer-marker-01"})", "NOTICE"};

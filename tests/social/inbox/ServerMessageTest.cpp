@@ -70,6 +70,11 @@ TEST_F(ServerMessageTest, FetchMergesKeepingTheLocalReadAndNeverAddsAHandledNoti
     cached = Helper().GetMessages();
     ASSERT_EQ(cached.size(), 4u);
     EXPECT_TRUE(cached[0].Read);
+    // A cached notice whose flag was lost still gets no second copy.
+    GameDataHelper::Get().ClearValue("SystemMessage", *cached[1].MessageId);
+    GameDataHelper::Get().SetGroupValue("SystemMessage", "latestTicks", "0");
+    Fetch();
+    EXPECT_EQ(Helper().GetMessages().size(), 4u);
 
     // The support notice (no announcement) is handled: dropped, and read on the service.
     const Notice support = cached[2];
