@@ -40,6 +40,14 @@ protected:
         InboxSeams::Get().showAvatar = [this](engine::GameObject&, const CityPlayer& p) { avatars.push_back(p.name); };
         DeviceNotification::Get();
     }
+    // Opens the inbox and waits for the fetch it starts, so no reply rebuilds a group mid-test.
+    InboxScene* OpenSettled() {
+        const size_t before = Arrived("/container/message/503");
+        InboxScene* scene = InboxScene::Open();
+        const std::string call = ApiHelper::CallIdentity(true, ApiHelper::Get().settings().MessageServer, 503);
+        EXPECT_TRUE(PumpUntil([&] { return Arrived("/container/message/503") > before && !ApiHelper::Get().IsRunning(call); }));
+        return scene;
+    }
     engine::Transform& Holder(InboxScene& scene) { return *scene.transform().Find(InboxScene::kContent); }
     // "<group>:<title>" of every row, in list order.
     std::vector<std::string> Rows(InboxScene& scene) {
@@ -59,6 +67,8 @@ protected:
 
 TEST_F(InboxSceneTest, OpeningListsCachedNoticesThenClubThenLocalRowsAndRefreshesRebuildOneGroupOnTop) {
     ServerMessageHelper::Get().SaveMessage({Notice{"p", "a", "Admin", {}, 0, {}, {}, R"({"title":"Hello"})", "NOTICE"}});
+    // The opening fetch fails, so only the steps below change the list.
+    server_.Script("/container/message/503", testing::BackendTestServer::Reply::Status(500));
     InboxScene* scene = InboxScene::Open();
     ASSERT_NE(scene, nullptr);
     auto rows = Rows(*scene);
@@ -91,7 +101,7 @@ TEST_F(InboxSceneTest, OpeningListsCachedNoticesThenClubThenLocalRowsAndRefreshe
 }
 
 TEST_F(InboxSceneTest, ARowFillsFromItsRecordAndARefillDropsItsOldButtonsAndAvatars) {
-    InboxScene* scene = InboxScene::Open();
+    InboxScene* scene = OpenSettled();
     ASSERT_NE(scene, nullptr);
     scene->UpdateMessageUI("Local Message", {}, false);
     InboxMessageData full = Titled("Gift", 2);
@@ -102,7 +112,7 @@ TEST_F(InboxSceneTest, ARowFillsFromItsRecordAndARefillDropsItsOldButtonsAndAvat
     (*full.players)[1].name = "Bo";
     (*full.buttons)[1].label = "";
     (*full.buttons)[1].isExclamationMark = true;
-    scene->UpdateMessageUI("Team Message", {full}, false);
+    scene->UpdateMessageUI("Team Message", {full}, true);
     engine::Transform* row = Holder(*scene).GetChild(0);
     ASSERT_EQ(row->gameObject().name(), "Team Message");
     EXPECT_EQ(TextOf(row->Find("icon/label")), "x2");
@@ -129,7 +139,7 @@ TEST_F(InboxSceneTest, ARowFillsFromItsRecordAndARefillDropsItsOldButtonsAndAvat
 }
 
 TEST_F(InboxSceneTest, AButtonThatRemovesItsRowActsOnceHoweverFastItIsPressed) {
-    InboxScene* scene = InboxScene::Open();
+    InboxScene* scene = OpenSettled();
     ASSERT_NE(scene, nullptr);
     int pressed = 0;
     InboxMessageData row = Titled("Once", 1);
