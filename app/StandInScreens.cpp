@@ -38,6 +38,8 @@
 #include "framework/PrefabSource.h"
 #include "ui/CommonAssets.h"
 #include "ui/KestovaHelper2.h"
+#include "social/inbox/InboxScene.h"
+#include "social/inbox/ServerMessageHelper.h"
 #include "ui/LayerHelper.h"
 #include "ui/MessageBoxScene.h"
 #include "ui/UIEffectHelper.h"
@@ -133,6 +135,7 @@ void AddBench(engine::World& world, engine::GameObject& root) {
         {"Offer", [](engine::ui::Button&) { OpenBox(3); }},
         {"Question", [](engine::ui::Button&) { OpenBox(4); }},
         {"Rewards box", [](engine::ui::Button&) { OpenBox(1); }},
+        {"Inbox", [](engine::ui::Button&) { InboxScene::Open(); }},
         {"Bubble",
          [](engine::ui::Button& b) {
              LayerHelper::CreateMessage(b.transform(), "message_label_ui.prefab", "Unlocks at level 5", {}, {});
@@ -190,6 +193,11 @@ void AddBench(engine::World& world, engine::GameObject& root) {
             if (auto* b = h.get()) run(*b);
         });
     }
+    // The inbox badge counts what waits there.
+    if (engine::Transform* inbox = bench.transform().Find("Inbox")) {
+        if (engine::GameObject* badge = PrefabSource::Create("inbox_number_ui", inbox))
+            badge->transform().SetLocalPosition({210, 30, 0});
+    }
 }
 
 }  // namespace
@@ -216,6 +224,8 @@ void OpenStandInScreens(engine::World& world) {
     StartEvents(ContentAssets::DefaultContentDir());
     AddEventsBench(world, *root);
     AddClubBench(world, *root);
+    // What the start-up flow does once the title is up: the first fetch of the notices.
+    ServerMessageHelper::Get().Initialize();
     OpenStandInPopup(world);
 }
 

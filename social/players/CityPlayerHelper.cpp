@@ -15,6 +15,7 @@
 #include "protocol/ProtoDataUtility.h"
 #include "social/network/FacebookMananger.h"
 #include "social/network/MySocialHelper.h"
+#include "social/players/ServiceRequests.h"
 
 namespace kestova {
 
@@ -25,23 +26,6 @@ namespace {
 // A saved text, or empty when absent or of another kind.
 std::string SavedText(const std::string& group, const std::string& key) {
     return SavedValue::ToText(GameDataHelper::Get().GetGroupValue(group, key, Json())).value_or(std::string());
-}
-
-template <class Request>
-Request WithHeader() {
-    Request request;
-    const auto& device = engine::Device::Instance();
-    request.Platform = device.platformName();
-    request.AppVersion = device.applicationVersion();
-    request.Channel = "Official";
-    request.Group = "Normal";
-    return request;
-}
-
-template <class Request>
-Bytes Encode(const Request& request) {
-    auto bytes = Zandrell::ProtoData::ProtoDataUtility::Serialize(request);
-    return Bytes(bytes.begin(), bytes.end());
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/backend/MySystemHelper.h"
 #include "tests/framework/AssetTestSupport.h"
+#include "tests/support/ChildPath.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace kestova::testing {
@@ -105,19 +106,7 @@ protected:
         EconomyTest::TearDown();
     }
     engine::GameObject& Child(engine::GameObject& parent, const std::string& path) {
-        engine::GameObject* at = &parent;
-        size_t start = 0;
-        while (start <= path.size()) {
-            const size_t slash = path.find('/', start);
-            const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-            engine::GameObject* next = nullptr;
-            for (auto* c : at->transform().children())
-                if (c->gameObject().name() == name) next = &c->gameObject();
-            at = next ? next : &world_->world().CreateObject(name, &at->transform());
-            if (slash == std::string::npos) break;
-            start = slash + 1;
-        }
-        return *at;
+        return testing::ChildAt(world_->world(), parent, path);
     }
     // A bare screen object with a scene component.
     template <class T = BaseScene>

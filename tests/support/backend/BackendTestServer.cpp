@@ -143,6 +143,8 @@ void BackendTestServer::Serve(const std::string& path, std::string body, int sta
     state_->served[path] = {status, std::move(body)};
 }
 
+std::string BackendTestServer::AddNotice(const server::Notice& notice) { return backend_->AddNotice(notice); }
+
 void BackendTestServer::SetServerTicks(std::int64_t ticks) {
     std::lock_guard guard(state_->lock);
     state_->ticks = ticks;

@@ -18,6 +18,7 @@
 namespace kestova::server {
 class Backend;
 class HttpFront;
+struct Notice;
 }  // namespace kestova::server
 
 namespace kestova::testing {
@@ -70,6 +71,8 @@ public:
     void Serve(const std::string& path, std::string body, int status = 200);
 
     void SetServerTicks(std::int64_t ticks);
+    // An operator notice, as `kestova-backend notice` adds it; returns its id.
+    std::string AddNotice(const server::Notice& notice);
     void SetGameConfig(std::string json);
     // ErrorCode answered to storage writes (1 accepts).
     void SetStorageErrorCode(std::int32_t code);

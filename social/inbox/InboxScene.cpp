@@ -1,0 +1,104 @@
+#include "social/inbox/InboxScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/MySceneManager.h"
+#include "framework/PrefabSource.h"
+#include "framework/SceneEffects.h"
+#include "framework/TransformExtension.h"
+#include "social/inbox/InboxMessageUI.h"
+#include "social/inbox/InboxStandIns.h"
+#include "social/inbox/LocalMessageHelper.h"
+#include "social/inbox/ServerMessageHelper.h"
+
+namespace kestova {
+
+InboxScene* InboxScene::Open() {
+    return MySceneManager::GetDefault().Popup<InboxScene>(kPrefab, &SceneEffects::ScaleFadeInEffect);
+}
+
+void InboxScene::Awake() {
+    SoundScene::Awake();
+    auto& social = FacebookMessageHelper::Get();
+    social.onChanged.Subscribe(*this, [this] {
+        UpdateMessageUI(kFacebookGroup, FacebookMessageHelper::Get().GetRequestDatas(), true);
+    });
+    social.UpdateMessage();
+
+    auto& notices = ServerMessageHelper::Get();
+    UpdateMessageUI(kServerGroup, notices.GetMessageDatas(), false);
+    notices.onChanged.Subscribe(*this, [this] {
+        UpdateMessageUI(kServerGroup, ServerMessageHelper::Get().GetMessageDatas(), true);
+    });
+    notices.ListReceiveMessage();
+
+    auto& club = ServerTeamHelper::Get();
+    UpdateMessageUI(kTeamGroup, club.GetMessage(), false);
+    club.onMessageChanged.Subscribe(*this, [this] { UpdateMessageUI(kTeamGroup, ServerTeamHelper::Get().GetMessage(), true); });
+    club.DownloadMyTeam();
+
+    if (engine::Transform* close = transform().Find(kClose)) {
+        if (auto* button = close->gameObject().GetComponent<engine::ui::Button>()) {
+            button->onClick().AddListener(*this, [] {
+                MySceneManager::GetDefault().Close(&SceneEffects::ScaleFadeOutEffect, &SceneEffects::ScaleFadeInEffect);
+            });
+        }
+    }
+    UpdateMessageUI(kLocalGroup, LocalMessageHelper::Get().GetMessage(), false);
+}
+
+void InboxScene::UpdateMessageUI(const std::string& name, const std::vector<InboxMessageData>& messages,
+                                 bool firstSibling) {
+    engine::Transform* holder = transform().Find(kContent);
+    if (!holder) return;
+    for (int i = holder->childCount() - 1; i >= 0; --i) {
+        engine::GameObject& row = holder->GetChild(i)->gameObject();
+        if (row.name() != name) continue;
+        row.transform().SetParent(nullptr, false);
+        row.SetActive(false);
+        world().Destroy(row);
+    }
+    for (const InboxMessageData& message : messages) {
+        engine::GameObject* row = PrefabSource::Create(InboxMessageUI::kTemplate, holder);
+        if (!row) continue;
+        if (firstSibling) row->transform().SetAsFirstSibling();
+        row->SetName(name);
+        auto* widget = row->GetComponent<InboxMessageUI>();
+        if (!widget) widget = &row->AddComponent<InboxMessageUI>();
+        widget->OnStart(message);
+    }
+}
+
+void TransformNumberUI::UpdateNumber(int number) {
+    engine::ui::Text* label = nullptr;
+    if (!TransformExtension::FindType(transform(), "number", label)) return;
+    label->SetText(std::to_string(number));
+    gameObject().SetActive(number > 0);
+}
+
+void TransformNumberUI::UpdateString(const std::string& content) {
+    engine::ui::Text* label = nullptr;
+    if (!TransformExtension::FindType(transform(), "number", label)) return;
+    label->SetText(content);
+    gameObject().SetActive(!content.empty());
+}
+
+void InboxNumberUI::Awake() {
+    UpdateNumberUI();
+    auto redraw = [this] { UpdateNumberUI(); };
+    FacebookMessageHelper::Get().onChanged.Subscribe(*this, redraw);
+    ServerMessageHelper::Get().onChanged.Subscribe(*this, redraw);
+    LocalMessageHelper::Get().onChanged.Subscribe(*this, redraw);
+    ServerTeamHelper::Get().onMessageChanged.Subscribe(*this, redraw);
+}
+
+void InboxNumberUI::UpdateNumberUI() {
+    TransformNumberUI* badge = nullptr;
+    if (!TransformExtension::FindType(transform(), "background", badge)) return;
+    badge->UpdateNumber(FacebookMessageHelper::Get().GetNumber() + ServerMessageHelper::Get().GetNumber() +
+                        LocalMessageHelper::Get().GetNumber() + ServerTeamHelper::Get().GetNumber());
+}
+
+}  // namespace kestova

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "framework/KeyValueStore.h"
+#include "framework/PlayerPrefsHelper.h"
+#include "framework/SingletonRegistry.h"
+#include "social/inbox/InboxScene.h"
+#include "social/inbox/LocalMessageHelper.h"
+#include "social/inbox/ServerMessageHelper.h"
+#include "social/network/MySocialHelper.h"
+#include "tests/app/OffscreenStandIn.h"
+#include "tests/support/ImageCompare.h"
+
+namespace kestova::app {
+namespace {
+
+// The inbox from the start screen's button, with a cached notice, a reward video and the local rows.
+TEST(InboxGoldenTest, TheInboxLooksLikeItsGoldenImage) {
+    SingletonRegistry::ResetAll();
+    MySocialHelper::ResetForTests();
+    PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
+    auto backend = OffscreenStandIn::Backend();
+    ASSERT_NE(backend, nullptr);
+    {
+        OffscreenStandIn app(std::move(backend));
+        app.hw.RunSeconds(1);
+        app.ButtonNamed("Close")->Click();
+        app.hw.RunSeconds(1);
+        ServerMessageHelper::Get().SaveMessage({Notice{"p", "welcome", "Admin", "Support", 0, {}, {},
+                                                       R"({"title":"A welcome gift","description":"Here are a few coins to start with."})",
+                                                       "NOTICE"}});
+        LocalRowSeams::Get().isInboxVideoAvailable = [] { return true; };
+        ASSERT_NE(app.ButtonNamed("Inbox"), nullptr);
+        app.ButtonNamed("Inbox")->Click();
+        app.hw.RunSeconds(1);
+        ASSERT_NE(app.hw.world().FindFirst<InboxScene>(), nullptr);
+        engine::Image shot = app.render.ReadScreen();
+        EXPECT_TRUE(kestova::testing::MatchesGolden(shot, "tests/app/golden/inbox.png"));
+    }
+    SingletonRegistry::ResetAll();
+    MySocialHelper::ResetForTests();
+}
+
+}  // namespace
+}  // namespace kestova::app
