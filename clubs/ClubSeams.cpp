@@ -7,6 +7,7 @@
 #include "framework/MemoryStringExtensions.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
+#include "social/inbox/InboxStandIns.h"
 
 namespace kestova {
 
@@ -53,6 +54,35 @@ void ConnectClubClient() {
     auto& score = ClubScoreSeam::Get();
     score.getClubId = [] { return ServerTeamHelper::Get().GetClubId(); };
     score.contribute = [](const std::string& clubId, int level) { ServerTeamHelper::Get().Contribute(clubId, level); };
+
+    auto& rows = InboxClubRows::Get();
+    rows.getMessage = [] {
+        std::vector<InboxMessageData> out;
+        for (auto& row : ServerTeamHelper::Get().GetMessage()) {
+            InboxMessageData data;
+            data.icon = row.icon;
+            data.icon_title = row.icon_title;
+            data.title = row.title;
+            data.message = row.message;
+            std::vector<ButtonConfig> buttons;
+            for (auto& b : row.buttons) {
+                ButtonConfig button;
+                button.prefab = b.prefab;
+                button.label = b.label;
+                button.onClick = [click = b.onClick](engine::Component*) {
+                    if (click) click();
+                };
+                buttons.push_back(std::move(button));
+            }
+            data.buttons = std::move(buttons);
+            out.push_back(std::move(data));
+        }
+        return out;
+    };
+    rows.getNumber = [] { return ServerTeamHelper::Get().GetNumber(); };
+    rows.downloadMyTeam = [] { ServerTeamHelper::Get().DownloadMyTeam(); };
+    auto& team = ServerTeamHelper::Get();
+    team.onMessageChanged.Subscribe(team, [] { InboxClubRows::Get().onMessageChanged.Invoke(); });
 }
 
 }  // namespace kestova

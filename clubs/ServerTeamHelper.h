@@ -32,7 +32,7 @@ struct ClubInboxButton {
     std::string prefab;
     std::function<void()> onClick;
 };
-struct InboxMessageData {
+struct ClubInboxRow {
     std::string icon;
     std::string icon_title;
     std::string title;
@@ -135,7 +135,7 @@ public:
     void CollectHelpReward(const std::string& helpId);
 
     // Inbox rows and badge.
-    std::vector<InboxMessageData> GetMessage();
+    std::vector<ClubInboxRow> GetMessage();
     int GetNumber() const;
     // A name inside a coloured title, shown as typed: its own tags stay text.
     static std::string ColoredName(const std::string& colour, const std::string& name);

@@ -351,12 +351,12 @@ std::string ServerTeamHelper::ColoredName(const std::string& colour, const std::
     return "<color=" + colour + ">" + plain + "</color>";
 }
 
-std::vector<InboxMessageData> ServerTeamHelper::GetMessage() {
-    std::vector<InboxMessageData> rows;
+std::vector<ClubInboxRow> ServerTeamHelper::GetMessage() {
+    std::vector<ClubInboxRow> rows;
     for (const Json& record : SavedArray(kHelpGroup, kHelpNumbers)) {
         if (!record.is_object()) continue;
         const std::string id = SavedValue::ToText(record.value("HelpId", Json())).value_or("");
-        InboxMessageData row;
+        ClubInboxRow row;
         row.icon = "inbox_heart_in";
         row.icon_title = "x" + std::to_string(RewardCountOf(record));
         row.title = Localized("inbox_title_club_help_reward");
@@ -370,7 +370,7 @@ std::vector<InboxMessageData> ServerTeamHelper::GetMessage() {
         const std::string clubId = Text(invitation.ClubId);
         for (const auto& one : Items(invitation.Invitations)) {
             const std::string inviter = one.Inviter ? Text(one.Inviter->PlayerId) : std::string();
-            InboxMessageData row;
+            ClubInboxRow row;
             row.icon = Text(invitation.ClubIcon);
             row.title = Format("inbox_invitation_join_club",
                                {ServerTeamHelper::ColoredName("green", one.Inviter ? Text(one.Inviter->PlayerName) : ""),
@@ -422,7 +422,7 @@ std::vector<InboxMessageData> ServerTeamHelper::GetMessage() {
             continue;
         }
         const bool reopen = op.Operation == 3;
-        InboxMessageData row;
+        ClubInboxRow row;
         row.icon = Text(op.ClubIcon);
         row.title = title;
         row.buttons.push_back({Localized("btn_ok"), "inbox_green_btn", [self, clubId, operationId, reopen] {
@@ -446,7 +446,7 @@ std::vector<InboxMessageData> ServerTeamHelper::GetMessage() {
     const std::string ownIcon = OwnClub() ? Text(OwnClub()->ClubIcon) : std::string();
     for (const auto& member : Items(clubResponse_->TemporaryMembers)) {
         const std::string id = Text(member.PlayerId);
-        InboxMessageData row;
+        ClubInboxRow row;
         row.icon = ownIcon;
         row.title = Format("inbox_response_join_club",
                            {ServerTeamHelper::ColoredName("green", Text(member.PlayerName)), ServerTeamHelper::ColoredName("green", std::to_string(member.Level))});

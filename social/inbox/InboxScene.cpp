@@ -34,9 +34,9 @@ void InboxScene::Awake() {
     });
     notices.ListReceiveMessage();
 
-    auto& club = ServerTeamHelper::Get();
+    auto& club = InboxClubRows::Get();
     UpdateMessageUI(kTeamGroup, club.GetMessage(), false);
-    club.onMessageChanged.Subscribe(*this, [this] { UpdateMessageUI(kTeamGroup, ServerTeamHelper::Get().GetMessage(), true); });
+    club.onMessageChanged.Subscribe(*this, [this] { UpdateMessageUI(kTeamGroup, InboxClubRows::Get().GetMessage(), true); });
     club.DownloadMyTeam();
 
     if (engine::Transform* close = transform().Find(kClose)) {
@@ -91,14 +91,14 @@ void InboxNumberUI::Awake() {
     FacebookMessageHelper::Get().onChanged.Subscribe(*this, redraw);
     ServerMessageHelper::Get().onChanged.Subscribe(*this, redraw);
     LocalMessageHelper::Get().onChanged.Subscribe(*this, redraw);
-    ServerTeamHelper::Get().onMessageChanged.Subscribe(*this, redraw);
+    InboxClubRows::Get().onMessageChanged.Subscribe(*this, redraw);
 }
 
 void InboxNumberUI::UpdateNumberUI() {
     TransformNumberUI* badge = nullptr;
     if (!TransformExtension::FindType(transform(), "background", badge)) return;
     badge->UpdateNumber(FacebookMessageHelper::Get().GetNumber() + ServerMessageHelper::Get().GetNumber() +
-                        LocalMessageHelper::Get().GetNumber() + ServerTeamHelper::Get().GetNumber());
+                        LocalMessageHelper::Get().GetNumber() + InboxClubRows::Get().GetNumber());
 }
 
 }  // namespace kestova

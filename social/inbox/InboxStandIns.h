@@ -1,10 +1,13 @@
-// Empty inbox sources for the social requests and the club rows, until their own clients replace them.
+// Inbox sources of other clients: an empty one for the social requests until its client lands, and the
+// club rows, which the club client fills.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "framework/SingletonBehaviour.h"
+#include "framework/SingletonClass.h"
 #include "social/inbox/InboxMessageData.h"
 
 namespace kestova {
@@ -17,12 +20,21 @@ public:
     void UpdateMessage() {}
 };
 
-class ServerTeamHelper : public SingletonBehaviour<ServerTeamHelper> {
+// The club group's rows; empty until the club client connects.
+class InboxClubRows : public SingletonClass<InboxClubRows> {
 public:
     engine::Event<> onMessageChanged;
-    std::vector<InboxMessageData> GetMessage() { return {}; }
-    int GetNumber() const { return 0; }
-    void DownloadMyTeam() {}
+    std::function<std::vector<InboxMessageData>()> getMessage;
+    std::function<int()> getNumber;
+    std::function<void()> downloadMyTeam;
+
+    std::vector<InboxMessageData> GetMessage() const {
+        return getMessage ? getMessage() : std::vector<InboxMessageData>{};
+    }
+    int GetNumber() const { return getNumber ? getNumber() : 0; }
+    void DownloadMyTeam() const {
+        if (downloadMyTeam) downloadMyTeam();
+    }
 };
 
 }  // namespace kestova

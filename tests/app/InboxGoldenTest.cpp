@@ -8,7 +8,7 @@
 #include "social/inbox/LocalMessageHelper.h"
 #include "social/inbox/ServerMessageHelper.h"
 #include "social/network/MySocialHelper.h"
-#include "tests/app/OffscreenStandIn.h"
+#include "tests/app/OffscreenScreen.h"
 #include "tests/support/ImageCompare.h"
 
 namespace kestova::app {
