@@ -28,6 +28,7 @@
 #include "protocol/ProtoDataUtility.h"
 #include "social/network/MySocialHelper.h"
 #include "social/players/CityPlayerHelper.h"
+#include "social/players/ServiceRequests.h"
 #include "social/players/StartUpSeams.h"
 #include "social/sync/SynchronizeScene.h"
 
@@ -36,23 +37,6 @@ namespace kestova {
 namespace PB = Zandrell::ProtoData::PlayerBase;
 
 namespace {
-
-template <class Request>
-Request WithHeader() {
-    Request request;
-    const auto& device = engine::Device::Instance();
-    request.Platform = device.platformName();
-    request.AppVersion = device.applicationVersion();
-    request.Channel = "Official";
-    request.Group = "Normal";
-    return request;
-}
-
-template <class Request>
-Bytes Encode(const Request& request) {
-    auto bytes = Zandrell::ProtoData::ProtoDataUtility::Serialize(request);
-    return Bytes(bytes.begin(), bytes.end());
-}
 
 std::string PlayerServer() { return ApiHelper::Get().settings().PlayerBaseServer; }
 
