@@ -10,6 +10,7 @@
 #include "board/engine/BoardDelay.h"
 #include "board/model/EngineRandom.h"
 #include "board/model/InnerBoosterConfig.h"
+#include "economy/ActivityCollectHelper.h"
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
 #include "economy/ServerHeartHelper.h"
@@ -346,6 +347,8 @@ void PlayCompleted(const LevelRunState& run, const PlayData& data) {
     else
         Lost(run);
     ReportResult(run, data, seconds, money);
+    // The event's count goes to disk with the win that earned it (its hand-over saves).
+    if (data.isCompleted && data.collect_number > 0) ActivityCollectHelper::CollectAll(data.collect_number);
     saved.Save();
 }
 

@@ -2,6 +2,7 @@
 
 #include "board/engine/BoardSprite.h"
 #include "economy/CurrentLevel.h"
+#include "economy/SaveUpload.h"
 #include "level/LevelCompletedScene.h"
 #include "level/LevelStartScene.h"
 #include "level/LevelWiring.h"
@@ -13,7 +14,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The road as the window runs it: its own screens behind the stand-in navigation.
+// The road as the window runs it: its own screens and the economy's code; the room is the fixture's.
 class RoadWiringTest : public testing::LevelScreensTest {
 protected:
     void SetUp() override {
@@ -32,9 +33,10 @@ protected:
     }
 };
 
-TEST_F(RoadWiringTest, AWonLevelPaysOnTheCompletedScreenAndOpensTheNextStartPopup) {
+TEST_F(RoadWiringTest, AWonLevelPaysOnTheCompletedScreenAndReturnsToTheRoomWithItsPopups) {
     data().SetGroupValue("player", "lastPlayLevel", Json(2.0));
     const int64_t coins = Count("booster_coins");
+    const int uploadsBefore = SaveUpload::Requests();
     KestovaHelper2::JoinPlayLevel();
     PlayScene* screen = PressPlay();
     ASSERT_TRUE(screen);
@@ -48,8 +50,9 @@ TEST_F(RoadWiringTest, AWonLevelPaysOnTheCompletedScreenAndOpensTheNextStartPopu
     EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), 3);
     EXPECT_EQ(Count("booster_coins"), coins + 100);
     EXPECT_EQ(Count("booster_money"), 10);
-    auto* next = dynamic_cast<LevelStartScene*>(MySceneManager::GetDefault().GetTopScene());
-    ASSERT_TRUE(next) << "the room opens with the current level's start popup";
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), "room with popups");
+    EXPECT_EQ(SaveUpload::Requests(), uploadsBefore + 1) << "the won level is sent once the room opens";
 }
 
 TEST_F(RoadWiringTest, ALossOnTheLastLifeOpensTheLivesPopupInTheRoom) {
