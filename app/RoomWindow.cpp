@@ -8,6 +8,7 @@
 #include "app/SdlLifecycle.h"
 #include "board/model/ContentAssets.h"
 #include "economy/BoosterHelper.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/PrefabSource.h"
 #include "framework/StandInApp.h"
 #include "meta/DecorationHelper.h"
 #include "meta/MetaContent.h"
@@ -116,7 +118,12 @@ RoomRoadWindow::RoomRoadWindow(engine::World& world, engine::RenderSystem& rende
     world.CreateObject("KestovaApp").AddComponent<StandInApp>();
 }
 
-RoomRoadWindow::~RoomRoadWindow() { StandInApp::SetStartHook({}); }
+RoomRoadWindow::~RoomRoadWindow() {
+    StandInApp::SetStartHook({});
+    // The toolkit's sprites and templates go with the window that set them up.
+    engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
+    PrefabSource::Install(nullptr);
+}
 
 int RunRoomWindow(const AppOptions& options) {
     engine::World world(engine::WorldOptions{options.seed, nullptr});
