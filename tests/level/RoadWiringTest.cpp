@@ -2,9 +2,11 @@
 
 #include "board/engine/BoardSprite.h"
 #include "economy/CurrentLevel.h"
+#include "economy/SafeScene.h"
 #include "economy/SaveUpload.h"
 #include "level/LevelCompletedScene.h"
 #include "level/LevelStartScene.h"
+#include "level/OutOfMovesScene.h"
 #include "level/LevelWiring.h"
 #include "level/SmallPopups.h"
 #include "tests/level/LevelRoadFixture.h"
@@ -80,6 +82,55 @@ TEST_F(RoadWiringTest, ALossWithLivesLeftOpensTheReplayPopup) {
     auto* replay = dynamic_cast<LevelStartScene*>(MySceneManager::GetDefault().GetTopScene());
     ASSERT_TRUE(replay);
     EXPECT_EQ(Count("booster_life"), 4);
+}
+
+// The road puts a win's money into the bank itself; the purchases code only plays the fill, so the
+// money goes in once and never past the tier's capacity.
+TEST_F(RoadWiringTest, AWonLevelFillsThePiggyBankOnceUpToItsCapacity) {
+    engine::AssetBundles::Instance().LoadFromMemory(
+        testing::BundleBytes("bank.assetbundle", {{"safeconfig.asset", R"({"Configs": [{"MiddleCoins": 100, "FullCoins": 300, "id": "bank_1"}]})"}}),
+        "bank.assetbundle");
+    struct Case {
+        int64_t before, after;
+    };
+    for (const Case c : {Case{100, 110}, Case{295, 300}}) {
+        SCOPED_TRACE(c.before);
+        data().SetGroupValue("player", "lastPlayLevel", Json(2.0));
+        data().SetGroupValue("Safe", "Enable", Json(true));
+        data().SetGroupValue("Safe", "Number", Json(double(c.before)));
+        KestovaHelper2::JoinPlayLevel();
+        PlayScene* screen = PressPlay();
+        ASSERT_TRUE(screen);
+        screen->Board()->StartPlay();
+        screen->GameCompleted(0, 3, 4, 0);
+        world_.RunSeconds(1);
+        EXPECT_TRUE(dynamic_cast<SafeAnimationScene*>(MySceneManager::GetBack().GetTopScene()));
+        world_.RunSeconds(3);
+        EXPECT_EQ(data().GetGroupValue("Safe", "Number", Json()).get<double>(), double(c.after));
+        auto* completed = dynamic_cast<LevelCompletedScene*>(MySceneManager::GetBack().GetTopScene());
+        ASSERT_TRUE(completed) << "the completed screen follows the fill";
+        completed->Collect();
+        world_.RunSeconds(4);
+        MySceneManager::GetBack().Clear();
+        MySceneManager::GetDefault().Clear();
+        world_.RunFrames(2);
+    }
+}
+
+// The adverts code picks the form; the level's own offer screen answers, once.
+TEST_F(RoadWiringTest, OutOfMovesOpensTheOfferScreenWhoseGiveUpEndsTheLevel) {
+    std::vector<std::pair<bool, bool>> answers;
+    LevelRoadHooks::Get().ShowOutOfMoves("ui_out_of_moves_message", {{"Apple", 3}}, 0, 1,
+                                         [&](bool success, const RevivalConfig* offer) {
+                                             answers.emplace_back(success, offer != nullptr);
+                                         });
+    world_.RunSeconds(0.5);
+    auto* offer = dynamic_cast<OutOfMovesScene*>(MySceneManager::GetDefault().GetTopScene());
+    ASSERT_TRUE(offer);
+    offer->GiveUp();
+    offer->GiveUp();
+    world_.RunSeconds(0.5);
+    EXPECT_EQ(answers, (std::vector<std::pair<bool, bool>>{{false, false}}));
 }
 
 }  // namespace
