@@ -10,6 +10,7 @@
 #include "app/EconomyBench.h"
 #include "app/SdlLifecycle.h"
 #include "level/LevelRoadHooks.h"
+#include "level/LevelRun.h"
 #include "level/LevelWiring.h"
 #include "level/PlayHost.h"
 #include "level/PlayScene.h"
@@ -142,6 +143,13 @@ LevelRoadWindow::LevelRoadWindow(engine::World& world, engine::RenderSystem& ren
         for (BaseGrid* cell : board->grids_List) templates.ReportMissingSprites(cell->gameObject());
         board->OnStepStart.Subscribe(*board, [&swaps] { ++swaps; });
     };
+    // This window has no room: the way back opens the current level's start popup again.
+    hooks.joinToRoom = [](std::function<void()> then, bool) {
+        MySceneManager::GetBack().Clear();
+        MySceneManager::GetDefault().Clear();
+        if (then) then();
+        KestovaHelper2::JoinPlayLevel();
+    };
     parts_->file = hooks.LoadLevel("Normals", options.level);
     if (!parts_->file) {
         engine::LogError("Level " + std::to_string(options.level) + " cannot be opened");
@@ -158,6 +166,7 @@ LevelRoadWindow::LevelRoadWindow(engine::World& world, engine::RenderSystem& ren
 LevelRoadWindow::~LevelRoadWindow() {
     StandInApp::SetStartHook({});
     LevelRoadHooks::Get().joinToPlay = nullptr;
+    LevelRoadHooks::Get().joinToRoom = nullptr;
 }
 
 bool LevelRoadWindow::ok() const { return parts_->file.has_value(); }
