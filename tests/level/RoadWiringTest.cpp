@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/engine/BoardSprite.h"
+#include "economy/ActivityCollectHelper.h"
 #include "economy/CurrentLevel.h"
 #include "economy/SafeScene.h"
 #include "economy/SaveUpload.h"
@@ -8,6 +9,7 @@
 #include "level/LevelStartScene.h"
 #include "level/OutOfMovesScene.h"
 #include "level/LevelWiring.h"
+#include "level/PlayHost.h"
 #include "level/SmallPopups.h"
 #include "tests/level/LevelRoadFixture.h"
 
@@ -131,6 +133,34 @@ TEST_F(RoadWiringTest, OutOfMovesOpensTheOfferScreenWhoseGiveUpEndsTheLevel) {
     offer->GiveUp();
     world_.RunSeconds(0.5);
     EXPECT_EQ(answers, (std::vector<std::pair<bool, bool>>{{false, false}}));
+}
+
+// Cleared pieces of the collect event's kind count on the level screen and reach disk with the won
+// level that earned them.
+TEST_F(RoadWiringTest, AWonLevelsCollectedPiecesAreSavedWithItsAdvance) {
+    behaveAsset = R"({"IsActivityCollectEnable": true, "ActivityCollectLevel": 2, "ActivityCollectDuration": 7,
+        "ActivityCollectInterval": 7, "ActivityCollectStartTime": "2019-10-30", "ActivityCollectNumber": 50,
+        "ActivityCollectPrefabName": "Elements/Apple.prefab", "ActivityCollectScene": "Scenes/ActivityCollectScene.prefab"})";
+    ReopenScreens();
+    InstallLevelRoad(world_.world(), templates_->assets());
+    world_.clock().SetUtcNow(engine::DateTime::FromParts(2019, 11, 14, 12, 0, 0, 0, engine::DateTimeKind::Utc));
+    data().SetGroupValue("player", "lastPlayLevel", Json(2.0));
+    ActivityCollectHelper::Open();
+    MySceneManager::GetDefault().Clear();
+    ASSERT_TRUE(ActivityCollectHelper::IsRunning());
+    KestovaHelper2::JoinPlayLevel();
+    PlayScene* screen = PressPlay();
+    ASSERT_TRUE(screen);
+    screen->Board()->StartPlay();
+    screen->Host()->CollectNumber("Apple(Clone)", 3, {});
+    screen->Host()->CollectNumber("Cherry(Clone)", 2, {});
+    screen->GameCompleted(0, 3, 4, 0);
+    world_.RunSeconds(2);
+
+    ReopenScreens();
+    world_.clock().SetUtcNow(engine::DateTime::FromParts(2019, 11, 14, 12, 0, 0, 0, engine::DateTimeKind::Utc));
+    EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), 3);
+    EXPECT_EQ(ActivityCollectHelper::GetCollectNumber(), 3);
 }
 
 }  // namespace
