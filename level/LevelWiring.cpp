@@ -4,6 +4,7 @@
 #include "economy/ContinueWinRunningHelper.h"
 #include "economy/EconomySeams.h"
 #include "economy/KestovaVideoHelper.h"
+#include "economy/PurchasingDelivery.h"
 #include "economy/SafeScene.h"
 #include "economy/SaleOffers.h"
 #include "economy/SaveUpload.h"
@@ -46,6 +47,7 @@ void InstallRoadEconomy(LevelRoadHooks& hooks) {
     };
     hooks.safeFullCoins = [] { return int64_t(KestovaHelper2::SafeFullCoins()); };
     hooks.upload = &SaveUpload::Upload;
+    hooks.purchasingPrice = &KestovaHelper::GetPurchasingPrice;
     hooks.levelResult = &KestovaVideoHelper::LevelResult;
     hooks.failedNumber = &KestovaVideoHelper::FailedNumber;
     hooks.winStreakRunning = &ContinueWinRunningHelper::IsRunning;
