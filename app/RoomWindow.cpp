@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/BackendOption.h"
+#include "app/BoardScene.h"
 #include "app/EconomyBench.h"
 #include "app/GameWiring.h"
 #include "app/SdlLifecycle.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/PrefabSource.h"
+#include "level/LevelRoadHooks.h"
 #include "framework/StandInApp.h"
 #include "meta/DecorationHelper.h"
 #include "meta/MetaContent.h"
@@ -107,7 +109,16 @@ RoomRoadWindow::RoomRoadWindow(engine::World& world, engine::RenderSystem& rende
         return;
     }
     parts_->levels = std::make_unique<ContentAssets>(content);
+    AddLevelCameras(world, float(kRoomWindow.width) / float(kRoomWindow.height));
     InstallGame(world, *parts_->levels);
+    auto& road = LevelRoadHooks::Get();
+    // The main camera follows each level screen's board.
+    road.joinToPlay = [next = road.joinToPlay, &world](const std::string& type, int level,
+                                                      const std::vector<std::string>& pieces,
+                                                      const LevelConfig& file, PlayCompletedCallback completed) {
+        next(type, level, pieces, file, std::move(completed));
+        FollowLevelBoard(world);
+    };
     StandInApp::SetStartHook([&world, room] {
         // What the title screen's play button will do first.
         ExtraHelper::RoomObjectChanged();
