@@ -10,6 +10,7 @@
 #include "app/EconomyBench.h"
 #include "app/SdlLifecycle.h"
 #include "level/LevelRoadHooks.h"
+#include "level/LevelRun.h"
 #include "level/LevelWiring.h"
 #include "level/PlayHost.h"
 #include "level/PlayScene.h"
@@ -104,18 +105,30 @@ struct LevelRoadWindow::Parts {
     std::optional<LevelConfig> file;
 };
 
-LevelRoadWindow::LevelRoadWindow(engine::World& world, engine::RenderSystem& render, const AppOptions& options)
-    : parts_(std::make_unique<Parts>()) {
+void AddLevelCameras(engine::World& world, float aspect) {
     const uint32_t inputLayer = 1u << StandinPlayScene::kInputLayer;
     engine::Camera& main = AddCamera(world, "Main Camera", ~inputLayer);
     main.gameObject().SetTag("MainCamera");
     main.backgroundColor = {0.09f, 0.11f, 0.16f, 1};
+    main.gameObject().AddComponent<PageCamera>().aspect = aspect;
     // The board's pointer surface is seen by its own camera, which draws nothing else.
     engine::Camera& ui = AddCamera(world, "UI Camera", inputLayer);
     ui.clearFlags = engine::CameraClearFlags::Nothing;
     ui.depth = 1;
     ui.gameObject().AddComponent<engine::Physics2DRaycaster>().order = 0;
+}
 
+BoardSprite* FollowLevelBoard(engine::World& world) {
+    auto* screen = dynamic_cast<PlayScene*>(MySceneManager::GetBack().GetTopScene());
+    BoardSprite* board = screen ? screen->Board() : nullptr;
+    PageCamera* follow = world.FindFirst<PageCamera>();
+    if (board && follow) follow->board = board;
+    return board;
+}
+
+LevelRoadWindow::LevelRoadWindow(engine::World& world, engine::RenderSystem& render, const AppOptions& options)
+    : parts_(std::make_unique<Parts>()) {
+    AddLevelCameras(world, float(kWindowSize.width) / float(kWindowSize.height));
     engine::GameObject& events = world.CreateObject("EventSystem");
     events.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
     events.AddComponent<engine::ui::EventSystem>();
@@ -128,19 +141,23 @@ LevelRoadWindow::LevelRoadWindow(engine::World& world, engine::RenderSystem& ren
     StandinTemplates& templates = *parts_->templates;
     InstallLevelRoad(world, templates.assets());
     auto& hooks = LevelRoadHooks::Get();
-    PageCamera& follow = main.gameObject().AddComponent<PageCamera>();
     int& swaps = parts_->swaps;
     // Each level screen's board: the camera follows its pages.
-    hooks.joinToPlay = [next = hooks.joinToPlay, &follow, &swaps, &templates](
+    hooks.joinToPlay = [next = hooks.joinToPlay, &world, &swaps, &templates](
                            const std::string& type, int level, const std::vector<std::string>& pieces,
                            const LevelConfig& file, PlayCompletedCallback completed) {
         next(type, level, pieces, file, std::move(completed));
-        auto* screen = dynamic_cast<PlayScene*>(MySceneManager::GetBack().GetTopScene());
-        BoardSprite* board = screen ? screen->Board() : nullptr;
+        BoardSprite* board = FollowLevelBoard(world);
         if (!board) return;
-        follow.board = board;
         for (BaseGrid* cell : board->grids_List) templates.ReportMissingSprites(cell->gameObject());
         board->OnStepStart.Subscribe(*board, [&swaps] { ++swaps; });
+    };
+    // This window has no room: the way back opens the current level's start popup again.
+    hooks.joinToRoom = [](std::function<void()> then, bool) {
+        MySceneManager::GetBack().Clear();
+        MySceneManager::GetDefault().Clear();
+        if (then) then();
+        KestovaHelper2::JoinPlayLevel();
     };
     parts_->file = hooks.LoadLevel("Normals", options.level);
     if (!parts_->file) {
@@ -158,6 +175,7 @@ LevelRoadWindow::LevelRoadWindow(engine::World& world, engine::RenderSystem& ren
 LevelRoadWindow::~LevelRoadWindow() {
     StandInApp::SetStartHook({});
     LevelRoadHooks::Get().joinToPlay = nullptr;
+    LevelRoadHooks::Get().joinToRoom = nullptr;
 }
 
 bool LevelRoadWindow::ok() const { return parts_->file.has_value(); }

@@ -11,9 +11,19 @@ class RenderSystem;
 class World;
 }  // namespace engine
 
+namespace kestova {
+class BoardSprite;
+}
+
 namespace kestova::app {
 
 inline constexpr engine::PixelSize kWindowSize{720, 900};
+
+// The main camera, which follows the level screen's board from page to page, and the camera of the
+// board's pointer surface; `aspect` is the window's width over its height.
+void AddLevelCameras(engine::World& world, float aspect);
+// Points the main camera at the board of the level screen on top of the back stack; null when none.
+BoardSprite* FollowLevelBoard(engine::World& world);
 
 // Cameras, interface systems, content and the road's hooks; the start popup of `options.level` opens
 // when the world starts.

@@ -3,9 +3,13 @@
 #include <SDL.h>
 
 #include "app/BackendOption.h"
+#include "app/BoardScene.h"
 #include "app/EconomyBench.h"
+#include "app/GameWiring.h"
 #include "app/SdlLifecycle.h"
+#include "board/model/ContentAssets.h"
 #include "economy/BoosterHelper.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,6 +26,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/PrefabSource.h"
+#include "level/LevelRoadHooks.h"
 #include "framework/StandInApp.h"
 #include "meta/DecorationHelper.h"
 #include "meta/MetaContent.h"
@@ -74,9 +80,63 @@ void AddRoomBench(engine::World& world) {
 
 }  // namespace
 
-int RunRoomWindow(const AppOptions& options) {
+struct RoomRoadWindow::Parts {
+    std::unique_ptr<ContentAssets> levels;
+};
+
+RoomRoadWindow::RoomRoadWindow(engine::World& world, engine::RenderSystem& render, const AppOptions& options)
+    : parts_(std::make_unique<Parts>()) {
     const std::filesystem::path content =
         options.contentDir.empty() ? CommonAssets::DefaultContentDir() : std::filesystem::path(options.contentDir);
+    engine::GameObject& es = world.CreateObject("EventSystem");
+    es.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
+    es.AddComponent<engine::ui::EventSystem>();
+    SetUpToolkit(world, content);
+    LoadEconomyContent(content);
+    if (!LoadRoomContent(content)) {
+        status_ = 1;
+        return;
+    }
+    // The level screen, the board's pieces, the level files and the event buttons, as the loader keeps them.
+    for (const char* bundle : {"level", "match3", "level_1_20", "level_21_40", "events"})
+        if (!ReloadContentBundle(bundle)) engine::LogError(std::string("No content bundle ") + bundle);
+    const std::string room = options.room;
+    bool known = room == DecorationHelper::ApartmentRoomId;
+    for (const auto& town : DecorationHelper::TownRooms()) known |= town.id == room;
+    if (!known) {
+        engine::LogError("No room \"" + room + "\" in the town list");
+        status_ = 2;
+        return;
+    }
+    parts_->levels = std::make_unique<ContentAssets>(content);
+    AddLevelCameras(world, float(kRoomWindow.width) / float(kRoomWindow.height));
+    InstallGame(world, *parts_->levels);
+    auto& road = LevelRoadHooks::Get();
+    // The main camera follows each level screen's board.
+    road.joinToPlay = [next = road.joinToPlay, &world](const std::string& type, int level,
+                                                      const std::vector<std::string>& pieces,
+                                                      const LevelConfig& file, PlayCompletedCallback completed) {
+        next(type, level, pieces, file, std::move(completed));
+        FollowLevelBoard(world);
+    };
+    StandInApp::SetStartHook([&world, room] {
+        // What the title screen's play button will do first.
+        ExtraHelper::RoomObjectChanged();
+        DecorationHelper::SetLastPlayRoomId(room);
+        KestovaHelper::JoinToRoom(nullptr);
+        AddRoomBench(world);
+    });
+    world.CreateObject("KestovaApp").AddComponent<StandInApp>();
+}
+
+RoomRoadWindow::~RoomRoadWindow() {
+    StandInApp::SetStartHook({});
+    // The toolkit's sprites and templates go with the window that set them up.
+    engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
+    PrefabSource::Install(nullptr);
+}
+
+int RunRoomWindow(const AppOptions& options) {
     engine::World world(engine::WorldOptions{options.seed, nullptr});
     PointAtBackend(options);
     const bool offscreen = !options.screenshotPath.empty();
@@ -86,27 +146,8 @@ int RunRoomWindow(const AppOptions& options) {
     engine::InputSystem input(world);
     engine::RenderSystem render(world, std::move(backend));
     engine::TweenRunner tweens(world);
-    engine::GameObject& es = world.CreateObject("EventSystem");
-    es.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
-    es.AddComponent<engine::ui::EventSystem>();
-    SetUpToolkit(world, content);
-    LoadEconomyContent(content);
-    if (!LoadRoomContent(content)) return 1;
-    const std::string room = options.room;
-    bool known = room == DecorationHelper::ApartmentRoomId;
-    for (const auto& town : DecorationHelper::TownRooms()) known |= town.id == room;
-    if (!known) {
-        engine::LogError("No room \"" + room + "\" in the town list");
-        return 2;
-    }
-    StandInApp::SetStartHook([&world, room] {
-        // What the title screen's play button will do first.
-        ExtraHelper::RoomObjectChanged();
-        DecorationHelper::SetLastPlayRoomId(room);
-        KestovaHelper::JoinToRoom(nullptr);
-        AddRoomBench(world);
-    });
-    world.CreateObject("KestovaApp").AddComponent<StandInApp>();
+    RoomRoadWindow window(world, render, options);
+    if (window.status() != 0) return window.status();
     world.RaiseStart();
     if (offscreen) {
         engine::RunFrames(world, std::max(1, options.frames));

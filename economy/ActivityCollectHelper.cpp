@@ -85,10 +85,10 @@ std::string fillAmountString2() {
     return std::to_string(int(std::lround(fillAmount() * 100.0f))) + "%";
 }
 
-void CollectAll(int collecteNumber) {
+void CollectAll(int collecteNumber, bool save) {
     if (!IsRunning()) return;
     Write("_Number", GetCollectNumber() + collecteNumber);
-    GameDataHelper::Get().Save();
+    if (save) GameDataHelper::Get().Save();
 }
 
 void Close(bool save) {

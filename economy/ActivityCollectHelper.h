@@ -30,7 +30,8 @@ bool IsReward();
 float fillAmount();
 std::string fillAmountString();
 std::string fillAmountString2();
-void CollectAll(int collecteNumber);
+// A level's count; a win passes false and saves it with the level's advance.
+void CollectAll(int collecteNumber, bool save = true);
 // Ends the event for this cycle; a grant that goes with it passes false and saves both at once.
 void Close(bool save = true);
 bool Open();

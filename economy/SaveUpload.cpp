@@ -16,7 +16,7 @@ void Upload(bool force) {
     auto& state = State::Get();
     ++state.requests;
     if (state.upload) return state.upload(force);
-    engine::LogInfo("Saved game upload asked for; no synchroniser yet");
+    engine::LogWarning("Saved game upload asked for with no synchroniser installed; not sent");
 }
 
 void Install(std::function<void(bool force)> upload) { State::Get().upload = std::move(upload); }

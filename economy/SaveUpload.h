@@ -1,4 +1,4 @@
-// Asks for the saved game to be uploaded; a stand-in until the save synchroniser installs itself.
+// Asks for the saved game to be uploaded by the save synchroniser, which installs itself here.
 #pragma once
 
 #include <functional>
@@ -6,9 +6,9 @@
 namespace kestova::SaveUpload {
 
 void Upload(bool force);
-// The synchroniser's upload; without one a request is only logged.
+// The synchroniser's upload; a request without one is logged as lost.
 void Install(std::function<void(bool force)> upload);
-// Requests made so far in this run (for tests of the stand-in).
+// Requests made so far in this run.
 int Requests();
 void Reset();
 

@@ -107,8 +107,9 @@ void LevelRoadHooks::StartTutorial(engine::GameObject& board, const std::string&
 }
 
 void LevelRoadHooks::ShowOutOfMoves(const std::string& title, const std::vector<std::pair<std::string, int>>& goals,
-                                    int number, std::function<void(bool, const RevivalConfig*)> answer) {
-    if (showOutOfMoves) return showOutOfMoves(title, goals, number, std::move(answer));
+                                    int number, int faildNumber,
+                                    std::function<void(bool, const RevivalConfig*)> answer) {
+    if (showOutOfMoves) return showOutOfMoves(title, goals, number, faildNumber, std::move(answer));
     Missing("out-of-moves offer; the level is given up");
     if (answer) answer(false, nullptr);
 }

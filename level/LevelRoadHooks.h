@@ -41,7 +41,8 @@ public:
                        const LevelConfig& levelConfig, PlayCompletedCallback completed)>
         joinToPlay;
     std::function<void(std::function<void()> then, bool popupChain)> joinToRoom;
-    // A sprite of the last room, "details/background.png" for the level backdrop.
+    // The sprite name of a file of the last room ("details/background.png" for the level backdrop);
+    // empty when the room has no such file.
     std::function<std::string(const std::string& asset)> getRoomAsset;
 
     // Purchases: a local sale (true when one opened; it runs `done` when it closes), the piggy-bank
@@ -72,7 +73,7 @@ public:
     std::function<void(engine::GameObject& board, const std::string& type, int level, std::function<void()> done)>
         startTutorial;
     std::function<void(const std::string& title, const std::vector<std::pair<std::string, int>>& goals,
-                       int number, std::function<void(bool, const RevivalConfig*)> answer)>
+                       int number, int faildNumber, std::function<void(bool, const RevivalConfig*)> answer)>
         showOutOfMoves;
     std::function<void()> quitApplication;
 
@@ -123,7 +124,7 @@ public:
     void ShowMiniSetting(std::function<void()> leave);
     void StartTutorial(engine::GameObject& board, const std::string& type, int level, std::function<void()> done);
     void ShowOutOfMoves(const std::string& title, const std::vector<std::pair<std::string, int>>& goals, int number,
-                        std::function<void(bool, const RevivalConfig*)> answer);
+                        int faildNumber, std::function<void(bool, const RevivalConfig*)> answer);
     void QuitApplication();
     std::optional<LevelConfig> LoadLevel(const std::string& type, int level);
     bool IsSupported(const LevelConfig& levelConfig);

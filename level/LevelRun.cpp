@@ -10,6 +10,7 @@
 #include "board/engine/BoardDelay.h"
 #include "board/model/EngineRandom.h"
 #include "board/model/InnerBoosterConfig.h"
+#include "economy/ActivityCollectHelper.h"
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
 #include "economy/ServerHeartHelper.h"
@@ -145,28 +146,32 @@ void OpenReplay(const LevelRunState& run, std::vector<std::string> boosters,
         {run.type, run.level, run.levelConfig.Clone(), true, std::move(boosters), std::move(rewards)});
 }
 
-void Won(const LevelRunState& run, int coins, int money, int tokens) {
+void Won(const LevelRunState& run, int coins, int money, int tokens, int collected) {
     auto& hooks = LevelRoadHooks::Get();
     if (run.lifeTaken) ServerHeartHelper::Get().Append();
-    // Stored by the save that advances the level, so a kill before the grant cannot lose it.
+    auto& data = GameDataHelper::Get();
+    const bool safe = data.GetGroupValue("Safe", "Enable", Json()) == Json(true);
+    int64_t old = 0, now = 0;
+    if (safe) {
+        old = int64_t(ReadNumber(data.GetGroupValue("Safe", "Number", Json()), "Safe/Number"));
+        now = std::max<int64_t>(old, std::min(hooks.SafeFullCoins(), old + money));
+        data.SetGroupValue("Safe", "Number", Json(double(now)));
+    }
+    if (collected > 0) ActivityCollectHelper::CollectAll(collected, false);
+    // Stored by the save that advances the level, with the bank's fill and the event's count, so a kill
+    // can neither lose them nor let a replay earn them twice.
     LevelReward::Record({coins, money, tokens});
     KestovaHelper2::SetLastPlayLevel(run.level + 1);
     hooks.SetWinNumber(hooks.GetWinNumber() + 1);
-    auto& data = GameDataHelper::Get();
     auto open = [coins, money, tokens] {
         auto& hooks = LevelRoadHooks::Get();
         hooks.PlaySound("level_completed.mp3");
         hooks.OpenCompleted(coins, money, tokens);
     };
-    if (data.GetGroupValue("Safe", "Enable", Json()) == Json(true)) {
-        const auto old = int64_t(ReadNumber(data.GetGroupValue("Safe", "Number", Json()), "Safe/Number"));
-        const int64_t full = hooks.SafeFullCoins();
-        const int64_t now = std::max<int64_t>(old, std::min(full, old + money));
-        data.SetGroupValue("Safe", "Number", Json(double(now)));
+    if (safe)
         hooks.SafeAnimation(old, now, open);
-    } else {
+    else
         open();
-    }
 }
 
 void Lost(const LevelRunState& run) {
@@ -342,7 +347,7 @@ void PlayCompleted(const LevelRunState& run, const PlayData& data) {
     const int money = difficulty.money + data.reward_number;
     hooks.LevelResult(data.isCompleted, data.remain_step);
     if (data.isCompleted)
-        Won(run, difficulty.coins, money, data.booster_build_activity);
+        Won(run, difficulty.coins, money, data.booster_build_activity, data.collect_number);
     else
         Lost(run);
     ReportResult(run, data, seconds, money);

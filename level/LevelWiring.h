@@ -1,5 +1,10 @@
-// Connects the level road to its screens, the economy's lives popup and the stand-in navigation.
+// Connects the level road to its screens and to the economy's purchases, adverts and events.
 #pragma once
+
+#include <string>
+#include <vector>
+
+#include "level/LevelRoadHooks.h"
 
 namespace engine {
 class World;
@@ -9,9 +14,11 @@ namespace kestova {
 
 class TextAssetSource;
 
-// Fills the road's hooks with this folder's screens and the economy's seams. The navigation stand-ins
-// (the level screen behind no curtain, the room as a backdrop with the current level's start popup)
-// stay until the rooms code replaces them. Safe to call again.
+// Fills the road's hooks with this folder's screens and the economy's code; the way back to the room
+// is the rooms code's to fill. Safe to call again.
 void InstallLevelRoad(engine::World& world, const TextAssetSource& levels);
+// The level screen on the back stack, with nothing over it (no curtain yet).
+void OpenPlayScreen(const std::string& type, int level, const std::vector<std::string>& pieces,
+                    const LevelConfig& levelConfig, PlayCompletedCallback completed);
 
 }  // namespace kestova

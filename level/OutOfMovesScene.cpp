@@ -115,6 +115,20 @@ void OutOfMovesScene::OnStart(const std::string& title, const GoalCounts& goals,
     }
 }
 
+void OutOfMovesScene::OnStart(const std::string& title, const std::vector<ElementConfig>& goals, int step_number,
+                              int, OutOfMovesAction action) {
+    // The give-up warning opens the same form again.
+    if (gameObject().name().find("ForVideo") != std::string::npos) prefab_ = kVideoPrefab;
+    GoalCounts counts;
+    for (const ElementConfig& goal : goals) counts.emplace_back(goal.prefabName, goal.weight);
+    Answer answer;
+    if (action)
+        answer = [action = std::move(action)](bool success, const RevivalConfig* revival) {
+            action(success, revival ? *revival : RevivalConfig{});
+        };
+    OnStart(title, counts, step_number, std::move(answer));
+}
+
 void OutOfMovesScene::OnStart(const std::string& title, int number, Answer answer) {
     warning_ = true;
     answer_ = std::move(answer);

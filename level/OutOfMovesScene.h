@@ -8,13 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "economy/LevelRoadSeams.h"
 #include "engine/core/ComponentRegistry.h"
 #include "framework/BaseScene.h"
 #include "framework/EconomyConfigs.h"
 
 namespace kestova {
 
-class OutOfMovesScene : public BaseScene {
+class OutOfMovesScene : public BaseScene, public OutOfMovesStart {
 public:
     static constexpr const char* kPrefab = "Scenes/OutOfMovesScene.prefab";
     static constexpr const char* kVideoPrefab = "Scenes/OutOfMovesForVideoScene.prefab";
@@ -29,6 +30,9 @@ public:
     static std::optional<RevivalConfig> OfferFor(int number);
 
     void OnStart(const std::string& title, const GoalCounts& goals, int number, Answer answer);
+    // The start the adverts code gives both forms once it has chosen which to open.
+    void OnStart(const std::string& title, const std::vector<ElementConfig>& goals, int step_number,
+                 int faild_number, OutOfMovesAction action) override;
     void OnStart(const std::string& title, int number, Answer answer);
     void OnStartInScene(const std::string& title, int number);
     void Buy();

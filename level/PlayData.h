@@ -9,6 +9,8 @@ namespace kestova {
 
 struct PlayData {
     int booster_build_activity = 0;
+    // Pieces of the collect event's kind cleared in a won level; counted with the win's save.
+    int collect_number = 0;
     // At least one move was made on the board.
     bool isPlaying = false;
     bool isCompleted = false;

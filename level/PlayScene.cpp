@@ -8,6 +8,7 @@
 #include "board/engine/BoardSprite.h"
 #include "board/model/EngineRandom.h"
 #include "board/model/ParticleSystemHelper.h"
+#include "economy/ActivityCollectHelper.h"
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
 #include "economy/OpenScreens.h"
@@ -92,6 +93,8 @@ public:
         BoardSprite* board = Board();
         if (data.isCompleted) {
             data.booster_build_activity = scene_.booster_build_activity;
+            if (auto* collect = scene_.gameObject().GetComponent<ActivityCollectLogic>())
+                data.collect_number = collect->collecteNumber;
             if (board) DestroyBoosterEffects(*board);
         }
         if (board) board->DestoryBoard(0.3f);
@@ -122,9 +125,13 @@ public:
         LevelTargetScene::OpenGoalsReached(hard, goals, std::move(closedBack));
     }
     void ShowTapContinue(std::function<void()> action) override { scene_.ShowTapContinue(std::move(action)); }
-    void ShowOutOfMoves(const std::string& title, const GoalCounts& goals, int append_step_number, int,
+    void ShowOutOfMoves(const std::string& title, const GoalCounts& goals, int append_step_number, int faildNumber,
                         OutOfMovesAnswer answer) override {
-        LevelRoadHooks::Get().ShowOutOfMoves(title, goals, append_step_number, std::move(answer));
+        LevelRoadHooks::Get().ShowOutOfMoves(title, goals, append_step_number, faildNumber, std::move(answer));
+    }
+    void CollectNumber(const std::string& name, int number, engine::Vec3 position) override {
+        if (auto* collect = scene_.gameObject().GetComponent<ActivityCollectLogic>())
+            collect->CollectNumber(name, number, position);
     }
     int LastPlayLevel() override { return KestovaHelper2::GetLastPlayLevel(); }
     void PlaySound(std::string_view clip) override { AudioHelper::GetSound(scene_.world()).PlayOne(std::string(clip)); }
@@ -168,6 +175,7 @@ void PlayScene::OnStart(const std::string& type, int level, const std::vector<st
     OpenScreens::Get().Join(ScreenKind::LevelScreen, *this);
     type_ = type, level_ = level, pieces_ = boosters, levelConfig_ = levelConfig.Clone();
     host_ = std::make_unique<ScreenHost>(world(), *this);
+    if (!gameObject().GetComponent<ActivityCollectLogic>()) gameObject().AddComponent<ActivityCollectLogic>();
     host_->spendBooster = [](const std::string& id) { return BoosterHelper::Inventory()->UseBooser(id, 1); };
     if (completed_callback) host_->AddCompletedListener(std::move(completed_callback));
     engine::ui::Image* background = nullptr;

@@ -2,12 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "framework/LocalizationHelper.h"
-#include "framework/MemoryStringExtensions.h"
-#include "meta/DecorationHelper.h"
-#include "meta/Navigation.h"
 
 namespace kestova {
 
@@ -18,20 +12,7 @@ void MetaSeams::StartLevelPopup(BaseScene& popup, const std::string& prefab, int
 
 void MetaSeams::StartRoomCard(engine::GameObject& card, const RoomConfig& room) {
     if (auto& f = Get().startRoomCard) return f(card, room);
-    // Until the card widget lands: the card names its room; a tap enters it when open, else says so.
-    if (auto* name = card.transform().Find("name"))
-        if (auto* text = name->gameObject().GetComponent<engine::ui::Text>()) text->SetText(room.GetLocalizationName());
-    auto* button = card.GetComponentInChildren<engine::ui::Button>(true);
-    if (!button) return;
-    const std::string id = room.id;
-    button->onClick().AddListener([id] {
-        if (!DecorationHelper::IsRoomAvailable(id)) {
-            MemoryStringExtensions::showAsToast(LocalizationHelper::Get("NormalRegions")->GetString("message_room_lock"));
-            return;
-        }
-        DecorationHelper::SetLastPlayRoomId(id);
-        KestovaHelper::JoinToRoom(nullptr);
-    });
+    engine::LogInfo("Town card of " + room.id + " is not connected yet");
 }
 
 void MetaSeams::OpenSettings() {

@@ -74,7 +74,7 @@ protected:
         engine::AssetBundles::Instance().LoadFromMemory(
             BundleBytes("config.assetbundle", {{"boosterhelper.asset", kRoadInventory},
                                                 {"normalconfig.asset", normalAsset},
-                                                {"behaveconfig.asset", kRoadBehave}}),
+                                                {"behaveconfig.asset", behaveAsset}}),
             "config.assetbundle");
         tweens_ = std::make_unique<engine::TweenRunner>(world_.world());
         completed = nullptr;
@@ -178,6 +178,7 @@ protected:
     std::string file_ = folder_.path() + "/prefs.sqlite";
     // The level configuration; a test changes it and reopens.
     std::string normalAsset = kRoadNormal;
+    std::string behaveAsset = kRoadBehave;
     std::unique_ptr<engine::TweenRunner> tweens_;
     PlayCompletedCallback completed;
     std::vector<std::string> playPieces;

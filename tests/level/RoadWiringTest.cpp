@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "board/engine/BoardSprite.h"
+#include "economy/ActivityCollectHelper.h"
 #include "economy/CurrentLevel.h"
+#include "economy/SafeScene.h"
+#include "economy/SaveUpload.h"
 #include "level/LevelCompletedScene.h"
 #include "level/LevelStartScene.h"
+#include "level/OutOfMovesScene.h"
 #include "level/LevelWiring.h"
+#include "level/PlayHost.h"
 #include "level/SmallPopups.h"
 #include "tests/level/LevelRoadFixture.h"
 
@@ -13,7 +18,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The road as the window runs it: its own screens behind the stand-in navigation.
+// The road as the window runs it: its own screens and the economy's code; the room is the fixture's.
 class RoadWiringTest : public testing::LevelScreensTest {
 protected:
     void SetUp() override {
@@ -32,9 +37,10 @@ protected:
     }
 };
 
-TEST_F(RoadWiringTest, AWonLevelPaysOnTheCompletedScreenAndOpensTheNextStartPopup) {
+TEST_F(RoadWiringTest, AWonLevelPaysOnTheCompletedScreenAndReturnsToTheRoomWithItsPopups) {
     data().SetGroupValue("player", "lastPlayLevel", Json(2.0));
     const int64_t coins = Count("booster_coins");
+    const int uploadsBefore = SaveUpload::Requests();
     KestovaHelper2::JoinPlayLevel();
     PlayScene* screen = PressPlay();
     ASSERT_TRUE(screen);
@@ -48,8 +54,9 @@ TEST_F(RoadWiringTest, AWonLevelPaysOnTheCompletedScreenAndOpensTheNextStartPopu
     EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), 3);
     EXPECT_EQ(Count("booster_coins"), coins + 100);
     EXPECT_EQ(Count("booster_money"), 10);
-    auto* next = dynamic_cast<LevelStartScene*>(MySceneManager::GetDefault().GetTopScene());
-    ASSERT_TRUE(next) << "the room opens with the current level's start popup";
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), "room with popups");
+    EXPECT_EQ(SaveUpload::Requests(), uploadsBefore + 1) << "the won level is sent once the room opens";
 }
 
 TEST_F(RoadWiringTest, ALossOnTheLastLifeOpensTheLivesPopupInTheRoom) {
@@ -77,6 +84,83 @@ TEST_F(RoadWiringTest, ALossWithLivesLeftOpensTheReplayPopup) {
     auto* replay = dynamic_cast<LevelStartScene*>(MySceneManager::GetDefault().GetTopScene());
     ASSERT_TRUE(replay);
     EXPECT_EQ(Count("booster_life"), 4);
+}
+
+// The road puts a win's money into the bank itself; the purchases code only plays the fill, so the
+// money goes in once and never past the tier's capacity.
+TEST_F(RoadWiringTest, AWonLevelFillsThePiggyBankOnceUpToItsCapacity) {
+    engine::AssetBundles::Instance().LoadFromMemory(
+        testing::BundleBytes("bank.assetbundle", {{"safeconfig.asset", R"({"Configs": [{"MiddleCoins": 100, "FullCoins": 300, "id": "bank_1"}]})"}}),
+        "bank.assetbundle");
+    struct Case {
+        int64_t before, after;
+    };
+    for (const Case c : {Case{100, 110}, Case{295, 300}}) {
+        SCOPED_TRACE(c.before);
+        data().SetGroupValue("player", "lastPlayLevel", Json(2.0));
+        data().SetGroupValue("Safe", "Enable", Json(true));
+        data().SetGroupValue("Safe", "Number", Json(double(c.before)));
+        KestovaHelper2::JoinPlayLevel();
+        PlayScene* screen = PressPlay();
+        ASSERT_TRUE(screen);
+        screen->Board()->StartPlay();
+        screen->GameCompleted(0, 3, 4, 0);
+        world_.RunSeconds(1);
+        EXPECT_TRUE(dynamic_cast<SafeAnimationScene*>(MySceneManager::GetBack().GetTopScene()));
+        world_.RunSeconds(3);
+        EXPECT_EQ(data().GetGroupValue("Safe", "Number", Json()).get<double>(), double(c.after));
+        auto* completed = dynamic_cast<LevelCompletedScene*>(MySceneManager::GetBack().GetTopScene());
+        ASSERT_TRUE(completed) << "the completed screen follows the fill";
+        completed->Collect();
+        world_.RunSeconds(4);
+        MySceneManager::GetBack().Clear();
+        MySceneManager::GetDefault().Clear();
+        world_.RunFrames(2);
+    }
+}
+
+// The adverts code picks the form; the level's own offer screen answers, once.
+TEST_F(RoadWiringTest, OutOfMovesOpensTheOfferScreenWhoseGiveUpEndsTheLevel) {
+    std::vector<std::pair<bool, bool>> answers;
+    LevelRoadHooks::Get().ShowOutOfMoves("ui_out_of_moves_message", {{"Apple", 3}}, 0, 1,
+                                         [&](bool success, const RevivalConfig* offer) {
+                                             answers.emplace_back(success, offer != nullptr);
+                                         });
+    world_.RunSeconds(0.5);
+    auto* offer = dynamic_cast<OutOfMovesScene*>(MySceneManager::GetDefault().GetTopScene());
+    ASSERT_TRUE(offer);
+    offer->GiveUp();
+    offer->GiveUp();
+    world_.RunSeconds(0.5);
+    EXPECT_EQ(answers, (std::vector<std::pair<bool, bool>>{{false, false}}));
+}
+
+// Cleared pieces of the collect event's kind count on the level screen and reach disk with the won
+// level that earned them.
+TEST_F(RoadWiringTest, AWonLevelsCollectedPiecesAreSavedWithItsAdvance) {
+    behaveAsset = R"({"IsActivityCollectEnable": true, "ActivityCollectLevel": 2, "ActivityCollectDuration": 7,
+        "ActivityCollectInterval": 7, "ActivityCollectStartTime": "2019-10-30", "ActivityCollectNumber": 50,
+        "ActivityCollectPrefabName": "Elements/Apple.prefab", "ActivityCollectScene": "Scenes/ActivityCollectScene.prefab"})";
+    ReopenScreens();
+    InstallLevelRoad(world_.world(), templates_->assets());
+    world_.clock().SetUtcNow(engine::DateTime::FromParts(2019, 11, 14, 12, 0, 0, 0, engine::DateTimeKind::Utc));
+    data().SetGroupValue("player", "lastPlayLevel", Json(2.0));
+    ActivityCollectHelper::Open();
+    MySceneManager::GetDefault().Clear();
+    ASSERT_TRUE(ActivityCollectHelper::IsRunning());
+    KestovaHelper2::JoinPlayLevel();
+    PlayScene* screen = PressPlay();
+    ASSERT_TRUE(screen);
+    screen->Board()->StartPlay();
+    screen->Host()->CollectNumber("Apple(Clone)", 3, {});
+    screen->Host()->CollectNumber("Cherry(Clone)", 2, {});
+    screen->GameCompleted(0, 3, 4, 0);
+    world_.RunSeconds(2);
+
+    ReopenScreens();
+    world_.clock().SetUtcNow(engine::DateTime::FromParts(2019, 11, 14, 12, 0, 0, 0, engine::DateTimeKind::Utc));
+    EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), 3);
+    EXPECT_EQ(ActivityCollectHelper::GetCollectNumber(), 3);
 }
 
 }  // namespace

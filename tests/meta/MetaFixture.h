@@ -10,6 +10,7 @@
 #include "framework/GameDataHelper.h"
 #include "framework/KeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
+#include "meta/MetaWiring.h"
 #include "meta/RoomScene.h"
 #include "tests/framework/AssetTestSupport.h"
 #include "tests/support/HeadlessWorld.h"
@@ -44,6 +45,7 @@ protected:
         PlayerPrefsHelper::SetStore(std::move(store));
         LoadBundle("city.assetbundle", {{"cityconfig.asset", kCity}});
         LoadBundle("coffee_shop.assetbundle", {{"materialsconfig.asset", kMaterials}});
+        InstallMeta();
     }
     void TearDown() override {
         RoomScene::ResetForTests();

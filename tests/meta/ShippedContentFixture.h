@@ -26,6 +26,7 @@
 #include "framework/PrefabSource.h"
 #include "framework/SingletonRegistry.h"
 #include "meta/MetaContent.h"
+#include "meta/MetaWiring.h"
 #include "meta/RoomScene.h"
 #include "tests/support/HeadlessWorld.h"
 #include "ui/Toolkit.h"
@@ -61,6 +62,7 @@ protected:
         content = std::filesystem::path(std::getenv("KESTOVA_SOURCE_DIR")) / "content";
         ASSERT_TRUE(SetUpToolkit(hw->world(), content));
         ASSERT_TRUE(LoadRoomContent(content));
+        InstallMeta();
         for (const char* bundle : {"config.assetbundle", "local.assetbundle", "economy"}) LoadFolder(bundle);
         InstallEconomy();
     }

@@ -6,6 +6,7 @@
 #include "economy/CurrentLevel.h"
 #include "economy/EconomySeams.h"
 #include "economy/OpenScreens.h"
+#include "economy/SaveUpload.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,7 @@
 #include "social/players/StartUpSeams.h"
 #include "social/sync/SynchronizeScene.h"
 #include "social/sync/SynchronizeUI.h"
+#include "social/sync/SyncWiring.h"
 #include "tests/social/sync/SyncTestSupport.h"
 
 namespace kestova {
@@ -38,6 +40,7 @@ struct Scenario {
 class SynchronizeHelperTest : public SyncFixture, public ::testing::WithParamInterface<Scenario> {
 public:
     void AGuestSendsNoLookupAndUploadsEveryField();
+    void TheEconomysUploadRequestsReachTheBackEnd();
     void AFirstSignInWithoutACopyGrantsTheRewardOnceAndForcesOneUpload();
     void FailedAndRefusedDownloadsAreRetriedEveryTenSeconds();
     void AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwayAndLooksAgain();
@@ -157,6 +160,19 @@ void SynchronizeHelperTest::AGuestSendsNoLookupAndUploadsEveryField() {
         Settle();
         EXPECT_EQ(Sent<PB::UpdateGameDataRequest>(105).back().GameTime, value == Json(-3) ? -3 : 0);
     }
+}
+
+// The level road, purchases and the piggy bank ask through the economy's upload seam.
+void SynchronizeHelperTest::TheEconomysUploadRequestsReachTheBackEnd() {
+    InstallSync();
+    Start();
+    KestovaHelper2::SetLastPlayLevel(4);
+    SaveUpload::Upload(false);
+    Settle();
+    const auto sent = Sent<PB::UpdateGameDataRequest>(105);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Level, 4);
+    EXPECT_EQ(sent[0].Data, GameDataHelper::Get().TOString());
 }
 
 void SynchronizeHelperTest::AFirstSignInWithoutACopyGrantsTheRewardOnceAndForcesOneUpload() {
@@ -400,6 +416,7 @@ TEST_P(SynchronizeHelperTest, Runs) { (this->*GetParam().run)(); }
 
 const Scenario kScenarios[] = {
     {"AGuestSendsNoLookupAndUploadsEveryField", &SynchronizeHelperTest::AGuestSendsNoLookupAndUploadsEveryField},
+    {"TheEconomysUploadRequestsReachTheBackEnd", &SynchronizeHelperTest::TheEconomysUploadRequestsReachTheBackEnd},
     {"AFirstSignInWithoutACopyGrantsTheRewardOnceAndForcesOneUpload", &SynchronizeHelperTest::AFirstSignInWithoutACopyGrantsTheRewardOnceAndForcesOneUpload},
     {"FailedAndRefusedDownloadsAreRetriedEveryTenSeconds", &SynchronizeHelperTest::FailedAndRefusedDownloadsAreRetriedEveryTenSeconds},
     {"AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwayAndLooksAgain", &SynchronizeHelperTest::AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwayAndLooksAgain},
