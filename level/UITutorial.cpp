@@ -16,23 +16,6 @@ namespace {
 
 constexpr float kSmoothTime = 0.2f;
 
-// A critically damped spring toward `target`, as the circle closes.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    float omega = 2.0f / std::max(0.0001f, smoothTime);
-    float x = omega * dt;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float next = target + (change + temp) * decay;
-    // No overshoot past the target.
-    if ((target - current > 0) == (next > target)) {
-        next = target;
-        velocity = 0;
-    }
-    return next;
-}
-
 float Distance(engine::Vec2 a, engine::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace
@@ -81,7 +64,7 @@ void UITutorial::Start() {
 
 void UITutorial::Update() {
     if (!started_ || !target_ || !canvas_ || !material_) return;
-    float next = SmoothDamp(current_, diameter_, yVelocity_, kSmoothTime, world().time().deltaTime);
+    float next = engine::SmoothDamp(current_, diameter_, yVelocity_, kSmoothTime, world().time().deltaTime);
     if (engine::Approximately(next, current_)) return;
     current_ = next;
     Publish();
