@@ -15,6 +15,7 @@
 #include "level/OutOfMovesScene.h"
 #include "level/PlayScene.h"
 #include "level/SmallPopups.h"
+#include "level/TutorialLevel.h"
 
 namespace kestova {
 namespace {
@@ -38,6 +39,9 @@ void InstallLevelRoad(engine::World& world, const TextAssetSource& levels) {
     hooks.showOutOfMoves = [](const std::string& title, const std::vector<std::pair<std::string, int>>& goals, int number,
                               std::function<void(bool, const RevivalConfig*)> answer) {
         OutOfMovesScene::Open(false, title, goals, number, std::move(answer));
+    };
+    hooks.startTutorial = [](engine::GameObject& board, const std::string& type, int level, std::function<void()> done) {
+        TutorialLevel::Start(board, type, level, std::move(done));
     };
     hooks.playSound = [&world](const std::string& clip) { AudioHelper::GetSound(world).Play(clip); };
     hooks.playMusic = [&world](const std::string& clip) { AudioHelper::GetMusic(world).Play(clip); };
