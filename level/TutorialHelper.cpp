@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "framework/BaseScene.h"
 #include "framework/EscapeInputHelper.h"
+#include "framework/MySceneManager.h"
 #include "framework/PrefabSource.h"
 #include "framework/SceneCanvas.h"
 #include "framework/WindowSizeHelper.h"
@@ -124,7 +125,9 @@ std::string IdentityKey(const char* prefix, const engine::Object& object) {
 }  // namespace
 
 BaseScene* TutorialHelper::ScreenOf(engine::Transform& transform) {
-    return transform.gameObject().GetComponentInParent<BaseScene>();
+    if (auto* scene = transform.gameObject().GetComponentInParent<BaseScene>()) return scene;
+    // The board lives beside its screen rather than under it: the screen shown is the one it plays on.
+    return MySceneManager::GetBack().GetTopScene();
 }
 
 bool TutorialHelper::IsExist(int row, int col, const GridTable& grids) {

@@ -158,7 +158,8 @@ bool TutorialLevel::HasScript(int level) { return FirstRow(level) < Script().siz
 BoardSprite* TutorialLevel::board() const { return m_boardSprite.get(); }
 
 PlayScene* TutorialLevel::Scene() const {
-    return gameObject().GetComponentInParent<PlayScene>();
+    auto* scene = dynamic_cast<PlayScene*>(TutorialHelper::ScreenOf(transform()));
+    return scene && scene->Board() == board() ? scene : nullptr;
 }
 
 void TutorialLevel::Start(engine::GameObject& board, const std::string& type, int level, Callback done) {
