@@ -1,5 +1,6 @@
 #include "level/TutorialHelper.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "board/model/BaseEdge.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/PropertyTweens.h"
 #include "engine/tween/TransformTweens.h"
@@ -25,7 +27,6 @@
 #include "framework/WindowSizeHelper.h"
 #include "level/TutorialKeys.h"
 #include "level/UITutorial.h"
-#include "ui/CommonAssets.h"
 #include "ui/KestovaHelper2.h"
 #include "ui/SceneEffectHelper.h"
 
@@ -35,6 +36,8 @@ namespace {
 constexpr float kFullButtonDelay = 1.5f;
 constexpr int kDialogOrder = 250;
 constexpr int kFullButtonOrder = 95;
+// The interface sprites sit in their own folder of the bundle.
+constexpr const char* kMaskSprite = "Sprites/UI/white.png";
 
 engine::TweenManager* Tweens(const engine::Component& owner) { return engine::TweenRunner::For(owner.world()); }
 engine::TweenManager* Tweens(const engine::GameObject& owner) { return engine::TweenRunner::For(owner.world()); }
@@ -149,16 +152,22 @@ engine::GameObject* TutorialHelper::StartTutorial(engine::Transform& transform, 
     setColliders(visibles, false);
     setColliders(grids, true);
 
+    // Drawn by the camera that draws the board.
+    mask.SetLayer(transform.gameObject().layer());
     engine::GameObject& background = transform.gameObject().world().CreateObject("background", &mask.transform());
+    background.SetLayer(mask.layer());
     auto& sprite = background.AddComponent<engine::SpriteRenderer>();
-    sprite.sprite.path = "white.png";
-    sprite.sprite.asset = CommonAssets::GetSprite("white.png");
+    sprite.sprite.path = kMaskSprite;
+    // Through the resolver templates use, which knows every loaded bundle's sprites.
+    if (const engine::AssetResolver* assets = engine::ComponentRegistry::Default().assetResolver())
+        sprite.sprite.asset = std::static_pointer_cast<engine::Sprite>(
+            assets->Resolve(kMaskSprite, std::type_index(typeid(engine::Sprite))));
     sprite.color = Gray(0.75f);
     sprite.sortingOrder = kMaskOrder;
     sprite.maskInteraction = engine::SpriteMaskInteraction::VisibleOutsideMask;
     // Wide enough to darken the whole view whatever the board's size.
-    float side = 3.0f * WindowSizeHelper::CurrentScreenSize().x;
-    if (!sprite.sprite.asset) engine::LogError("Tutorial: the mask's sprite \"white.png\" is missing");
+    float side = 3.0f * std::max(WindowSizeHelper::CurrentScreenSize().x, 1080.0f);
+    if (!sprite.sprite.asset) engine::LogError(std::string("Tutorial: the mask's sprite \"") + kMaskSprite + "\" is missing");
     background.transform().SetLocalScale({side, side, 1});
 
     for (int r = 0; r < lights->rows(); ++r) {
@@ -169,6 +178,7 @@ engine::GameObject* TutorialHelper::StartTutorial(engine::Transform& transform, 
                     if (IsExist(r - 1 + i, c - 1 + j, *lights)) window[i][j] = lights->At(r - 1 + i, c - 1 + j);
             engine::GameObject& edge = transform.gameObject().world().CreateObject(
                 "Mask Edge (" + std::to_string(r) + "," + std::to_string(c) + ")", &mask.transform());
+            edge.SetLayer(mask.layer());
             edge.transform().SetLocalPosition(CandyHelper::GetGridPosition(float(r), float(c), 0));
             edge.AddComponent<MaskEdge>().OnStart(window);
         }

@@ -64,7 +64,8 @@ def hand():
 
 
 def white():
-    return Image.new("RGBA", (8, 8), (255, 255, 255, 255))
+    # One pixel: the mask scales it by three screen widths, which then just covers the view.
+    return Image.new("RGBA", (1, 1), (255, 255, 255, 255))
 
 
 def canvas_root(name, children):
@@ -125,7 +126,7 @@ def main():
                "tutorial_miranda.png": miranda(), "tutorial_hand.png": hand()}
     for name, im in sprites.items():
         im.save(bundle / ui.SPRITES / name)
-    white().save(bundle / "white.png")
+    white().save(bundle / ui.SPRITES / "white.png")
     for name, tree in templates().items():
         path = bundle / name
         path.parent.mkdir(parents=True, exist_ok=True)
