@@ -33,7 +33,7 @@ TEST(LevelWindowTest, ADragOnTheBoardMakesAMoveUnderTheLevelScreensInterface) {
         engine::TweenRunner tweens(hw.world());
         AppOptions options;
         // A level without a tutorial, so every cell takes the drag.
-        options.level = 6;
+        options.level = 10;
         LevelRoadWindow window(hw.world(), render, options);
         ASSERT_TRUE(window.ok());
         hw.world().RaiseStart();
