@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "framework/EscapeInputHelper.h"
 #include "framework/GameDataHelper.h"
+#include "framework/MySceneManager.h"
 #include "level/PlayScene.h"
 #include "level/TutorialLevel.h"
 #include "level/UITutorial.h"
@@ -129,6 +130,38 @@ TEST_F(TutorialLevelTest, ScriptedLevelsAreTheTwentyOneThatTeach) {
         const bool expected = std::find(scripted.begin(), scripted.end(), level) != scripted.end();
         EXPECT_EQ(TutorialLevel::HasScript(level), expected) << level;
     }
+}
+
+}  // namespace
+}  // namespace kestova
+
+namespace kestova {
+namespace {
+
+class BoosterTutorialTest : public TutorialLevelTest {};
+
+TEST_F(BoosterTutorialTest, TheUnlockLevelGuidesTheBoosterOnceAndKeepsItSeen) {
+    GameDataHelper::Get().SetGroupValue("Tutorial", "booster_paint_roll", "yes");
+    auto inventory = BoosterHelper::Inventory();
+    const int level = inventory->GetLevel("booster_paint_roll");
+    ASSERT_GT(level, 0);
+    const int64_t owned = inventory->GetBoosterNumber("booster_paint_roll");
+    PlayScene* scene = Play(level);
+    ASSERT_TRUE(scene);
+    // Only JSON true counts as seen: the tutorial runs, is saved at its start and grants one when none is owned.
+    EXPECT_EQ(GameDataHelper::Get().GetGroupValue("Tutorial", "booster_paint_roll", false), Json(true));
+    EXPECT_EQ(inventory->GetBoosterNumber("booster_paint_roll"), owned > 0 ? owned : 1);
+    EXPECT_FALSE(Done(*scene));
+    EXPECT_FALSE(scene->Board()->transform().Find("Tutorial")) << "no level script in the same attempt";
+    ASSERT_TRUE(EscapeInputHelper::Exists());
+    EXPECT_TRUE(EscapeInputHelper::Get().IsBusying()) << "the back key is dead during the guided tap";
+    EXPECT_TRUE(scene->gameObject().GetComponentInChildren<UITutorial>());
+
+    // Leaving mid-way: the back key comes back with the screen, and the tutorial stays seen.
+    MySceneManager::GetBack().Clear();
+    world_.RunFrames(2);
+    EXPECT_FALSE(EscapeInputHelper::Get().IsBusying());
+    EXPECT_EQ(GameDataHelper::Get().GetGroupValue("Tutorial", "booster_paint_roll", false), Json(true));
 }
 
 }  // namespace
