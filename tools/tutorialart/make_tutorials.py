@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Draws the tutorials' art and writes their templates into content/bundles/level/.
 
-The speech dialog, the full-screen tap catcher, the board hand, the spotlight and the board mask's white
-sprite. Uses the shared interface art tool (tools/uiart/make_ui_art.py). Run it again after a change; never
+The speech dialog, the full-screen tap catcher, the board hand, the spotlight, the board mask's white
+sprite and the square its cell masks cut out. Uses the shared interface art tool (tools/uiart/make_ui_art.py). Run it again after a change; never
 edit what it writes. Needs the Debian package python3-pil.
 
     /usr/bin/python3 tools/tutorialart/make_tutorials.py [--content DIR]
@@ -123,7 +123,9 @@ def main():
     bundle = args.content / "bundles" / "level"
     (bundle / ui.SPRITES).mkdir(parents=True, exist_ok=True)
     sprites = {"tutorial_bubble.png": bubble(), "tutorial_pointer.png": pointer(),
-               "tutorial_miranda.png": miranda(), "tutorial_hand.png": hand()}
+               "tutorial_miranda.png": miranda(), "tutorial_hand.png": hand(),
+               # The board mask's hole over one cell: 1.1 units at 100 pixels a unit.
+               "tutorial_cell_mask.png": Image.new("RGBA", (110, 110), (255, 255, 255, 255))}
     for name, im in sprites.items():
         im.save(bundle / ui.SPRITES / name)
     white().save(bundle / ui.SPRITES / "white.png")
