@@ -16,6 +16,8 @@
 #include "framework/GameDataHelper.h"
 #include "framework/MySceneManager.h"
 #include "level/PlayScene.h"
+#include "engine/ui/Text.h"
+#include "level/TutorialHelper.h"
 #include "level/TutorialLevel.h"
 #include "level/UITutorial.h"
 #include "tests/level/LevelRoadFixture.h"
@@ -162,6 +164,47 @@ TEST_F(BoosterTutorialTest, TheUnlockLevelGuidesTheBoosterOnceAndKeepsItSeen) {
     world_.RunFrames(2);
     EXPECT_FALSE(EscapeInputHelper::Get().IsBusying());
     EXPECT_EQ(GameDataHelper::Get().GetGroupValue("Tutorial", "booster_paint_roll", false), Json(true));
+}
+
+}  // namespace
+}  // namespace kestova
+
+namespace kestova {
+namespace {
+
+class TutorialOverlayTest : public TutorialLevelTest {
+protected:
+    engine::ui::Text* Message(engine::GameObject& holder) {
+        engine::Transform* t = holder.transform().Find("miranda_dialog(Clone)/safe_area/background/background/message");
+        return t ? t->gameObject().GetComponent<engine::ui::Text>() : nullptr;
+    }
+};
+
+TEST_F(TutorialOverlayTest, APagedDialogFinishesTypingTurnsPagesAndEndsBeforeItCloses) {
+    PlayScene* scene = Play(6);
+    ASSERT_TRUE(scene);
+    int ended = 0;
+    engine::GameObject* holder = TutorialHelper::ShowDialog2(scene->transform(), "First page#Second page", {0, 0},
+                                                             "miranda_dialog", 0.5f, true, [&] { ++ended; });
+    ASSERT_TRUE(holder);
+    engine::Handle<engine::GameObject> held(*holder);
+    EXPECT_TRUE(EscapeInputHelper::Get().IsBusying()) << "the back key is dead while the dialog is open";
+    engine::ui::Text* text = Message(*holder);
+    ASSERT_TRUE(text);
+    world_.RunSeconds(0.5);  // opened, typing the first page
+    EXPECT_NE(text->text(), "First page");
+    ASSERT_TRUE(TapFullButton(*scene));
+    EXPECT_EQ(text->text(), "First page") << "a tap while typing shows the whole page";
+    ASSERT_TRUE(TapFullButton(*scene));
+    world_.RunSeconds(2);
+    EXPECT_EQ(text->text(), "Second page");
+    EXPECT_EQ(ended, 0);
+    ASSERT_TRUE(TapFullButton(*scene));
+    EXPECT_EQ(ended, 1) << "the end action runs first";
+    EXPECT_TRUE(held) << "the dialog is still closing";
+    world_.RunSeconds(2);
+    EXPECT_FALSE(held);
+    EXPECT_FALSE(EscapeInputHelper::Get().IsBusying());
 }
 
 }  // namespace
