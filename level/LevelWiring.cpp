@@ -23,6 +23,7 @@
 #include "level/OutOfMovesScene.h"
 #include "level/PlayScene.h"
 #include "level/SmallPopups.h"
+#include "level/TutorialLevel.h"
 #include "ui/SafeRules.h"
 
 namespace kestova {
@@ -98,6 +99,9 @@ void InstallLevelRoad(engine::World& world, const TextAssetSource& levels) {
     hooks.openHeartTip = [] {
         auto* popup = MySceneManager::GetDefault().Popup<HeartTipScene>("Scenes/HeartTipScene", kScaleIn, kScaleOut);
         if (popup) popup->OnStart({});
+    };
+    hooks.startTutorial = [](engine::GameObject& board, const std::string& type, int level, std::function<void()> done) {
+        TutorialLevel::Start(board, type, level, std::move(done));
     };
     hooks.playSound = [&world](const std::string& clip) { AudioHelper::GetSound(world).Play(clip); };
     hooks.playMusic = [&world](const std::string& clip) { AudioHelper::GetMusic(world).Play(clip); };

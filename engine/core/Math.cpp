@@ -152,4 +152,20 @@ Mat4 Mat4::Inverse() const {
     return r;
 }
 
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    smoothTime = smoothTime > 0.0001f ? smoothTime : 0.0001f;
+    float omega = 2 / smoothTime;
+    float x = omega * dt;
+    float e = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = current - target;
+    float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * e;
+    float out = target + (change + temp) * e;
+    if ((target - current > 0) == (out > target)) {
+        out = target;
+        velocity = dt > 0 ? (out - target) / dt : 0;
+    }
+    return out;
+}
+
 }  // namespace engine

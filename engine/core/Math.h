@@ -125,6 +125,9 @@ inline float Clamp(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
+// A critically damped spring towards target that takes about smoothTime; never overshoots.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
+
 inline bool Approximately(float a, float b, float epsilon = 1e-5f) {
     float scale = std::fmax(1.0f, std::fmax(std::fabs(a), std::fabs(b)));
     return std::fabs(a - b) <= epsilon * scale;

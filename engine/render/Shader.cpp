@@ -5,7 +5,7 @@
 namespace engine {
 
 const Shader* Shader::Find(std::string_view name) {
-    static const std::array<Shader, 7> kShaders = {{
+    static const std::array<Shader, 8> kShaders = {{
         {"Sprites/Default", BlendMode::Alpha, false},
         {"UI/Default", BlendMode::Alpha, false},
         {"Mobile/Particles/Additive", BlendMode::Additive, false},
@@ -15,6 +15,8 @@ const Shader* Shader::Find(std::string_view name) {
         {"Custom/GradualColor", BlendMode::Alpha, false},
         // Interface images with a pulsing glow round their shape ("_GlowEnabled", "_Speed").
         {"Olm/ImageSurfaceGlow", BlendMode::Alpha, false},
+        // The tutorial overlay: its colour everywhere but a circle ("_Center", "_Silder").
+        {"UI/TutorialSpotlight", BlendMode::Alpha, false},
     }};
     for (const Shader& s : kShaders) {
         if (s.name == name) return &s;

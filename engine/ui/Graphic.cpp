@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/MeshEffects.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpotlightMesh.h"
 
 namespace engine::ui {
 
@@ -41,6 +42,7 @@ void Graphic::OnPopulateMesh(UiMesh& mesh) {
 void Graphic::Rebuild() {
     mesh_.Clear();
     OnPopulateMesh(mesh_);
+    if (material_ && material_->shaderName == kSpotlightShader) CutSpotlight(mesh_, *this);
     for (MeshEffect* effect : gameObject().GetComponents<MeshEffect>()) {
         if (effect->isActiveAndEnabled()) effect->ModifyMesh(mesh_);
     }

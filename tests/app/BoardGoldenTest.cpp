@@ -41,7 +41,9 @@ int StandInTilePixels(const engine::Image& frame) {
     return count;
 }
 
-// Level 5 has locks, level 10 walls and level 31 a cola machine; each picture sits over its piece.
+// Level 1 shows its tutorial's first step (the dark board with its guided cells, the hand and the dialog),
+// level 5 has locks and its moves counter spotlit, level 10 walls and level 31 a cola machine; each picture
+// sits over its piece.
 class BoardGolden : public ::testing::TestWithParam<int> {};
 
 // The level is started from its start popup; the frame is taken after the goals banner, before the idle hint.
@@ -97,6 +99,6 @@ TEST_P(BoardGolden, LevelFrameMatchesTheCommittedOne) {
         << "see " << actual << " in the test's build folder";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, BoardGolden, ::testing::Values(5, 10, 31));
+INSTANTIATE_TEST_SUITE_P(Levels, BoardGolden, ::testing::Values(1, 5, 10, 31));
 
 }  // namespace

@@ -32,7 +32,8 @@ TEST(LevelWindowTest, ADragOnTheBoardMakesAMoveUnderTheLevelScreensInterface) {
         engine::RenderSystem render(hw.world(), std::make_unique<engine::NullBackend>(kWindowSize));
         engine::TweenRunner tweens(hw.world());
         AppOptions options;
-        options.level = 2;
+        // A level without a tutorial, so every cell takes the drag.
+        options.level = 10;
         LevelRoadWindow window(hw.world(), render, options);
         ASSERT_TRUE(window.ok());
         hw.world().RaiseStart();

@@ -96,7 +96,10 @@ def outlines():
         for name in fill_tile_names():
             write(f"{folder}/{name}.prefab", node(name, [("SpriteRenderer", {"sortingOrder": 0})]))
     for name in fill_tile_names():
-        write(f"Masks/{name}.prefab", node(name, [("SpriteMask", {})]))
+        # The centre tile alone cuts the whole cell out of the tutorial's dark background; its square is
+        # drawn by tools/tutorialart with the tutorials' art.
+        fields = {"sprite": "Sprites/UI/tutorial_cell_mask.png"} if name == "(1,1)" else {}
+        write(f"Masks/{name}.prefab", node(name, [("SpriteMask", fields)]))
     for n in (1, 2, 3):
         write(f"Cheese/ornament_{n}.prefab", node(f"ornament_{n}", [("SpriteRenderer", {"sortingOrder": 0})]))
 

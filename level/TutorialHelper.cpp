@@ -1,0 +1,504 @@
+#include "level/TutorialHelper.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "board/model/BaseEdge.h"
+#include "board/model/BaseGrid.h"
+#include "board/model/CandyHelper.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/PropertyTweens.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/BaseScene.h"
+#include "framework/EscapeInputHelper.h"
+#include "framework/MySceneManager.h"
+#include "framework/PrefabSource.h"
+#include "framework/SceneCanvas.h"
+#include "framework/WindowSizeHelper.h"
+#include "level/TutorialKeys.h"
+#include "level/UITutorial.h"
+#include "ui/KestovaHelper2.h"
+#include "ui/SceneEffectHelper.h"
+
+namespace kestova {
+namespace {
+
+constexpr float kFullButtonDelay = 1.5f;
+constexpr int kDialogOrder = 250;
+constexpr int kFullButtonOrder = 95;
+// The interface sprites sit in their own folder of the bundle.
+constexpr const char* kMaskSprite = "Sprites/UI/white.png";
+
+engine::TweenManager* Tweens(const engine::Component& owner) { return engine::TweenRunner::For(owner.world()); }
+engine::TweenManager* Tweens(const engine::GameObject& owner) { return engine::TweenRunner::For(owner.world()); }
+
+engine::Color Gray(float alpha) { return {0, 0, 0, alpha}; }
+
+void Raise(engine::GameObject& root, int order) {
+    if (auto* canvas = root.GetComponent<SceneCanvas>()) canvas->UpdateLayer(order);
+}
+
+int LayerOf(BaseScene* scene) { return scene ? scene->GetLayer() : 0; }
+
+engine::Transform* Part(engine::GameObject& root, std::string_view path) { return root.transform().Find(path); }
+
+// A template made under the screen enclosing `transform`; none (logged) when the template or the screen
+// is missing.
+engine::GameObject* MakeOnScreen(const std::string& name, engine::Transform& transform, BaseScene*& screen) {
+    screen = TutorialHelper::ScreenOf(transform);
+    if (!screen) {
+        engine::LogError("Tutorial: \"" + name + "\" has no screen to go on");
+        return nullptr;
+    }
+    return PrefabSource::Create(name, &screen->transform());
+}
+
+// Positions the bubble holder, shows or hides the pointer, and gives back the bubble and its label.
+void PlaceDialog(engine::GameObject& dialog, engine::Vec2 position, bool sanjiao_visable,
+                 engine::Transform*& bubble, engine::ui::Text*& label) {
+    if (engine::Transform* holder = Part(dialog, "safe_area/background"))
+        if (auto* rect = holder->gameObject().GetComponent<engine::ui::RectTransform>())
+            rect->SetAnchoredPosition(position);
+    if (engine::Transform* pointer = Part(dialog, "safe_area/background/background/sanjiao"))
+        pointer->gameObject().SetActive(sanjiao_visable);
+    bubble = Part(dialog, "safe_area/background/background");
+    engine::Transform* message = Part(dialog, "safe_area/background/background/message");
+    label = message ? message->gameObject().GetComponent<engine::ui::Text>() : nullptr;
+}
+
+engine::TweenHandle TypeInto(engine::ui::Text& label, const std::string& text) {
+    return engine::TweenTypewriter(label, &engine::ui::Text::SetText, text, 1.0f).SetEase(engine::Ease::OutQuad);
+}
+
+std::vector<std::string> Pages(const std::string& message) {
+    std::vector<std::string> pages;
+    std::string page;
+    std::istringstream in(message);
+    while (std::getline(in, page, '#')) pages.push_back(page);
+    if (pages.empty()) pages.emplace_back();
+    return pages;
+}
+
+engine::TweenHandle FadeSprite(engine::SpriteRenderer& sprite, float duration) {
+    return engine::TweenAlpha(
+        sprite, [](engine::SpriteRenderer& s) { return s.color; },
+        [](engine::SpriteRenderer& s, engine::Color c) { s.color = c; }, 0.0f, duration);
+}
+
+// "Tutorials/hand_tips.prefab" at `start`, looping: opaque, the gesture, a fade and a pause.
+engine::GameObject* MakeHand(engine::Transform& transform, engine::Transform& start, int sortingOrder,
+                             const std::function<void(engine::Transform&, engine::SequenceHandle&)>& gesture) {
+    BaseScene* screen = nullptr;
+    engine::GameObject* hand = MakeOnScreen("Tutorials/hand_tips.prefab", transform, screen);
+    if (!hand) return nullptr;
+    hand->transform().SetPosition(start.position());
+    auto* sprite = hand->GetComponentInChildren<engine::SpriteRenderer>();
+    engine::TweenManager* tweens = Tweens(*hand);
+    if (!sprite || !tweens) return hand;
+    sprite->sortingOrder = sortingOrder;
+    engine::Handle<engine::SpriteRenderer> heldSprite(*sprite);
+    engine::Handle<engine::GameObject> held(*hand);
+    const engine::Vec3 from = hand->transform().localPosition();
+    auto sequence = tweens->CreateSequence();
+    sequence.AppendCallback([heldSprite, held, from] {
+        if (auto* s = heldSprite.get()) s->color = engine::Color::White();
+        if (auto* h = held.get()) h->transform().SetLocalPosition(from);
+    });
+    gesture(hand->transform(), sequence);
+    sequence.Append(FadeSprite(*sprite, 0.5f));
+    sequence.AppendInterval(3.0f);
+    sequence.SetLoops(-1).SetTarget(engine::TargetOf(*hand));
+    return hand;
+}
+
+std::string IdentityKey(const char* prefix, const engine::Object& object) {
+    return std::string(prefix) + std::to_string(object.instanceId());
+}
+
+}  // namespace
+
+BaseScene* TutorialHelper::ScreenOf(engine::Transform& transform) {
+    if (auto* scene = transform.gameObject().GetComponentInParent<BaseScene>()) return scene;
+    // The board lives beside its screen rather than under it: the screen shown is the one it plays on.
+    return MySceneManager::GetBack().GetTopScene();
+}
+
+bool TutorialHelper::IsExist(int row, int col, const GridTable& grids) {
+    return grids.Contains(row, col) && grids.At(row, col) != nullptr;
+}
+
+engine::GameObject* TutorialHelper::StartTutorial(engine::Transform& transform, const GridTable* lights,
+                                                  const GridTable& grids, const GridTable& visibles) {
+    if (!lights) return nullptr;
+    StopTutorial(transform, visibles);
+    engine::GameObject& mask = transform.gameObject().world().CreateObject("Tutorial", &transform);
+    auto setColliders = [](const GridTable& table, bool enabled) {
+        for (int r = 0; r < table.rows(); ++r)
+            for (int c = 0; c < table.cols(); ++c)
+                if (BaseGrid* cell = table.At(r, c))
+                    if (auto* collider = cell->gameObject().GetComponent<engine::BoxCollider2D>())
+                        collider->SetEnabled(enabled);
+    };
+    setColliders(visibles, false);
+    setColliders(grids, true);
+
+    // Drawn by the camera that draws the board.
+    mask.SetLayer(transform.gameObject().layer());
+    engine::GameObject& background = transform.gameObject().world().CreateObject("background", &mask.transform());
+    background.SetLayer(mask.layer());
+    auto& sprite = background.AddComponent<engine::SpriteRenderer>();
+    sprite.sprite.path = kMaskSprite;
+    // Through the resolver templates use, which knows every loaded bundle's sprites.
+    if (const engine::AssetResolver* assets = engine::ComponentRegistry::Default().assetResolver())
+        sprite.sprite.asset = std::static_pointer_cast<engine::Sprite>(
+            assets->Resolve(kMaskSprite, std::type_index(typeid(engine::Sprite))));
+    sprite.color = Gray(0.75f);
+    sprite.sortingOrder = kMaskOrder;
+    sprite.maskInteraction = engine::SpriteMaskInteraction::VisibleOutsideMask;
+    // Wide enough to darken the whole view whatever the board's size.
+    float side = 3.0f * std::max(WindowSizeHelper::CurrentScreenSize().x, 1080.0f);
+    if (!sprite.sprite.asset) engine::LogError(std::string("Tutorial: the mask's sprite \"") + kMaskSprite + "\" is missing");
+    background.transform().SetLocalScale({side, side, 1});
+
+    for (int r = 0; r < lights->rows(); ++r) {
+        for (int c = 0; c < lights->cols(); ++c) {
+            BaseEdge::Window window;
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    if (IsExist(r - 1 + i, c - 1 + j, *lights)) window[i][j] = lights->At(r - 1 + i, c - 1 + j);
+            engine::GameObject& edge = transform.gameObject().world().CreateObject(
+                "Mask Edge (" + std::to_string(r) + "," + std::to_string(c) + ")", &mask.transform());
+            edge.SetLayer(mask.layer());
+            edge.transform().SetLocalPosition(CandyHelper::GetGridPosition(float(r), float(c), 0));
+            edge.AddComponent<MaskEdge>().OnStart(window);
+        }
+    }
+    return &mask;
+}
+
+void TutorialHelper::StopTutorial(engine::Transform& transform, const GridTable& visibles) {
+    for (int r = 0; r < visibles.rows(); ++r)
+        for (int c = 0; c < visibles.cols(); ++c)
+            if (BaseGrid* cell = visibles.At(r, c))
+                if (auto* collider = cell->gameObject().GetComponent<engine::BoxCollider2D>())
+                    collider->SetEnabled(true);
+    engine::Transform* old = transform.Find("Tutorial");
+    if (!old) return;
+    engine::GameObject& mask = old->gameObject();
+    // Renamed so a new mask can be made while this one fades.
+    mask.SetName("WaitingDestroy");
+    engine::Handle<engine::GameObject> held(mask);
+    engine::Transform* background = old->Find("background");
+    auto* sprite = background ? background->gameObject().GetComponent<engine::SpriteRenderer>() : nullptr;
+    engine::TweenHandle fade;
+    if (sprite)
+        fade = FadeSprite(*sprite, 0.5f);
+    if (!fade) {
+        mask.world().Destroy(mask);
+        return;
+    }
+    fade.OnComplete([held] {
+        if (engine::GameObject* go = held.get()) go->world().Destroy(*go);
+    });
+}
+
+engine::GameObject* TutorialHelper::ShowDialog(engine::Transform& transform, const std::string& message,
+                                               engine::Vec2 position, const std::string& tutorial_dialog,
+                                               bool sanjiao_visable) {
+    BaseScene* screen = nullptr;
+    engine::GameObject* dialog = MakeOnScreen("Tutorials/" + tutorial_dialog + ".prefab", transform, screen);
+    if (!dialog) return nullptr;
+    Raise(*dialog, LayerOf(screen) + kDialogOrder);
+    engine::Transform* bubble = nullptr;
+    engine::ui::Text* label = nullptr;
+    PlaceDialog(*dialog, position, sanjiao_visable, bubble, label);
+    if (!bubble || !label) return dialog;
+    label->SetText("");
+    auto& keys = dialog->AddComponent<TutorialKeys>();
+    keys.LockInput();
+    engine::Handle<engine::ui::Text> text(*label);
+    engine::Handle<TutorialKeys> held(keys);
+    SceneEffectHelper::ScaleFadeInEffect(*bubble, [text, held, message] {
+        if (TutorialKeys* k = held.get()) k->UnlockInput();
+        if (engine::ui::Text* t = text.get()) TypeInto(*t, message);
+    });
+    return dialog;
+}
+
+void TutorialHelper::DestoryDialog(engine::GameObject* dialogObject, Action end) {
+    if (!dialogObject) return;
+    engine::Handle<engine::GameObject> held(*dialogObject);
+    auto finish = [held, end] {
+        if (engine::GameObject* go = held.get()) go->world().Destroy(*go);
+        if (end) end();
+    };
+    engine::Transform* bubble = Part(*dialogObject, "safe_area/background/background");
+    if (!bubble) {
+        finish();
+        return;
+    }
+    if (dialogObject->name().find("super") != std::string::npos)
+        DialogOutEffect(*bubble, finish);
+    else
+        SceneEffectHelper::ScaleFadeOutEffect(*bubble, finish);
+}
+
+void TutorialHelper::DialogInEffect(engine::Transform& root, Action end) {
+    auto* rect = root.gameObject().GetComponent<engine::ui::RectTransform>();
+    if (!rect) {
+        if (end) end();
+        return;
+    }
+    rect->SetAnchoredPosition({rect->anchoredPosition().x, -1200});
+    auto move = engine::TweenProperty<engine::Vec2>(*rect, &engine::ui::RectTransform::anchoredPosition,
+                                                    &engine::ui::RectTransform::SetAnchoredPosition,
+                                                    engine::Vec2{rect->anchoredPosition().x, -555}, 0.25f);
+    if (!move) {
+        if (end) end();
+        return;
+    }
+    move.OnComplete(std::move(end));
+}
+
+void TutorialHelper::DialogOutEffect(engine::Transform& root, Action end) {
+    auto* rect = root.gameObject().GetComponent<engine::ui::RectTransform>();
+    engine::TweenHandle move;
+    if (rect)
+        move = engine::TweenProperty<engine::Vec2>(*rect, &engine::ui::RectTransform::anchoredPosition,
+                                                   &engine::ui::RectTransform::SetAnchoredPosition,
+                                                   engine::Vec2{rect->anchoredPosition().x, -2400}, 1.0f);
+    if (!move) {
+        if (end) end();
+        return;
+    }
+    move.OnComplete(std::move(end));
+}
+
+engine::GameObject* TutorialHelper::ShowDialog2(engine::Transform& transform, const std::string& message,
+                                                engine::Vec2 position, const std::string& tutorial_dialog,
+                                                float color_gray, bool sanjiao_visable, Action end) {
+    BaseScene* screen = ScreenOf(transform);
+    if (!screen) {
+        engine::LogError("Tutorial: the paged dialog has no screen; it ends at once");
+        if (end) end();
+        return nullptr;
+    }
+    engine::GameObject& holder = transform.gameObject().world().CreateObject(tutorial_dialog, &screen->transform());
+    auto& keys = holder.AddComponent<TutorialKeys>();
+    keys.HoldBackKey(IdentityKey("ShowDialog2_", transform.gameObject()));
+    engine::GameObject* dialog = PrefabSource::Create("Tutorials/" + tutorial_dialog + ".prefab", &holder.transform());
+    engine::GameObject* full = PrefabSource::Create("Tutorials/full_button.prefab", &holder.transform());
+    const int layer = LayerOf(screen);
+    if (full) Raise(*full, layer + kFullButtonOrder);
+    engine::Transform* bubble = nullptr;
+    engine::ui::Text* label = nullptr;
+    if (dialog) {
+        Raise(*dialog, layer + kDialogOrder);
+        PlaceDialog(*dialog, position, sanjiao_visable, bubble, label);
+    }
+    engine::Transform* background = full ? Part(*full, "background") : nullptr;
+    auto* button = background ? background->gameObject().GetComponent<engine::ui::Button>() : nullptr;
+    if (!bubble || !label || !button) {
+        // Nothing could be tapped: the dialog must not keep the back key or the game waiting.
+        engine::LogError("Tutorial: the paged dialog \"" + tutorial_dialog + "\" lacks its bubble, text or button");
+        holder.world().Destroy(holder);
+        if (end) end();
+        return nullptr;
+    }
+    label->SetText("");
+    if (auto* image = background->gameObject().GetComponent<engine::ui::Image>()) image->SetColor(Gray(color_gray));
+
+    auto pages = std::make_shared<std::vector<std::string>>(Pages(message));
+    engine::Handle<engine::ui::Text> text(*label);
+    engine::Handle<engine::GameObject> heldHolder(holder), heldDialog(*dialog), heldFull(*full);
+    engine::Handle<engine::ui::Button> heldButton(*button);
+    engine::Handle<TutorialKeys> heldKeys(keys);
+    auto typeNext = [text, pages] {
+        engine::ui::Text* t = text.get();
+        if (!t || pages->empty()) return;
+        t->SetText("");
+        TypeInto(*t, pages->front()).SetId(engine::TweenId(kDialoging));
+        pages->erase(pages->begin());
+    };
+    auto onTap = [=] {
+        engine::TweenManager* tweens = heldHolder ? Tweens(*heldHolder) : nullptr;
+        if (tweens && tweens->IsTweening(engine::TweenId(kDialoging))) {
+            tweens->Complete(engine::TweenId(kDialoging));
+            return;
+        }
+        if (!pages->empty()) {
+            typeNext();
+            return;
+        }
+        if (engine::ui::Button* b = heldButton.get()) b->onClick().RemoveAllListeners();
+        if (end) end();
+        if (TutorialKeys* k = heldKeys.get()) k->LockInput();
+        if (engine::GameObject* f = heldFull.get()) f->world().Destroy(*f);
+        DestoryDialog(heldDialog.get(), [heldHolder] {
+            // The holder's keys go with it.
+            if (engine::GameObject* h = heldHolder.get()) h->world().Destroy(*h);
+        });
+    };
+    auto opened = [typeNext, heldButton, heldHolder, onTap] {
+        typeNext();
+        if (engine::ui::Button* b = heldButton.get()) b->onClick().AddListener(*heldHolder, onTap);
+    };
+    if (tutorial_dialog.find("super") != std::string::npos)
+        DialogInEffect(*bubble, opened);
+    else
+        SceneEffectHelper::ScaleFadeInEffect(*bubble, opened);
+    return &holder;
+}
+
+engine::GameObject* TutorialHelper::AddFullButton(engine::Transform& transform, engine::Color color, Action tap,
+                                                  int orderLayer) {
+    BaseScene* screen = nullptr;
+    engine::GameObject* full = MakeOnScreen("Tutorials/full_button.prefab", transform, screen);
+    if (!full) return nullptr;
+    Raise(*full, orderLayer + LayerOf(screen));
+    engine::Transform* background = Part(*full, "background");
+    auto* button = background ? background->gameObject().GetComponent<engine::ui::Button>() : nullptr;
+    if (!button) {
+        engine::LogError("Tutorial: the full button has no button; it goes on at once");
+        full->world().Destroy(*full);
+        if (tap) tap();
+        return nullptr;
+    }
+    if (auto* image = background->gameObject().GetComponent<engine::ui::Image>()) image->SetColor(color);
+    engine::Handle<engine::GameObject> held(*full);
+    engine::Handle<engine::ui::Button> heldButton(*button);
+    auto listen = [held, heldButton, tap] {
+        engine::ui::Button* b = heldButton.get();
+        if (!b || !held) return;
+        b->onClick().AddListener(*held, [held, tap] {
+            engine::GameObject* go = held.get();
+            if (!go) return;
+            go->world().Destroy(*go);
+            if (tap) tap();
+        });
+    };
+    if (engine::TweenManager* tweens = Tweens(*full))
+        tweens->DelayedCall(kFullButtonDelay, listen).SetTarget(engine::TargetOf(*full));
+    else
+        listen();
+    return full;
+}
+
+engine::GameObject* TutorialHelper::CreateHand(engine::Transform& transform, engine::Transform& start,
+                                               engine::Transform& end, int sortingOrder) {
+    const engine::Vec3 target = end.position();
+    return MakeHand(transform, start, sortingOrder, [target](engine::Transform& hand, engine::SequenceHandle& q) {
+        const engine::Vec3 to = hand.parent() ? hand.parent()->InverseTransformPoint(target) : target;
+        q.Append(engine::LocalMove(hand, to, 1.0f));
+    });
+}
+
+engine::GameObject* TutorialHelper::CreateHand(engine::Transform& transform, engine::Transform& start,
+                                               int sortingOrder) {
+    return MakeHand(transform, start, sortingOrder, [](engine::Transform& hand, engine::SequenceHandle& q) {
+        q.Append(engine::Scale(hand, 1.2f, 0.5f));
+        q.Append(engine::Scale(hand, 1.0f, 0.5f));
+    });
+}
+
+UITutorial* TutorialHelper::ForceTransform(engine::ui::RectTransform& rectTransform, float colorGray,
+                                           float localScale) {
+    BaseScene* screen = ScreenOf(rectTransform.transform());
+    SceneCanvas* canvas = screen ? screen->UICanvas.get() : nullptr;
+    if (screen && !canvas) canvas = screen->gameObject().GetComponentInChildren<SceneCanvas>();
+    if (!canvas) {
+        engine::LogError("Tutorial: the spotlight's control has no screen canvas");
+        return nullptr;
+    }
+    engine::GameObject* go = PrefabSource::Create("ui_tutorial.prefab", &canvas->transform());
+    UITutorial* spot = go ? go->GetComponent<UITutorial>() : nullptr;
+    if (!spot) {
+        engine::LogError("Tutorial: \"ui_tutorial.prefab\" lacks its spotlight");
+        if (go) go->world().Destroy(*go);
+        return nullptr;
+    }
+    if (auto* image = go->GetComponent<engine::ui::Image>()) image->SetColor(Gray(colorGray));
+    const engine::Transform* parent = rectTransform.transform().parent();
+    float scale = rectTransform.transform().localScale().x * (parent ? parent->localScale().x : 1.0f);
+    spot->SetTarget(&rectTransform, scale * localScale);
+    return spot;
+}
+
+bool TutorialHelper::ForceTransform(engine::ui::RectTransform& rectTransform, const std::string& content,
+                                    engine::Vec2 position, Action end, float tutorialScale, float colorGray) {
+    UITutorial* spot = ForceTransform(rectTransform, colorGray, tutorialScale);
+    if (!spot) return false;
+    engine::GameObject* dialog = ShowDialog(rectTransform.transform(), content, position, kDialogTemplate, true);
+    engine::Handle<UITutorial> heldSpot(*spot);
+    engine::Handle<engine::GameObject> heldDialog(dialog);
+    AddFullButton(rectTransform.transform(), Gray(0), [heldSpot, heldDialog, end] {
+        DestoryTutorial(heldSpot.get());
+        DestoryDialog(heldDialog.get(), nullptr);
+        if (end) end();
+    }, kFullButtonOrder);
+    return true;
+}
+
+void TutorialHelper::DestoryTutorial(UITutorial* ui_tutorial) {
+    if (!ui_tutorial) return;
+    engine::GameObject& go = ui_tutorial->gameObject();
+    auto* image = go.GetComponent<engine::ui::Image>();
+    engine::TweenHandle fade;
+    if (image) {
+        image->raycastTarget = false;
+        fade = engine::TweenAlpha(*image, &engine::ui::Image::color, &engine::ui::Image::SetColor, 0.0f, 0.2f);
+    }
+    if (!fade) {
+        go.world().Destroy(go);
+        return;
+    }
+    engine::Handle<engine::GameObject> held(go);
+    fade.OnComplete([held] {
+        if (engine::GameObject* g = held.get()) g->world().Destroy(*g);
+    });
+}
+
+bool TutorialHelper::ForceButton(engine::ui::Button& button, const std::string& content, engine::Vec2 position,
+                                 Action end, float colorGray, float handScale, float tutorialScale, float delay) {
+    (void)handScale;
+    auto* rect = button.gameObject().GetComponent<engine::ui::RectTransform>();
+    UITutorial* spot = rect ? ForceTransform(*rect, colorGray, tutorialScale) : nullptr;
+    if (!spot) return false;
+    // The key lives on the spotlight: should the screen go mid-way, the back key comes back with it.
+    auto& keys = spot->gameObject().AddComponent<TutorialKeys>();
+    keys.HoldBackKey(IdentityKey("ForceButtonsTransform_", button));
+    engine::Handle<UITutorial> heldSpot(*spot);
+    engine::Handle<engine::ui::Button> heldButton(button);
+    engine::Handle<TutorialKeys> heldKeys(keys);
+    auto state = std::make_shared<std::pair<int, engine::Handle<engine::GameObject>>>(-1, nullptr);
+    auto arm = [=] {
+        engine::ui::Button* b = heldButton.get();
+        if (!b || !heldSpot) return;
+        state->second = ShowDialog(b->transform(), content, position, kDialogTemplate, false);
+        state->first = b->onClick().AddListener(*heldSpot, [=] {
+            if (engine::ui::Button* bb = heldButton.get()) bb->onClick().RemoveListener(state->first);
+            if (TutorialKeys* k = heldKeys.get()) k->ReleaseBackKey();
+            DestoryTutorial(heldSpot.get());
+            DestoryDialog(state->second.get(), nullptr);
+            if (end) end();
+        });
+    };
+    engine::TweenManager* tweens = Tweens(button);
+    if (delay > 0 && tweens)
+        tweens->DelayedCall(delay, arm).SetTarget(engine::TargetOf(spot->gameObject()));
+    else
+        arm();
+    return true;
+}
+
+}  // namespace kestova

@@ -1,0 +1,73 @@
+// Draws the tutorials' overlays: the board mask with lit cells, speech dialogs, full-screen tap catchers,
+// hands and guided taps on interface controls.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/engine/GridTableFwd.h"
+#include "board/model/CellTable.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+namespace ui {
+class Button;
+class RectTransform;
+}  // namespace ui
+}  // namespace engine
+
+namespace kestova {
+
+class BaseGrid;
+class BaseScene;
+class UITutorial;
+
+class TutorialHelper {
+public:
+    using Action = std::function<void()>;
+
+    static constexpr const char* kDialoging = "____dialoging";
+    static constexpr const char* kDialogTemplate = "miranda_dialog";
+    static constexpr int kMaskOrder = 330;
+
+    // The "Tutorial" mask under `transform`; none when `lights` is none.
+    static engine::GameObject* StartTutorial(engine::Transform& transform, const GridTable* lights,
+                                             const GridTable& grids, const GridTable& visibles);
+    static void StopTutorial(engine::Transform& transform, const GridTable& visibles);
+    static bool IsExist(int row, int col, const GridTable& grids);
+
+    static engine::GameObject* ShowDialog(engine::Transform& transform, const std::string& message,
+                                          engine::Vec2 position, const std::string& tutorial_dialog,
+                                          bool sanjiao_visable);
+    static engine::GameObject* ShowDialog2(engine::Transform& transform, const std::string& message,
+                                           engine::Vec2 position, const std::string& tutorial_dialog,
+                                           float color_gray, bool sanjiao_visable, Action end);
+    static void DestoryDialog(engine::GameObject* dialogObject, Action end);
+    static void DialogInEffect(engine::Transform& root, Action end);
+    static void DialogOutEffect(engine::Transform& root, Action end);
+
+    static engine::GameObject* AddFullButton(engine::Transform& transform, engine::Color color, Action tap,
+                                             int orderLayer);
+    static engine::GameObject* CreateHand(engine::Transform& transform, engine::Transform& start,
+                                          engine::Transform& end, int sortingOrder);
+    static engine::GameObject* CreateHand(engine::Transform& transform, engine::Transform& start, int sortingOrder);
+
+    static UITutorial* ForceTransform(engine::ui::RectTransform& rectTransform, float colorGray, float localScale);
+    // A spotlight with a text; any tap from 1.5 s removes both and runs `end`. False when it cannot start.
+    static bool ForceTransform(engine::ui::RectTransform& rectTransform, const std::string& content,
+                               engine::Vec2 position, Action end, float tutorialScale, float colorGray);
+    static void DestoryTutorial(UITutorial* ui_tutorial);
+    // False (logged) when the button has no screen or the spotlight cannot be made.
+    static bool ForceButton(engine::ui::Button& button, const std::string& content, engine::Vec2 position,
+                            Action end, float colorGray, float handScale, float tutorialScale, float delay);
+
+    // The screen enclosing a transform; none outside every screen.
+    static BaseScene* ScreenOf(engine::Transform& transform);
+};
+
+}  // namespace kestova

@@ -1,0 +1,139 @@
+#!/usr/bin/python3
+"""Draws the tutorials' art and writes their templates into content/bundles/level/.
+
+The speech dialog, the full-screen tap catcher, the board hand, the spotlight, the board mask's white
+sprite and the square its cell masks cut out. Uses the shared interface art tool (tools/uiart/make_ui_art.py). Run it again after a change; never
+edit what it writes. Needs the Debian package python3-pil.
+
+    /usr/bin/python3 tools/tutorialart/make_tutorials.py [--content DIR]
+"""
+import argparse
+import importlib.util
+import json
+import pathlib
+
+from PIL import Image, ImageDraw
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+_spec = importlib.util.spec_from_file_location("make_ui_art", ROOT / "tools" / "uiart" / "make_ui_art.py")
+ui = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(ui)
+
+rect, node, comp, image, text, STRETCH = ui.rect, ui.node, ui.comp, ui.image, ui.text, ui.STRETCH
+INK = (0.36, 0.22, 0.12, 1)
+
+
+def bubble():
+    return ui.rounded(200, 120, 44, (255, 252, 244, 255), ui.BROWN, 5)
+
+
+def pointer():
+    im = ui.canvas(80, 60)
+    d = ImageDraw.Draw(im)
+    s = ui.SS
+    d.polygon([(4 * s, 2 * s), (76 * s, 2 * s), (40 * s, 58 * s)], fill=(255, 252, 244, 255), outline=ui.BROWN)
+    return ui.finish(im)
+
+
+def miranda():
+    """The guide's head and shoulders beside the bubble."""
+    im = ui.canvas(200, 240)
+    d = ImageDraw.Draw(im)
+    s = ui.SS
+    face = (250, 214, 180, 255)
+    d.rounded_rectangle((20 * s, 150 * s, 180 * s, 238 * s), 50 * s, fill=(218, 96, 120, 255))
+    d.ellipse((50 * s, 40 * s, 150 * s, 150 * s), fill=face)
+    d.ellipse((40 * s, 20 * s, 160 * s, 90 * s), fill=(110, 64, 36, 255))
+    d.ellipse((78 * s, 92 * s, 88 * s, 104 * s), fill=(60, 40, 30, 255))
+    d.ellipse((112 * s, 92 * s, 122 * s, 104 * s), fill=(60, 40, 30, 255))
+    d.arc((82 * s, 108 * s, 118 * s, 132 * s), 20, 160, fill=(180, 60, 60, 255), width=3 * s)
+    return ui.finish(im)
+
+
+def hand():
+    """A pointing hand, finger tip at the top left, about one board cell large."""
+    im = ui.canvas(110, 130)
+    d = ImageDraw.Draw(im)
+    s = ui.SS
+    skin, rim = (255, 226, 196, 255), (150, 96, 60, 255)
+    d.rounded_rectangle((30 * s, 4 * s, 56 * s, 80 * s), 13 * s, fill=skin, outline=rim, width=3 * s)
+    d.rounded_rectangle((30 * s, 50 * s, 104 * s, 126 * s), 26 * s, fill=skin, outline=rim, width=3 * s)
+    for x in (56, 72, 88):
+        d.line((x * s, 56 * s, x * s, 76 * s), fill=rim, width=3 * s)
+    return ui.finish(im)
+
+
+def white():
+    # One pixel: the mask scales it by three screen widths, which then just covers the view.
+    return Image.new("RGBA", (1, 1), (255, 255, 255, 255))
+
+
+def canvas_root(name, children):
+    return node(name, None, [comp("CanvasScaler", settings={"referenceResolution": [1080, 1920],
+                                                            "matchWidthOrHeight": 0}),
+                             comp("UICanvas")], children)
+
+
+def dialog(name):
+    bubble_node = node("background", rect(size=(820, 260)), [image("tutorial_bubble.png", (44, 44, 44, 44),
+                                                                   raycast=False)], [
+        node("message", rect(pos=(60, 0), size=(640, 220)), [text("", 46, INK, alignment=3)]),
+        node("sanjiao", rect((0.5, 0), (0.5, 0), (0, -26), (80, 60)), [image("tutorial_pointer.png", raycast=False)]),
+        node("miranda", rect((0, 0.5), (0, 0.5), (40, 30), (200, 240)), [image("tutorial_miranda.png",
+                                                                              raycast=False)]),
+    ])
+    return canvas_root(name, [node("safe_area", STRETCH, [], [node("background", rect(size=(820, 260)), [],
+                                                                   [bubble_node])])])
+
+
+def full_button():
+    return canvas_root("full_button", [
+        node("background", STRETCH, [comp("Image", color=[0, 0, 0, 0], raycastTarget=True), comp("Button")])])
+
+
+def hand_tips():
+    return {"name": "hand_tips", "active": True, "layer": 0, "tag": "",
+            "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]}, "components": [],
+            "children": [{"name": "hand", "active": True, "layer": 0, "tag": "",
+                          "transform": {"position": [0.25, -0.35, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+                          "components": [{"type": "SpriteRenderer", "enabled": True,
+                                          "fields": {"sprite": ui.SPRITES + "tutorial_hand.png",
+                                                     "sortingOrder": 340}}],
+                          "children": []}]}
+
+
+def spotlight():
+    return node("ui_tutorial", STRETCH, [comp("Image", color=[0, 0, 0, 0.78], raycastTarget=True),
+                                         comp("UITutorial")])
+
+
+def templates():
+    return {
+        "Tutorials/miranda_dialog.prefab": dialog("miranda_dialog"),
+        "Tutorials/full_button.prefab": full_button(),
+        "Tutorials/hand_tips.prefab": hand_tips(),
+        "ui_tutorial.prefab": spotlight(),
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--content", type=pathlib.Path, default=ROOT / "content")
+    args = parser.parse_args()
+    bundle = args.content / "bundles" / "level"
+    (bundle / ui.SPRITES).mkdir(parents=True, exist_ok=True)
+    sprites = {"tutorial_bubble.png": bubble(), "tutorial_pointer.png": pointer(),
+               "tutorial_miranda.png": miranda(), "tutorial_hand.png": hand(),
+               # The board mask's hole over one cell: 1.1 units at 100 pixels a unit.
+               "tutorial_cell_mask.png": Image.new("RGBA", (110, 110), (255, 255, 255, 255))}
+    for name, im in sprites.items():
+        im.save(bundle / ui.SPRITES / name)
+    white().save(bundle / ui.SPRITES / "white.png")
+    for name, tree in templates().items():
+        path = bundle / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(json.dumps(tree, indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    main()
