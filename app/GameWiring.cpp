@@ -1,0 +1,22 @@
+#include "app/GameWiring.h"
+
+#include "app/EconomyBench.h"
+#include "app/EventsBench.h"
+#include "app/KestovaApp.h"
+#include "meta/DecorationHelper.h"
+#include "meta/MetaContent.h"
+#include "ui/Toolkit.h"
+
+namespace kestova::app {
+
+void InstallGame(engine::World& world, const std::filesystem::path& contentDir) {
+    SetUpToolkit(world, contentDir);
+    LoadEconomyContent(contentDir);
+    LoadRoomContent(contentDir);
+    auto& seams = StartSeams::Get();
+    seams.startServices = [contentDir] { StartEvents(contentDir); };
+    // The saved theme choices follow a content change before the first room is drawn.
+    ExtraHelper::RoomObjectChanged();
+}
+
+}  // namespace kestova::app
