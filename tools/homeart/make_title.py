@@ -102,7 +102,10 @@ def home_scene():
         node("layouts", (0, -110), (1280, 400), children=[
             button("play_btn", "btn_play.png", (0, 0), (420, 130), "Play"),
             node("tips_label", (0, -95), (900, 60), components=[text("", 34)]),
-            node("socail_btn", (0, -170), (900, 110), children=[
+            # A row that centres whichever sign-in buttons are offered.
+            node("socail_btn", (0, -170), (900, 110), components=[comp(
+                "HorizontalLayoutGroup", spacing=40, childAlignment=4, childForceExpandWidth=False,
+                childForceExpandHeight=False)], children=[
                 button("facebook_btn", "btn_facebook.png", (-200, 0), (360, 100), "Sign in"),
                 button("apple_btn", "btn_apple.png", (200, 0), (360, 100), "Sign in"),
             ]),
