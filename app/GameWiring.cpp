@@ -3,8 +3,11 @@
 #include "app/EconomyBench.h"
 #include "app/EventsBench.h"
 #include "app/KestovaApp.h"
+#include "app/ContentBundles.h"
+#include "level/LevelRoadHooks.h"
 #include "meta/DecorationHelper.h"
 #include "meta/MetaContent.h"
+#include "meta/Navigation.h"
 #include "ui/Toolkit.h"
 
 namespace kestova::app {
@@ -15,6 +18,13 @@ void InstallGame(engine::World& world, const std::filesystem::path& contentDir) 
     LoadRoomContent(contentDir);
     auto& seams = StartSeams::Get();
     seams.startServices = [contentDir] { StartEvents(contentDir); };
+    KestovaHelper::SetBundleLoader(&LoadStartBundles);
+    // The level road moves behind the curtain.
+    auto& hooks = LevelRoadHooks::Get();
+    hooks.joinToPlay = &KestovaHelper::JoinToPlay;
+    hooks.joinToRoom = [](std::function<void()> then, bool popupChain) {
+        KestovaHelper::JoinToRoom(std::move(then), popupChain);
+    };
     // The saved theme choices follow a content change before the first room is drawn.
     ExtraHelper::RoomObjectChanged();
 }

@@ -35,25 +35,18 @@ void CloseTitle(HomeScene* home) {
     if (home) MySceneManager::GetFront().Close(home);
 }
 
-// The last room when it can be entered, else none: the town map opens instead.
-std::optional<RoomConfig> EnterableLastRoom() {
-    auto room = DecorationHelper::GetLastPlayRoomConfig();
-    if (room && room->IsVersionSupport() && room->IsDetailsDownloaded()) return room;
-    return std::nullopt;
-}
-
 void EnterRoomOrTown(engine::World& world, engine::Handle<HomeScene> home, bool clearBack) {
-    if (auto room = EnterableLastRoom()) {
+    if (auto room = KestovaHelper::EnterableLastRoom()) {
         LoadStartBundles(world, room->details_v2(), [home, clearBack] {
             if (clearBack) MySceneManager::GetBack().Clear();
             CloseTitle(home.get());
-            KestovaHelper::JoinToRoom(nullptr, false);
+            KestovaHelper::EnterLastRoom(nullptr);
         });
         return;
     }
     LoadStartBundles(world, {"lobby.assetbundle", "lobby_plotes.assetbundle"}, [home, clearBack] {
         if (clearBack) MySceneManager::GetBack().Clear();
-        auto* lobby = KestovaHelper::JoinToLobby(nullptr);
+        auto* lobby = KestovaHelper::EnterTownMap(nullptr);
         if (!lobby) {
             CloseTitle(home.get());
             return;

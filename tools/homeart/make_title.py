@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Draws the title screen (backdrop, logo, loading bar, play and sign-in buttons) and writes its template
 "Scenes/HomeScene.prefab" and the application object's "KestovaApp.prefab" into
-content/bundles/local.assetbundle/.
+content/bundles/local.assetbundle/; the transition curtain and the loading popup
+("Scenes/TransitionScene.prefab", "Scenes/LoadingScene.prefab") into content/bundles/common.assetbundle/;
+the start's jingle and the curtain's sounds (short tones, WAV inside) into content/.
 
 Run it again after changing it; never edit its output by hand. Needs python3-pil."""
 import importlib.util
@@ -14,8 +16,15 @@ _spec = importlib.util.spec_from_file_location(
 _economy = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(_economy)
 node, comp = _economy.node, _economy.comp
+_sounds_spec = importlib.util.spec_from_file_location(
+    "economy_sounds", os.path.join(os.path.dirname(__file__), "..", "economyart", "make_sounds.py"))
+_sounds = importlib.util.module_from_spec(_sounds_spec)
+_sounds_spec.loader.exec_module(_sounds)
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "bundles", "local.assetbundle")
+CONTENT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
+ROOT = os.path.join(CONTENT, "bundles", "local.assetbundle")
+COMMON = os.path.join(CONTENT, "bundles", "common.assetbundle")
+CURTAIN_SECONDS = 0.5
 SPRITES = "Sprites/Home/"
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 SS = 2
@@ -30,8 +39,8 @@ def sprite_image(name, color=WHITE, raycast=False, filled=False):
     return comp("Image", **fields)
 
 
-def save(im, name):
-    path = os.path.join(ROOT, SPRITES, name)
+def save(im, name, root=ROOT):
+    path = os.path.join(root, SPRITES, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     im.save(path, optimize=True)
 
@@ -126,6 +135,60 @@ def app_object():
             "components": [comp("KestovaApp")], "children": []}
 
 
+def curtain_art():
+    w, h = 320, 180
+    im = Image.new("RGBA", (w, h))
+    d = ImageDraw.Draw(im)
+    # Folds of a red stage curtain with a gold hem.
+    for x in range(w):
+        shade = 0.75 + 0.25 * abs(((x % 40) - 20) / 20)
+        d.line([(x, 0), (x, h)], fill=(round(180 * shade), round(36 * shade), round(48 * shade), 255))
+    d.rectangle((0, h - 14, w, h), fill=(236, 190, 80, 255))
+    save(im, "curtain.png", COMMON)
+
+
+def loading_art():
+    im = Image.new("RGBA", (640 * SS, 200 * SS), (0, 0, 0, 0))
+    d = ImageDraw.Draw(im)
+    d.rounded_rectangle((0, 0, 640 * SS - 1, 200 * SS - 1), 40 * SS, fill=(40, 30, 24, 220))
+    save(im.resize((640, 200), Image.LANCZOS), "loading_popup.png", COMMON)
+
+
+def full_screen(name, children):
+    canvas = node("Canvas", stretch=True, components=[
+        comp("CanvasScaler", settings={"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}),
+        comp("UICanvas")], children=children)
+    return {"name": name, "active": True, "layer": 0, "tag": "",
+            "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+            "components": [comp(name)], "children": [canvas]}
+
+
+def transition_scene():
+    clips = [{"name": "Down", "length": CURTAIN_SECONDS, "frames": [], "playTimes": 1},
+             {"name": "Up", "length": CURTAIN_SECONDS, "frames": [], "playTimes": 1}]
+    # The armature times the two moves; the curtain picture is what slides.
+    curtain = node("curtain", (0, 720), (0, 0), stretch=True, components=[sprite_image("curtain.png", raycast=True)])
+    background = node("background", stretch=True, components=[
+        comp("ArmatureAnimation", clips=clips, color=[1, 1, 1, 0]), comp("DragonSpriteUI")], children=[curtain])
+    return full_screen("TransitionScene", [background])
+
+
+def loading_scene():
+    background = node("background", stretch=True, components=[
+        comp("Image", color=[0, 0, 0, 0.4], raycastTarget=True)], children=[
+        node("panel", (0, 0), (640, 200), components=[sprite_image("loading_popup.png")]),
+        node("message", (0, 0), (600, 160), components=[text("", 44)])])
+    return full_screen("LoadingScene", [background])
+
+
+def sounds():
+    sound = _sounds.chime
+    _sounds.write(os.path.join(CONTENT, "loading_scene_opening.wav"), sound([(392, 0.18, 0.6), (330, 0.25, 0.5)]))
+    _sounds.write(os.path.join(CONTENT, "loading_scene_close.wav"), sound([(330, 0.18, 0.5), (392, 0.25, 0.6)]))
+    _sounds.write(os.path.join(CONTENT, "loading_join_application.mp3"),
+                  sound([(523, 0.2, 0.6), (659, 0.2, 0.6), (784, 0.2, 0.6), (1047, 0.5, 0.7)]))
+
+
 def main():
     backdrop()
     logo()
@@ -136,6 +199,12 @@ def main():
     _economy.ROOT = ROOT
     _economy.write("Scenes/HomeScene.prefab", home_scene())
     _economy.write("KestovaApp.prefab", app_object())
+    curtain_art()
+    loading_art()
+    _economy.ROOT = COMMON
+    _economy.write("Scenes/TransitionScene.prefab", transition_scene())
+    _economy.write("Scenes/LoadingScene.prefab", loading_scene())
+    sounds()
 
 
 if __name__ == "__main__":
