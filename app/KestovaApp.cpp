@@ -10,6 +10,7 @@
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SavedValue.h"
 #include "framework/SceneEffects.h"
+#include "meta/ContentUpdate.h"
 #include "meta/DecorationHelper.h"
 #include "meta/HomeScene.h"
 #include "meta/LobbyScene.h"
@@ -25,6 +26,10 @@ struct StartContext : SingletonClass<StartContext> {
     engine::World* world = nullptr;
 };
 
+void Run(const std::function<void()>& seam) {
+    if (seam) seam();
+}
+
 bool SavedBool(const Json& v, bool fallback) { return v.is_boolean() ? v.get<bool>() : fallback; }
 
 bool ComicNotSeen() {
@@ -37,10 +42,14 @@ void CloseTitle(HomeScene* home) {
 
 void EnterRoomOrTown(engine::World& world, engine::Handle<HomeScene> home, bool clearBack) {
     if (auto room = KestovaHelper::EnterableLastRoom()) {
-        LoadStartBundles(world, room->details_v2(), [home, clearBack] {
-            if (clearBack) MySceneManager::GetBack().Clear();
-            CloseTitle(home.get());
-            KestovaHelper::EnterLastRoom(nullptr);
+        auto details = room->details_v2();
+        KestovaHelper::LoadLevelConfig(world, [&world, details, home, clearBack] {
+            Run(StartSeams::Get().startContentUpdate);
+            LoadStartBundles(world, details, [home, clearBack] {
+                if (clearBack) MySceneManager::GetBack().Clear();
+                CloseTitle(home.get());
+                KestovaHelper::EnterLastRoom(nullptr);
+            });
         });
         return;
     }
@@ -55,10 +64,6 @@ void EnterRoomOrTown(engine::World& world, engine::Handle<HomeScene> home, bool 
             if (state == BaseScene::_Loaded) CloseTitle(home.get());
         });
     });
-}
-
-void Run(const std::function<void()>& seam) {
-    if (seam) seam();
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ int RunRoomWindow(const AppOptions& options) {
         options.contentDir.empty() ? CommonAssets::DefaultContentDir() : std::filesystem::path(options.contentDir);
     engine::World world(engine::WorldOptions{options.seed, nullptr});
     PointAtBackend(options);
-    const bool offscreen = !options.screenshotPath.empty();
+    const bool offscreen = !options.screenshotPath.empty() || options.headless;
     auto backend = engine::SdlBackend::Create({"Kestova", kRoomWindow, offscreen});
     if (!backend) return 1;
     engine::SdlBackend* sdl = backend.get();
@@ -111,6 +111,7 @@ int RunRoomWindow(const AppOptions& options) {
     if (offscreen) {
         engine::RunFrames(world, std::max(1, options.frames));
         world.RaiseQuit();
+        if (options.screenshotPath.empty()) return 0;
         return render.SaveScreenshot(options.screenshotPath) ? 0 : 1;
     }
     RunWindowFrames(world, *sdl, input, options.frames);

@@ -1,5 +1,6 @@
 // The game executable: a window with the scene, or a headless run of a fixed number of frames.
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ int main(int argc, char** argv) {
     // The store comes before anything reads the saved game: progress and purchases outlive the run.
     kestova::PlayerPrefsHelper::SetStore(
         std::make_unique<kestova::PlatformKeyValueStore>(engine::KeyValueStore::DefaultFile()));
+    // Without a display SDL would fall back to a window nobody sees, running until killed.
+    const bool drawsOnScreen = !o.headless && o.screenshotPath.empty();
+    if (drawsOnScreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr, "No display to open the window on: set DISPLAY, or use --headless or --screenshot\n");
+        return 1;
+    }
     if (o.level > 0) return kestova::app::RunBoardScene(o);
     if (!o.room.empty()) return kestova::app::RunRoomWindow(o);
     return kestova::app::RunGame(o);

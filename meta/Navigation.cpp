@@ -13,6 +13,7 @@
 #include "framework/SingletonClass.h"
 #include "level/LevelRun.h"
 #include "level/PlayScene.h"
+#include "meta/ContentUpdate.h"
 #include "meta/DecorationHelper.h"
 #include "meta/LobbyScene.h"
 #include "meta/MetaContent.h"
@@ -137,7 +138,9 @@ void JoinToRoom(std::function<void()> done, bool isTransition) {
                                                              : std::function<void(LobbyScene*)>{});
                             return;
                         }
-                        LoadBundles(world, room->details_v2(), [done, isTransition] {
+                        auto details = room->details_v2();
+                        LoadLevelConfig(world, [&world, details, done, isTransition] {
+                        LoadBundles(world, details, [done, isTransition] {
                             CloseCurtain();
                             auto* scene = MySceneManager::GetDefault().Navigation<RoomScene>(kRoomScene);
                             if (!scene) {
@@ -156,6 +159,7 @@ void JoinToRoom(std::function<void()> done, bool isTransition) {
                             }
                             scene->OnStart();
                             if (isTransition) KestovaHelper2::JoinPlayLevel();
+                        });
                         });
                     });
     });
