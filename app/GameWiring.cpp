@@ -3,6 +3,7 @@
 #include "app/EconomyBench.h"
 #include "app/EventsBench.h"
 #include "app/KestovaApp.h"
+#include "app/StandInPurchases.h"
 #include "app/ContentBundles.h"
 #include "level/LevelRoadHooks.h"
 #include "meta/DecorationHelper.h"
@@ -18,6 +19,8 @@ void InstallGame(engine::World& world, const std::filesystem::path& contentDir) 
     LoadRoomContent(contentDir);
     auto& seams = StartSeams::Get();
     seams.startServices = [contentDir] { StartEvents(contentDir); };
+    // The purchase service with the loading popup and the failure box; the simulated store's pay sheet answers.
+    seams.startPurchases = [&world] { StartStandInPurchases(world); };
     KestovaHelper::SetBundleLoader(&LoadStartBundles);
     // The level road moves behind the curtain.
     auto& hooks = LevelRoadHooks::Get();

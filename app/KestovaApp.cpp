@@ -2,6 +2,8 @@
 
 #include "app/ContentBundles.h"
 #include "economy/CurrentLevel.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/AudioHelper.h"
@@ -141,8 +143,11 @@ void OpenApplication() {
             LoadStartBundles(*world, app::StartBundles(comicRun), [world, handle, comicRun] {
                 auto& s = StartSeams::Get();
                 app::Run(s.uploadPlayer);
+                // The jingle, then the music; without a jingle the music starts at once.
                 auto& music = AudioHelper::GetMusic(*world);
-                music.PlayBackground("play_background.mp3");
+                engine::AudioSource* jingle = music.Play("loading_join_application.mp3");
+                const float delay = jingle && jingle->clip ? static_cast<float>(jingle->clip->length()) : 0.f;
+                music.PlayBackground("play_background.mp3", delay);
                 app::Run(s.startPurchases);
                 HomeScene* title = handle.get();
                 if (!title) return;
