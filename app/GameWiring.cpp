@@ -5,6 +5,8 @@
 #include "app/KestovaApp.h"
 #include "app/StandInPurchases.h"
 #include "app/ContentBundles.h"
+#include "framework/AssetBundleTask.h"
+#include "framework/backend/AssetGateway.h"
 #include "level/LevelRoadHooks.h"
 #include "meta/DecorationHelper.h"
 #include "meta/MetaContent.h"
@@ -22,6 +24,8 @@ void InstallGame(engine::World& world, const std::filesystem::path& contentDir) 
     // The purchase service with the loading popup and the failure box; the simulated store's pay sheet answers.
     seams.startPurchases = [&world] { StartStandInPurchases(world); };
     KestovaHelper::SetBundleLoader(&LoadStartBundles);
+    // Bundles that are not on the device come from the asset gateway.
+    AssetBundleTask::SetDownloader(&AssetGateway::DownloadBundle);
     // The level road moves behind the curtain.
     auto& hooks = LevelRoadHooks::Get();
     hooks.joinToPlay = &KestovaHelper::JoinToPlay;
