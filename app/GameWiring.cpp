@@ -8,6 +8,7 @@
 #include "framework/AssetBundleTask.h"
 #include "framework/backend/AssetGateway.h"
 #include "level/LevelRoadHooks.h"
+#include "meta/ContentUpdate.h"
 #include "meta/DecorationHelper.h"
 #include "meta/MetaContent.h"
 #include "meta/Navigation.h"
@@ -21,6 +22,7 @@ void InstallGame(engine::World& world, const std::filesystem::path& contentDir) 
     LoadRoomContent(contentDir);
     auto& seams = StartSeams::Get();
     seams.startServices = [contentDir] { StartEvents(contentDir); };
+    seams.startContentUpdate = [&world] { KestovaHelper::UpdateConfigs(world); };
     // The purchase service with the loading popup and the failure box; the simulated store's pay sheet answers.
     seams.startPurchases = [&world] { StartStandInPurchases(world); };
     KestovaHelper::SetBundleLoader(&LoadStartBundles);

@@ -55,6 +55,7 @@ void EnterRoomOrTown(engine::World& world, engine::Handle<HomeScene> home, bool 
         });
         return;
     }
+    Run(StartSeams::Get().startContentUpdate);
     LoadStartBundles(world, {"lobby.assetbundle", "lobby_plotes.assetbundle"}, [home, clearBack] {
         if (clearBack) MySceneManager::GetBack().Clear();
         auto* lobby = KestovaHelper::EnterTownMap(nullptr);

@@ -12,7 +12,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Folders.h"
+#include "engine/core/GameObject.h"
+#include "framework/AssetBundleTask.h"
 #include "framework/FileHelper.h"
+#include "framework/StreamAssetHelper.h"
 #include "framework/MetaConfigs.h"
 #include "framework/PlatformHelper.h"
 #include "framework/PlayerPrefsHelper.h"
@@ -167,6 +170,62 @@ void LoadLevelConfig(engine::World& world, std::function<void()> done) {
         return;
     }
     if (done) done();
+}
+
+namespace {
+
+// A manifest name is used as a file name under the platform folder: nothing that climbs or nests.
+bool PlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+void DownloadAndRecord(engine::World& world, const std::string& name, const std::string& hash) {
+    auto& task = AssetBundleTask::Create(world, PlatformHelper::GetRootPath() + "/" + name, DownloadStyle::Download);
+    task.AddListener([name, hash](BaseTask&, engine::AssetBundle* const& bundle) {
+        if (!bundle) return;
+        if (bundle->hash() != hash) {
+            // Recording it would hide that the device still lacks the manifest's copy.
+            engine::LogError("Downloaded " + name + " has hash " + bundle->hash() + ", the manifest says " + hash +
+                             "; its hash is not recorded");
+            return;
+        }
+        PlayerPrefsHelper::SetString(name, hash);
+        if (!PlayerPrefsHelper::Store().Save()) engine::LogError("The hash of " + name + " could not be flushed");
+    });
+}
+
+}  // namespace
+
+void UpdateConfigs(engine::World& world) {
+    auto& task = AssetBundleTask::Create(world, ManifestBundle(), DownloadStyle::Download);
+    task.AddListener([&world](BaseTask& t, engine::AssetBundle* const& bundle) {
+        if (!bundle) return;
+        world.Destroy(t.gameObject());
+        auto manifest = bundle->LoadAsset<engine::BundleManifest>(kManifestAsset);
+        if (!manifest) {
+            engine::LogError("The downloaded manifest holds no " + std::string(kManifestAsset));
+            bundle->Unload(true);
+            return;
+        }
+        UpdateMaxLevel(manifest->GetAllAssetBundles());
+        const std::string root = PlatformHelper::GetRootPath();
+        for (const auto& entry : manifest->entries()) {
+            if (!entry.name.ends_with(".assetbundle")) continue;
+            if (!PlainFileName(entry.name)) {
+                engine::LogError("The manifest names \"" + entry.name + "\", which is not a plain file name; skipped");
+                continue;
+            }
+            if (!RoomConfig::IsAtLocal(entry.name)) {
+                AssetBundleTask::Create(world, root + "/" + entry.name, DownloadStyle::Download);
+                continue;
+            }
+            if (StreamAssetHelper::Get().IsAtLocal(root + "/" + entry.name)) continue;
+            if (PlayerPrefsHelper::GetString(entry.name) == entry.hash) continue;
+            DownloadAndRecord(world, entry.name, entry.hash);
+        }
+        bundle->Unload(true);
+    });
 }
 
 }  // namespace kestova::KestovaHelper

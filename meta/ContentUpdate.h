@@ -19,6 +19,11 @@ namespace kestova::KestovaHelper2 {
 // The highest last level among the manifest's level bundles.
 int& MaxLevel();
 
+// Starts the content update in the background: downloads the manifest, then every bundle missing from the
+// device and every refreshable one whose recorded hash differs, recording a hash only once a download with
+// that very hash has arrived. Nothing waits for it.
+void UpdateConfigs(engine::World& world);
+
 }  // namespace kestova::KestovaHelper2
 
 namespace kestova::KestovaHelper {
@@ -36,5 +41,10 @@ void RecordHashes(const engine::BundleManifest& manifest);
 // Reads the manifest from the device, records hashes, updates MaxLevel and loads the current level's
 // bundle when it is on the device; then `done`. An unreadable manifest is logged and `done` still runs.
 void LoadLevelConfig(engine::World& world, std::function<void()> done);
+
+// Starts the content update in the background: downloads the manifest, then every bundle missing from the
+// device and every refreshable one whose recorded hash differs, recording a hash only once a download with
+// that very hash has arrived. Nothing waits for it.
+void UpdateConfigs(engine::World& world);
 
 }  // namespace kestova::KestovaHelper

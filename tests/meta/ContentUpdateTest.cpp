@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "economy/CurrentLevel.h"
 #include "engine/assets/BundlePacker.h"
 #include "engine/platform/Folders.h"
+#include "engine/assets/AssetBundles.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/BundleFormat.h"
+#include "framework/AssetBundleTask.h"
 #include "framework/LoaderHelper.h"
+#include "framework/StreamAssetHelper.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "meta/ContentUpdate.h"
 #include "tests/framework/TempFolder.h"
@@ -89,6 +95,92 @@ TEST_F(LoadLevelConfigTest, AnUnreadableManifestIsLoggedAndTheNavigationGoesOn) 
     std::filesystem::create_directories(data.path() + "/Android");
     std::ofstream(data.path() + "/Android/Android.assetbundle") << "not a bundle";
     EXPECT_TRUE(Run(1));
+}
+
+}  // namespace
+}  // namespace kestova
+
+namespace kestova {
+namespace {
+
+// The update against a downloader that serves prepared bytes and counts what it was asked for.
+class UpdateConfigsTest : public testing::ShippedContentTest {
+protected:
+    void SetUp() override {
+        ShippedContentTest::SetUp();
+        engine::Folders::Instance().SetPersistentDataPath(data.path());
+        AssetBundleTask::SetDownloader([this](AssetBundleTask* task, AssetBundleTask::Report report) -> engine::Routine {
+            ++asked[task->TaskId];
+            auto it = served.find(task->TaskId);
+            if (it != served.end()) report(engine::AssetBundles::Instance().LoadFromMemory(it->second, task->TaskId));
+            co_return;
+        });
+    }
+    void TearDown() override {
+        AssetBundleTask::SetDownloader(nullptr);
+        ShippedContentTest::TearDown();
+    }
+    static std::vector<uint8_t> Bundle(const std::string& name, const std::string& text) {
+        std::vector<engine::BundleEntry> entries{{"who.txt", engine::AssetKind::Text, {text.begin(), text.end()}}};
+        return *engine::WriteBundle(name, std::move(entries));
+    }
+    static std::string HashOf(const std::string& text) {
+        return engine::BundleContentHash({{"who.txt", engine::AssetKind::Text, {text.begin(), text.end()}}});
+    }
+    // Serves `name` with content `text`, and lists it in the manifest with `hash`.
+    void Offer(const std::string& name, const std::string& text, const std::string& hash) {
+        served["Android/" + name] = Bundle(name, text);
+        manifest.push_back({name, hash});
+    }
+    void ServeManifest() {
+        const std::string json = engine::BundleManifest::ToJson(manifest).dump();
+        std::vector<engine::BundleEntry> entries{{"assetbundlemanifest", engine::AssetKind::Manifest, {json.begin(), json.end()}}};
+        served["Android/Android.assetbundle"] = *engine::WriteBundle("Android.assetbundle", std::move(entries));
+    }
+    // A copy on the device, as a finished download leaves it.
+    void OnDevice(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(data.path() + "/Android");
+        auto bytes = Bundle(name, text);
+        std::ofstream(data.path() + "/Android/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    TempFolder data;
+    std::map<std::string, std::vector<uint8_t>> served;
+    std::map<std::string, int> asked;
+    std::vector<engine::BundleManifestEntry> manifest;
+};
+
+TEST_F(UpdateConfigsTest, DownloadsChangedAndMissingBundlesAndRecordsOnlyWhatArrived) {
+    Offer("changed.assetbundle", "new", HashOf("new"));
+    OnDevice("changed.assetbundle", "old");
+    PlayerPrefsHelper::SetString("changed.assetbundle", HashOf("old"));
+    Offer("same.assetbundle", "same", HashOf("same"));
+    OnDevice("same.assetbundle", "same");
+    PlayerPrefsHelper::SetString("same.assetbundle", HashOf("same"));
+    Offer("missing.assetbundle", "fresh", HashOf("fresh"));
+    // Served bytes that are not what the manifest describes.
+    Offer("tampered.assetbundle", "evil", HashOf("good"));
+    OnDevice("tampered.assetbundle", "older");
+    PlayerPrefsHelper::SetString("tampered.assetbundle", HashOf("older"));
+    // Always read from the game's own files, whatever its hash.
+    StreamAssetHelper::Get().builds_local = {"Android/common.assetbundle"};
+    Offer("common.assetbundle", "x", "0123");
+    Offer("../escape.assetbundle", "x", HashOf("x"));
+    Offer("level_1_20.assetbundle", "x", HashOf("x"));
+    ServeManifest();
+
+    KestovaHelper::UpdateConfigs(hw->world());
+    hw->RunSeconds(1);
+    EXPECT_EQ(asked["Android/changed.assetbundle"], 1);
+    EXPECT_EQ(PlayerPrefsHelper::GetString("changed.assetbundle"), HashOf("new"));
+    EXPECT_EQ(asked.count("Android/same.assetbundle"), 0u);
+    EXPECT_EQ(asked["Android/missing.assetbundle"], 1);
+    EXPECT_EQ(PlayerPrefsHelper::GetString("missing.assetbundle"), "") << "a missing bundle is recorded on entry";
+    EXPECT_EQ(PlayerPrefsHelper::GetString("tampered.assetbundle"), HashOf("older"));
+    EXPECT_EQ(asked.count("Android/common.assetbundle"), 0u);
+    EXPECT_EQ(asked.count("Android/../escape.assetbundle"), 0u);
+    EXPECT_EQ(KestovaHelper2::MaxLevel(), 20);
 }
 
 }  // namespace
