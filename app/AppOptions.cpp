@@ -14,7 +14,7 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* AppUsage() {
-    return "usage: kestova [--headless] [--frames N] [--seed S] [--content DIR] [--screenshot OUT.png] [--level N] "
+    return "usage: kestova [--help] [--headless] [--frames N] [--seed S] [--content DIR] [--screenshot OUT.png] [--level N] "
            "[--room ID] [--backend URL] [--data-dir DIR]";
 }
 
@@ -28,7 +28,11 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            ParseResult r;
+            r.help = true;
+            return r;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)

@@ -30,6 +30,7 @@ struct AppOptions {
 struct ParseResult {
     std::optional<AppOptions> options;
     std::string error;  // set when options is empty
+    bool help = false;  // --help: print the usage and stop
 };
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args);

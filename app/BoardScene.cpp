@@ -184,7 +184,7 @@ int LevelRoadWindow::moves() const { return parts_->swaps; }
 int RunBoardScene(const AppOptions& options) {
     engine::World world(engine::WorldOptions{options.seed, nullptr});
     PointAtBackend(options);
-    const bool offscreen = !options.screenshotPath.empty();
+    const bool offscreen = !options.screenshotPath.empty() || options.headless;
     auto backend = engine::SdlBackend::Create({"Kestova", kWindowSize, offscreen});
     if (!backend) return 1;
     engine::SdlBackend* sdl = backend.get();
@@ -198,6 +198,7 @@ int RunBoardScene(const AppOptions& options) {
     if (offscreen) {
         engine::RunFrames(world, std::max(1, options.frames));
         world.RaiseQuit();
+        if (options.screenshotPath.empty()) return 0;
         return render.SaveScreenshot(options.screenshotPath) ? 0 : 1;
     }
     RunWindowFrames(world, *sdl, input, options.frames);

@@ -1,5 +1,8 @@
-// Connects every folder's hooks for a window that plays the level road from the rooms.
+// Connects the folders for a run of the game: the toolkit, the content, every folder's hooks and the
+// start's service seams.
 #pragma once
+
+#include <filesystem>
 
 namespace engine {
 class World;
@@ -11,8 +14,15 @@ class TextAssetSource;
 
 namespace kestova::app {
 
-// The economy, purchases (on the simulated store), adverts and events, the level road on `levels`,
-// the rooms and the save synchroniser. Safe to call again.
-void InstallGame(engine::World& world, const TextAssetSource& levels);
+// Every folder's hooks: the economy, adverts and events, the level road on `levels`, the rooms and the
+// save synchroniser. Starts no service. Safe to call again.
+void InstallPlay(engine::World& world, const TextAssetSource& levels);
+// The simulated store and adverts for a window without the title screen's start.
+void StartPlayServices();
+
+// Makes the "UI Camera", loads the toolkit's, economy's and rooms' content from `contentDir`, connects every
+// folder on the shipped levels, and fills the start's seams that this build can fill. Called once by the
+// splash.
+void InstallGame(engine::World& world, const std::filesystem::path& contentDir);
 
 }  // namespace kestova::app

@@ -110,7 +110,8 @@ RoomRoadWindow::RoomRoadWindow(engine::World& world, engine::RenderSystem& rende
     }
     parts_->levels = std::make_unique<ContentAssets>(content);
     AddLevelCameras(world, float(kRoomWindow.width) / float(kRoomWindow.height));
-    InstallGame(world, *parts_->levels);
+    InstallPlay(world, *parts_->levels);
+    StartPlayServices();
     auto& road = LevelRoadHooks::Get();
     // The main camera follows each level screen's board.
     road.joinToPlay = [next = road.joinToPlay, &world](const std::string& type, int level,
@@ -139,7 +140,7 @@ RoomRoadWindow::~RoomRoadWindow() {
 int RunRoomWindow(const AppOptions& options) {
     engine::World world(engine::WorldOptions{options.seed, nullptr});
     PointAtBackend(options);
-    const bool offscreen = !options.screenshotPath.empty();
+    const bool offscreen = !options.screenshotPath.empty() || options.headless;
     auto backend = engine::SdlBackend::Create({"Kestova", kRoomWindow, offscreen});
     if (!backend) return 1;
     engine::SdlBackend* sdl = backend.get();
@@ -152,6 +153,7 @@ int RunRoomWindow(const AppOptions& options) {
     if (offscreen) {
         engine::RunFrames(world, std::max(1, options.frames));
         world.RaiseQuit();
+        if (options.screenshotPath.empty()) return 0;
         return render.SaveScreenshot(options.screenshotPath) ? 0 : 1;
     }
     RunWindowFrames(world, *sdl, input, options.frames);

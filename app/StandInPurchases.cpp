@@ -1,5 +1,7 @@
 #include "app/StandInPurchases.h"
 
+#include "meta/LoadingScene.h"
+
 #include "app/StandInRect.h"
 #include "economy/PurchaseWiring.h"
 #include "economy/PurchasingDelivery.h"
@@ -116,8 +118,10 @@ void StartStandInPurchases(engine::World& world) {
     // The loading popup is a front-stack screen of the start-up; it opens here once it exists.
     auto loading = std::make_shared<engine::Handle<BaseScene>>();
     helper.onPurchasing.Subscribe(helper, [loading] {
-        if (auto* popup = MySceneManager::GetFront().Popup<BaseScene>("Scenes/LoadingScene.prefab"))
-            *loading = engine::Handle<BaseScene>(popup);
+        if (auto* popup = MySceneManager::GetFront().Popup<LoadingScene>(LoadingScene::kPrefab)) {
+            popup->OnStart("loading");
+            *loading = engine::Handle<BaseScene>(*popup);
+        }
     });
     helper.onPurchased.Subscribe(helper, [loading] {
         if (*loading) MySceneManager::GetFront().Close(loading->get());

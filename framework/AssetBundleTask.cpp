@@ -1,5 +1,7 @@
 #include "framework/AssetBundleTask.h"
 
+#include "framework/SingletonClass.h"
+
 #include "engine/assets/AssetBundles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -108,10 +110,24 @@ engine::Routine AssetBundleTask::ReadFromLocal(Report report) {
     report(request.bundle());
 }
 
-engine::Routine AssetBundleTask::DownloadFromAzure(Report report) {
-    (void)report;
-    engine::LogError("No download service for " + TaskId + "; the bundle is not on the device");
+namespace {
+
+struct DownloaderSlot : SingletonClass<DownloaderSlot> {
+    AssetBundleTask::Downloader downloader;
+};
+
+engine::Routine NoDownload(std::string path) {
+    engine::LogError("No download service for " + path + "; the bundle is not on the device");
     co_return;
+}
+
+}  // namespace
+
+void AssetBundleTask::SetDownloader(Downloader downloader) { DownloaderSlot::Get().downloader = std::move(downloader); }
+
+engine::Routine AssetBundleTask::DownloadFromAzure(Report report) {
+    if (auto& downloader = DownloaderSlot::Get().downloader) return downloader(this, std::move(report));
+    return NoDownload(TaskId);
 }
 
 }  // namespace kestova

@@ -33,8 +33,12 @@ public:
 
     void RunTask() override;
 
+    using Downloader = std::function<engine::Routine(AssetBundleTask* task, Report report)>;
+    // The download routine every task runs; the back-end client installs the asset gateway's. None: a
+    // bundle found nowhere is logged and stays unreported.
+    static void SetDownloader(Downloader downloader);
+
     engine::Routine ReadFromLocal(Report report);
-    // The gateway download; this build has none, so a bundle found nowhere stays unreported.
     engine::Routine DownloadFromAzure(Report report);
 };
 

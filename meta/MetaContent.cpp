@@ -18,9 +18,12 @@
 #include "meta/ContextMenu.h"
 #include "meta/ContextMenuAnchor.h"
 #include "meta/ContextMenuLine.h"
+#include "meta/HomeScene.h"
+#include "meta/LoadingScene.h"
 #include "meta/LobbyScene.h"
 #include "meta/MaterialSprite.h"
 #include "meta/RoomScene.h"
+#include "meta/TransitionScene.h"
 #include "ui/BackgroundCanvas.h"
 #include "ui/BoosterCounters.h"
 #include "ui/UICanvas.h"
@@ -62,7 +65,9 @@ bool ReloadContentBundle(const std::string& bundle) {
     std::error_code ec;
     for (const auto& folder : {dir / "rooms" / bundle, dir / "bundles" / bundle})
         if (std::filesystem::is_directory(folder, ec)) return LoadFolder(folder, bundle);
-    if (bundle == "meta.assetbundle") return LoadFolder(dir / "bundles" / "meta", bundle);
+    // Folders named without the extension: "meta", "match3".
+    const auto stem = dir / "bundles" / std::filesystem::path(bundle).stem();
+    if (std::filesystem::is_directory(stem, ec)) return LoadFolder(stem, bundle);
     return false;
 }
 

@@ -25,6 +25,9 @@ TEST(AppOptionsTest, ParsesTheScriptsCommandLines) {
     ASSERT_TRUE(second.options) << second.error;
     EXPECT_EQ(second.options->dataDir, "/tmp/player2");
 
+    auto help = ParseAppOptions({"--seed", "4", "--help"});
+    EXPECT_TRUE(help.help) << "--help is not an unknown option";
+
     auto windowed = ParseAppOptions({"--content", "c"});
     ASSERT_TRUE(windowed.options);
     EXPECT_FALSE(windowed.options->headless);

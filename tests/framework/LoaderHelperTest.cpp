@@ -176,6 +176,40 @@ TEST_F(BundleTaskTest, ABundleFoundNowhereLeavesAReadTaskRunning) {
     EXPECT_EQ(task.State, TaskState::Running);
 }
 
+TEST_F(BundleTaskTest, TheDownloadStylesRunTheInstalledDownloader) {
+    struct Case {
+        const char* bundle;
+        DownloadStyle style;
+        bool onDevice;
+        int downloads;
+    };
+    const Case cases[] = {{"a.assetbundle", DownloadStyle::Read, false, 0},
+                          {"b.assetbundle", DownloadStyle::Download, true, 1},
+                          {"c.assetbundle", DownloadStyle::ReadOrDownload, false, 1},
+                          {"d.assetbundle", DownloadStyle::ReadOrDownload, true, 0},
+                          {"e.assetbundle", DownloadStyle::ReadAndDownload, true, 1}};
+    int downloads = 0;
+    AssetBundleTask::SetDownloader([&downloads](AssetBundleTask* task, AssetBundleTask::Report report) -> engine::Routine {
+        ++downloads;
+        const std::string name = std::filesystem::path(task->TaskId).filename().string();
+        report(engine::AssetBundles::Instance().LoadFromMemory(testing::BundleBytes(name, {{"who.txt", "downloaded"}}),
+                                                               "download"));
+        co_return;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(DownloadStyleName(c.style)) + (c.onDevice ? " on the device" : " missing"));
+        downloads = 0;
+        if (c.onDevice)
+            WriteFile(dataFolder() / "Android" / c.bundle, testing::BundleBytes(c.bundle, {{"who.txt", "data"}}));
+        auto& task = AssetBundleTask::Create(w.world(), std::string("Android/") + c.bundle, c.style);
+        w.RunFrames(3);
+        RunUntil([&] { return task.State == TaskState::Completed || (!c.onDevice && c.downloads == 0); });
+        EXPECT_EQ(downloads, c.downloads);
+        EXPECT_EQ(task.State == TaskState::Completed, c.onDevice || c.downloads > 0);
+    }
+    AssetBundleTask::SetDownloader(nullptr);
+}
+
 TEST_F(BundleTaskTest, ACompletedTaskWhoseBundleWasUnloadedIsReplaced) {
     LoadBundle("common.assetbundle", {{"a.txt", "a"}});
     auto* first = &AssetBundleTask::Create(w.world(), "Android/common.assetbundle", DownloadStyle::Read);

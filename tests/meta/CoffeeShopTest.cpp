@@ -24,7 +24,7 @@ class CoffeeShopTest : public testing::ShippedContentTest {
 protected:
     void SetUp() override {
         ShippedContentTest::SetUp();
-        scene = KestovaHelper::JoinToRoom(nullptr);
+        scene = KestovaHelper::EnterLastRoom(nullptr);
         ASSERT_TRUE(scene);
         Run(1);
         menu = scene->contextMenu();

@@ -22,7 +22,7 @@ protected:
     // Opens the town map and runs its opening; the events it raised are kept.
     LobbyScene& Open(double seconds = 3) {
         events.clear();
-        LobbyScene* lobby = KestovaHelper::JoinToLobby([this] { events.push_back("done"); });
+        LobbyScene* lobby = KestovaHelper::EnterTownMap([this] { events.push_back("done"); });
         EXPECT_TRUE(lobby);
         lobby->AddListener([this](const std::string& e, BaseScene*) {
             if (e == BaseScene::_Loaded || e == BaseScene::_Animationed) events.push_back(e);
@@ -116,8 +116,10 @@ TEST_F(LobbySceneTest, TheBackButtonEntersTheLastRoomAndALockedCardOnlySaysSo) {
     engine::ui::Button* back = nullptr;
     ASSERT_TRUE(TransformExtension::FindType(lobby.transform(), LobbyScene::kBack, back));
     back->onClick().Invoke();
-    Run(0.2);
+    // Behind the curtain, which lifts again.
+    Run(2);
     EXPECT_TRUE(RoomScene::Current());
+    EXPECT_EQ(MySceneManager::GetFront().SceneCount(), 0);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST_F(RoomGoldenTest, TheCoffeeShopWithThreeLooksPlaced) {
     data.SetGroup2Value("theme", "coffee_shop", "11", "2");
     data.SetGroup2Value("theme", "coffee_shop", "12", "3");
     DecorationHelper::SetLastPlayRoomId("coffee_shop");
-    RoomScene* scene = KestovaHelper::JoinToRoom(nullptr);
+    RoomScene* scene = KestovaHelper::EnterLastRoom(nullptr);
     ASSERT_TRUE(scene);
     Run(1);
     ASSERT_TRUE(scene->roomDetails());
@@ -41,7 +41,7 @@ TEST_F(RoomGoldenTest, TheCoffeeShopWithThreeLooksPlaced) {
 }
 
 TEST_F(RoomGoldenTest, TheTownMapOfANewPlayer) {
-    LobbyScene* lobby = KestovaHelper::JoinToLobby(nullptr);
+    LobbyScene* lobby = KestovaHelper::EnterTownMap(nullptr);
     ASSERT_TRUE(lobby);
     Run(2);
     EXPECT_TRUE(lobby->opened());
@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(RoomTapsTest, TappingTheDoorsIconAndTheOfferUnlocksItAndOpensItsLooks) {
-    RoomScene* scene = KestovaHelper::JoinToRoom(nullptr);
+    RoomScene* scene = KestovaHelper::EnterLastRoom(nullptr);
     ASSERT_TRUE(scene);
     Run(1);
     TapAt(scene->roomDetails()->GetContextMenuAnchor("10")->transform());
@@ -90,7 +90,7 @@ TEST_F(RoomTapsTest, TappingTheDoorsIconAndTheOfferUnlocksItAndOpensItsLooks) {
 }
 
 TEST_F(RoomTapsTest, TappingTheOpenRoomsCardOnTheTownMapEntersIt) {
-    LobbyScene* lobby = KestovaHelper::JoinToLobby(nullptr);
+    LobbyScene* lobby = KestovaHelper::EnterTownMap(nullptr);
     ASSERT_TRUE(lobby);
     Run(3);
     engine::Transform* card =

@@ -26,7 +26,7 @@ class RoomSceneTest : public testing::ShippedContentTest {
 protected:
     RoomScene& Enter(const std::string& room) {
         DecorationHelper::SetLastPlayRoomId(room);
-        RoomScene* scene = KestovaHelper::JoinToRoom(nullptr);
+        RoomScene* scene = KestovaHelper::EnterLastRoom(nullptr);
         EXPECT_TRUE(scene);
         Run(1);
         return *scene;

@@ -1,0 +1,208 @@
+#include "app/KestovaApp.h"
+
+#include "app/ContentBundles.h"
+#include "economy/CurrentLevel.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "framework/AudioHelper.h"
+#include "framework/GameDataHelper.h"
+#include "framework/MySceneManager.h"
+#include "framework/PlayerPrefsHelper.h"
+#include "framework/SavedValue.h"
+#include "framework/SceneEffects.h"
+#include "meta/ContentUpdate.h"
+#include "meta/DecorationHelper.h"
+#include "meta/HomeScene.h"
+#include "meta/LobbyScene.h"
+#include "meta/Navigation.h"
+#include "meta/RoomScene.h"
+
+namespace kestova::app {
+
+namespace {
+
+struct StartContext : SingletonClass<StartContext> {
+    bool comicRun = false;
+    engine::World* world = nullptr;
+};
+
+void Run(const std::function<void()>& seam) {
+    if (seam) seam();
+}
+
+bool SavedBool(const Json& v, bool fallback) { return v.is_boolean() ? v.get<bool>() : fallback; }
+
+bool ComicNotSeen() {
+    return SavedBool(GameDataHelper::Get().GetGroupValue("Tutorial", "ComicScene", Json(true)), true);
+}
+
+void CloseTitle(HomeScene* home) {
+    if (home) MySceneManager::GetFront().Close(home);
+}
+
+void EnterRoomOrTown(engine::World& world, engine::Handle<HomeScene> home, bool clearBack) {
+    if (auto room = KestovaHelper::EnterableLastRoom()) {
+        auto details = room->details_v2();
+        KestovaHelper::LoadLevelConfig(world, [&world, details, home, clearBack] {
+            Run(StartSeams::Get().startContentUpdate);
+            LoadStartBundles(world, details, [home, clearBack] {
+                if (clearBack) MySceneManager::GetBack().Clear();
+                CloseTitle(home.get());
+                KestovaHelper::EnterLastRoom(nullptr);
+            });
+        });
+        return;
+    }
+    Run(StartSeams::Get().startContentUpdate);
+    LoadStartBundles(world, {"lobby.assetbundle", "lobby_plotes.assetbundle"}, [home, clearBack] {
+        if (clearBack) MySceneManager::GetBack().Clear();
+        auto* lobby = KestovaHelper::EnterTownMap(nullptr);
+        if (!lobby) {
+            CloseTitle(home.get());
+            return;
+        }
+        lobby->AddListener([home](const std::string& state, BaseScene*) {
+            if (state == BaseScene::_Loaded) CloseTitle(home.get());
+        });
+    });
+}
+
+}  // namespace
+
+std::vector<std::string> StartBundles(bool comicRun) {
+    std::vector<std::string> names{"common.assetbundle", "match3.assetbundle", "config.assetbundle",
+                                   "city.assetbundle"};
+    if (comicRun)
+        names.insert(names.end(), {"moive.assetbundle", "coffee_shop.assetbundle", "level_1_20.assetbundle"});
+    return names;
+}
+
+void KestovaApp::OnAppStart() {
+    Program::OnAppStart();
+    StartContext::Get().world = &world();
+    auto& data = GameDataHelper::Get();
+    AudioHelper::GetMusic(world()).SetMuteVolume(SavedBool(data.GetValue("Setting_Mute_Music", Json(false)), false));
+    AudioHelper::GetSound(world()).SetMuteVolume(SavedBool(data.GetValue("Setting_Mute_Sound", Json(false)), false));
+    KestovaHelper::OpenApplication();
+}
+
+// Progress is written whenever the game may be ended from outside.
+void KestovaApp::OnAppResume() {
+    Program::OnAppResume();
+    GameDataHelper::Get().Save();
+    PlayerPrefsHelper::Store().Save();
+}
+
+void KestovaApp::OnAppActive(engine::TimeSpan timeSpan) {
+    Program::OnAppActive(timeSpan);
+    const bool inLevel = MySceneManager::GetBack().SceneCount() > 0;
+    const double limit = (inLevel ? kLevelAwayMinutes : kAwayMinutes) * 60.0;
+    if (timeSpan.TotalSeconds() >= limit) KestovaHelper::ActiveToRoom();
+}
+
+void KestovaApp::OnAppExit() {
+    Program::OnAppExit();
+    GameDataHelper::Get().Save();
+    PlayerPrefsHelper::Store().Save();
+}
+
+}  // namespace kestova::app
+
+namespace kestova::KestovaHelper {
+
+using app::LoadStartBundles;
+using app::StartContext;
+using app::StartSeams;
+
+void OpenApplication() {
+    engine::World* world = StartContext::Get().world;
+    if (!world) {
+        engine::LogError("The start has no world to open the title screen in");
+        return;
+    }
+    // Without a comic to play (it lands later) a first start goes to the room like any other.
+    const bool comicRun = app::ComicNotSeen() && KestovaHelper2::GetLastPlayLevel() == 1 &&
+                          static_cast<bool>(StartSeams::Get().playComic);
+    StartContext::Get().comicRun = comicRun;
+    auto* home = MySceneManager::GetFront().Popup<HomeScene>(HomeScene::kPrefab, &SceneEffects::ColorFadeInEffect);
+    if (!home) {
+        engine::LogError(std::string("The title screen template \"") + HomeScene::kPrefab + "\" is missing");
+        return;
+    }
+    engine::Handle<HomeScene> handle(*home);
+    auto started = std::make_shared<bool>(false);
+    home->AddListener([world, handle, comicRun, started](const std::string& state, BaseScene*) {
+        if (state != BaseScene::_Opened || *started) return;
+        *started = true;
+        auto& seams = StartSeams::Get();
+        app::Run(seams.clearDailyData);
+        app::Run(seams.startServices);
+        auto afterSocial = [world, handle, comicRun] {
+            app::Run(StartSeams::Get().startSync);
+            LoadStartBundles(*world, app::StartBundles(comicRun), [world, handle, comicRun] {
+                auto& s = StartSeams::Get();
+                app::Run(s.uploadPlayer);
+                // The jingle, then the music; without a jingle the music starts at once.
+                auto& music = AudioHelper::GetMusic(*world);
+                engine::AudioSource* jingle = music.Play("loading_join_application.mp3");
+                const float delay = jingle && jingle->clip ? static_cast<float>(jingle->clip->length()) : 0.f;
+                music.PlayBackground("play_background.mp3", delay);
+                app::Run(s.startPurchases);
+                HomeScene* title = handle.get();
+                if (!title) return;
+                title->OnStart([world, handle, comicRun] {
+                    HomeScene* t = handle.get();
+                    if (!t) return;
+                    std::string block;
+                    t->AppendGraphicRaycaster(block);
+                    auto& comic = StartSeams::Get().playComic;
+                    if (comicRun && comic) {
+                        app::Run(StartSeams::Get().startContentUpdate);
+                        app::CloseTitle(t);
+                        comic([] {
+                            KestovaHelper::JoinToRoom(nullptr, true);
+                            GameDataHelper::Get().SetGroupValue("Tutorial", "ComicScene", Json(false));
+                            GameDataHelper::Get().Save();
+                        });
+                        return;
+                    }
+                    app::EnterRoomOrTown(*world, handle, false);
+                });
+            });
+        };
+        if (seams.startSocial)
+            seams.startSocial(afterSocial);
+        else
+            afterSocial();
+    });
+}
+
+void ActiveToRoom() {
+    engine::World* world = StartContext::Get().world;
+    if (!world || MySceneManager::GetFront().SceneCount() > 0) return;
+    auto* home = MySceneManager::GetFront().Popup<HomeScene>(HomeScene::kPrefab);
+    if (!home) return;
+    engine::Handle<HomeScene> handle(*home);
+    auto started = std::make_shared<bool>(false);
+    home->AddListener([world, handle, started](const std::string& state, BaseScene*) {
+        if (state != BaseScene::_Opened || *started) return;
+        *started = true;
+        app::Run(StartSeams::Get().clearDailyData);
+        LoadStartBundles(*world, app::StartBundles(false), [world, handle] {
+            HomeScene* title = handle.get();
+            if (!title) return;
+            title->OnStart([world, handle] {
+                HomeScene* t = handle.get();
+                if (!t) return;
+                std::string block;
+                t->AppendGraphicRaycaster(block);
+                AudioHelper::GetMusic(*world).PlayBackground("play_background.mp3");
+                app::EnterRoomOrTown(*world, handle, true);
+            });
+        });
+    });
+}
+
+}  // namespace kestova::KestovaHelper

@@ -1,0 +1,30 @@
+#include "app/KestovaSplash.h"
+
+#include "app/ContentBundles.h"
+#include "app/GameWiring.h"
+#include "app/KestovaApp.h"
+#include "economy/CurrentLevel.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "framework/PrefabSource.h"
+
+namespace kestova::app {
+
+void KestovaSplash::Start() {
+    engine::World& w = world();
+    InstallGame(w, ContentFolder());
+    // The first read of the saved game: the current level decides whether the comic comes along.
+    std::vector<std::string> shipped{"local.assetbundle"};
+    if (KestovaHelper2::GetLastPlayLevel() == 1 && StartSeams::Get().playComic) shipped.push_back("moive.assetbundle");
+    engine::Handle<engine::GameObject> self(gameObject());
+    LoadStartBundles(w, shipped, [self] {
+        engine::GameObject* splash = self.get();
+        if (!splash) return;
+        if (!PrefabSource::Create(KestovaApp::kPrefab))
+            engine::LogError(std::string("The application template \"") + KestovaApp::kPrefab + "\" is missing");
+        splash->world().Destroy(*splash);
+    });
+}
+
+}  // namespace kestova::app
