@@ -28,9 +28,9 @@ void InstallMeta() {
     road.joinToRoom = [](std::function<void()> then, bool popupChain) {
         // The level screen goes with its stack; the room replaces whatever the default stack shows.
         MySceneManager::GetBack().Clear();
-        if (KestovaHelper::JoinToRoom(then, popupChain)) return;
+        if (KestovaHelper::EnterLastRoom(then, popupChain)) return;
         engine::LogWarning("The last room cannot be entered; the town map opens instead");
-        if (!KestovaHelper::JoinToLobby(then) && then) then();
+        if (!KestovaHelper::EnterTownMap(then) && then) then();
     };
     road.getRoomAsset = [](const std::string& asset) -> std::string {
         return KestovaHelper2::GetRoomAsset<engine::TextureAsset>(asset) ? asset : std::string();
