@@ -18,10 +18,10 @@ if(KESTOVA_SANITIZE)
   add_compile_options(-O1 -g1)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
-  # The sanitizers' per-check records are mostly pointers; in a position-independent executable
-  # each needs a run-time relocation, a third of every binary's size.
-  add_compile_options(-fno-pie)
-  add_link_options(-no-pie)
+  # The sanitizers' per-check records make every object large. Shared libraries keep one copy of each
+  # folder's code instead of one per test binary, and packed relocations keep their pointers small.
+  set(KESTOVA_LIBRARY_KIND SHARED)
+  add_link_options(-Wl,-z,pack-relative-relocs)
 endif()
 
 # kestova_library(<name> [DEPS <targets>...] [SOURCES <files>...])
@@ -31,7 +31,10 @@ function(kestova_library name)
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
-  add_library(${name} STATIC ${ARG_SOURCES})
+  if(NOT KESTOVA_LIBRARY_KIND)
+    set(KESTOVA_LIBRARY_KIND STATIC)
+  endif()
+  add_library(${name} ${KESTOVA_LIBRARY_KIND} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KESTOVA_WARNINGS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
