@@ -1,0 +1,19 @@
+#include "social/settings/SettingsInstall.h"
+
+#include "framework/PlatformHelper.h"
+#include "level/LevelRoadHooks.h"
+#include "meta/MetaSeams.h"
+#include "social/inbox/InboxSeams.h"
+#include "social/settings/MiniSettingScene.h"
+#include "social/settings/ReportScene.h"
+#include "social/settings/SettingScene.h"
+
+namespace kestova {
+
+void InstallSettings() {
+    MetaSeams::Get().openSettings = [] { SettingScene::Open([] { PlatformHelper::OnApplicationQuit(); }); };
+    LevelRoadHooks::Get().showMiniSetting = [](std::function<void()> leave) { MiniSettingScene::Open(std::move(leave)); };
+    InboxSeams::Get().openReport = [](const std::string& title) { ReportScene::Open({}, title); };
+}
+
+}  // namespace kestova
