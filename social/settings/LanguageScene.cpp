@@ -65,7 +65,10 @@ void LanguageScene::OnStart(std::function<void()> action) {
                 });
             }
             engine::ui::Text* title = nullptr;
-            if (TransformExtension::FindType(made->transform(), "Text", title)) title->SetText(item.Title);
+            // The shared buttons name their text "label".
+            if (TransformExtension::FindType(made->transform(), "Text", title) ||
+                TransformExtension::FindType(made->transform(), "label", title))
+                title->SetText(item.Title);
         }
     }
     engine::ui::Button* close = nullptr;

@@ -6,6 +6,7 @@
 #include "framework/SceneEffects.h"
 #include "framework/TransformExtension.h"
 #include "social/settings/MuteSwitch.h"
+#include "ui/SceneBoundUI.h"
 
 namespace kestova {
 

@@ -27,6 +27,7 @@
 #include "social/settings/MuteSwitch.h"
 #include "social/settings/ReportScene.h"
 #include "ui/MessageBoxScene.h"
+#include "ui/SceneBoundUI.h"
 #include "ui/UIComplex.h"
 
 namespace kestova {
