@@ -33,6 +33,7 @@
 #include "framework/StandInApp.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "social/settings/SettingsInstall.h"
 #include "ui/CommonAssets.h"
 #include "ui/Toolkit.h"
 
@@ -127,6 +128,7 @@ LevelRoadWindow::LevelRoadWindow(engine::World& world, engine::RenderSystem& ren
     parts_->templates = std::make_unique<StandinTemplates>(content);
     StandinTemplates& templates = *parts_->templates;
     InstallLevelRoad(world, templates.assets());
+    InstallSettings(content);
     auto& hooks = LevelRoadHooks::Get();
     PageCamera& follow = main.gameObject().AddComponent<PageCamera>();
     int& swaps = parts_->swaps;

@@ -26,6 +26,7 @@
 #include "meta/DecorationHelper.h"
 #include "meta/MetaContent.h"
 #include "meta/Navigation.h"
+#include "social/settings/SettingsInstall.h"
 #include "ui/CommonAssets.h"
 #include "ui/Toolkit.h"
 
@@ -90,6 +91,7 @@ int RunRoomWindow(const AppOptions& options) {
     es.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
     es.AddComponent<engine::ui::EventSystem>();
     SetUpToolkit(world, content);
+    InstallSettings(content);
     LoadEconomyContent(content);
     if (!LoadRoomContent(content)) return 1;
     const std::string room = options.room;

@@ -77,7 +77,7 @@ TEST_F(ReportTest, ASentReportClosesAndAFailedOneKeepsTheText) {
 }
 
 TEST_F(ReportTest, TheSeamsOpenThePopups) {
-    InstallSettings();
+    InstallSettings(ContentAssets::DefaultContentDir());
     InboxSeams::Get().OpenReport("Support");
     Seconds(1);
     ReportScene* report = Top<ReportScene>();

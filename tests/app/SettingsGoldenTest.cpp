@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "framework/GameDataHelper.h"
+#include "framework/KeyValueStore.h"
+#include "framework/MySceneManager.h"
+#include "framework/PlayerPrefsHelper.h"
+#include "framework/SingletonRegistry.h"
+#include "meta/MetaSeams.h"
+#include "social/network/MySocialHelper.h"
+#include "social/settings/SettingScene.h"
+#include "social/settings/SettingsInstall.h"
+#include "tests/app/OffscreenScreen.h"
+#include "tests/support/ImageCompare.h"
+
+namespace kestova::app {
+namespace {
+
+// The room's settings button, as the seam hands it over, over the start screen.
+TEST(SettingsGolden, TheSettingsPopupLooksLikeItsGoldenImage) {
+    SingletonRegistry::ResetAll();
+    MySocialHelper::ResetForTests();
+    PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
+    auto backend = OffscreenStandIn::Backend();
+    ASSERT_NE(backend, nullptr);
+    {
+        OffscreenStandIn app(std::move(backend));
+        app.hw.RunSeconds(1);
+        app.ButtonNamed("Close")->Click();
+        app.hw.RunSeconds(1);
+        InstallSettings(CommonAssets::DefaultContentDir());
+        // A fixed id, so the label draws the same on every machine.
+        GameDataHelper::Get().UpdatePlayerId("1234-5678");
+        MetaSeams::OpenSettings();
+        app.hw.RunSeconds(1);
+        ASSERT_NE(dynamic_cast<SettingScene*>(MySceneManager::GetDefault().GetTopScene()), nullptr);
+        engine::Image shot = app.render.ReadScreen();
+        EXPECT_TRUE(kestova::testing::MatchesGolden(shot, "tests/app/golden/settings_popup.png"));
+    }
+    SingletonRegistry::ResetAll();
+    MySocialHelper::ResetForTests();
+}
+
+}  // namespace
+}  // namespace kestova::app
