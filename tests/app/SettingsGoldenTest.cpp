@@ -17,16 +17,7 @@ namespace {
 
 // The room's settings button, as the seam hands it over, over the start screen.
 TEST(SettingsGolden, TheSettingsPopupLooksLikeItsGoldenImage) {
-    SingletonRegistry::ResetAll();
-    MySocialHelper::ResetForTests();
-    PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
-    auto backend = OffscreenStandIn::Backend();
-    ASSERT_NE(backend, nullptr);
-    {
-        OffscreenStandIn app(std::move(backend));
-        app.hw.RunSeconds(1);
-        app.ButtonNamed("Close")->Click();
-        app.hw.RunSeconds(1);
+    OnFreshStartScreen([](OffscreenStandIn& app) {
         InstallSettings(CommonAssets::DefaultContentDir());
         // A fixed id, so the label draws the same on every machine.
         GameDataHelper::Get().UpdatePlayerId("1234-5678");
@@ -35,9 +26,7 @@ TEST(SettingsGolden, TheSettingsPopupLooksLikeItsGoldenImage) {
         ASSERT_NE(dynamic_cast<SettingScene*>(MySceneManager::GetDefault().GetTopScene()), nullptr);
         engine::Image shot = app.render.ReadScreen();
         EXPECT_TRUE(kestova::testing::MatchesGolden(shot, "tests/app/golden/settings_popup.png"));
-    }
-    SingletonRegistry::ResetAll();
-    MySocialHelper::ResetForTests();
+    });
 }
 
 }  // namespace
