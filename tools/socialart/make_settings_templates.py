@@ -142,6 +142,27 @@ def language_scene():
         close_button((350, 450))])
 
 
+def star(name, base, x):
+    path = base + "/" + name
+    return node(name, (x, 0), (120, 120), components=[
+        image([0, 0, 0, 0], True),
+        comp("UIComplex", DefaultObject=path + "/dark", LightObject=path + "/light", IsDefault=True),
+        comp("UIRateStarItem")], children=[
+        node("dark", (0, 0), (110, 110), components=[image(OFF)]),
+        node("light", (0, 0), (110, 110), active=False, components=[image(GOLD)])])
+
+
+def rate_scene():
+    base = "Canvas/CommonPopup/bg/lights"
+    return common_popup("RateScene", (900, 800), [
+        localized("title", "ui_rate_title", (0, 310), (700, 100), 56),
+        label("desc", (0, 160), (800, 140), 42),
+        node("lights", (0, -20), (700, 140), components=[comp("UIRateStar")],
+             children=[star("star_%d" % n, base, -260 + 130 * n) for n in range(5)]),
+        button("no_btn", "btn_rate_no", (-190, -270), RED, (320, 110)),
+        button("yes_btn", "btn_rate_yes", (190, -270), GREEN, (320, 110))])
+
+
 def more_game_item():
     return node("more_game_ui", size=(160, 160), components=[image([0, 0, 0, 0], True), comp("Button"),
                                                               comp("MoreGameUI")], children=[
@@ -154,6 +175,7 @@ def main():
     write("Scenes/ReportScene.prefab", report_scene())
     write("Scenes/AboutScene.prefab", about_scene())
     write("Scenes/LanguageScene.prefab", language_scene())
+    write("Scenes/RateScene.prefab", rate_scene())
     write("more_game_ui.prefab", more_game_item())
 
 
