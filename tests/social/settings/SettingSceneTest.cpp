@@ -110,6 +110,21 @@ TEST_F(SettingSceneTest, QuitClosesThenRunsTheAction) {
     Seconds(1);
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(Top<SettingScene>(), nullptr);
+
+    // The corner button goes back to the room without leaving the game.
+    const std::pair<std::function<BaseScene*()>, const char*> corners[] = {
+        {[] { return SettingScene::Open({}); }, "Canvas/parent/bg/close"},
+        {[] { return MiniSettingScene::Open({}); }, "Canvas/CommonPopup/bg/close"}};
+    for (const auto& [open, close] : corners) {
+        BaseScene* popup = open();
+        ASSERT_NE(popup, nullptr);
+        Seconds(1);
+        Tap(*popup, close);
+        Seconds(1);
+        EXPECT_EQ(MySceneManager::GetDefault().GetTopScene(), nullptr) << close;
+    }
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(left, 1);
 }
 
 TEST_F(SettingSceneTest, NameEditsFollowTheNameRule) {
