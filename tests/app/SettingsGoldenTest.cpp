@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/ConfigEnvironment.h"
 #include "framework/GameDataHelper.h"
 #include "framework/KeyValueStore.h"
 #include "framework/MySceneManager.h"
@@ -19,8 +20,9 @@ namespace {
 TEST(SettingsGolden, TheSettingsPopupLooksLikeItsGoldenImage) {
     OnFreshStartScreen([](OffscreenStandIn& app) {
         InstallSettings(CommonAssets::DefaultContentDir());
-        // A fixed id, so the label draws the same on every machine.
+        // A fixed id and version, so the labels draw the same on every machine and release.
         GameDataHelper::Get().UpdatePlayerId("1234-5678");
+        ConfigEnvironment::Get().appVersion = [] { return std::string("1.0.0"); };
         MetaSeams::OpenSettings();
         app.hw.RunSeconds(1);
         ASSERT_NE(dynamic_cast<SettingScene*>(MySceneManager::GetDefault().GetTopScene()), nullptr);

@@ -6,6 +6,8 @@ Run it again after changing it; never edit its output by hand."""
 import importlib.util
 import os
 
+from PIL import Image, ImageDraw
+
 _spec = importlib.util.spec_from_file_location(
     "player_templates", os.path.join(os.path.dirname(__file__), "make_player_templates.py"))
 _players = importlib.util.module_from_spec(_spec)
@@ -169,6 +171,17 @@ def more_game_item():
         node("icon", (0, 0), (150, 150), components=[image(WHITE)])])
 
 
+def draw_more_game_icon():
+    """The other game's icon: a rounded tile with a small flower."""
+    im = Image.new("RGBA", (150, 150), (0, 0, 0, 0))
+    d = ImageDraw.Draw(im)
+    d.rounded_rectangle((4, 4, 146, 146), radius=28, fill=(86, 160, 110, 255))
+    for dx, dy in ((0, -26), (26, 0), (0, 26), (-26, 0)):
+        d.ellipse((75 + dx - 20, 70 + dy - 20, 75 + dx + 20, 70 + dy + 20), fill=(250, 214, 96, 255))
+    d.ellipse((59, 54, 91, 86), fill=(225, 110, 80, 255))
+    return im
+
+
 def main():
     write("Scenes/SettingScene.prefab", setting_scene())
     write("Scenes/MiniSettingScene.prefab", mini_setting_scene())
@@ -177,6 +190,7 @@ def main():
     write("Scenes/LanguageScene.prefab", language_scene())
     write("Scenes/RateScene.prefab", rate_scene())
     write("more_game_ui.prefab", more_game_item())
+    p.save_png("Sprites/UI/icon_more_game_1.png", draw_more_game_icon())
 
 
 if __name__ == "__main__":
