@@ -48,7 +48,8 @@ TEST_F(ReportTest, SubmitIsLiveOnlyWithText) {
     EXPECT_TRUE(submit->interactable());
     field->SetText("");
     EXPECT_FALSE(submit->interactable());
-    EXPECT_EQ(field->characterLimit(), ReportScene::kMaxCharacters) << "typed text is bounded";
+    field->SetText(std::string(1500, 'a'));
+    EXPECT_EQ(field->text().size(), static_cast<size_t>(ReportScene::kMaxCharacters)) << "typed text is bounded";
 }
 
 TEST_F(ReportTest, ASentReportClosesAndAFailedOneKeepsTheText) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.h"
 #include "framework/AudioHelper.h"
 #include "framework/GameDataHelper.h"
 #include "social/players/AvatarScene.h"
@@ -238,8 +239,12 @@ TEST_F(SettingSceneTest, SignInButtonFollowsTheSession) {
     }
 }
 
-TEST_F(SettingSceneTest, LabelsShowIdAndVersion) {
+TEST_F(SettingSceneTest, LabelsAndTheMoreGamesList) {
     SettingScene& s = Open();
+    engine::Transform* games = At(s, "Canvas/parent/bg/MORE/GameList/Viewport/Content");
+    ASSERT_TRUE(games && games->childCount() == 1) << "one game in the shipped list";
+    auto* icon = games->GetChild(0)->Find("icon")->gameObject().GetComponent<engine::ui::Image>();
+    EXPECT_NE(icon->sprite(), nullptr);
     EXPECT_EQ(TextAt(s, "Canvas/parent/bg/SETTING/Bottom/id"), "Player ID: " + GameDataHelper::Get().GetPlayerId());
     EXPECT_EQ(TextAt(s, "Canvas/parent/bg/SETTING/Bottom/version").rfind("Version ", 0), 0u);
 }
