@@ -34,6 +34,7 @@
 #include "framework/StandInApp.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "social/settings/SettingsInstall.h"
 #include "ui/CommonAssets.h"
 #include "ui/Toolkit.h"
 
@@ -140,6 +141,7 @@ LevelRoadWindow::LevelRoadWindow(engine::World& world, engine::RenderSystem& ren
     parts_->templates = std::make_unique<StandinTemplates>(content);
     StandinTemplates& templates = *parts_->templates;
     InstallLevelRoad(world, templates.assets());
+    InstallSettings(content);
     auto& hooks = LevelRoadHooks::Get();
     int& swaps = parts_->swaps;
     // Each level screen's board: the camera follows its pages.

@@ -32,6 +32,7 @@
 #include "meta/DecorationHelper.h"
 #include "meta/MetaContent.h"
 #include "meta/Navigation.h"
+#include "social/settings/SettingsInstall.h"
 #include "ui/CommonAssets.h"
 #include "ui/Toolkit.h"
 
@@ -92,6 +93,7 @@ RoomRoadWindow::RoomRoadWindow(engine::World& world, engine::RenderSystem& rende
     es.AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
     es.AddComponent<engine::ui::EventSystem>();
     SetUpToolkit(world, content);
+    InstallSettings(content);
     LoadEconomyContent(content);
     if (!LoadRoomContent(content)) {
         status_ = 1;

@@ -36,6 +36,7 @@
 #include "framework/PlatformKeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/PrefabSource.h"
+#include "social/settings/SettingsInstall.h"
 #include "ui/CommonAssets.h"
 #include "ui/KestovaHelper2.h"
 #include "social/inbox/InboxScene.h"
@@ -239,6 +240,7 @@ struct Systems {
         world.CreateObject("UiSystem").AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
         world.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
         SetUpToolkit(world, CommonAssets::DefaultContentDir());
+        InstallSettings(CommonAssets::DefaultContentDir());
         StandInApp::SetStartHook([&world] { OpenStandInScreens(world); });
         world.CreateObject("KestovaApp").AddComponent<StandInApp>();
     }

@@ -5,7 +5,7 @@
 
 #include "engine/core/Object.h"
 
-namespace engine {
+namespace engine::ui {
 class Button;
 }
 
@@ -16,7 +16,7 @@ enum class SocialPlatform : std::int32_t { Guest = 0, Facebook = 1, Google = 2, 
 // Shown only while MySocialHelper::GetSocialPlatforms lists its platform.
 struct SocialPlatformButton {
     SocialPlatform socialPlatform = SocialPlatform::Guest;
-    engine::Handle<engine::Button> button;
+    engine::Handle<engine::ui::Button> button;
 };
 
 }  // namespace kestova

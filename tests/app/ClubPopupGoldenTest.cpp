@@ -14,15 +14,7 @@ namespace {
 
 // The club create popup over the start screen, as the entry popup's create button opens it.
 TEST(ClubPopupGoldenTest, TheCreatePopupLooksLikeItsGoldenImage) {
-    SingletonRegistry::ResetAll();
-    PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
-    auto backend = OffscreenStandIn::Backend();
-    ASSERT_NE(backend, nullptr);
-    {
-        OffscreenStandIn app(std::move(backend));
-        app.hw.RunSeconds(1);
-        app.ButtonNamed("Close")->Click();
-        app.hw.RunSeconds(1);
+    OnFreshStartScreen([](OffscreenStandIn& app) {
         auto* scene = MySceneManager::GetDefault().Popup<ClubCreateScene>(ClubCreateScene::kPrefab,
                                                                          SceneEffects::ScaleFadeInEffect);
         ASSERT_NE(scene, nullptr);
@@ -30,8 +22,7 @@ TEST(ClubPopupGoldenTest, TheCreatePopupLooksLikeItsGoldenImage) {
         app.hw.RunSeconds(1);
         engine::Image shot = app.render.ReadScreen();
         EXPECT_TRUE(kestova::testing::MatchesGolden(shot, "tests/app/golden/club_create_popup.png"));
-    }
-    SingletonRegistry::ResetAll();
+    });
 }
 
 }  // namespace

@@ -16,16 +16,7 @@ namespace {
 
 // The inbox from the start screen's button, with a cached notice, a reward video and the local rows.
 TEST(InboxGoldenTest, TheInboxLooksLikeItsGoldenImage) {
-    SingletonRegistry::ResetAll();
-    MySocialHelper::ResetForTests();
-    PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
-    auto backend = OffscreenStandIn::Backend();
-    ASSERT_NE(backend, nullptr);
-    {
-        OffscreenStandIn app(std::move(backend));
-        app.hw.RunSeconds(1);
-        app.ButtonNamed("Close")->Click();
-        app.hw.RunSeconds(1);
+    OnFreshStartScreen([](OffscreenStandIn& app) {
         ServerMessageHelper::Get().SaveMessage({Notice{"p", "welcome", "Admin", "Support", 0, {}, {},
                                                        R"({"title":"A welcome gift","description":"Here are a few coins to start with."})",
                                                        "NOTICE"}});
@@ -36,9 +27,7 @@ TEST(InboxGoldenTest, TheInboxLooksLikeItsGoldenImage) {
         ASSERT_NE(app.hw.world().FindFirst<InboxScene>(), nullptr);
         engine::Image shot = app.render.ReadScreen();
         EXPECT_TRUE(kestova::testing::MatchesGolden(shot, "tests/app/golden/inbox.png"));
-    }
-    SingletonRegistry::ResetAll();
-    MySocialHelper::ResetForTests();
+    });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the window starts (interface systems, the toolkit's bundle), with a data folder of its own.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/KeyValueStore.h"
+#include "framework/PlayerPrefsHelper.h"
+#include "framework/SingletonRegistry.h"
+#include "social/network/MySocialHelper.h"
 #include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
 #include "ui/CommonAssets.h"
@@ -73,5 +78,24 @@ struct OffscreenStandIn : testing::OffscreenScreen {
         OpenStandInScreens(hw.world());
     }
 };
+
+// Fresh singletons and store, the start screen offscreen with its opening popup closed, then `body`;
+// the singletons are reset again after the screen is gone.
+inline void OnFreshStartScreen(const std::function<void(OffscreenStandIn&)>& body) {
+    SingletonRegistry::ResetAll();
+    MySocialHelper::ResetForTests();
+    PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
+    auto backend = OffscreenStandIn::Backend();
+    ASSERT_NE(backend, nullptr);
+    {
+        OffscreenStandIn app(std::move(backend));
+        app.hw.RunSeconds(1);
+        app.ButtonNamed("Close")->Click();
+        app.hw.RunSeconds(1);
+        body(app);
+    }
+    SingletonRegistry::ResetAll();
+    MySocialHelper::ResetForTests();
+}
 
 }  // namespace kestova::app

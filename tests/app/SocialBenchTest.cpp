@@ -122,23 +122,12 @@ TEST_F(SocialBenchTest, TheSignInButtonOpensTheSheetAndThenShowsWhoIsSignedIn) {
 
 // The simulated network's sign-in sheet over the start screen.
 TEST(SocialSheetGoldenTest, TheSignInSheetLooksLikeItsGoldenImage) {
-    SingletonRegistry::ResetAll();
-    MySocialHelper::ResetForTests();
-    PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
-    auto backend = OffscreenStandIn::Backend();
-    ASSERT_NE(backend, nullptr);
-    {
-        OffscreenStandIn app(std::move(backend));
-        app.hw.RunSeconds(1);
-        app.ButtonNamed("Close")->Click();
-        app.hw.RunSeconds(1);
+    OnFreshStartScreen([](OffscreenStandIn& app) {
         app.ButtonNamed("SocialSignIn")->Click();
         app.hw.RunSeconds(0.5);
         engine::Image shot = app.render.ReadScreen();
         EXPECT_TRUE(kestova::testing::MatchesGolden(shot, "tests/app/golden/social_sign_in_sheet.png"));
-    }
-    SingletonRegistry::ResetAll();
-    MySocialHelper::ResetForTests();
+    });
 }
 
 }  // namespace

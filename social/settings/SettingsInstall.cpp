@@ -1,0 +1,21 @@
+#include "social/settings/SettingsInstall.h"
+
+#include "framework/PlatformHelper.h"
+#include "level/LevelRoadHooks.h"
+#include "meta/MetaSeams.h"
+#include "social/inbox/InboxSeams.h"
+#include "social/players/SocialBundle.h"
+#include "social/settings/MiniSettingScene.h"
+#include "social/settings/ReportScene.h"
+#include "social/settings/SettingScene.h"
+
+namespace kestova {
+
+void InstallSettings(const std::filesystem::path& contentDir) {
+    SocialBundle::Load(contentDir);
+    MetaSeams::Get().openSettings = [] { SettingScene::Open([] { PlatformHelper::OnApplicationQuit(); }); };
+    LevelRoadHooks::Get().showMiniSetting = [](std::function<void()> leave) { MiniSettingScene::Open(std::move(leave)); };
+    InboxSeams::Get().openReport = [](const std::string& title) { ReportScene::Open({}, title); };
+}
+
+}  // namespace kestova
