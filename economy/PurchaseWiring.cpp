@@ -48,9 +48,12 @@ void InstallPurchases() {
 void StartPurchases() {
     InstallPurchases();
     auto& helper = TamberPurchasingHelper::Get();
-    if (engine::SimulatedStore* store = helper.store(); store->prices.empty())
-        for (const auto& info : TamberPurchasingConfig::Shipped()->infos)
+    if (engine::SimulatedStore* store = helper.store(); store->prices.empty()) {
+        // Held here: without a loaded catalogue the answer is a fresh one that the loop would outlive.
+        const auto catalogue = TamberPurchasingConfig::Shipped();
+        for (const auto& info : catalogue->infos)
             store->prices[info.id] = {"$" + InvariantNumber(info.localizedPrice), "USD"};
+    }
     helper.Initialize();
 }
 

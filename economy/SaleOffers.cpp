@@ -39,7 +39,9 @@ bool Marked(const std::string& identifier, const char* key) {
 
 std::set<std::string> LocalIdentifiers() {
     std::set<std::string> ids;
-    for (const auto& sale : LocalSaleConfig::GetPlatformOrDefault()->localSaleItemConfigs) ids.insert(sale.identifier);
+    // Held here: without a configuration the answer is a fresh one that the loop would outlive.
+    const auto local = LocalSaleConfig::GetPlatformOrDefault();
+    for (const auto& sale : local->localSaleItemConfigs) ids.insert(sale.identifier);
     return ids;
 }
 

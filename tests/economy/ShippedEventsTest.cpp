@@ -153,7 +153,8 @@ TEST_F(ShippedEventsTest, TextsOfTheEventsAreInTheEnglishTable) {
         EXPECT_TRUE(table->Find(key)) << key;
     auto versions = LocalizationHelper::Get("version");
     EXPECT_TRUE(versions->Find("title_update_version"));
-    for (const auto& v : PlatformNormalConfig::GetPlatformOrDefault()->version_rewards)
+    const auto normal = PlatformNormalConfig::GetPlatformOrDefault();
+    for (const auto& v : normal->version_rewards)
         EXPECT_TRUE(versions->Find("message_update_version_" + v)) << v;
 }
 
