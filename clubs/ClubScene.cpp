@@ -1,0 +1,324 @@
+#include "clubs/ClubScene.h"
+
+#include "clubs/ClubPopups.h"
+#include "clubs/ClubRecords.h"
+#include "clubs/ClubSeams.h"
+#include "clubs/ClubUi.h"
+#include "clubs/ServerTeamHelper.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/LocalizationHelper.h"
+#include "framework/MemoryStringExtensions.h"
+#include "framework/MySceneManager.h"
+#include "framework/PrefabSource.h"
+#include "framework/SceneEffects.h"
+#include "framework/TransformExtension.h"
+#include "social/players/CityPlayerHelper.h"
+#include "social/players/PlayerAvatarUI.h"
+#include "ui/LayerHelper.h"
+#include "ui/ListView.h"
+#include "ui/MessageBoxScene.h"
+#include "ui/Switches.h"
+#include "ui/UiSprite.h"
+
+namespace kestova {
+
+namespace {
+
+using namespace club_records;
+using namespace club_ui;
+namespace CL = Zandrell::ProtoData::Club;
+
+constexpr const char* kBg = "Canvas/Background/";
+constexpr const char* kSettings = "Canvas/Background/Club/Left/Bottom/setting_btn";
+
+// Player text shows as typed: its tags stay text.
+void SetPlain(engine::Transform& root, const std::string& path, const std::string& text) {
+    if (auto* label = Find<engine::ui::Text>(root, path)) {
+        label->richText = false;
+        label->SetText(text);
+    }
+}
+
+std::string RankText(std::int32_t rank) { return rank > 0 ? std::to_string(rank) : "#"; }
+
+void CloseMessageBox() {
+    MySceneManager::GetDefault().Close(SceneEffects::ScaleFadeOutEffect, {}, {}, MySceneManager::kGray);
+}
+
+void Toast(const std::string& key) {
+    MemoryStringExtensions::showAsToast(L(key), {0, 0, 0}, "toast_message_ui.prefab", 2.0f);
+}
+
+// A yes/no question whose answer first closes the box; `yes` runs after on yes.
+void Ask(const std::string& title, const std::string& message, std::function<void()> yes) {
+    auto* box = MySceneManager::GetDefault().Popup<MessageBoxScene>(MessageBoxScene::kPrefab,
+                                                                  SceneEffects::ScaleFadeInEffect);
+    if (!box) {
+        engine::LogError("Clubs: the question \"" + title + "\" could not open");
+        return;
+    }
+    box->OnStart(L(title), message, L("btn_yes"), L("btn_no"), [yes = std::move(yes)](bool ok) {
+        CloseMessageBox();
+        if (ok && yes) yes();
+    });
+}
+
+// The row templates of a list, captured once from the named templates.
+void AddRowTemplate(ListView& list, const std::string& name) {
+    engine::GameObject* made = PrefabSource::Create(name, nullptr);
+    if (!made) return;
+    list.AddItemTemplate(name, engine::Template::FromObject(*made));
+    made->SetActive(false);
+    made->world().Destroy(*made);
+}
+
+}  // namespace
+
+ListView* ClubScene::memberList() const { return members_.get(); }
+
+void ClubScene::Awake() {
+    SoundScene::Awake();
+    auto& team = ServerTeamHelper::Get();
+    engine::Transform& root = transform();
+    const std::string bg = kBg;
+    BuildTabs();
+
+    if (root.Find(bg + "Leaderboard/tab/clubs/top") && root.Find(bg + "Leaderboard/loading")) {
+        root.Find(bg + "Leaderboard/loading")->gameObject().SetActive(true);
+        team.DownloadTops(1);
+    }
+    if (root.Find(bg + "Club/right/member_bg/top")) BuildClubTab();
+    if (root.Find(bg + "Chat/top")) {
+        team.GetLatestClubMessage(team.GetClubId());
+        team.ListHelp();
+        StartRoutine(Poll(engine::Handle<ClubScene>(this)));
+    }
+    if (auto* search = Find<engine::ui::Button>(root, bg + "Leaderboard/Left/Bottom/search_btn"))
+        search->onClick().AddListener(*this, [] {
+            if (auto* popup = MySceneManager::GetDefault().Popup<ClubSearchScene>(
+                    ClubSearchScene::kPrefab, SceneEffects::ScaleFadeInEffect, SceneEffects::ScaleFadeOutEffect))
+                popup->OnStart({});
+        });
+    if (auto* settings = Find<engine::ui::Button>(root, kSettings)) {
+        settings->gameObject().SetActive(team.IsChairman());
+        settings->onClick().AddListener(*this, [] {
+            const CL::Club* club = ServerTeamHelper::Get().OwnClub();
+            if (!club) return;
+            const CL::Club copy = *club;
+            if (auto* popup = MySceneManager::GetDefault().Popup<ClubCreateScene>(
+                    ClubCreateScene::kPrefab, SceneEffects::ScaleFadeInEffect, SceneEffects::ScaleFadeOutEffect))
+                popup->OnStart(copy, {});
+        });
+    }
+    if (auto* leave = Find<engine::ui::Button>(root, bg + "Club/Left/Bottom/leave_btn"))
+        leave->onClick().AddListener(*this, [this] { AskLeave(); });
+}
+
+void ClubScene::BuildTabs() {
+    auto* tabs = Find<UITabView>(transform(), "Canvas/Background");
+    if (!tabs || !tabs->items.empty()) return;
+    // The template names its pages and their tab buttons; the view opens on the club itself.
+    const char* pages[] = {"Leaderboard", "Club", "Chat"};
+    engine::Handle<UITabView> view(tabs);
+    for (int i = 0; i < 3; ++i) {
+        engine::Transform* page = transform().Find(std::string(kBg) + pages[i]);
+        if (!page) return;
+        UITabItem item;
+        item.Object = engine::Handle<engine::GameObject>(&page->gameObject());
+        tabs->items.push_back(item);
+        if (auto* button = Find<engine::ui::Button>(transform(), std::string(kBg) + "tabs/" + pages[i] + "_tab"))
+            button->onClick().AddListener(*this, [view, i] {
+                if (auto* v = view.get()) v->SetIndex(i);
+            });
+    }
+    tabs->SetIndex(1);
+}
+
+void ClubScene::BuildClubTab() {
+    auto& team = ServerTeamHelper::Get();
+    if (const CL::Club* club = team.OwnClub()) {
+        const CL::Club copy = *club;
+        UpdateUI("Leaderboard", copy);
+        UpdateUI("Club", copy);
+    }
+    engine::Transform* at = transform().Find(std::string(kBg) + "Club/right/member_bg/top");
+    ListView* list = at->gameObject().GetComponent<ListView>();
+    if (!list) list = &at->gameObject().AddComponent<ListView>();
+    AddRowTemplate(*list, kMemberMe);
+    AddRowTemplate(*list, kMember);
+    members_ = engine::Handle<ListView>(list);
+    engine::Handle<ClubScene> self(this);
+    list->Initialize(team.MemberCount(), [self](ListView& view, int index) -> ListViewItem* {
+        auto* scene = self.get();
+        return scene ? scene->MemberRow(view, index) : nullptr;
+    });
+    list->MovePanelToItemIndex(team.RankInClub(), 0);
+    team.onSelfTeamChanged.Subscribe(*this, [self] {
+        if (auto* scene = self.get()) scene->OnClubChanged();
+    });
+    team.DownloadMyTeam();
+}
+
+ListViewItem* ClubScene::MemberRow(ListView& list, int index) {
+    auto& team = ServerTeamHelper::Get();
+    const CL::Club* club = team.OwnClub();
+    if (!club || index < 0 || index >= team.MemberCount()) return nullptr;
+    // A count from the service may exceed the entries it sent; rows past them are not built.
+    const auto members = Items(club->Members);
+    if (static_cast<std::size_t>(index) >= members.size()) return nullptr;
+    const CL::Member& member = members[static_cast<std::size_t>(index)];
+    ListViewItem* row = list.NewListViewItem(ServerTeamHelper::IsMySelf(Text(member.PlayerId)) ? kMemberMe : kMember);
+    if (row) UpdateMemberUI(row->transform(), member);
+    return row;
+}
+
+void ClubScene::UpdateUI(const std::string& parent, const CL::Club& club) {
+    engine::Transform& root = transform();
+    const std::string at = std::string(kBg) + parent;
+    if (auto* icon = Find<engine::ui::Image>(root, at + "/Left/Top/Club_icon"))
+        icon->SetSprite(FindUiSprite(ServerTeamHelper::GetAvatar(club.ClubIcon)));
+    SetPlain(root, at + "/Left/Top/club_name", Text(club.ClubName));
+    SetText(root, at + "/Left/Top/club_low",
+            LocalizationHelper::Format(L("ui_min_level_join_club"), {std::to_string(club.MinLevel)}));
+    SetText(root, at + "/Left/Top/club_members/bg/members",
+            std::to_string(club.MemberCount) + "/" + std::to_string(club.MemberLimit));
+    SetText(root, at + "/Left/Top/club_type/bg/type", L(club.Private ? "Team_Private" : "Team_Public"));
+    SetPlain(root, at + "/right/moto_bg/moto", Text(club.ClubDescription));
+    SetText(root, at + "/Left/Top/club_score/bg/score", std::to_string(club.TotalLevel));
+    SetText(root, at + "/Left/Bottom/club_rank/club_rank", RankText(club.Rank));
+    ShowSettings();
+}
+
+void ClubScene::ShowSettings() {
+    if (auto* settings = transform().Find(kSettings))
+        settings->gameObject().SetActive(ServerTeamHelper::Get().IsChairman());
+}
+
+void ClubScene::UpdateMemberUI(engine::Transform& row, const CL::Member& member) {
+    auto& team = ServerTeamHelper::Get();
+    if (auto* avatar = Find<PlayerAvatarUI>(row, "avatar"))
+        avatar->UpdatePlayer(&CityPlayerHelper::Get().CreateDetailPlayer(
+            Text(member.SocialId), member.SocialPlatform, Text(member.PlayerId), Text(member.PlayerName),
+            Text(member.Avatar), member.Level));
+    SetText(row, "rank", RankText(member.Rank));
+    SetText(row, "help", std::to_string(member.GiveHelperCount));
+    SetText(row, "level", std::to_string(member.Level));
+    SetPlain(row, "name", Text(member.PlayerName));
+    if (auto* mark = row.Find("chairman")) mark->gameObject().SetActive(member.Role == 1);
+    engine::Transform* pointer = row.Find("pointer");
+    auto* button = row.gameObject().GetComponent<engine::ui::Button>();
+    if (!pointer || !button) return;
+    button->SetInteractable(team.IsChairman());
+    button->onClick().RemoveAllListeners();
+    engine::Handle<ClubScene> self(this);
+    engine::Handle<engine::GameObject> anchor(&pointer->gameObject());
+    button->onClick().AddListener(*this, [self, anchor, member] {
+        auto* scene = self.get();
+        auto* at = anchor.get();
+        if (!scene || !at) return;
+        std::vector<ButtonConfig> buttons(2);
+        buttons[0].prefab = "inbox_red_btn.prefab";
+        buttons[0].label = L("btn_Expel");
+        buttons[0].onClick = [self, member](engine::Component*) {
+            if (auto* s = self.get()) s->AskExpel(member);
+        };
+        buttons[1].prefab = "inbox_yellow_btn.prefab";
+        buttons[1].label = L("btn_transfer");
+        buttons[1].onClick = [self, member](engine::Component*) {
+            if (auto* s = self.get()) s->AskTransfer(member);
+        };
+        LayerHelper::CreateButton(at->transform(), kStrip, buttons);
+    });
+}
+
+void ClubScene::AskExpel(const CL::Member& member) {
+    const std::string target = Text(member.PlayerId);
+    Ask("title_remove_player", L("message_remove_player"), [target] {
+        auto& team = ServerTeamHelper::Get();
+        team.Remove(team.GetClubId(), target);
+    });
+}
+
+void ClubScene::AskTransfer(const CL::Member& member) {
+    const std::string target = Text(member.PlayerId);
+    const std::string message = LocalizationHelper::Format(
+        L("message_transfer_player"), {ServerTeamHelper::ColoredName("#C5FFF2", " " + Text(member.PlayerName) + " ")});
+    Ask("title_transfer_player", message, [target] {
+        auto& team = ServerTeamHelper::Get();
+        team.TransferClub(team.GetClubId(), target, [target](bool ok) {
+            if (!ok) {
+                Toast("message_transfer_player_faild");
+                return;
+            }
+            ApplyTransfer(target);
+            Toast("message_transfer_player_success");
+        });
+    });
+}
+
+void ClubScene::ApplyTransfer(const std::string& successorId) {
+    auto& team = ServerTeamHelper::Get();
+    auto& reply = team.ClubResponse();
+    if (reply && reply->Club && reply->Club->Members) {
+        auto& list = *reply->Club->Members;
+        CL::Member* me = nullptr;
+        CL::Member* successor = nullptr;
+        for (std::size_t i = 0; i < list.InternalData.size(); ++i) {
+            if (i < list.InternalNull.size() && list.InternalNull[i]) continue;
+            CL::Member& m = list.InternalData[i];
+            if (ServerTeamHelper::IsMySelf(Text(m.PlayerId))) me = &m;
+            else if (Text(m.PlayerId) == successorId) successor = &m;
+        }
+        if (me && successor) {
+            me->Role = 3;
+            successor->Role = 1;
+        }
+    }
+    // Hidden at once on every open club screen, before any reload.
+    if (BaseScene* open = ClubSeams::Get().FindScreen(ClubScreen::ClubScene))
+        if (auto* settings = open->transform().Find(kSettings)) settings->gameObject().SetActive(false);
+    team.onSelfTeamChanged.Invoke();
+}
+
+void ClubScene::AskLeave() {
+    Ask("title_leave_club", L("message_leave_club"), [] {
+        auto& team = ServerTeamHelper::Get();
+        team.LeaveClub(team.GetClubId());
+    });
+}
+
+void ClubScene::OnClubChanged() {
+    ListView* list = members_.get();
+    if (!list) return;
+    auto& team = ServerTeamHelper::Get();
+    if (!team.CheckInClub()) return;
+    if (const CL::Club* club = team.OwnClub()) {
+        const CL::Club copy = *club;
+        UpdateUI("Leaderboard", copy);
+        UpdateUI("Club", copy);
+    }
+    list->SetListItemCount(team.MemberCount(), true);
+    list->RefreshAllShownItem();
+}
+
+void ClubScene::UpdateTeamMessage() {
+    auto& team = ServerTeamHelper::Get();
+    team.GetLatestClubMessage(team.GetClubId());
+    team.ListHelp();
+}
+
+engine::Routine ClubScene::Poll(engine::Handle<ClubScene> self) {
+    while (true) {
+        co_await engine::WaitForSeconds{kPollSeconds};
+        auto* scene = self.get();
+        if (!scene) co_return;
+        scene->UpdateTeamMessage();
+    }
+}
+
+}  // namespace kestova

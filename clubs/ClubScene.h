@@ -1,0 +1,60 @@
+// The own club's screen: top clubs, the club with its members and the chairman's actions, and the chat.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "protocol/Club.h"
+#include "ui/SoundScene.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace kestova {
+
+class ListView;
+class ListViewItem;
+
+class ClubScene : public SoundScene {
+public:
+    static constexpr const char* kPrefab = "Scenes/ClubScene.prefab";
+    static constexpr const char* kMemberMe = "club_member_me_ui";
+    static constexpr const char* kMember = "club_member_ui";
+    static constexpr const char* kStrip = "buttons_club_background.prefab";
+    static constexpr float kPollSeconds = 10.0f;
+
+    // The poll step: the newest messages, then the asks.
+    void UpdateTeamMessage();
+    void UpdateUI(const std::string& parent, const Zandrell::ProtoData::Club::Club& club);
+    void UpdateMemberUI(engine::Transform& row, const Zandrell::ProtoData::Club::Member& member);
+
+    // The steps behind the member strip's buttons and the leave button; public so that tests and the
+    // window drive them alike.
+    void AskExpel(const Zandrell::ProtoData::Club::Member& member);
+    void AskTransfer(const Zandrell::ProtoData::Club::Member& member);
+    void AskLeave();
+    // Applies a successful transfer to the kept club: roles 3 and 1, settings hidden, listeners told.
+    static void ApplyTransfer(const std::string& successorId);
+
+    ListView* memberList() const;
+
+protected:
+    void Awake() override;
+
+private:
+    void BuildTabs();
+    void BuildClubTab();
+    void OnClubChanged();
+    void ShowSettings();
+    ListViewItem* MemberRow(ListView& list, int index);
+    static engine::Routine Poll(engine::Handle<ClubScene> self);
+
+    engine::Handle<ListView> members_;
+};
+
+KESTOVA_REGISTER_COMPONENT(ClubScene);
+
+}  // namespace kestova
