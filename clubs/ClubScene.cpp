@@ -12,7 +12,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/LocalizationHelper.h"
-#include "framework/MemoryStringExtensions.h"
 #include "framework/MySceneManager.h"
 #include "framework/PrefabSource.h"
 #include "framework/SceneEffects.h"
@@ -48,10 +47,6 @@ std::string RankText(std::int32_t rank) { return rank > 0 ? std::to_string(rank)
 
 void CloseMessageBox() {
     MySceneManager::GetDefault().Close(SceneEffects::ScaleFadeOutEffect, {}, {}, MySceneManager::kGray);
-}
-
-void Toast(const std::string& key) {
-    MemoryStringExtensions::showAsToast(L(key), {0, 0, 0}, "toast_message_ui.prefab", 2.0f);
 }
 
 // A yes/no question whose answer first closes the box; `yes` runs after on yes.
@@ -194,6 +189,10 @@ void ClubScene::UpdateUI(const std::string& parent, const CL::Club& club) {
     ShowSettings();
 }
 
+void ClubScene::HideSettings() {
+    if (auto* settings = transform().Find(kSettings)) settings->gameObject().SetActive(false);
+}
+
 void ClubScene::ShowSettings() {
     if (auto* settings = transform().Find(kSettings))
         settings->gameObject().SetActive(ServerTeamHelper::Get().IsChairman());
@@ -212,7 +211,12 @@ void ClubScene::UpdateMemberUI(engine::Transform& row, const CL::Member& member)
     if (auto* mark = row.Find("chairman")) mark->gameObject().SetActive(member.Role == 1);
     engine::Transform* pointer = row.Find("pointer");
     auto* button = row.gameObject().GetComponent<engine::ui::Button>();
-    if (!pointer || !button) return;
+    if (!button) return;
+    if (!pointer) {
+        // The own row's template has no strip anchor: it offers no action.
+        button->SetInteractable(false);
+        return;
+    }
     button->SetInteractable(team.IsChairman());
     button->onClick().RemoveAllListeners();
     engine::Handle<ClubScene> self(this);
@@ -248,15 +252,17 @@ void ClubScene::AskTransfer(const CL::Member& member) {
     const std::string target = Text(member.PlayerId);
     const std::string message = LocalizationHelper::Format(
         L("message_transfer_player"), {ServerTeamHelper::ColoredName("#C5FFF2", " " + Text(member.PlayerName) + " ")});
-    Ask("title_transfer_player", message, [target] {
+    engine::Handle<ClubScene> self(this);
+    Ask("title_transfer_player", message, [self, target] {
         auto& team = ServerTeamHelper::Get();
-        team.TransferClub(team.GetClubId(), target, [target](bool ok) {
+        team.TransferClub(team.GetClubId(), target, [self, target](bool ok) {
             if (!ok) {
-                Toast("message_transfer_player_faild");
+                ClubSeams::Get().Toast("message_transfer_player_faild");
                 return;
             }
+            if (auto* scene = self.get()) scene->HideSettings();
             ApplyTransfer(target);
-            Toast("message_transfer_player_success");
+            ClubSeams::Get().Toast("message_transfer_player_success");
         });
     });
 }
@@ -279,9 +285,6 @@ void ClubScene::ApplyTransfer(const std::string& successorId) {
             successor->Role = 1;
         }
     }
-    // Hidden at once on every open club screen, before any reload.
-    if (BaseScene* open = ClubSeams::Get().FindScreen(ClubScreen::ClubScene))
-        if (auto* settings = open->transform().Find(kSettings)) settings->gameObject().SetActive(false);
     team.onSelfTeamChanged.Invoke();
 }
 

@@ -36,7 +36,7 @@ public:
     void AskExpel(const Zandrell::ProtoData::Club::Member& member);
     void AskTransfer(const Zandrell::ProtoData::Club::Member& member);
     void AskLeave();
-    // Applies a successful transfer to the kept club: roles 3 and 1, settings hidden, listeners told.
+    // Applies a successful transfer to the kept club: roles 3 and 1, then every listener redraws.
     static void ApplyTransfer(const std::string& successorId);
 
     ListView* memberList() const;
@@ -49,6 +49,7 @@ private:
     void BuildClubTab();
     void OnClubChanged();
     void ShowSettings();
+    void HideSettings();
     ListViewItem* MemberRow(ListView& list, int index);
     static engine::Routine Poll(engine::Handle<ClubScene> self);
 
