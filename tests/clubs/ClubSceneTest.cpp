@@ -2,8 +2,6 @@
 // hand-over, the club-changed redraw and the poll on game time.
 #include <gtest/gtest.h>
 
-#include "board/model/ContentAssets.h"
-#include "board/model/ContentTemplates.h"
 #include "engine/assets/BundlePacker.h"
 #include "framework/LocalizationHelper.h"
 #include "clubs/ClubRecords.h"
@@ -31,25 +29,17 @@ std::string Ok() {
     return Encoded(reply);
 }
 
-class ClubSceneTest : public ClubFixture {
+class ClubSceneTest : public ClubContentFixture {
 protected:
     void SetUp() override {
-        ClubFixture::SetUp();
+        ClubContentFixture::SetUp();
         const char* dir = std::getenv("KESTOVA_CONTENT_DIR");
-        ASSERT_NE(dir, nullptr);
-        assets_ = std::make_unique<ContentAssets>(dir);
-        templates_ = std::make_unique<ContentTemplates>(*assets_);
-        templates_->Install();
         LocalizationHelper::Clear();
         auto entries = engine::CollectBundleEntries(std::filesystem::path(dir) / "bundles" / "local.assetbundle");
         ASSERT_TRUE(entries);
         auto bytes = engine::WriteBundle("local.assetbundle", std::move(*entries));
         ASSERT_TRUE(bytes);
         engine::AssetBundles::Instance().LoadFromMemory(std::move(*bytes), "local.assetbundle");
-    }
-    void TearDown() override {
-        PrefabSource::Install(nullptr);
-        ClubFixture::TearDown();
     }
 
     // Me, "p2" and "p3"; the chairman is given by id.
@@ -100,9 +90,6 @@ protected:
         button->onClick().Invoke();
         world_.RunFrames(2);
     }
-
-    std::unique_ptr<ContentAssets> assets_;
-    std::unique_ptr<ContentTemplates> templates_;
 };
 
 TEST_F(ClubSceneTest, SummaryFieldsShowTheClubWithRankHashAndTypeAndTextsAsTyped) {
