@@ -50,7 +50,7 @@ void CloseMessageBox() {
 }
 
 // A yes/no question whose answer first closes the box; `yes` runs after on yes.
-void Ask(const std::string& title, const std::string& message, std::function<void()> yes) {
+void AskQuestion(const std::string& title, const std::string& message, std::function<void()> yes) {
     auto* box = MySceneManager::GetDefault().Popup<MessageBoxScene>(MessageBoxScene::kPrefab,
                                                                   SceneEffects::ScaleFadeInEffect);
     if (!box) {
@@ -61,15 +61,6 @@ void Ask(const std::string& title, const std::string& message, std::function<voi
         CloseMessageBox();
         if (ok && yes) yes();
     });
-}
-
-// The row templates of a list, captured once from the named templates.
-void AddRowTemplate(ListView& list, const std::string& name) {
-    engine::GameObject* made = PrefabSource::Create(name, nullptr);
-    if (!made) return;
-    list.AddItemTemplate(name, engine::Template::FromObject(*made));
-    made->SetActive(false);
-    made->world().Destroy(*made);
 }
 
 }  // namespace
@@ -88,11 +79,7 @@ void ClubScene::Awake() {
         team.DownloadTops(1);
     }
     if (root.Find(bg + "Club/right/member_bg/top")) BuildClubTab();
-    if (root.Find(bg + "Chat/top")) {
-        team.GetLatestClubMessage(team.GetClubId());
-        team.ListHelp();
-        StartRoutine(Poll(engine::Handle<ClubScene>(this)));
-    }
+    if (root.Find(bg + "Chat/top")) BuildChat();
     if (auto* search = Find<engine::ui::Button>(root, bg + "Leaderboard/Left/Bottom/search_btn"))
         search->onClick().AddListener(*this, [] {
             if (auto* popup = MySceneManager::GetDefault().Popup<ClubSearchScene>(
@@ -112,6 +99,9 @@ void ClubScene::Awake() {
     }
     if (auto* leave = Find<engine::ui::Button>(root, bg + "Club/Left/Bottom/leave_btn"))
         leave->onClick().AddListener(*this, [this] { AskLeave(); });
+    auto* send = Find<engine::ui::Button>(root, bg + "Chat/send_btn");
+    if (send && root.Find(bg + "Chat/InputField")) send->onClick().AddListener(*this, [this] { Send(); });
+    UpdateRequestUI();
 }
 
 void ClubScene::BuildTabs() {
@@ -242,7 +232,7 @@ void ClubScene::UpdateMemberUI(engine::Transform& row, const CL::Member& member)
 
 void ClubScene::AskExpel(const CL::Member& member) {
     const std::string target = Text(member.PlayerId);
-    Ask("title_remove_player", L("message_remove_player"), [target] {
+    AskQuestion("title_remove_player", L("message_remove_player"), [target] {
         auto& team = ServerTeamHelper::Get();
         team.Remove(team.GetClubId(), target);
     });
@@ -253,7 +243,7 @@ void ClubScene::AskTransfer(const CL::Member& member) {
     const std::string message = LocalizationHelper::Format(
         L("message_transfer_player"), {ServerTeamHelper::ColoredName("#C5FFF2", " " + Text(member.PlayerName) + " ")});
     engine::Handle<ClubScene> self(this);
-    Ask("title_transfer_player", message, [self, target] {
+    AskQuestion("title_transfer_player", message, [self, target] {
         auto& team = ServerTeamHelper::Get();
         team.TransferClub(team.GetClubId(), target, [self, target](bool ok) {
             if (!ok) {
@@ -289,7 +279,7 @@ void ClubScene::ApplyTransfer(const std::string& successorId) {
 }
 
 void ClubScene::AskLeave() {
-    Ask("title_leave_club", L("message_leave_club"), [] {
+    AskQuestion("title_leave_club", L("message_leave_club"), [] {
         auto& team = ServerTeamHelper::Get();
         team.LeaveClub(team.GetClubId());
     });

@@ -1,6 +1,7 @@
 // The own club's screen: top clubs, the club with its members and the chairman's actions, and the chat.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,20 @@ class ListViewItem;
 
 class ClubScene : public SoundScene {
 public:
+    // One row of the chat: a message or an ask, keyed by its id.
+    struct ChatPolymerizationInfo {
+        std::optional<Zandrell::ProtoData::Club::Message> message;
+        std::optional<Zandrell::ProtoData::Club::AskForHelp> help;
+        std::string id;
+        static ChatPolymerizationInfo Of(const Zandrell::ProtoData::Club::Message& message);
+        static ChatPolymerizationInfo Of(const Zandrell::ProtoData::Club::AskForHelp& help);
+        void UpdateHelp(const Zandrell::ProtoData::Club::AskForHelp& help);
+    };
+    static constexpr const char* kRightChat = "right_chat_ui";
+    static constexpr const char* kLeftChat = "left_chat_ui";
+    static constexpr const char* kRightHelper = "right_helper_ui";
+    static constexpr const char* kLeftHelper = "left_helper_ui";
+
     static constexpr const char* kPrefab = "Scenes/ClubScene.prefab";
     static constexpr const char* kMemberMe = "club_member_me_ui";
     static constexpr const char* kMember = "club_member_ui";
@@ -40,6 +55,15 @@ public:
     static void ApplyTransfer(const std::string& successorId);
 
     ListView* memberList() const;
+    ListView* chatList() const { return chat_.get(); }
+    const std::vector<ChatPolymerizationInfo>& chatRows() const { return chatPolymerizationInfos; }
+    // The chat's actions and handlers, driven alike by the screen's widgets and by tests.
+    void Send();
+    void Ask();
+    void OnChatChanged();
+    void OnAskListChanged(const std::vector<Zandrell::ProtoData::Club::AskForHelp>& asks);
+    void OnTabChanged();
+    void UpdateRequestUI();
 
 protected:
     void Awake() override;
@@ -53,7 +77,16 @@ private:
     ListViewItem* MemberRow(ListView& list, int index);
     static engine::Routine Poll(engine::Handle<ClubScene> self);
 
+    void BuildChat();
+    void ChatViewChanged();
+    ListViewItem* OnChatGetItemByIndex(ListView& list, int index);
+    void FillAsk(engine::Transform& row, const Zandrell::ProtoData::Club::AskForHelp& ask, bool own);
+
     engine::Handle<ListView> members_;
+    engine::Handle<ListView> chat_;
+    std::vector<ChatPolymerizationInfo> chatPolymerizationInfos;
+    bool refresh_chat_view = false;
+    bool sending_ = false;
 };
 
 KESTOVA_REGISTER_COMPONENT(ClubScene);

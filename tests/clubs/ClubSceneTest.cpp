@@ -6,12 +6,16 @@
 #include "framework/LocalizationHelper.h"
 #include "clubs/ClubRecords.h"
 #include "clubs/ClubScene.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "framework/ConstHelper.h"
 #include "framework/TransformExtension.h"
 #include "protocol/BaseResponse.h"
 #include "tests/clubs/ClubFixture.h"
+#include "ui/CommonAssets.h"
 #include "ui/ListView.h"
 #include "ui/MessageBoxScene.h"
 
@@ -40,6 +44,11 @@ protected:
         auto bytes = engine::WriteBundle("local.assetbundle", std::move(*entries));
         ASSERT_TRUE(bytes);
         engine::AssetBundles::Instance().LoadFromMemory(std::move(*bytes), "local.assetbundle");
+        ASSERT_TRUE(CommonAssets::Load(dir));
+    }
+    void TearDown() override {
+        engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
+        ClubContentFixture::TearDown();
     }
 
     // Me, "p2" and "p3"; the chairman is given by id.
@@ -248,6 +257,112 @@ TEST_F(ClubSceneTest, AReloadWithoutAClubClosesTheScreen) {
     world_.RunSeconds(1);
     // The client's routing then opens the entry popup; its own tests cover that.
     EXPECT_EQ(kept.get(), nullptr);
+}
+
+
+CL::AskForHelp AskOf(const std::string& id, const std::string& who, int responses, int required = 2) {
+    CL::AskForHelp a;
+    a.HelpId = id;
+    a.PlayerId = who;
+    a.PlayerName = who == "p2" ? "Two Words" : who;
+    a.ClubId = "c1";
+    a.RequiredCount = required;
+    a.ResponseCount = responses;
+    return a;
+}
+
+std::vector<std::string> Ids(const ClubScene& scene) {
+    std::vector<std::string> out;
+    for (const auto& row : scene.chatRows()) out.push_back(row.id);
+    return out;
+}
+
+TEST_F(ClubSceneTest, AsksMergeIntoTheChatInPlaceAppendedUpdatedOrRemoved) {
+    KeepThree(Me());
+    ClubScene& scene = Open();
+    ASSERT_NE(scene.chatList(), nullptr);
+    scene.OnAskListChanged({AskOf("a1", "p2", 0), AskOf("done", "p3", 2)});
+    // Complete when first seen: not shown.
+    EXPECT_EQ(Ids(scene), (std::vector<std::string>{"a1"}));
+    scene.OnAskListChanged({AskOf("a1", "p2", 2), AskOf("a2", Me(), 1)});
+    EXPECT_EQ(Ids(scene), (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_EQ(scene.chatRows()[0].help->ResponseCount, 2);
+    scene.OnAskListChanged({AskOf("a2", Me(), 1)});
+    EXPECT_EQ(Ids(scene), (std::vector<std::string>{"a2"}));
+    scene.OnAskListChanged({AskOf("a2", Me(), 1), AskOf("a3", "p2", 1)});
+    EXPECT_EQ(Ids(scene), (std::vector<std::string>{"a2", "a3"}));
+}
+
+TEST_F(ClubSceneTest, AskRowsShowTheirCountsGiversHeartAndAGiveButtonNeverLiveOnTheOwnAsk) {
+    KeepThree(Me());
+    ClubScene& scene = Open();
+    struct Case {
+        const char* name;
+        CL::AskForHelp ask;
+        std::string helper;
+        bool give;
+        std::string heart;
+    };
+    const Case cases[] = {
+        {"another's open ask", AskOf("b1", "p2", 0), "", true, "help_p_0.png"},
+        {"one given", AskOf("b2", "p3", 1), R"([{"PlayerId":"p2","PlayerName":"Two","Avatar":""}])", true, "help_p_1.png"},
+        {"own ask", AskOf("b3", Me(), 0), "", false, "help_p_0.png"},
+        {"more answers than asked", AskOf("b4", "p2", 7, 5), "not json", false, "help_p_4.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CL::AskForHelp ask = c.ask;
+        ask.Helper = c.helper;
+        // Shown while open first, so that a completed count updates the row in place.
+        CL::AskForHelp open = ask;
+        open.ResponseCount = 0;
+        scene.OnAskListChanged({open});
+        scene.OnAskListChanged({ask});
+        world_.RunFrames(2);
+        ASSERT_EQ(Ids(scene), std::vector<std::string>{club_records::Text(ask.HelpId)});
+        ListViewItem* row = scene.chatList()->GetShownItemByItemIndex(0);
+        ASSERT_NE(row, nullptr);
+        engine::ui::Button* give = nullptr;
+        ASSERT_TRUE(TransformExtension::FindType(row->transform(), "Content/Down/BG/layouts/helpe_btn", give));
+        EXPECT_EQ(give->interactable(), c.give);
+        engine::ui::Image* heart = nullptr;
+        ASSERT_TRUE(TransformExtension::FindType(row->transform(), "Content/Down/BG/layouts/life", heart));
+        ASSERT_NE(heart->sprite(), nullptr);
+        EXPECT_EQ(heart->sprite()->name, c.heart);
+        const std::string text = TextAt(row->transform(), "Content/Down/BG/Message");
+        if (club_records::Text(ask.PlayerId) == "p2") {
+            EXPECT_NE(text.find("Two\u00A0Words"), std::string::npos) << text;
+        }
+    }
+}
+
+TEST_F(ClubSceneTest, ASendKeepsOneLineInFlightAndAFailedSendPutsItsTextBack) {
+    KeepThree(Me());
+    ClubScene& scene = Open();
+    engine::ui::InputField* field = nullptr;
+    ASSERT_TRUE(TransformExtension::FindType(scene.transform(), "Canvas/Background/Chat/InputField", field));
+    constexpr const char* k416 = "/container/club/416";
+    const size_t before = Arrived(k416);
+    scene.Send();
+    world_.RunFrames(1);
+    EXPECT_EQ(Arrived(k416), before);
+
+    server_.Script(k416, Reply::Status(502));
+    field->SetText("first");
+    scene.Send();
+    EXPECT_EQ(field->text(), "");
+    field->SetText("second");
+    scene.Send();
+    EXPECT_EQ(field->text(), "second");
+    ASSERT_TRUE(PumpUntil([&] { return Arrived(k416) > before && Idle(416); }));
+    EXPECT_EQ(Arrived(k416), before + 1);
+    EXPECT_EQ(field->text(), "second");
+    field->SetText("");
+    server_.Script(k416, Reply::Status(502));
+    field->SetText("third");
+    scene.Send();
+    ASSERT_TRUE(PumpUntil([&] { return Arrived(k416) > before + 1 && Idle(416); }));
+    EXPECT_EQ(field->text(), "third");
 }
 
 }  // namespace

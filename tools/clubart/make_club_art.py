@@ -303,7 +303,8 @@ def chat_page():
         list_view("top", (0, 90), (1000, 1120), 150),
         field("InputField", (-190, -570), (600, 110)),
         button("send_btn", (200, -570), (160, 110), GREEN, [localized("label", "btn_send", (0, 0), (150, 100), 36, WHITE)]),
-        button("request_btn", (390, -570), (200, 110), GOLD, [label("Text", "", (0, 0), (190, 100), 32, WHITE)]),
+        button("request_btn", (390, -570), (200, 110), GOLD, [
+            label("Text", "", (0, 0), (190, 100), 32, WHITE, extra=[comp("UIRemainLabel")])]),
     ])
 
 
@@ -350,6 +351,61 @@ def red_button():
     return button("inbox_red_btn", (0, 0), (220, 96), RED, [label("Text", "OK", (0, 0), (210, 90), 36, WHITE)])
 
 
+def heart_sprite(filled):
+    """help_p_<n>.png: a heart filled from the bottom in quarters."""
+    size = 120
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    outline = Image.new("L", (size, size), 0)
+    d = ImageDraw.Draw(outline)
+    motif(d, "heart", 60, 56, 50, 255)
+    grey = Image.new("RGBA", (size, size), (200, 190, 190, 255))
+    red = Image.new("RGBA", (size, size), (230, 60, 80, 255))
+    img.paste(grey, (0, 0), outline)
+    top = int(106 - (106 - 10) * filled / 4)
+    mask = Image.new("L", (size, size), 0)
+    mask.paste(outline.crop((0, top, size, size)), (0, top))
+    img.paste(red, (0, 0), mask)
+    img.save(os.path.join(ROOT, "help_p_%d.png" % filled))
+
+
+def avatar_slot(name, pos, size):
+    return node(name, pos, (size, size), components=[comp("PlayerAvatarUI")], children=[
+        node("avatar", (0, 0), (size - 8, size - 8), components=[image(WHITE)])])
+
+
+def chat_row(name, own):
+    side = 1 if own else -1
+    bubble = [0.8, 0.93, 0.78, 1] if own else ROW
+    return node(name, size=(980, 170), children=[
+        avatar_slot("Avatar", (side * 420, 10), 110),
+        node("Content", (-side * 60, 0), (820, 160), children=[
+            node("Top", (0, 55), (820, 50), children=[
+                label("NickName", "", (-200 * side, 0), (400, 48), 32),
+                label("Time", "", (250 * side, 0), (300, 44), 26, GREY)]),
+            node("Down", (0, -25), (820, 110), children=[
+                node("BG", (0, 0), (800, 106), components=[image(bubble)], children=[
+                    label("Message", "", (0, 0), (780, 100), 34)])])])])
+
+
+def helper_row(name, own):
+    side = 1 if own else -1
+    bubble = [0.8, 0.93, 0.78, 1] if own else [1, 0.92, 0.92, 1]
+    slots = [avatar_slot("slot_%d" % k, (-190 + 70 * k, 0), 60) for k in range(6)]
+    return node(name, size=(980, 300), children=[
+        avatar_slot("Avatar", (side * 420, 80), 110),
+        node("Content", (-side * 60, 0), (820, 290), children=[
+            node("Top", (0, 120), (820, 50), children=[label("NickName", "", (-200 * side, 0), (400, 48), 32)]),
+            node("Down", (0, -25), (820, 230), children=[
+                node("BG", (0, 0), (800, 226), components=[image(bubble)], children=[
+                    label("Title", "", (0, 80), (780, 50), 36),
+                    label("Message", "", (0, 25), (780, 60), 28),
+                    node("layouts", (0, -65), (780, 90), children=[
+                        node("players", (-130, 0), (440, 80), children=slots),
+                        node("life", (170, 0), (80, 80), components=[image(WHITE)]),
+                        button("helpe_btn", (300, 0), (160, 80), GREEN,
+                               [localized("label", "btn_give_life", (0, 0), (150, 70), 30, WHITE)])])])])])])
+
+
 def write(path, tree):
     _economy.ROOT = ROOT
     _economy.write(path, tree)
@@ -371,6 +427,12 @@ def main():
     write("club_member_me_ui.prefab", member_row("club_member_me_ui", ROW_ME, True))
     write("buttons_club_background.prefab", strip())
     write("inbox_red_btn.prefab", red_button())
+    for filled in range(5):
+        heart_sprite(filled)
+    write("right_chat_ui.prefab", chat_row("right_chat_ui", True))
+    write("left_chat_ui.prefab", chat_row("left_chat_ui", False))
+    write("right_helper_ui.prefab", helper_row("right_helper_ui", True))
+    write("left_helper_ui.prefab", helper_row("left_helper_ui", False))
 
 
 if __name__ == "__main__":
