@@ -1,6 +1,9 @@
 #include "clubs/ClubSeams.h"
 
+#include "clubs/ClubNumberUI.h"
 #include "clubs/ServerTeamHelper.h"
+#include "engine/core/GameObject.h"
+#include "meta/MetaSeams.h"
 #include "economy/CurrentLevel.h"
 #include "engine/core/Log.h"
 #include "framework/LocalizationHelper.h"
@@ -81,6 +84,9 @@ void ConnectClubClient() {
     };
     rows.getNumber = [] { return ServerTeamHelper::Get().GetNumber(); };
     rows.downloadMyTeam = [] { ServerTeamHelper::Get().DownloadMyTeam(); };
+    MetaSeams::Get().decorateClubButton = [](engine::GameObject& button) {
+        if (!button.GetComponent<ClubNumberUI>()) button.AddComponent<ClubNumberUI>();
+    };
     auto& team = ServerTeamHelper::Get();
     team.onMessageChanged.Subscribe(team, [] { InboxClubRows::Get().onMessageChanged.Invoke(); });
 }
