@@ -102,12 +102,15 @@ void ClubScene::Awake() {
     auto* send = Find<engine::ui::Button>(root, bg + "Chat/send_btn");
     if (send && root.Find(bg + "Chat/InputField")) send->onClick().AddListener(*this, [this] { Send(); });
     UpdateRequestUI();
+    // The corner button does what the back key does.
+    if (auto* close = Find<engine::ui::Button>(root, "Canvas/Close"))
+        close->onClick().AddListener(*this, [] { MySceneManager::GetDefault().Close(SceneEffects::ScaleFadeOutEffect); });
 }
 
 void ClubScene::BuildTabs() {
     auto* tabs = Find<UITabView>(transform(), "Canvas/Background");
     if (!tabs || !tabs->items.empty()) return;
-    // The template names its pages and their tab buttons; the view opens on the club itself.
+    // The template names its pages and their tab buttons.
     const char* pages[] = {"Leaderboard", "Club", "Chat"};
     engine::Handle<UITabView> view(tabs);
     for (int i = 0; i < 3; ++i) {
@@ -121,7 +124,11 @@ void ClubScene::BuildTabs() {
                 if (auto* v = view.get()) v->SetIndex(i);
             });
     }
-    tabs->SetIndex(1);
+}
+
+void ClubScene::Start() {
+    SoundScene::Start();
+    if (auto* tabs = Find<UITabView>(transform(), "Canvas/Background"); tabs && tabs->items.size() == 3) tabs->SetIndex(1);
 }
 
 void ClubScene::BuildClubTab() {

@@ -67,6 +67,8 @@ public:
 
 protected:
     void Awake() override;
+    // The tab view picks its first tab as it wakes; the screen opens on the club itself after that.
+    void Start() override;
 
 private:
     void BuildTabs();
