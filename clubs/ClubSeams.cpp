@@ -1,6 +1,7 @@
 #include "clubs/ClubSeams.h"
 
 #include "clubs/ClubNumberUI.h"
+#include "clubs/ClubScene.h"
 #include "clubs/ServerTeamHelper.h"
 #include "engine/core/GameObject.h"
 #include "meta/MetaSeams.h"
@@ -30,7 +31,9 @@ BaseScene* ClubSeams::OpenScreen(ClubScreen screen) {
 
 BaseScene* ClubSeams::OpenOtherClub(const Zandrell::ProtoData::Club::Club& club) {
     if (openOtherClub) return openOtherClub(club);
-    return OpenScreen(ClubScreen::OtherClubScene);
+    BaseScene* scene = OpenScreen(ClubScreen::OtherClubScene);
+    if (auto* other = dynamic_cast<OtherClubScene*>(scene)) other->OnStart(club);
+    return scene;
 }
 
 BaseScene* ClubSeams::FindScreen(ClubScreen screen) {

@@ -365,5 +365,43 @@ TEST_F(ClubSceneTest, ASendKeepsOneLineInFlightAndAFailedSendPutsItsTextBack) {
     EXPECT_EQ(field->text(), "third");
 }
 
+
+TEST_F(ClubSceneTest, AnotherClubShowsTheGivenRecordThenTheFreshOneAndJoinsWithTheFreshRecord) {
+    KeepThree(Me());
+    CL::Club given;
+    given.ClubId = "other";
+    given.ClubName = "Old name";
+    given.MemberCount = 1;
+    given.MemberLimit = 30;
+    club_records::Put(given.Members, std::vector<CL::Member>{MemberOf("x1", 1, "Xena")});
+    CL::Club fresh = given;
+    fresh.ClubName = "New name";
+    fresh.Private = true;
+    fresh.MinLevel = 99;
+    club_records::Put(fresh.Members, std::vector<CL::Member>{MemberOf("x1", 1, "Xena"), MemberOf("x2", 3, "Yuri")});
+    CL::ClubInfoResponse reply;
+    reply.ErrorCode = 1;
+    reply.Club = fresh;
+    server_.Script("/container/club/412", Reply::Bytes(Encoded(reply)));
+    BaseScene* opened = ClubSeams::Get().OpenOtherClub(given);
+    auto* scene = dynamic_cast<OtherClubScene*>(opened);
+    ASSERT_NE(scene, nullptr);
+    engine::Transform& root = scene->transform();
+    EXPECT_EQ(TextAt(root, "Canvas/Background/Club/Left/Top/club_name"), "Old name");
+    EXPECT_TRUE(Shown(root, "Canvas/Background/Club/loading"));
+    ASSERT_TRUE(PumpUntil([&] { return !Shown(root, "Canvas/Background/Club/loading"); }));
+    world_.RunFrames(2);
+    EXPECT_EQ(TextAt(root, "Canvas/Background/Club/Left/Top/club_name"), "New name");
+    EXPECT_EQ(TextAt(root, "Canvas/Background/Club/Left/Bottom/join_btn/Text"), "Request");
+    ListView* list = nullptr;
+    ASSERT_TRUE(TransformExtension::FindType(root, "Canvas/Background/Club/right/member_bg/top", list));
+    EXPECT_EQ(list->itemCount(), 2);
+    // The fresh record's level rule answers the join: the player is at level 10.
+    engine::ui::Button* join = nullptr;
+    ASSERT_TRUE(TransformExtension::FindType(root, "Canvas/Background/Club/Left/Bottom/join_btn", join));
+    join->onClick().Invoke();
+    EXPECT_EQ(toasts_, std::vector<std::string>{"message_join_club_low_level"});
+}
+
 }  // namespace
 }  // namespace kestova

@@ -324,6 +324,20 @@ def club_scene():
     return screen("ClubScene", node("Canvas", stretch=True, children=[background, close]))
 
 
+def other_club_scene():
+    page = node("Club", stretch=True, children=[
+        summary_left([button("join_btn", (0, 20), (360, 110), GREEN, [label("Text", "", (0, 0), (340, 100), 40, WHITE)])]),
+        node("right", (230, 0), (580, 1300), children=[
+            moto(),
+            node("member_bg", (0, -90), (580, 1120), components=[image([0.93, 0.87, 0.74, 1])], children=[
+                list_view("top", (0, 0), (560, 1100), 130)])]),
+        localized("loading", "ui_Connecting", (230, -90), (500, 100), 44),
+    ])
+    background = node("Background", (0, -60), (1040, 1640), components=[image(SCREEN_BG, True)], children=[page])
+    close = button("Close", (470, 880), (90, 90), RED, [label("x", "X", (0, 0), (80, 80), 48, WHITE)])
+    return screen("OtherClubScene", node("Canvas", stretch=True, children=[background, close]))
+
+
 def member_row(name, color, own):
     children = [
         label("rank", "", (-240, 0), (70, 90), 40),
@@ -423,6 +437,7 @@ def main():
     write("club_item_me_ui.prefab", item_with_info("club_item_me_ui", [0.85, 0.95, 0.8, 1]))
     write("ui_club_avatar.prefab", avatar_item())
     write("Scenes/ClubScene.prefab", club_scene())
+    write("Scenes/OtherClubScene.prefab", other_club_scene())
     write("club_member_ui.prefab", member_row("club_member_ui", ROW, False))
     write("club_member_me_ui.prefab", member_row("club_member_me_ui", ROW_ME, True))
     write("buttons_club_background.prefab", strip())
