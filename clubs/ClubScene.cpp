@@ -1,6 +1,8 @@
 #include "clubs/ClubScene.h"
 
 #include "clubs/ClubPopups.h"
+#include <algorithm>
+
 #include "clubs/ClubRecords.h"
 #include "clubs/ClubSeams.h"
 #include "clubs/ClubUi.h"
@@ -75,8 +77,7 @@ void ClubScene::Awake() {
     BuildTabs();
 
     if (root.Find(bg + "Leaderboard/tab/clubs/top") && root.Find(bg + "Leaderboard/loading")) {
-        root.Find(bg + "Leaderboard/loading")->gameObject().SetActive(true);
-        team.DownloadTops(1);
+        BuildTops();
     }
     if (root.Find(bg + "Club/right/member_bg/top")) BuildClubTab();
     if (root.Find(bg + "Chat/top")) BuildChat();
@@ -382,6 +383,122 @@ void OtherClubScene::OnTeamChanged(const CL::Club& club) {
         join->onClick().RemoveAllListeners();
         const CL::Club fresh = club;
         join->onClick().AddListener(*this, [fresh] { ServerTeamHelper::Get().JoinClub(fresh); });
+    }
+}
+
+// ---- top clubs ----
+
+void ClubScene::BuildTops() {
+    engine::Transform* at = transform().Find(std::string(kBg) + "Leaderboard/tab/clubs/top");
+    ListView* list = at->gameObject().GetComponent<ListView>();
+    if (!list) list = &at->gameObject().AddComponent<ListView>();
+    for (const char* name : {"club_item_ui", "club_item_me_ui", kLoadingRow}) AddRowTemplate(*list, name);
+    top_ = engine::Handle<ListView>(list);
+    engine::Handle<ClubScene> self(this);
+    list->Initialize(0, [self](ListView& view, int index) -> ListViewItem* {
+        auto* scene = self.get();
+        return scene ? scene->OnTopTeamsGetItemByIndex(view, index) : nullptr;
+    });
+    list->onDrag.Subscribe(*this, [self](const engine::PointerEventData&) {
+        if (auto* scene = self.get()) scene->PullCheck();
+    });
+    list->onEndDrag.Subscribe(*this, [self](const engine::PointerEventData&) {
+        if (auto* scene = self.get()) scene->ReleaseCheck();
+    });
+    auto& team = ServerTeamHelper::Get();
+    team.onTopChanged.Subscribe(*this, [self](const std::vector<CL::Club>& clubs) {
+        if (auto* scene = self.get()) scene->OnTopChanged(clubs);
+    });
+    team.DownloadTops(1);
+    transform().Find(std::string(kBg) + "Leaderboard/loading")->gameObject().SetActive(true);
+}
+
+ListViewItem* ClubScene::OnTopTeamsGetItemByIndex(ListView& list, int index) {
+    const int size = static_cast<int>(results_.size());
+    if (index == size) {
+        ListViewItem* row = list.NewListViewItem(kLoadingRow);
+        UpdateLoadingTip(row);
+        return row;
+    }
+    if (index < 0 || index > size) return nullptr;
+    const CL::Club club = results_[static_cast<std::size_t>(index)];
+    ListViewItem* item = list.NewListViewItem(ServerTeamHelper::Get().IsMyTeam(&club) ? "club_item_me_ui" : "club_item_ui");
+    if (!item) return nullptr;
+    engine::Transform& row = item->transform();
+    if (auto* icon = Find<engine::ui::Image>(row, "avatar")) icon->SetSprite(FindUiSprite(ServerTeamHelper::GetAvatar(club.ClubIcon)));
+    SetText(row, "rank", RankText(club.Rank));
+    SetPlain(row, "name", Text(club.ClubName));
+    SetText(row, "score", std::to_string(club.TotalLevel));
+    if (auto* button = item->gameObject().GetComponent<engine::ui::Button>()) {
+        button->onClick().RemoveAllListeners();
+        button->onClick().AddListener(*this, [club] {
+            if (!ClubSeams::Get().OpenOtherClub(club)) engine::LogError("Clubs: the other club's screen could not open");
+        });
+    }
+    return item;
+}
+
+void ClubScene::UpdateLoadingTip(ListViewItem* row) {
+    if (!row) return;
+    engine::Transform* root = row->transform().Find("root");
+    auto* label = Find<engine::ui::Text>(row->transform(), "root/label");
+    if (!root || !label) return;
+    const char* key = status_ == LoadStatus::WaitLoad      ? "ui_loading"
+                      : status_ == LoadStatus::WaitRelease ? "ui_release_to_load_more"
+                                                           : "ui_pull_to_load_more";
+    root->gameObject().SetActive(true);
+    label->SetText(L(key));
+    row->SetHeight(mLoadingTipItemHeight);
+}
+
+void ClubScene::OnTopChanged(const std::vector<CL::Club>& clubs) {
+    ListView* list = top_.get();
+    if (!list) return;
+    status_ = LoadStatus::None;
+    if (auto* loading = transform().Find(std::string(kBg) + "Leaderboard/loading")) loading->gameObject().SetActive(false);
+    int fresh = 0;
+    for (const CL::Club& club : clubs) {
+        const std::string id = Text(club.ClubId);
+        if (std::any_of(results_.begin(), results_.end(), [&](const CL::Club& c) { return Text(c.ClubId) == id; })) continue;
+        results_.push_back(club);
+        ++fresh;
+    }
+    list->SetListItemCount(static_cast<int>(results_.size()) + (fresh > 9 ? 1 : 0), false);
+    list->RefreshAllShownItem();
+}
+
+void ClubScene::PullCheck() {
+    ListView* list = top_.get();
+    if (!list || list->shownItems().empty()) return;
+    if (status_ != LoadStatus::None && status_ != LoadStatus::WaitRelease) return;
+    const int size = static_cast<int>(results_.size());
+    ListViewItem* loading = list->GetShownItemByItemIndex(size);
+    ListViewItem* last = list->GetShownItemByItemIndex(size - 1);
+    if (!loading || !last) return;
+    const float reach = list->ItemBottomLeftInViewport(*last).y + list->ViewportHeight();
+    if (mLoadingTipItemHeight <= reach) {
+        if (status_ == LoadStatus::None) {
+            status_ = LoadStatus::WaitRelease;
+            UpdateLoadingTip(loading);
+        }
+    } else if (status_ == LoadStatus::WaitRelease) {
+        status_ = LoadStatus::None;
+        UpdateLoadingTip(loading);
+    }
+}
+
+void ClubScene::ReleaseCheck() {
+    ListView* list = top_.get();
+    if (!list || list->shownItems().empty()) return;
+    if (status_ != LoadStatus::None && status_ != LoadStatus::WaitRelease) return;
+    const int size = static_cast<int>(results_.size());
+    ListViewItem* loading = list->GetShownItemByItemIndex(size);
+    if (!loading) return;
+    list->OnItemSizeChanged(size);
+    if (status_ == LoadStatus::WaitRelease) {
+        status_ = LoadStatus::WaitLoad;
+        UpdateLoadingTip(list->GetShownItemByItemIndex(size));
+        ServerTeamHelper::Get().DownloadTops(++pageIndex_);
     }
 }
 

@@ -69,6 +69,17 @@ public:
     void OnTabChanged();
     void UpdateRequestUI();
 
+    // The top clubs: pages merged without repeats, a loading row pulled into view to load the next.
+    enum class LoadStatus { None, WaitRelease, WaitLoad };
+    static constexpr const char* kLoadingRow = "loading_ui";
+    static constexpr float mLoadingTipItemHeight = 151.0f;
+    void OnTopChanged(const std::vector<Zandrell::ProtoData::Club::Club>& clubs);
+    void PullCheck();
+    void ReleaseCheck();
+    ListView* topList() const { return top_.get(); }
+    const std::vector<Zandrell::ProtoData::Club::Club>& results() const { return results_; }
+    LoadStatus loadStatus() const { return status_; }
+
 protected:
     void Awake() override;
     // The tab view picks its first tab as it wakes; the screen opens on the club itself after that.
@@ -88,7 +99,15 @@ private:
     ListViewItem* OnChatGetItemByIndex(ListView& list, int index);
     void FillAsk(engine::Transform& row, const Zandrell::ProtoData::Club::AskForHelp& ask, bool own);
 
+    void BuildTops();
+    ListViewItem* OnTopTeamsGetItemByIndex(ListView& list, int index);
+    void UpdateLoadingTip(ListViewItem* row);
+
     engine::Handle<ListView> members_;
+    engine::Handle<ListView> top_;
+    std::vector<Zandrell::ProtoData::Club::Club> results_;
+    LoadStatus status_ = LoadStatus::None;
+    int pageIndex_ = 1;
     engine::Handle<ListView> chat_;
     std::vector<ChatPolymerizationInfo> chatPolymerizationInfos;
     bool refresh_chat_view = false;

@@ -403,5 +403,47 @@ TEST_F(ClubSceneTest, AnotherClubShowsTheGivenRecordThenTheFreshOneAndJoinsWithT
     EXPECT_EQ(toasts_, std::vector<std::string>{"message_join_club_low_level"});
 }
 
+
+std::vector<CL::Club> ClubsOf(int from, int count) {
+    std::vector<CL::Club> out;
+    for (int i = from; i < from + count; ++i) {
+        CL::Club c;
+        c.ClubId = "t" + std::to_string(i);
+        c.ClubName = "Top " + std::to_string(i);
+        c.Rank = i + 1;
+        out.push_back(c);
+    }
+    return out;
+}
+
+TEST_F(ClubSceneTest, TopClubPagesAddOnlyNewClubsAndKeepALoadingRowAfterMoreThanNine) {
+    struct Case {
+        const char* name;
+        std::vector<CL::Club> first;
+        std::vector<CL::Club> second;
+        size_t results;
+        int items;
+    };
+    const Case cases[] = {
+        {"ten", ClubsOf(0, 10), {}, 10, 11},
+        {"nine", ClubsOf(0, 9), {}, 9, 9},
+        {"ten with three listed", ClubsOf(0, 10), ClubsOf(7, 10), 17, 17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeepThree(Me());
+        ClubScene& scene = Open();
+        ASSERT_NE(scene.topList(), nullptr);
+        scene.OnTopChanged(c.first);
+        if (!c.second.empty()) scene.OnTopChanged(c.second);
+        EXPECT_EQ(scene.results().size(), c.results);
+        EXPECT_EQ(scene.topList()->itemCount(), c.items);
+        EXPECT_EQ(scene.loadStatus(), ClubScene::LoadStatus::None);
+        EXPECT_FALSE(Shown(scene.transform(), "Canvas/Background/Leaderboard/loading"));
+        MySceneManager::GetDefault().Close();
+        world_.RunSeconds(1);
+    }
+}
+
 }  // namespace
 }  // namespace kestova

@@ -354,6 +354,11 @@ def member_row(name, color, own):
     return node(name, size=(540, 130), components=[image(color, True), comp("Button")], children=children)
 
 
+def loading_row():
+    return node("loading_ui", size=(540, 151), children=[
+        node("root", (0, 0), (540, 151), children=[label("label", "", (0, 0), (520, 80), 34, GREY)])])
+
+
 def strip():
     return node("buttons_club_background", size=(260, 230), components=[
         image([0.3, 0.22, 0.16, 0.92], True),
@@ -441,6 +446,7 @@ def main():
     write("club_member_ui.prefab", member_row("club_member_ui", ROW, False))
     write("club_member_me_ui.prefab", member_row("club_member_me_ui", ROW_ME, True))
     write("buttons_club_background.prefab", strip())
+    write("loading_ui.prefab", loading_row())
     write("inbox_red_btn.prefab", red_button())
     for filled in range(5):
         heart_sprite(filled)
