@@ -5,6 +5,7 @@
 
 #include "clubs/ClubRecords.h"
 #include "clubs/ClubSeams.h"
+#include "clubs/ClubUi.h"
 #include "clubs/ServerTeamHelper.h"
 #include "economy/CurrentLevel.h"
 #include "economy/SpendingFlows.h"
@@ -31,19 +32,8 @@ namespace kestova {
 namespace {
 
 using namespace club_records;
+using namespace club_ui;
 namespace CL = Zandrell::ProtoData::Club;
-
-std::string L(const std::string& key) { return LocalizationHelper::Get("NormalRegions")->GetString(key); }
-
-template <class T>
-T* Find(engine::Transform& root, const std::string& path) {
-    T* found = nullptr;
-    return TransformExtension::FindType(root, path, found) ? found : nullptr;
-}
-
-void SetText(engine::Transform& root, const std::string& path, const std::string& text) {
-    if (auto* label = Find<engine::ui::Text>(root, path)) label->SetText(text);
-}
 
 // A text field whose template names no label gets its "Text" child as one.
 engine::ui::InputField* FindField(engine::Transform& root, const std::string& path) {

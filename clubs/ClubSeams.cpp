@@ -1,6 +1,10 @@
 #include "clubs/ClubSeams.h"
 
+#include "clubs/ClubNumberUI.h"
+#include "clubs/ClubScene.h"
 #include "clubs/ServerTeamHelper.h"
+#include "engine/core/GameObject.h"
+#include "meta/MetaSeams.h"
 #include "economy/CurrentLevel.h"
 #include "engine/core/Log.h"
 #include "framework/LocalizationHelper.h"
@@ -27,7 +31,9 @@ BaseScene* ClubSeams::OpenScreen(ClubScreen screen) {
 
 BaseScene* ClubSeams::OpenOtherClub(const Zandrell::ProtoData::Club::Club& club) {
     if (openOtherClub) return openOtherClub(club);
-    return OpenScreen(ClubScreen::OtherClubScene);
+    BaseScene* scene = OpenScreen(ClubScreen::OtherClubScene);
+    if (auto* other = dynamic_cast<OtherClubScene*>(scene)) other->OnStart(club);
+    return scene;
 }
 
 BaseScene* ClubSeams::FindScreen(ClubScreen screen) {
@@ -81,6 +87,9 @@ void ConnectClubClient() {
     };
     rows.getNumber = [] { return ServerTeamHelper::Get().GetNumber(); };
     rows.downloadMyTeam = [] { ServerTeamHelper::Get().DownloadMyTeam(); };
+    MetaSeams::Get().decorateClubButton = [](engine::GameObject& button) {
+        if (!button.GetComponent<ClubNumberUI>()) button.AddComponent<ClubNumberUI>();
+    };
     auto& team = ServerTeamHelper::Get();
     team.onMessageChanged.Subscribe(team, [] { InboxClubRows::Get().onMessageChanged.Invoke(); });
 }

@@ -23,7 +23,7 @@ public:
     std::function<BaseScene*(const std::string& text)> openLoading;
     // Pushes a club screen on the default stack with the scale-in effect.
     std::function<BaseScene*(ClubScreen screen)> openScreen;
-    // Opens the other-club screen for a club tapped in a list; by default the bare screen.
+    // Opens the other-club screen for a club tapped in a list and starts it with that club.
     std::function<BaseScene*(const Zandrell::ProtoData::Club::Club& club)> openOtherClub;
     // The first open screen of that kind on the default stack, or null.
     std::function<BaseScene*(ClubScreen screen)> findScreen;

@@ -121,7 +121,9 @@ public:
 
     // Chat.
     std::vector<Club::Message> GetChats() const;
-    void SendClubMessage(const std::string& clubId, const std::string& messageId, const std::string& content);
+    // `done` hears whether the service took the line.
+    void SendClubMessage(const std::string& clubId, const std::string& messageId, const std::string& content,
+                         Completion done = {});
     void GetLatestClubMessage(const std::string& clubId);
 
     // Lives help.

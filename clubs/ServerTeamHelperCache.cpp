@@ -150,7 +150,8 @@ std::vector<Club::Message> ServerTeamHelper::GetChats() const {
 }
 
 void ServerTeamHelper::SendClubMessage(const std::string& clubId, const std::string& messageId,
-                                       const std::string& content) {
+                                       const std::string& content,
+                                       Completion done) {
     auto request = Header<Club::SendMessageToClubRequest>();
     CityPlayer& me = CityPlayerHelper::Get().GetCurrentPlayer();
     request.PlayerName = me.GetName();
@@ -160,7 +161,8 @@ void ServerTeamHelper::SendClubMessage(const std::string& clubId, const std::str
     request.ClubId = clubId;
     request.MessageId = messageId;
     request.Content = content;
-    Post<BaseResponse>(416, request, [this, clubId](bool ok, std::optional<BaseResponse> reply) {
+    Post<BaseResponse>(416, request, [this, clubId, done](bool ok, std::optional<BaseResponse> reply) {
+        if (done) done(ok);
         if (ok) GetLatestClubMessage(clubId);
         ErrorCodeNotInClub(CodeOf(reply));
     });

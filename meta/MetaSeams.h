@@ -27,6 +27,8 @@ public:
     std::function<void()> openSettings;
     std::function<void()> openInbox;
     std::function<void()> openClub;
+    // Dresses the room's club button once it is wired (the club badge).
+    std::function<void(engine::GameObject& button)> decorateClubButton;
 
     static void StartLevelPopup(BaseScene& popup, const std::string& prefab, int level, const LevelConfig& config);
     static void StartRoomCard(engine::GameObject& card, const RoomConfig& room);

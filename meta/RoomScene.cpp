@@ -178,6 +178,8 @@ void RoomScene::WireHeadsUp() {
     wire("RightTop/setting_btn", [] { MetaSeams::OpenSettings(); });
     wire("LeftBottom/home_btn", [] { KestovaHelper::JoinToLobby(nullptr); });
     wire("LeftBottom/clan_btn", [] { MetaSeams::OpenClub(); });
+    if (auto* clan = transform().Find(std::string(kBack) + "LeftBottom/clan_btn"); clan && MetaSeams::Get().decorateClubButton)
+        MetaSeams::Get().decorateClubButton(clan->gameObject());
     wire("LeftBottom/apartment_btn", [] {
         DecorationHelper::SetLastPlayRoomId(DecorationHelper::ApartmentRoomId);
         KestovaHelper::JoinToRoom(nullptr, true);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "board/model/ContentAssets.h"
+#include "board/model/ContentTemplates.h"
 #include "clubs/ClubPopups.h"
 #include "clubs/ClubSeams.h"
 #include "clubs/ServerTeamHelper.h"
@@ -130,5 +132,25 @@ protected:
 };
 
 using ClubFixture = ClubFixtureOf<BackendFixture>;
+
+// The club fixture with the shipped templates.
+class ClubContentFixture : public ClubFixture {
+protected:
+    void SetUp() override {
+        ClubFixture::SetUp();
+        const char* dir = std::getenv("KESTOVA_CONTENT_DIR");
+        ASSERT_NE(dir, nullptr);
+        assets_ = std::make_unique<ContentAssets>(dir);
+        templates_ = std::make_unique<ContentTemplates>(*assets_);
+        templates_->Install();
+    }
+    void TearDown() override {
+        PrefabSource::Install(nullptr);
+        ClubFixture::TearDown();
+    }
+
+    std::unique_ptr<ContentAssets> assets_;
+    std::unique_ptr<ContentTemplates> templates_;
+};
 
 }  // namespace kestova

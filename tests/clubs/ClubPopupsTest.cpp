@@ -2,8 +2,6 @@
 // and money spent only once the service has made the club.
 #include <gtest/gtest.h>
 
-#include "board/model/ContentAssets.h"
-#include "board/model/ContentTemplates.h"
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
 #include "engine/ui/Button.h"
@@ -19,20 +17,8 @@ namespace {
 using Reply = testing::BackendTestServer::Reply;
 constexpr const char* k401 = "/container/club/401";
 
-class ClubPopupsTest : public ClubFixture {
+class ClubPopupsTest : public ClubContentFixture {
 protected:
-    void SetUp() override {
-        ClubFixture::SetUp();
-        const char* dir = std::getenv("KESTOVA_CONTENT_DIR");
-        ASSERT_NE(dir, nullptr);
-        assets_ = std::make_unique<ContentAssets>(dir);
-        templates_ = std::make_unique<ContentTemplates>(*assets_);
-        templates_->Install();
-    }
-    void TearDown() override {
-        PrefabSource::Install(nullptr);
-        ClubFixture::TearDown();
-    }
     ClubCreateScene& OpenCreate() {
         auto* scene = MySceneManager::GetDefault().Popup<ClubCreateScene>(ClubCreateScene::kPrefab);
         EXPECT_NE(scene, nullptr);
@@ -48,9 +34,6 @@ protected:
     bool Idle401() {
         return !ApiHelper::Get().IsRunning(ApiHelper::CallIdentity(true, ApiHelper::Get().settings().TeamServer, 401));
     }
-
-    std::unique_ptr<ContentAssets> assets_;
-    std::unique_ptr<ContentTemplates> templates_;
 };
 
 TEST_F(ClubPopupsTest, CreateModeStartsEmptyAndTheLevelRuleKeepsTheMinimumBetweenClubLevelAndOwnLevel) {

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws the twelve club badges and writes the club popups' templates into content/bundles/clubs/.
+"""Draws the twelve club badges and writes the club popups' and the club screen's templates into content/bundles/clubs/.
 
 Run it again after changing it; never edit its output by hand."""
 import importlib.util
@@ -226,6 +226,205 @@ def avatar_item():
     return node("ui_club_avatar", size=(170, 170), components=[image(WHITE, True), comp("Button")])
 
 
+# ---- the own club's screen ----
+
+SCREEN_BG = [0.55, 0.78, 0.93, 1]
+TAB = [0.95, 0.85, 0.6, 1]
+ROW = [1, 0.97, 0.9, 1]
+ROW_ME = [0.85, 0.95, 0.8, 1]
+RED = [0.86, 0.32, 0.27, 1]
+
+
+def boxed(name, pos, size, value_name, color=FIELD):
+    """A small framed value: name/bg/<value_name>."""
+    return node(name, pos, size, children=[
+        node("bg", (0, 0), size, components=[image(color)], children=[
+            label(value_name, "", (0, 0), (size[0] - 20, size[1] - 10), 36)])])
+
+
+def summary_top():
+    return node("Top", (0, 200), (400, 560), children=[
+        node("Club_icon", (0, 190), (170, 170), components=[image(WHITE)]),
+        label("club_name", "", (0, 70), (380, 70), 44),
+        label("club_low", "", (0, 10), (380, 50), 30),
+        boxed("club_members", (-100, -70), (180, 70), "members"),
+        boxed("club_type", (100, -70), (180, 70), "type"),
+        boxed("club_score", (0, -160), (380, 70), "score"),
+    ])
+
+
+def summary_left(bottom_children):
+    return node("Left", (-250, 0), (420, 1300), components=[image(PANEL)], children=[
+        summary_top(),
+        node("Bottom", (0, -380), (400, 460), children=[
+            node("club_rank", (0, 160), (380, 80), components=[image(GOLD)], children=[
+                label("club_rank", "", (0, 0), (360, 70), 44, WHITE)]),
+            *bottom_children]),
+    ])
+
+
+def wide_button(name, pos, color, key):
+    return button(name, pos, (360, 110), color, [localized("label", key, (0, 0), (340, 100), 40, WHITE)])
+
+
+def moto():
+    return node("moto_bg", (0, 560), (560, 160), components=[image(FIELD)], children=[
+        label("moto", "", (0, 0), (540, 150), 32, INK, )])
+
+
+def list_view(name, pos, size, height):
+    return node(name, pos, size, components=[comp("ListView", defaultItemHeight=height, itemSpacing=10),
+                                             comp("RectMask2D")])
+
+
+def leaderboard_page():
+    return node("Leaderboard", stretch=True, children=[
+        summary_left([wide_button("search_btn", (0, 20), BLUE, "btn_search_club")]),
+        node("right", (230, 0), (580, 1300), children=[moto()]),
+        node("tab", (230, -90), (580, 1120), components=[image([0.93, 0.87, 0.74, 1])], children=[
+            node("clubs", (0, 0), (580, 1120), children=[list_view("top", (0, 0), (560, 1100), 151)])]),
+        localized("loading", "ui_Connecting", (230, -90), (500, 100), 44),
+    ])
+
+
+def club_page():
+    return node("Club", stretch=True, children=[
+        summary_left([wide_button("setting_btn", (0, 20), BLUE, "btn_club_settings"),
+                      wide_button("leave_btn", (0, -120), RED, "btn_leave_club")]),
+        node("right", (230, 0), (580, 1300), children=[
+            moto(),
+            node("member_bg", (0, -90), (580, 1120), components=[image([0.93, 0.87, 0.74, 1])], children=[
+                list_view("top", (0, 0), (560, 1100), 130)])]),
+    ])
+
+
+def chat_page():
+    return node("Chat", stretch=True, children=[
+        list_view("top", (0, 90), (1000, 1120), 150),
+        field("InputField", (-190, -570), (600, 110)),
+        button("send_btn", (200, -570), (160, 110), GREEN, [localized("label", "btn_send", (0, 0), (150, 100), 36, WHITE)]),
+        button("request_btn", (390, -570), (200, 110), GOLD, [
+            label("Text", "", (0, 0), (190, 100), 32, WHITE, extra=[comp("UIRemainLabel")])]),
+    ])
+
+
+def tab_button(name, x, key):
+    return button(name, (x, 740), (320, 110), TAB, [localized("label", key, (0, 0), (300, 100), 44)])
+
+
+def club_scene():
+    background = node("Background", (0, -60), (1040, 1640), components=[image(SCREEN_BG, True), comp("UITabView")],
+                      children=[
+        node("tabs", (0, 0), (0, 0), children=[
+            tab_button("Leaderboard_tab", -340, "ui_club_tab_leaderboard"),
+            tab_button("Club_tab", 0, "ui_club_tab_club"),
+            tab_button("Chat_tab", 340, "ui_club_tab_chat")]),
+        leaderboard_page(), club_page(), chat_page()])
+    close = button("Close", (470, 880), (90, 90), RED, [label("x", "X", (0, 0), (80, 80), 48, WHITE)])
+    return screen("ClubScene", node("Canvas", stretch=True, children=[background, close]))
+
+
+def other_club_scene():
+    page = node("Club", stretch=True, children=[
+        summary_left([button("join_btn", (0, 20), (360, 110), GREEN, [label("Text", "", (0, 0), (340, 100), 40, WHITE)])]),
+        node("right", (230, 0), (580, 1300), children=[
+            moto(),
+            node("member_bg", (0, -90), (580, 1120), components=[image([0.93, 0.87, 0.74, 1])], children=[
+                list_view("top", (0, 0), (560, 1100), 130)])]),
+        localized("loading", "ui_Connecting", (230, -90), (500, 100), 44),
+    ])
+    background = node("Background", (0, -60), (1040, 1640), components=[image(SCREEN_BG, True)], children=[page])
+    close = button("Close", (470, 880), (90, 90), RED, [label("x", "X", (0, 0), (80, 80), 48, WHITE)])
+    return screen("OtherClubScene", node("Canvas", stretch=True, children=[background, close]))
+
+
+def member_row(name, color, own):
+    children = [
+        label("rank", "", (-240, 0), (70, 90), 40),
+        node("avatar", (-160, 0), (100, 100), components=[comp("PlayerAvatarUI")], children=[
+            node("avatar", (0, 0), (92, 92), components=[image(WHITE)])]),
+        label("name", "", (20, 20), (240, 56), 36),
+        label("level", "", (20, -30), (240, 44), 28),
+        node("chairman", (-120, 40), (40, 40), components=[image(GOLD)]),
+        label("help", "", (220, 0), (90, 70), 36),
+    ]
+    if not own:
+        # Anchor of the chairman's action strip; the own row has none, so it offers no action.
+        children.append(node("pointer", (200, -40), (10, 10)))
+    return node(name, size=(540, 130), components=[image(color, True), comp("Button")], children=children)
+
+
+def loading_row():
+    return node("loading_ui", size=(540, 151), children=[
+        node("root", (0, 0), (540, 151), children=[label("label", "", (0, 0), (520, 80), 34, GREY)])])
+
+
+def strip():
+    return node("buttons_club_background", size=(260, 230), components=[
+        image([0.3, 0.22, 0.16, 0.92], True),
+        comp("VerticalLayoutGroup", spacing=10, childAlignment=4, childForceExpandWidth=False,
+             childForceExpandHeight=False)])
+
+
+def red_button():
+    return button("inbox_red_btn", (0, 0), (220, 96), RED, [label("Text", "OK", (0, 0), (210, 90), 36, WHITE)])
+
+
+def heart_sprite(filled):
+    """help_p_<n>.png: a heart filled from the bottom in quarters."""
+    size = 120
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    outline = Image.new("L", (size, size), 0)
+    d = ImageDraw.Draw(outline)
+    motif(d, "heart", 60, 56, 50, 255)
+    grey = Image.new("RGBA", (size, size), (200, 190, 190, 255))
+    red = Image.new("RGBA", (size, size), (230, 60, 80, 255))
+    img.paste(grey, (0, 0), outline)
+    top = int(106 - (106 - 10) * filled / 4)
+    mask = Image.new("L", (size, size), 0)
+    mask.paste(outline.crop((0, top, size, size)), (0, top))
+    img.paste(red, (0, 0), mask)
+    img.save(os.path.join(ROOT, "help_p_%d.png" % filled))
+
+
+def avatar_slot(name, pos, size):
+    return node(name, pos, (size, size), components=[comp("PlayerAvatarUI")], children=[
+        node("avatar", (0, 0), (size - 8, size - 8), components=[image(WHITE)])])
+
+
+def chat_row(name, own):
+    side = 1 if own else -1
+    bubble = [0.8, 0.93, 0.78, 1] if own else ROW
+    return node(name, size=(980, 170), children=[
+        avatar_slot("Avatar", (side * 420, 10), 110),
+        node("Content", (-side * 60, 0), (820, 160), children=[
+            node("Top", (0, 55), (820, 50), children=[
+                label("NickName", "", (-200 * side, 0), (400, 48), 32),
+                label("Time", "", (250 * side, 0), (300, 44), 26, GREY)]),
+            node("Down", (0, -25), (820, 110), children=[
+                node("BG", (0, 0), (800, 106), components=[image(bubble)], children=[
+                    label("Message", "", (0, 0), (780, 100), 34)])])])])
+
+
+def helper_row(name, own):
+    side = 1 if own else -1
+    bubble = [0.8, 0.93, 0.78, 1] if own else [1, 0.92, 0.92, 1]
+    slots = [avatar_slot("slot_%d" % k, (-190 + 70 * k, 0), 60) for k in range(6)]
+    return node(name, size=(980, 300), children=[
+        avatar_slot("Avatar", (side * 420, 80), 110),
+        node("Content", (-side * 60, 0), (820, 290), children=[
+            node("Top", (0, 120), (820, 50), children=[label("NickName", "", (-200 * side, 0), (400, 48), 32)]),
+            node("Down", (0, -25), (820, 230), children=[
+                node("BG", (0, 0), (800, 226), components=[image(bubble)], children=[
+                    label("Title", "", (0, 80), (780, 50), 36),
+                    label("Message", "", (0, 25), (780, 60), 28),
+                    node("layouts", (0, -65), (780, 90), children=[
+                        node("players", (-130, 0), (440, 80), children=slots),
+                        node("life", (170, 0), (80, 80), components=[image(WHITE)]),
+                        button("helpe_btn", (300, 0), (160, 80), GREEN,
+                               [localized("label", "btn_give_life", (0, 0), (150, 70), 30, WHITE)])])])])])])
+
+
 def write(path, tree):
     _economy.ROOT = ROOT
     _economy.write(path, tree)
@@ -242,6 +441,19 @@ def main():
     write("club_item_ui.prefab", item_with_info("club_item_ui", [1, 0.97, 0.9, 1]))
     write("club_item_me_ui.prefab", item_with_info("club_item_me_ui", [0.85, 0.95, 0.8, 1]))
     write("ui_club_avatar.prefab", avatar_item())
+    write("Scenes/ClubScene.prefab", club_scene())
+    write("Scenes/OtherClubScene.prefab", other_club_scene())
+    write("club_member_ui.prefab", member_row("club_member_ui", ROW, False))
+    write("club_member_me_ui.prefab", member_row("club_member_me_ui", ROW_ME, True))
+    write("buttons_club_background.prefab", strip())
+    write("loading_ui.prefab", loading_row())
+    write("inbox_red_btn.prefab", red_button())
+    for filled in range(5):
+        heart_sprite(filled)
+    write("right_chat_ui.prefab", chat_row("right_chat_ui", True))
+    write("left_chat_ui.prefab", chat_row("left_chat_ui", False))
+    write("right_helper_ui.prefab", helper_row("right_helper_ui", True))
+    write("left_helper_ui.prefab", helper_row("left_helper_ui", False))
 
 
 if __name__ == "__main__":
