@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/BundlePacker.h"
 #include "engine/core/Log.h"
@@ -122,6 +129,33 @@ TEST_F(ShippedContentTest, TheShippedListsNameThePackedBundles) {
          {"config.assetbundle", "city.assetbundle", "room_apartment.assetbundle2", "lobby_plotes.assetbundle",
           "coffee_shop.assetbundle", "coffee_shop_thumbnail.assetbundle", "lobby.assetbundle"})
         EXPECT_TRUE(stream.IsAtBoth(std::string("Android/") + bundle)) << bundle;
+}
+
+// A key written twice reads as its last text only, so a merge that adds a key another branch added
+// too silently changes a text.
+TEST_F(ShippedContentTest, TextTablesHoldEachKeyOnce) {
+    const auto folder = content / "bundles" / "local.assetbundle" / "NormalRegions";
+    int tables = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json") continue;
+        ++tables;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<std::set<std::string>> open;
+        std::vector<std::string> repeated;
+        using Event = nlohmann::json::parse_event_t;
+        const auto table = nlohmann::json::parse(text.str(), [&](int, Event event, nlohmann::json& parsed) {
+            if (event == Event::object_start) open.emplace_back();
+            if (event == Event::object_end && !open.empty()) open.pop_back();
+            if (event == Event::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second)
+                repeated.push_back(parsed.get<std::string>());
+            return true;
+        });
+        EXPECT_TRUE(table.is_object()) << entry.path().filename();
+        EXPECT_TRUE(repeated.empty()) << entry.path().filename() << " repeats " << repeated.front();
+    }
+    EXPECT_GT(tables, 0);
 }
 
 }  // namespace
