@@ -6,6 +6,7 @@
 #include "clubs/ClubScene.h"
 #include "clubs/ClubUi.h"
 #include "clubs/ServerTeamHelper.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -49,7 +50,8 @@ void ShowPlayer(engine::Transform& row, const std::string& path, const CityPlaye
 std::vector<Json> Givers(const CL::AskForHelp& ask) {
     const std::string text = Text(ask.Helper);
     if (text.empty()) return {};
-    Json parsed = Json::parse(text, nullptr, false);
+    // The back-end's text: bounded in size and depth like its replies.
+    Json parsed = engine::ParseBounded(engine::JsonKind::BackendReply, text);
     if (!parsed.is_array()) {
         engine::LogWarning("Clubs: the givers of ask " + Text(ask.HelpId) + " are not a list");
         return {};
