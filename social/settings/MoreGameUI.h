@@ -2,34 +2,12 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
-#include "framework/ScriptConfig.h"
+#include "framework/GeneralConfigs.h"
 
 namespace kestova {
-
-struct MoreGameItemConfig {
-    std::string icon;
-    std::string url;
-
-    template <class V>
-    void Map(V& v) {
-        v("icon", icon);
-        v("url", url);
-    }
-};
-
-// Android/MoreGameConfig.asset: the games shown, in order.
-struct MoreGameConfig : ScriptConfig<MoreGameConfig> {
-    std::vector<MoreGameItemConfig> Configs;
-
-    template <class V>
-    void Map(V& v) {
-        v("Configs", Configs);
-    }
-};
 
 class MoreGameUI : public engine::Component {
 public:
