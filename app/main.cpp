@@ -15,6 +15,10 @@
 #include "engine/platform/KeyValueStore.h"
 #include "framework/PlatformKeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
+#ifdef KESTOVA_DEVTOOLS
+#include "app/ContentBundles.h"
+#include "devtools/DeveloperAccess.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -42,6 +46,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "No display to open the window on: set DISPLAY, or use --headless or --screenshot\n");
         return 1;
     }
+#ifdef KESTOVA_DEVTOOLS
+    // A developer build: the back-end can open the developer panel with its operator notice.
+    kestova::DeveloperAccess::Install(o.contentDir.empty() ? kestova::app::ContentFolder()
+                                                           : std::filesystem::path(o.contentDir));
+#endif
     if (o.level > 0) return kestova::app::RunBoardScene(o);
     if (!o.room.empty()) return kestova::app::RunRoomWindow(o);
     return kestova::app::RunGame(o);

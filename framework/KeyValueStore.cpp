@@ -23,4 +23,10 @@ void MemoryKeyValueStore::DeleteKey(const std::string& key) {
     entries_.erase(key);
 }
 
+bool MemoryKeyValueStore::DeleteAll() {
+    std::lock_guard guard(lock_);
+    entries_.clear();
+    return true;
+}
+
 }  // namespace kestova

@@ -19,6 +19,8 @@ public:
     virtual void DeleteKey(const std::string& key) = 0;
     // Makes everything set so far durable; false when it could not.
     virtual bool Save() = 0;
+    // Removes every entry; false when this store cannot.
+    virtual bool DeleteAll() { return false; }
 };
 
 // Keeps entries in memory only; the default until the game installs its real store.
@@ -28,6 +30,7 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) override;
     void DeleteKey(const std::string& key) override;
+    bool DeleteAll() override;
     bool Save() override {
         ++saves_;
         return true;

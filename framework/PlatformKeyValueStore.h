@@ -20,6 +20,10 @@ public:
     }
     bool HasKey(const std::string& key) override { return store_->HasKey(key); }
     void DeleteKey(const std::string& key) override { store_->DeleteKey(key); }
+    bool DeleteAll() override {
+        store_->DeleteAll();
+        return true;
+    }
     bool Save() override { return store_->Flush(); }
 
     engine::KeyValueStore& platform() { return *store_; }

@@ -23,6 +23,8 @@ public:
     bool IsConnect() const { return isConnect_; }
     const std::optional<ServerConfig>& Config() const { return config_; }
     engine::TimeSpan Offset() const { return offset_; }
+    // Until the next successful time measurement replaces it.
+    void SetOffset(engine::TimeSpan offset) { offset_ = offset; }
 
     // Loads the cached configuration, then measures the time and downloads the configuration.
     void Initialize();

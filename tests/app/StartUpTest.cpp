@@ -27,6 +27,9 @@
 #include "meta/HomeScene.h"
 #include "meta/LobbyScene.h"
 #include "meta/RoomScene.h"
+#include "social/inbox/InboxSeams.h"
+#include "social/inbox/ServerMessageHelper.h"
+#include "ui/MessageBoxScene.h"
 #include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/ImageCompare.h"
@@ -219,6 +222,26 @@ TEST_F(StartUpTest, TitleScreenGolden) {
     hw->RunSeconds(0.5);
     engine::Image shot = render->ReadScreen();
     EXPECT_TRUE(testing::MatchesGolden(shot, "tests/app/golden/title_screen.png"));
+}
+
+// The game itself never fills the developer seam: an operator notice carrying a developer marker is an
+// ordinary notice with its box.
+TEST_F(StartUpTest, ANormalBuildOpensEveryNoticeAsAnOrdinaryNotice) {
+    Start();
+    ASSERT_NE(ReadyTitle(), nullptr);
+    EXPECT_FALSE(InboxSeams::Get().developerPanel) << "only a developer build fills the seam";
+    const std::string marker = "kestova-local-dev-panel-1";
+    for (const char* sender : {"Admin", "player-1"}) {
+        SCOPED_TRACE(sender);
+        using Notice = Zandrell::ProtoData::Message::Message;
+        Notice notice{"part", "m1", sender, "Support", 0, {}, {}, R"({"description":")" + marker + R"("})", "NOTICE"};
+        auto& notices = ServerMessageHelper::Get();
+        notices.SaveMessage({notice});
+        notices.GetMessageDatas()[0].buttons->at(0).onClick(nullptr);
+        EXPECT_NE(dynamic_cast<MessageBoxScene*>(MySceneManager::GetDefault().GetTopScene()), nullptr);
+        MySceneManager::GetDefault().Clear();
+        hw->RunSeconds(0.5);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "devtools/DeveloperAccess.h"
+
+#include "devtools/DebugHelper.h"
+#include "engine/assets/AssetBundles.h"
+#include "engine/assets/BundleFormat.h"
+#include "engine/assets/BundlePacker.h"
+#include "engine/core/Log.h"
+#include "framework/LoaderHelper.h"
+#include "social/inbox/InboxSeams.h"
+#include "social/inbox/ServerMessageHelper.h"
+
+#ifndef KESTOVA_DEVELOPER_MARKER
+#error "the build passes the developer access marker"
+#endif
+
+namespace kestova::DeveloperAccess {
+
+namespace {
+
+bool LoadBundle(const std::filesystem::path& contentDir) {
+    if (LoaderHelper::IsBundleLoaded(kBundle)) return true;
+    auto entries = engine::CollectBundleEntries(contentDir / "bundles" / "devtools");
+    auto bytes = entries ? engine::WriteBundle(kBundle, std::move(*entries)) : std::nullopt;
+    if (!bytes || engine::AssetBundles::Instance().LoadFromMemory(std::move(*bytes), kBundle) == nullptr) {
+        engine::LogError(std::string("Cannot load ") + kBundle);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const std::string& Marker() {
+    static const std::string marker = KESTOVA_DEVELOPER_MARKER;
+    return marker;
+}
+
+bool IsPanelNotice(const Zandrell::ProtoData::Message::Message& notice, const std::string& marker) {
+    if (marker.empty() || !ServerMessageHelper::IsOperatorNotice(notice)) return false;
+    const auto content = ServerMessageHelper::ParseContent(notice);
+    const auto description = content.find("description");
+    return description != content.end() && description->is_string() && description->get<std::string>() == marker;
+}
+
+void Install(const std::filesystem::path& contentDir) {
+    InboxSeams::Get().developerPanel = [contentDir](const Zandrell::ProtoData::Message::Message& notice) {
+        if (!IsPanelNotice(notice, Marker())) return false;
+        LoadBundle(contentDir);
+        DebugHelper* panel = DebugHelper::Get();
+        if (!panel) {
+            engine::LogError(std::string("Developer panel: no template \"") + DebugHelper::kPrefab + "\"");
+            return false;
+        }
+        panel->Initialized();
+        return true;
+    };
+}
+
+}  // namespace kestova::DeveloperAccess
