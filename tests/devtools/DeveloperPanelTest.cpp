@@ -99,6 +99,7 @@ TEST_F(DeveloperPanelTest, TheConsoleCapturesFromTheFirstOpeningInColour) {
     engine::LogError("an error");
     engine::LogWarning("a warning");
     engine::LogInfo("a message");
+    Press(*panel, "SettingButton");  // the entries are pressed in the open list, as a developer would
     Press(*panel, std::string(DebugHelper::kContent) + "HideButton");
     EXPECT_FALSE(panel->gameObject().activeSelf());
     engine::Log(engine::LogType::Exception, "while hidden");
@@ -184,6 +185,7 @@ TEST_F(DeveloperPanelTest, EntryTextsFollowTheirRules) {
 TEST_F(DeveloperPanelTest, EntriesWriteWhatTheySay) {
     DebugHelper* panel = Panel();
     ASSERT_NE(panel, nullptr);
+    Press(*panel, "SettingButton");
     auto& saved = GameDataHelper::Get();
     Enter(*panel, "SafeNumberButton", "12x");
     EXPECT_TRUE(saved.GetGroupValue("Safe", "Number", nullptr).is_null()) << "a text that does not parse does nothing";

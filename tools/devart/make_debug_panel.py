@@ -146,20 +146,21 @@ def panel():
         node("Viewport", stretch=True, children=[node("Content", stretch=True, children=[
             node("Text", (0, 80), (960, 1200), components=[text("", 28, WHITE, 0, True)]),
             button("Button", "Close", (0, -630), (300, 100))])])])
-    canvas = node("Canvas", stretch=True, children=[
+    # The views sit right under the root: the panel finds them by paths from there.
+    views = [
         list_view("LogView", (0, 0), (1040, 1500), active=False),
         detail,
         list_view("LogTxtView", (0, 0), (1040, 1500), active=False),
         setting_view,
         button("LogButton", "Log", (-460, 880), (140, 90)),
         button("SettingButton", "Dev", (460, 880), (140, 90)),
-    ])
+    ]
     return {"name": "DebugHelper", "active": True, "layer": 0, "tag": "",
             "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
             "components": [comp("Canvas", sortingOrder=31000), comp("GraphicRaycaster"),
                            comp("CanvasScaler", settings={"referenceResolution": [1080, 1920]}),
                            comp("DebugHelper")],
-            "children": [canvas]}
+            "children": views}
 
 
 def log_row():
