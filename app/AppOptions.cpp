@@ -15,11 +15,12 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* AppUsage() {
     return "usage: kestova [--help] [--headless] [--frames N] [--seed S] [--content DIR] [--screenshot OUT.png] [--level N] "
-           "[--room ID] [--backend URL] [--data-dir DIR]";
+           "[--room ID] [--backend URL] [--data-dir DIR] [--ai-play N|LEVEL.json [--ai-runs K]]";
 }
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     AppOptions o;
+    bool aiRunsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -54,6 +55,12 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
                 return {std::nullopt, "--backend needs an http:// or https:// address"};
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return {std::nullopt, "--data-dir needs a folder"};
+        } else if (a == "--ai-play") {
+            if (!value(o.aiPlay) || o.aiPlay.empty()) return {std::nullopt, "--ai-play needs a level number or a level file"};
+        } else if (a == "--ai-runs") {
+            if (!value(v) || !ParseNumber(v, o.aiRuns) || o.aiRuns < 0)
+                return {std::nullopt, "--ai-runs needs a whole number of runs, 0 or more"};
+            aiRunsGiven = true;
         } else if (a == "--content") {
             if (!value(o.contentDir)) return {std::nullopt, "--content needs a folder"};
         } else {
@@ -61,6 +68,13 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         }
     }
     if (!o.room.empty() && o.level > 0) return {std::nullopt, "--room and --level open different screens"};
+    if (aiRunsGiven && o.aiPlay.empty()) return {std::nullopt, "--ai-runs goes with --ai-play"};
+    if (!o.aiPlay.empty()) {
+        // The series ends by itself; it plays from the title screen, not from a room or a level's popup.
+        if (o.level > 0 || !o.room.empty() || !o.screenshotPath.empty() || o.frames >= 0)
+            return {std::nullopt, "--ai-play plays from the title screen: leave out --level, --room, --screenshot and --frames"};
+        return {o, {}};
+    }
     if (o.headless && o.frames < 0) return {std::nullopt, "--headless needs --frames N"};
     if (!o.screenshotPath.empty() && o.headless)
         return {std::nullopt, "--screenshot draws; leave out --headless"};

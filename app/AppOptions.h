@@ -25,6 +25,10 @@ struct AppOptions {
     std::string backend;
     // The player's own folder (the social session, caches); two games with two folders are two players.
     std::string dataDir;
+    // Developer builds: the automatic level player plays this shipped level number or level file
+    // `aiRuns` times (0 plays once) and writes its table; empty for none.
+    std::string aiPlay;
+    int aiRuns = 1;
 };
 
 struct ParseResult {

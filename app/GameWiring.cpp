@@ -80,4 +80,9 @@ void InstallGame(engine::World& world, const std::filesystem::path& contentDir) 
     ExtraHelper::RoomObjectChanged();
 }
 
+void InstallGameAndTexts(engine::World& world, std::function<void()> ready) {
+    InstallGame(world, ContentFolder());
+    LoadStartBundles(world, {"local.assetbundle"}, std::move(ready));
+}
+
 }  // namespace kestova::app

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 namespace engine {
 class World;
@@ -24,5 +25,8 @@ void StartPlayServices();
 // folder on the shipped levels, and fills the start's seams that this build can fill. Called once by the
 // splash.
 void InstallGame(engine::World& world, const std::filesystem::path& contentDir);
+// InstallGame on the content folder, then the shipped texts' bundle; `ready` runs once it is loaded and
+// a title screen can open. For runs that start without the splash (the automatic level player).
+void InstallGameAndTexts(engine::World& world, std::function<void()> ready);
 
 }  // namespace kestova::app

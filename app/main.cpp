@@ -1,6 +1,7 @@
 // The game executable: a window with the scene, or a headless run of a fixed number of frames.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "app/AppOptions.h"
 #include "app/BackendOption.h"
 #include "app/BoardScene.h"
+#include "app/ContentBundles.h"
+#include "app/GameWiring.h"
 #include "app/GameWindow.h"
 #include "app/RoomWindow.h"
 #include "engine/core/Log.h"
@@ -15,10 +18,34 @@
 #include "engine/platform/KeyValueStore.h"
 #include "framework/PlatformKeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
-#ifdef KESTOVA_DEVTOOLS
-#include "app/ContentBundles.h"
+#if KESTOVA_DEVTOOLS
+#include "board/model/ContentAssets.h"
+#include "devtools/AIPlayerRun.h"
 #include "devtools/DeveloperAccess.h"
 #endif
+
+namespace {
+
+int RunAutomaticPlayer(const kestova::app::AppOptions& o) {
+#if KESTOVA_DEVTOOLS
+    if (!o.contentDir.empty()) kestova::app::SetContentFolder(o.contentDir);
+    kestova::app::PointAtBackend(o);
+    kestova::AIRunOptions run;
+    run.level = o.aiPlay;
+    run.runs = o.aiRuns;
+    run.headless = o.headless;
+    run.seed = o.seed;
+    run.contentDir = o.contentDir.empty() ? kestova::ContentAssets::DefaultContentDir()
+                                          : std::filesystem::path(o.contentDir);
+    return kestova::RunAIPlayer(run, &kestova::app::InstallGameAndTexts);
+#else
+    (void)o;
+    std::fprintf(stderr, "--ai-play needs a developer build (cmake -DKESTOVA_DEVTOOLS=ON)\n");
+    return 2;
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -46,11 +73,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "No display to open the window on: set DISPLAY, or use --headless or --screenshot\n");
         return 1;
     }
-#ifdef KESTOVA_DEVTOOLS
+#if KESTOVA_DEVTOOLS
     // A developer build: the back-end can open the developer panel with its operator notice.
     kestova::DeveloperAccess::Install(o.contentDir.empty() ? kestova::app::ContentFolder()
                                                            : std::filesystem::path(o.contentDir));
 #endif
+    if (!o.aiPlay.empty()) return RunAutomaticPlayer(o);
     if (o.level > 0) return kestova::app::RunBoardScene(o);
     if (!o.room.empty()) return kestova::app::RunRoomWindow(o);
     return kestova::app::RunGame(o);

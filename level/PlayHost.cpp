@@ -61,6 +61,7 @@ bool PlayHost::IsStepable() {
 }
 
 void PlayHost::UseStep() {
+    ++stepsUsed_;
     StandinPlayScene::UseStep();
     if (rules_) rules_->UseStep();
 }

@@ -66,6 +66,8 @@ public:
     GoalLogic* OverLogic() override { return rules_.get(); }
     bool IsStepable() override;
     void UseStep() override;
+    // Moves the board has counted; a move the board turns down leaves it as it was.
+    int StepsUsed() const { return stepsUsed_; }
     void UpdateUI() override;
     void StartShuffle(BoardSprite& board) override;
     void UpdateShuffle(BoardSprite& board) override { StartShuffle(board); }
@@ -168,6 +170,7 @@ private:
     engine::Handle<BaseOverLogic> rules_;
     std::optional<Result> result_;
     bool running_ = false;
+    int stepsUsed_ = 0;
     std::function<void()> tapContinue_;
     std::vector<std::function<void(const PlayData&)>> completedListeners_;
     std::optional<PlayData> completed_;

@@ -1,5 +1,10 @@
 #include "board/model/LevelFiles.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 
 namespace kestova {
@@ -13,6 +18,26 @@ std::optional<LevelConfig> LoadLevel(const TextAssetSource& assets, const std::s
     auto text = assets.FindText(name);
     if (!text) return std::nullopt;
     return LevelConfig::FromJson(*text, name);
+}
+
+std::optional<LevelConfig> ReadLevelFile(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    std::ifstream in(path, std::ios::binary);
+    if (error || !in) {
+        engine::LogError("Level file " + path + " cannot be read");
+        return std::nullopt;
+    }
+    // A file too large to be a level is refused before any of it is read.
+    if (const engine::JsonCheck check = engine::CheckJsonSize(engine::JsonKind::LevelFile, size); !check.ok()) {
+        engine::LogError("Level file " + path + " is refused: " + check.reason);
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::optional<LevelConfig> level = LevelConfig::FromJson(text.str(), path);
+    if (!level) engine::LogError("Level file " + path + " is refused");
+    return level;
 }
 
 bool IsPlayable(const LevelConfig& level, const SupportConfig& support, const std::string& levelName) {

@@ -33,6 +33,15 @@ TEST(AppOptionsTest, ParsesTheScriptsCommandLines) {
     EXPECT_FALSE(windowed.options->headless);
     EXPECT_EQ(windowed.options->frames, -1);
     EXPECT_FALSE(windowed.options->seedGiven);
+
+    // The automatic player's series ends by itself: headless needs no frame count.
+    auto ai = ParseAppOptions({"--ai-play", "12", "--ai-runs", "0", "--headless", "--backend", "http://127.0.0.1:1"});
+    ASSERT_TRUE(ai.options) << ai.error;
+    EXPECT_EQ(ai.options->aiPlay, "12");
+    EXPECT_EQ(ai.options->aiRuns, 0);
+    auto file = ParseAppOptions({"--ai-play", "/tmp/level.json"});
+    ASSERT_TRUE(file.options) << file.error;
+    EXPECT_EQ(file.options->aiRuns, 1);
 }
 
 TEST(AppOptionsTest, RefusesBadArguments) {
@@ -40,6 +49,8 @@ TEST(AppOptionsTest, RefusesBadArguments) {
         {"--backend"}, {"--backend", "127.0.0.1:4000"}, {"--backend", "file:///etc"}, {"--backend", "http://a b"},
         {"--frames"},      {"--frames", "ten"}, {"--frames", "-1"}, {"--seed", "-3"},
         {"--seed", "12x"}, {"--headless"},      {"--content"},      {"--fast"}, {"--data-dir"},
+        {"--ai-play"}, {"--ai-runs", "3"}, {"--ai-play", "1", "--ai-runs", "-1"}, {"--ai-play", "1", "--ai-runs", "2x"},
+        {"--ai-play", "1", "--level", "2"}, {"--ai-play", "1", "--frames", "60"},
     };
     for (const auto& args : bad) {
         auto r = ParseAppOptions(args);

@@ -1,15 +1,9 @@
 #include "tools/levelrun/LevelRunner.h"
 
-#include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
-#include "level/PlayHost.h"
-#include "board/engine/BoardGravity.h"
-#include "board/engine/BoardHint.h"
+#include "board/boosters/AutoMoves.h"
 #include "board/engine/BoardSprite.h"
 #include "board/engine/standin/StandinPieces.h"
 // The piece kinds the shipped templates name register themselves through their headers.
@@ -35,11 +29,11 @@
 #include "board/model/Roadblock.h"
 #include "board/model/SimpleExtras.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenRunner.h"
+#include "level/PlayHost.h"
 
 namespace kestova {
 namespace {
@@ -68,7 +62,6 @@ public:
         : PlayHost(world), report_(report), trace_(trace) {}
 
     int frame = 0;
-    int stepsTaken = 0;
 
     void Trace(const std::string& event, const std::string& cells) {
         if (trace_)
@@ -81,10 +74,6 @@ public:
         firstClearFrame_ = -1;
     }
 
-    void UseStep() override {
-        ++stepsTaken;
-        PlayHost::UseStep();
-    }
     // The board sounds every match it clears just before clearing it, and a shape that turns out to
     // clear nothing the same way; the swap hands in both kinds.
     void PlaySound(std::string_view clip) override {
@@ -160,60 +149,6 @@ private:
     int firstClearFrame_ = -1;
 };
 
-std::optional<LevelConfig> ReadLevelFile(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    std::ifstream in(path, std::ios::binary);
-    if (error || !in) {
-        engine::LogError("Level file " + path + " cannot be read");
-        return std::nullopt;
-    }
-    // A file too large to be a level is refused before any of it is read.
-    if (const engine::JsonCheck check = engine::CheckJsonSize(engine::JsonKind::LevelFile, size);
-        !check.ok()) {
-        engine::LogError("Level file " + path + " is refused: " + check.reason);
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::optional<LevelConfig> level = LevelConfig::FromJson(text.str(), path);
-    if (!level) engine::LogError("Level file " + path + " is refused");
-    return level;
-}
-
-bool Settled(BoardSprite& board) {
-    return !board.isSteping && BoardGravity(board).IsStepCompleted(false);
-}
-
-bool IsRefused(const HintResult& move, const std::vector<std::pair<Point, Point>>& refused) {
-    const BaseGrid* main = move.MainGrid.get();
-    const BaseGrid* to = move.ToGrid.get();
-    if (!main) return true;
-    const Point other = to ? to->Point : main->Point;
-    return std::find(refused.begin(), refused.end(), std::pair{main->Point, other}) != refused.end();
-}
-
-// The policy's move among those the board has not turned down; none when there is no such move.
-std::optional<HintResult> ChooseMove(BoardSprite& board, MovePolicy policy,
-                                     const std::vector<std::pair<Point, Point>>& refused) {
-    std::vector<HintResult> all = BoardHint::FindHints(board);
-    if (policy == MovePolicy::Random) {
-        std::erase_if(all, [&](const HintResult& move) { return IsRefused(move, refused); });
-        if (all.empty()) return std::nullopt;
-        return all[std::size_t(board.world().random().Range(0, int(all.size())))];
-    }
-    // The hint's ranking: every move scored once, best first, ties in search order.
-    std::vector<std::pair<int, std::size_t>> ranked;
-    for (std::size_t i = 0; i < all.size(); ++i)
-        ranked.emplace_back(BoardHint::Score(board, all[i], board.world().random()), i);
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto& x, const auto& y) { return x.first > y.first; });
-    for (const auto& [score, index] : ranked) {
-        if (!IsRefused(all[index], refused)) return std::move(all[index]);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 RunReport RunLevel(const RunOptions& options) {
@@ -281,46 +216,40 @@ RunReport RunLevel(const RunOptions& options, StandinTemplates& templates, Level
     // The intro pans over every page (1.5 s each) before play starts; the watchdog counts from there.
     const int intro = limit + int(board->Level().centers.size()) * 90;
     for (int n = 0; n < intro && !scene->IsRunning(); ++n) step();
-    int unsettled = 0;  // frames the board has stayed unsettled
-    int sinceMove = 0;  // frames since the last move the board took
+    BoardWatchdog watchdog(limit);
     bool shuffling = false;
-    // Moves the board turned down since its last move; the runner then plays its next choice.
-    std::vector<std::pair<Point, Point>> refused;
-    bool calm = Settled(*board);  // the settled test, once a frame
+    AutoMoves moves(options.policy);
+    bool calm = IsBoardSettled(*board);  // the settled test, once a frame
     while (!scene->LevelResult()) {
-        if (!scene->IsRunning() || unsettled >= limit || sinceMove >= limit || report.frames >= lastFrame) {
+        if (!scene->IsRunning() || watchdog.Tripped() || report.frames >= lastFrame) {
             report.watchdog = true;
             scene->Trace("watchdog", "");
             break;
         }
-        const bool settled = sinceMove > 2 && calm;
+        const bool settled = watchdog.FramesSinceMove() > 2 && calm;
         if (settled && !board->isShuffling && scene->IsStepable()) {
-            std::optional<HintResult> move = ChooseMove(*board, options.policy, refused);
+            std::optional<HintResult> move = moves.Choose(*board);
             if (BaseGrid* main = move ? move->MainGrid.get() : nullptr) {
                 BaseGrid* to = move->ToGrid.get();
-                const int before = scene->stepsTaken;
+                const int before = scene->StepsUsed();
                 scene->StartMove();
-                if (to) {
+                if (to)
                     scene->Trace("swap", CellText(*main) + " " + CellText(*to));
-                    board->SwapMatched(main, to);
-                } else {
+                else
                     scene->Trace("tap", CellText(*main));
-                    board->DoubleClickGrid(*main);
-                }
-                if (scene->stepsTaken != before) {
-                    sinceMove = 0;
-                    unsettled = 0;
-                    refused.clear();
+                AutoMoves::Play(*board, *move);
+                if (scene->StepsUsed() != before) {
+                    watchdog.MoveTaken();
+                    moves.Taken();
                 } else {
                     scene->Trace("refused", "");
-                    refused.emplace_back(main->Point, to ? to->Point : main->Point);
+                    moves.Refused(*move);
                 }
             }
         }
         step();
-        ++sinceMove;
-        calm = Settled(*board);
-        unsettled = calm ? 0 : unsettled + 1;
+        calm = IsBoardSettled(*board);
+        watchdog.Frame(calm);
         if (board->isShuffling && !shuffling) {
             ++report.shuffles;
             scene->Trace("shuffle", "");

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace kestova {
+#include "board/boosters/AutoMoves.h"
 
-enum class MovePolicy { Random, Greedy };
+namespace kestova {
 
 struct RunOptions {
     int level = 1;          // a shipped level, used when `levelFile` is empty
