@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -578,7 +579,7 @@ public:
 
 TEST(SpecialEffects, ABigBombEarnsMoneyOnlyAfterTheGoalsUpToTheLevelsCap) {
     // The tunable numbers come from the settings asset; this one pays 7 a big bomb.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kestova_bomb_moneys";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kestova_bomb_moneys_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "NormalConfig.asset") << R"({"BombMoneys": 7})";
     LoaderHelper::Get().SetResourceFolder(dir);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,16 @@
 
 namespace kestova::test {
 namespace {
+
+// One folder per test process: test binaries of several checkouts may run at once on one machine.
+const std::filesystem::path& TestFolder() {
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("kestova_levelrun_" + std::to_string(getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
 
 RunReport PlayRun(int level, uint64_t seed, MovePolicy policy) {
     RunOptions options;
@@ -106,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, Golden, ::testing::Values(1, 2, 5, 31));
 // A small level file with a budget of `moves` and a goal the board cannot reach.
 std::filesystem::path WriteLevel(const std::string& name, const std::vector<std::string>& rows,
                                  int moves = 1) {
-    const auto path = std::filesystem::temp_directory_path() / ("levelrun_" + name + ".json");
+    const auto path = TestFolder() / ("levelrun_" + name + ".json");
     const std::string rules = R"({"Mode": "Step", "ModeVaule": )" + std::to_string(moves) +
                               R"(, "targets": [{"prefabName": "Apple", "weight": 30}]})";
     std::ofstream(path) << BoardFixture::LevelText(rows, 1, 1, rules);
@@ -169,21 +180,21 @@ TEST(LevelRun, ABombBesideAWallIsNotOfferedThroughIt) {
 }
 
 TEST(LevelRun, RefusedLevelFileIsReported) {
-    const auto path = std::filesystem::temp_directory_path() / "levelrun_refused.json";
+    const auto path = TestFolder() / "levelrun_refused.json";
     std::ofstream(path) << "{ not a level";
     RunOptions options;
     options.levelFile = path.string();
     RunReport report = RunLevel(options);
     EXPECT_TRUE(report.refused);
     EXPECT_EQ(report.frames, 0);
-    options.levelFile = (std::filesystem::temp_directory_path() / "levelrun_missing.json").string();
+    options.levelFile = (TestFolder() / "levelrun_missing.json").string();
     EXPECT_TRUE(RunLevel(options).refused);
 }
 
 // A level file of `rows` under the rules `rules` (JSON keys over the small level's).
 std::filesystem::path WriteRules(const std::string& name, const std::vector<std::string>& rows,
                                  const std::string& rules, int across = 1, int down = 1) {
-    const auto path = std::filesystem::temp_directory_path() / ("levelrun_" + name + ".json");
+    const auto path = TestFolder() / ("levelrun_" + name + ".json");
     std::ofstream(path) << BoardFixture::LevelText(rows, across, down, rules);
     return path;
 }
@@ -243,7 +254,7 @@ TEST(LevelRun, LevelsThatCannotBePlayedAreRefused) {
 // A file above the loader's limit (once, 30 MB of cells past the board's end took minutes and
 // gigabytes) is refused before it is read.
 TEST(LevelRun, AnOversizedLevelFileIsRefusedUnread) {
-    const auto path = std::filesystem::temp_directory_path() / "levelrun_oversized.json";
+    const auto path = TestFolder() / "levelrun_oversized.json";
     {
         std::ofstream out(path);
         out << BoardFixture::LevelText({"A B C"}, 1, 1, "").substr(0, 20);
@@ -267,7 +278,7 @@ TEST(LevelRun, ASpawnErrorRepeatedEveryFrameIsLoggedOnce) {
     nlohmann::json level =
         nlohmann::json::parse(BoardFixture::LevelText({"* A B", "A B C", "B C A"}, 1, 1, ""));
     level["grids"][0]["elements"] = {{{"prefabName", "Banana"}, {"weight", 10}}};
-    const auto path = std::filesystem::temp_directory_path() / "levelrun_banana.json";
+    const auto path = TestFolder() / "levelrun_banana.json";
     std::ofstream(path) << level.dump();
     RunOptions options;
     options.levelFile = path.string();
@@ -354,8 +365,8 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(LevelRunCommand, PrintsOneRowPerRunAndASummary) {
-    const auto csvPath = std::filesystem::temp_directory_path() / "levelrun_rows.csv";
-    const auto tracePath = std::filesystem::temp_directory_path() / "levelrun_rows.txt";
+    const auto csvPath = TestFolder() / "levelrun_rows.csv";
+    const auto tracePath = TestFolder() / "levelrun_rows.txt";
     Command run = RunCommand("--level 1 --seed 5 --runs 2 --policy random --csv " + csvPath.string() +
                              " --trace " + tracePath.string());
     ASSERT_EQ(run.exitCode, 0);
@@ -380,7 +391,7 @@ TEST(LevelRunCommand, PrintsOneRowPerRunAndASummary) {
 }
 
 TEST(LevelRunCommand, ExitCodesForRefusedInput) {
-    const auto broken = std::filesystem::temp_directory_path() / "levelrun_broken.json";
+    const auto broken = TestFolder() / "levelrun_broken.json";
     std::ofstream(broken) << "{\"Mode\": 7";
     const struct {
         std::string args;
@@ -417,7 +428,7 @@ TEST(LevelRunCommand, TheLargestSeedPlaysAndRowsAreWrittenAsRunsEnd) {
     EXPECT_TRUE(lines[1].starts_with("0,18446744073709551615,")) << lines[1];
 
     // A job stopped after its first run keeps that run's row: the command is killed once the row is in.
-    const auto csvPath = std::filesystem::temp_directory_path() / "levelrun_partial.csv";
+    const auto csvPath = TestFolder() / "levelrun_partial.csv";
     std::filesystem::remove(csvPath);
     const std::string line = std::string("timeout -s KILL 60 ") + KESTOVA_LEVELRUN +
                              " --level 1 --seed 1 --runs 100000 --policy greedy --csv " + csvPath.string() +
