@@ -21,8 +21,11 @@
 #include "meta/ContentUpdate.h"
 #include "meta/DecorationHelper.h"
 #include "meta/MetaContent.h"
+#include "meta/MetaSeams.h"
 #include "meta/MetaWiring.h"
 #include "meta/Navigation.h"
+#include "social/players/CityPlayerHelper.h"
+#include "social/players/SocialBundle.h"
 #include "social/sync/SyncWiring.h"
 #include "ui/Toolkit.h"
 
@@ -67,6 +70,10 @@ void InstallGame(engine::World& world, const std::filesystem::path& contentDir) 
     seams.startContentUpdate = [&world] { KestovaHelper::UpdateConfigs(world); };
     // The purchase service with the loading popup and the failure box; the simulated store's pay sheet answers.
     seams.startPurchases = [&world] { StartStandInPurchases(world); };
+    seams.registerPlayer = [] { CityPlayerHelper::Get().Register(); };
+    // The comic's name popup lives with the players' screens, and so does the name it greets.
+    SocialBundle::Load(contentDir);
+    MetaSeams::Get().playerName = [] { return CityPlayerHelper::Get().GetCurrentPlayer().GetName(); };
     KestovaHelper::SetBundleLoader(&LoadStartBundles);
     // Bundles that are not on the device come from the asset gateway.
     AssetBundleTask::SetDownloader(&AssetGateway::DownloadBundle);

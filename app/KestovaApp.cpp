@@ -8,10 +8,12 @@
 #include "engine/core/World.h"
 #include "framework/AudioHelper.h"
 #include "framework/GameDataHelper.h"
+#include "framework/LoaderHelper.h"
 #include "framework/MySceneManager.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SavedValue.h"
 #include "framework/SceneEffects.h"
+#include "meta/ComicScene.h"
 #include "meta/ContentUpdate.h"
 #include "meta/DecorationHelper.h"
 #include "meta/HomeScene.h"
@@ -69,7 +71,31 @@ void EnterRoomOrTown(engine::World& world, engine::Handle<HomeScene> home, bool 
     });
 }
 
+// After the comic: the first room through the curtain with its popups; the comic counts as seen only now,
+// so a comic left by quitting plays again.
+void ComicEnded() {
+    KestovaHelper::JoinToRoom(nullptr, true);
+    Run(StartSeams::Get().registerPlayer);
+    LoaderHelper::Get().UnloadAsset(ComicScene::kBundle, true);
+    GameDataHelper::Get().SetGroupValue("Tutorial", "ComicScene", Json(false));
+    GameDataHelper::Get().Save();
+}
+
+void PlayComic(HomeScene* title) {
+    Run(StartSeams::Get().startContentUpdate);
+    CloseTitle(title);
+    auto* comic = MySceneManager::GetDefault().Popup<ComicScene>(ComicScene::kPrefab);
+    if (!comic) {
+        engine::LogError(std::string("The comic \"") + ComicScene::kPrefab + "\" is missing; the first room opens");
+        ComicEnded();
+        return;
+    }
+    comic->OnStart(&ComicEnded);
+}
+
 }  // namespace
+
+bool ComicRun() { return ComicNotSeen() && KestovaHelper2::GetLastPlayLevel() == 1; }
 
 std::vector<std::string> StartBundles(bool comicRun) {
     std::vector<std::string> names{"common.assetbundle", "match3.assetbundle", "config.assetbundle",
@@ -122,9 +148,7 @@ void OpenApplication() {
         engine::LogError("The start has no world to open the title screen in");
         return;
     }
-    // Without a comic to play (it lands later) a first start goes to the room like any other.
-    const bool comicRun = app::ComicNotSeen() && KestovaHelper2::GetLastPlayLevel() == 1 &&
-                          static_cast<bool>(StartSeams::Get().playComic);
+    const bool comicRun = app::ComicRun();
     StartContext::Get().comicRun = comicRun;
     auto* home = MySceneManager::GetFront().Popup<HomeScene>(HomeScene::kPrefab, &SceneEffects::ColorFadeInEffect);
     if (!home) {
@@ -157,15 +181,8 @@ void OpenApplication() {
                     if (!t) return;
                     std::string block;
                     t->AppendGraphicRaycaster(block);
-                    auto& comic = StartSeams::Get().playComic;
-                    if (comicRun && comic) {
-                        app::Run(StartSeams::Get().startContentUpdate);
-                        app::CloseTitle(t);
-                        comic([] {
-                            KestovaHelper::JoinToRoom(nullptr, true);
-                            GameDataHelper::Get().SetGroupValue("Tutorial", "ComicScene", Json(false));
-                            GameDataHelper::Get().Save();
-                        });
+                    if (comicRun) {
+                        app::PlayComic(t);
                         return;
                     }
                     app::EnterRoomOrTown(*world, handle, false);

@@ -46,9 +46,12 @@ struct StartSeams : SingletonClass<StartSeams> {
     std::function<void()> clearDailyData;
     // Starts the content update in the background.
     std::function<void()> startContentUpdate;
-    // Plays the comic on a comic run and calls back at its end; absent: the room opens at once.
-    std::function<void(std::function<void()> done)> playComic;
+    // Registers the player with the player service once the comic has named them.
+    std::function<void()> registerPlayer;
 };
+
+// A comic run: the comic not yet seen and the current level 1.
+bool ComicRun();
 
 // The bundles the start loads once the title screen has opened; a comic run adds the comic's, the first
 // room's and the first level bundle.

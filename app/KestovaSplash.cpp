@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/PrefabSource.h"
+#include "meta/ComicScene.h"
 
 namespace kestova::app {
 
@@ -16,7 +17,7 @@ void KestovaSplash::Start() {
     InstallGame(w, ContentFolder());
     // The first read of the saved game: the current level decides whether the comic comes along.
     std::vector<std::string> shipped{"local.assetbundle"};
-    if (KestovaHelper2::GetLastPlayLevel() == 1 && StartSeams::Get().playComic) shipped.push_back("moive.assetbundle");
+    if (KestovaHelper2::GetLastPlayLevel() == 1) shipped.push_back(ComicScene::kBundle);
     engine::Handle<engine::GameObject> self(gameObject());
     LoadStartBundles(w, shipped, [self] {
         engine::GameObject* splash = self.get();

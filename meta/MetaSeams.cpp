@@ -30,4 +30,9 @@ void MetaSeams::OpenClub() {
     engine::LogInfo("The club screen is not built yet");
 }
 
+std::string MetaSeams::PlayerName() {
+    if (auto& f = Get().playerName) return f();
+    return "Guest";
+}
+
 }  // namespace kestova

@@ -29,12 +29,16 @@ public:
     std::function<void()> openClub;
     // Dresses the room's club button once it is wired (the club badge).
     std::function<void(engine::GameObject& button)> decorateClubButton;
+    // The current player's display name, which the players' folder keeps.
+    std::function<std::string()> playerName;
 
     static void StartLevelPopup(BaseScene& popup, const std::string& prefab, int level, const LevelConfig& config);
     static void StartRoomCard(engine::GameObject& card, const RoomConfig& room);
     static void OpenSettings();
     static void OpenInbox();
     static void OpenClub();
+    // "Guest" until the players' folder is connected.
+    static std::string PlayerName();
 };
 
 }  // namespace kestova

@@ -81,8 +81,6 @@ bool LoadFolder(const std::filesystem::path& folder, const std::string& bundle) 
 bool CommonAssets::Load(const std::filesystem::path& contentDir) {
     CommonState& state = State();
     if (!LoadFolder(contentDir / "bundles" / kBundle, kBundle)) return false;
-    // The particle effects the interface shows (trails, bursts, popup sparkles).
-    LoadFolder(contentDir / "bundles" / "effects", "effects.assetbundle");
     // The club badges, which club rows and popups show by name.
     LoadFolder(contentDir / "bundles" / "clubs", "clubs.assetbundle");
     PrefabSource::Install(&CommonAssets::Instantiate);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -23,6 +26,10 @@
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/PrefabSource.h"
 #include "framework/SingletonRegistry.h"
+#include "economy/CurrentLevel.h"
+#include "engine/ui/InputField.h"
+#include "framework/LoaderHelper.h"
+#include "meta/ComicScene.h"
 #include "meta/DecorationHelper.h"
 #include "meta/HomeScene.h"
 #include "meta/LobbyScene.h"
@@ -30,9 +37,11 @@
 #include "social/inbox/InboxSeams.h"
 #include "social/inbox/ServerMessageHelper.h"
 #include "ui/MessageBoxScene.h"
+#include "social/players/AvatarScene.h"
 #include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/ImageCompare.h"
+#include "ui/CommonAssets.h"
 
 namespace kestova::app {
 namespace {
@@ -44,11 +53,20 @@ protected:
         Reset();
         FreshStore();
     }
-    void FreshStore() {
+    // A saved game that has seen the comic, unless `comicSeen` is false (a new player).
+    void FreshStore(bool comicSeen = true) {
         auto memory = std::make_unique<MemoryKeyValueStore>();
         store = memory.get();
         PlayerPrefsHelper::SetStore(std::move(memory));
+        // The saved game is read again from the new store.
+        GameDataHelper::Dispose();
+        if (comicSeen) SeenComic();
     }
+    static void SeenComic() {
+        GameDataHelper::Get().SetGroupValue("Tutorial", "ComicScene", Json(false));
+        GameDataHelper::Get().Save();
+    }
+    static Json ComicFlag() { return GameDataHelper::Get().GetGroupValue("Tutorial", "ComicScene", Json()); }
     void TearDown() override {
         Stop();
         Reset();
@@ -118,6 +136,7 @@ protected:
 };
 
 TEST_F(StartUpTest, PlayLeadsFromTheTitleScreenToTheLastRoom) {
+    // Level 1 with the comic seen: no comic, the default room.
     Start();
     hw->RunSeconds(0.2);
     ASSERT_NE(Title(), nullptr) << "the title screen opens first";
@@ -207,6 +226,7 @@ TEST_F(StartUpTest, TwoRunsInOneDataFolderKeepTheRoom) {
     auto file = data.path() + "/settings.sqlite";
     store = nullptr;
     PlayerPrefsHelper::SetStore(std::make_unique<PlatformKeyValueStore>(file));
+    SeenComic();
     Start();
     PressPlay();
     DecorationHelper::SetLastPlayRoomId("flower_shop");
@@ -214,6 +234,112 @@ TEST_F(StartUpTest, TwoRunsInOneDataFolderKeepTheRoom) {
     Reset();
     PlayerPrefsHelper::SetStore(std::make_unique<PlatformKeyValueStore>(file));
     EXPECT_EQ(DecorationHelper::GetLastPlayRoomId(), "flower_shop");
+}
+
+// The comic's skip button, and the name typed into the real name popup.
+void SkipComic(ComicScene& comic, testing::HeadlessWorld& hw) {
+    engine::ui::Button* skip = comic.SkipButton();
+    ASSERT_NE(skip, nullptr);
+    skip->Click();
+    hw.RunSeconds(0.3);
+}
+
+void TypeName(const std::string& name, testing::HeadlessWorld& hw) {
+    auto* popup = dynamic_cast<PlayerNameScene*>(MySceneManager::GetFront().GetTopScene());
+    ASSERT_NE(popup, nullptr) << "the name popup is not open";
+    hw.RunSeconds(0.5);
+    popup->transform().Find(PlayerNameScene::kInput)->gameObject().GetComponent<engine::ui::InputField>()->SetText(name);
+    popup->transform().Find(PlayerNameScene::kButton)->gameObject().GetComponent<engine::ui::Button>()->Click();
+    hw.RunSeconds(0.5);
+}
+
+TEST_F(StartUpTest, AFirstStartPlaysTheComicAndThenEntersTheFirstRoomThroughTheCurtain) {
+    FreshStore(false);
+    Start();
+    ASSERT_NE(ReadyTitle(), nullptr);
+    const auto bundles = StartBundles(true);
+    EXPECT_EQ(bundles.size(), 7u);
+    for (const auto& name : bundles) EXPECT_TRUE(LoaderHelper::IsBundleLoaded(name)) << name;
+    PressPlay();
+    auto* comic = Shown<ComicScene>();
+    ASSERT_NE(comic, nullptr) << "play leads to the comic";
+    EXPECT_EQ(MySceneManager::GetFront().SceneCount(), 0) << "the title screen closed";
+    EXPECT_EQ(comic->stage(), ComicScene::Stage::Monologues);
+    SkipComic(*comic, *hw);
+    SkipComic(*comic, *hw);
+    EXPECT_EQ(ComicFlag(), Json()) << "nothing is written before the comic ends";
+    TypeName("Anna Lee", *hw);
+    EXPECT_EQ(comic->stage(), ComicScene::Stage::Greeting);
+    SkipComic(*comic, *hw);
+    EXPECT_EQ(comic->stage(), ComicScene::Stage::Done);
+    EXPECT_EQ(ComicFlag(), Json(false));
+    EXPECT_FALSE(LoaderHelper::IsBundleLoaded(ComicScene::kBundle)) << "the comic's bundle goes";
+    EXPECT_NE(PlayerPrefsHelper::GetRaw(GameDataHelper::_playData).find("\"ComicScene\":false"), std::string::npos)
+        << "and the flag is saved";
+    // The curtain came down over the comic; it goes up on the room with the first level's start popup,
+    // the room-entry step of a transition.
+    EXPECT_EQ(MySceneManager::GetFront().SceneCount(), 1) << "the curtain";
+    hw->RunSeconds(3);
+    const auto screens = MySceneManager::GetDefault().GetScenes();
+    ASSERT_FALSE(screens.empty());
+    EXPECT_NE(dynamic_cast<RoomScene*>(screens.front()), nullptr);
+    for (BaseScene* screen : screens) EXPECT_EQ(dynamic_cast<ComicScene*>(screen), nullptr);
+    EXPECT_EQ(MySceneManager::GetFront().SceneCount(), 0);
+    EXPECT_EQ(GameDataHelper::Get().GetGroupValue("player", "name", Json()), Json("Anna Lee"));
+}
+
+TEST_F(StartUpTest, TheComicPlaysOnlyAtLevelOneBeforeItWasSeen) {
+    struct Case {
+        const char* what;
+        std::optional<Json> flag;
+        int level;
+        bool comic;
+    };
+    const Case cases[] = {{"new player", std::nullopt, 1, true},
+                          {"comic left by quitting", Json(true), 1, true},
+                          {"flag of another type", Json("no"), 1, true},
+                          {"comic seen", Json(false), 1, false},
+                          {"past level 1", std::nullopt, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshStore(false);
+        if (c.flag) GameDataHelper::Get().SetGroupValue("Tutorial", "ComicScene", *c.flag);
+        KestovaHelper2::SetLastPlayLevel(c.level);
+        GameDataHelper::Get().Save();
+        Start();
+        ASSERT_NE(ReadyTitle(), nullptr);
+        EXPECT_EQ(LoaderHelper::IsBundleLoaded(ComicScene::kBundle), c.level == 1)
+            << "the splash loads the comic's bundle at level 1";
+        PressPlay();
+        EXPECT_EQ(Shown<ComicScene>() != nullptr, c.comic);
+        EXPECT_EQ(Shown<RoomScene>() != nullptr, !c.comic);
+        Stop();
+        Reset();
+    }
+}
+
+// What the start and the ways between screens load by name ships with the game.
+TEST(StartBundles, EveryBundleTheStartNamesShipsWithTheGame) {
+    const auto content = CommonAssets::DefaultContentDir();
+    std::string lists;
+    for (const char* list : {"builds_local.txt", "builds_files_both.txt"}) {
+        std::ifstream in(content / list);
+        lists += std::string(std::istreambuf_iterator<char>(in), {}) + "\n";
+    }
+    std::vector<std::string> names = StartBundles(true);
+    for (const char* more : {"local.assetbundle", "lobby.assetbundle", "lobby_plotes.assetbundle",
+                             "level_21_40.assetbundle"})
+        names.emplace_back(more);
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        const std::string stem = std::filesystem::path(name).stem().string();
+        EXPECT_TRUE(std::filesystem::is_directory(content / "bundles" / name) ||
+                    std::filesystem::is_directory(content / "bundles" / stem) ||
+                    std::filesystem::is_directory(content / "rooms" / name))
+            << "no sources";
+        EXPECT_NE(lists.find("Android/" + name + "\n"), std::string::npos) << "not in the shipped-file lists";
+    }
+    EXPECT_FALSE(std::filesystem::exists(content / "bundles" / "effects")) << "a bundle nothing names";
 }
 
 TEST_F(StartUpTest, TitleScreenGolden) {

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Draws the effect sprites and writes the effect and booster templates.
 
-Sprites go to content/bundles/effects/Sprites/Effects/, the particle effects to
-content/bundles/effects/, the special-piece effect objects to content/bundles/match3/ (and its
+Sprites go to content/bundles/common.assetbundle/Sprites/Effects/, the particle effects to
+content/bundles/common.assetbundle/, the special-piece effect objects to content/bundles/match3/ (and its
 Boosters/ folder). The art is plain shapes and soft gradients drawn white or in a few colours, so
 that particles can tint it. Needs the Debian package python3-pil.
 
@@ -479,7 +479,8 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--content", type=pathlib.Path, default=ROOT / "content")
     args = parser.parse_args(argv)
-    effects = args.content / "bundles" / "effects"
+    # The interface's effects ship with the rest of the interface, in the bundle the start loads.
+    effects = args.content / "bundles" / "common.assetbundle"
     for name, draw in all_sprites().items():
         path = effects / SPRITES / name
         path.parent.mkdir(parents=True, exist_ok=True)

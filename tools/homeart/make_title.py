@@ -3,7 +3,8 @@
 "Scenes/HomeScene.prefab" and the application object's "KestovaApp.prefab" into
 content/bundles/local.assetbundle/; the transition curtain and the loading popup
 ("Scenes/TransitionScene.prefab", "Scenes/LoadingScene.prefab") into content/bundles/common.assetbundle/;
-the start's jingle and the curtain's sounds (short tones, WAV inside) into content/.
+the start's jingle, the looping background music and the curtain's sounds (short tones, WAV inside) into
+content/.
 
 Run it again after changing it; never edit its output by hand. Needs python3-pil."""
 import importlib.util
@@ -187,6 +188,9 @@ def sounds():
     _sounds.write(os.path.join(CONTENT, "loading_scene_close.wav"), sound([(330, 0.18, 0.5), (392, 0.25, 0.6)]))
     _sounds.write(os.path.join(CONTENT, "loading_join_application.mp3"),
                   sound([(523, 0.2, 0.6), (659, 0.2, 0.6), (784, 0.2, 0.6), (1047, 0.5, 0.7)]))
+    # A soft eight-bar tune that loops under the rooms and the town map.
+    tune = [262, 330, 392, 330, 294, 349, 440, 349, 262, 330, 392, 523, 392, 330, 294, 262]
+    _sounds.write(os.path.join(CONTENT, "play_background.mp3"), sound([(f, 0.5, 0.25) for f in tune], bright=0.2))
 
 
 def main():

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws the tutorials' art and writes their templates into content/bundles/level/.
 
-The speech dialog, the full-screen tap catcher, the board hand, the spotlight, the board mask's white
+The speech dialog, the large dialogs of Miranda, Jack and Peter, the full-screen tap catcher, the board hand, the spotlight, the board mask's white
 sprite and the square its cell masks cut out. Uses the shared interface art tool (tools/uiart/make_ui_art.py). Run it again after a change; never
 edit what it writes. Needs the Debian package python3-pil.
 
@@ -50,6 +50,42 @@ def miranda():
     return ui.finish(im)
 
 
+def jack():
+    """The baker from next door: blond, in his white hat."""
+    im = ui.canvas(200, 240)
+    d = ImageDraw.Draw(im)
+    s = ui.SS
+    d.rounded_rectangle((20 * s, 150 * s, 180 * s, 238 * s), 50 * s, fill=(250, 250, 246, 255),
+                        outline=(200, 200, 200, 255), width=3 * s)
+    d.ellipse((50 * s, 50 * s, 150 * s, 150 * s), fill=(250, 214, 180, 255))
+    d.chord((48 * s, 46 * s, 152 * s, 120 * s), 180, 360, fill=(236, 196, 96, 255))
+    d.rounded_rectangle((52 * s, 4 * s, 148 * s, 66 * s), 24 * s, fill=(255, 255, 255, 255), outline=(200, 200, 200, 255),
+                        width=3 * s)
+    d.ellipse((78 * s, 96 * s, 88 * s, 108 * s), fill=(60, 40, 30, 255))
+    d.ellipse((112 * s, 96 * s, 122 * s, 108 * s), fill=(60, 40, 30, 255))
+    d.arc((82 * s, 112 * s, 118 * s, 136 * s), 20, 160, fill=(180, 60, 60, 255), width=3 * s)
+    return ui.finish(im)
+
+
+def peter():
+    """The carpenter: grey beard, red cap, blue overalls."""
+    im = ui.canvas(200, 240)
+    d = ImageDraw.Draw(im)
+    s = ui.SS
+    d.rounded_rectangle((20 * s, 150 * s, 180 * s, 238 * s), 50 * s, fill=(70, 110, 180, 255))
+    d.ellipse((50 * s, 40 * s, 150 * s, 150 * s), fill=(250, 214, 180, 255))
+    d.chord((52 * s, 84 * s, 148 * s, 172 * s), 0, 180, fill=(200, 200, 204, 255))
+    d.chord((46 * s, 24 * s, 154 * s, 104 * s), 180, 360, fill=(200, 60, 50, 255))
+    d.rectangle((100 * s, 60 * s, 176 * s, 72 * s), fill=(200, 60, 50, 255))
+    d.ellipse((78 * s, 88 * s, 88 * s, 100 * s), fill=(60, 40, 30, 255))
+    d.ellipse((112 * s, 88 * s, 122 * s, 100 * s), fill=(60, 40, 30, 255))
+    return ui.finish(im)
+
+
+def super_bubble():
+    return ui.rounded(300, 120, 40, (255, 252, 244, 255), ui.BROWN, 6)
+
+
 def hand():
     """A pointing hand, finger tip at the top left, about one board cell large."""
     im = ui.canvas(110, 130)
@@ -86,6 +122,23 @@ def dialog(name):
                                                                    [bubble_node])])])
 
 
+def super_dialog(name, portrait):
+    """The large dialog of a story character: a wide bubble along the bottom with the speaker beside it.
+
+    The holder hangs from the top edge; the bubble's y is where the large dialog's slide puts it (-555
+    is just above the bottom of the 720 high screen)."""
+    bubble_node = node("background", rect((0.5, 1), (0.5, 1), (0, -555), (1180, 250)),
+                       [image("tutorial_super_bubble.png", (40, 40, 40, 40), raycast=False)], [
+        node("message", rect(pos=(110, 0), size=(900, 210)), [text("", 36, INK, alignment=3)]),
+        node("sanjiao", rect((0, 1), (0, 1), (300, 14), (80, 60)), [image("tutorial_pointer.png", raycast=False)]),
+        node("speaker", rect((0, 0.5), (0, 0.5), (120, 60), (220, 264)), [image(portrait, raycast=False)]),
+    ])
+    holder = node("background", rect((0.5, 1), (0.5, 1), (0, 0), (1280, 0), pivot=(0.5, 1)), [], [bubble_node])
+    return node(name, None, [comp("CanvasScaler", settings={"referenceResolution": [1280, 720],
+                                                            "matchWidthOrHeight": 0.5}),
+                             comp("UICanvas")], [node("safe_area", STRETCH, [], [holder])])
+
+
 def full_button():
     return canvas_root("full_button", [
         node("background", STRETCH, [comp("Image", color=[0, 0, 0, 0], raycastTarget=True), comp("Button")])])
@@ -110,6 +163,9 @@ def spotlight():
 def templates():
     return {
         "Tutorials/miranda_dialog.prefab": dialog("miranda_dialog"),
+        "Tutorials/miranda_super_dialog.prefab": super_dialog("miranda_super_dialog", "tutorial_miranda.png"),
+        "Tutorials/jack_super_dialog.prefab": super_dialog("jack_super_dialog", "tutorial_jack.png"),
+        "Tutorials/peter_super_dialog.prefab": super_dialog("peter_super_dialog", "tutorial_peter.png"),
         "Tutorials/full_button.prefab": full_button(),
         "Tutorials/hand_tips.prefab": hand_tips(),
         "ui_tutorial.prefab": spotlight(),
@@ -124,6 +180,7 @@ def main():
     (bundle / ui.SPRITES).mkdir(parents=True, exist_ok=True)
     sprites = {"tutorial_bubble.png": bubble(), "tutorial_pointer.png": pointer(),
                "tutorial_miranda.png": miranda(), "tutorial_hand.png": hand(),
+               "tutorial_jack.png": jack(), "tutorial_peter.png": peter(), "tutorial_super_bubble.png": super_bubble(),
                # The board mask's hole over one cell: 1.1 units at 100 pixels a unit.
                "tutorial_cell_mask.png": Image.new("RGBA", (110, 110), (255, 255, 255, 255))}
     for name, im in sprites.items():

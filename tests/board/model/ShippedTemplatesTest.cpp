@@ -58,12 +58,14 @@ bool IsInterfaceTemplate(const std::string& name) {
         std::error_code ec;
         for (const auto& bundle : std::filesystem::directory_iterator(bundles, ec)) {
             const std::string folder = bundle.path().filename().string();
-            if (folder == "match3" || folder == "effects") continue;
+            if (folder == "match3") continue;
             const auto& root = bundle.path();
             for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
                  !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
                 std::string rel = std::filesystem::relative(it->path(), root).generic_string();
                 for (char& ch : rel) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                // The particle effects ship in the common bundle but are board templates.
+                if (folder == "common.assetbundle" && rel.starts_with("fx_")) continue;
                 names.insert(rel);
             }
         }
