@@ -1,5 +1,6 @@
 #include "app/GameWiring.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/ContentBundles.h"
@@ -8,12 +9,15 @@
 #include "app/KestovaApp.h"
 #include "app/StandInPurchases.h"
 #include "board/model/ContentAssets.h"
+#include "clubs/ClubPopups.h"
 #include "economy/EconomyWiring.h"
 #include "economy/EventsWiring.h"
 #include "economy/GoogleAdHelper.h"
 #include "economy/PurchaseWiring.h"
 #include "engine/platform/AdProvider.h"
 #include "framework/AssetBundleTask.h"
+#include "framework/MySceneManager.h"
+#include "framework/SceneEffects.h"
 #include "framework/SingletonClass.h"
 #include "framework/backend/AssetGateway.h"
 #include "level/LevelRoadHooks.h"
@@ -24,8 +28,11 @@
 #include "meta/MetaSeams.h"
 #include "meta/MetaWiring.h"
 #include "meta/Navigation.h"
+#include "meta/RoomEntryChain.h"
+#include "social/network/MySocialHelper.h"
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/SocialBundle.h"
+#include "social/settings/RateScene.h"
 #include "social/sync/SyncWiring.h"
 #include "ui/Toolkit.h"
 
@@ -47,6 +54,18 @@ void InstallPlay(engine::World& world, const TextAssetSource& levels) {
     InstallLevelRoad(world, levels);
     InstallMeta();
     InstallSync();
+    // The room-entry entries whose screens the social and club code build.
+    auto& entry = RoomEntrySeams::Get();
+    entry.openRateScene = []() -> BaseScene* { return RateScene::Open(); };
+    entry.openClubTip = []() -> BaseScene* {
+        return MySceneManager::GetDefault().Popup<ClubTipScene>(ClubTipScene::kPrefab, &SceneEffects::ScaleFadeInEffect);
+    };
+    entry.facebookTipAllowed = [] {
+        const auto platforms = MySocialHelper::GetSocialPlatforms();
+        return !MySocialHelper::IsLogin() &&
+               std::find(platforms.begin(), platforms.end(), SocialPlatform::Facebook) != platforms.end();
+    };
+    entry.playerName = [] { return CityPlayerHelper::Get().GetCurrentPlayer().GetName(); };
 }
 
 void StartPlayServices() {

@@ -52,7 +52,7 @@ void EnterRoomOrTown(engine::World& world, engine::Handle<HomeScene> home, bool 
             LoadStartBundles(world, details, [home, clearBack] {
                 if (clearBack) MySceneManager::GetBack().Clear();
                 CloseTitle(home.get());
-                KestovaHelper::EnterLastRoom(nullptr);
+                KestovaHelper::EnterLastRoom(nullptr, KestovaHelper::EntryPopups::AtStart);
             });
         });
         return;

@@ -87,6 +87,13 @@ public:
     std::function<void(const std::string& name)> uploadAnalytics;
     // The build event's tokens show while it runs; the club screen of the clubs code.
     std::function<bool()> buildActivityShowing;
+    // The board's token overlays for a level of that difficulty; none without the event.
+    struct BuildTokenOdds {
+        int total = 0;
+        float random = 0;
+        bool running = false;
+    };
+    std::function<BuildTokenOdds(const std::string& hard)> buildActivityOdds;
     std::function<void()> showTeamScene;
     std::function<void(const std::string& clip)> playMusic;
 

@@ -1,5 +1,7 @@
 #include "level/PlayHost.h"
 
+#include "level/LevelRoadHooks.h"
+
 #include <algorithm>
 
 #include "board/boosters/ColorBombBooster.h"
@@ -54,6 +56,13 @@ void PlayHost::OnBoardReady() {
         board->gameObject().AddComponent<BoardHint>();
         board->HintInitialized();
     }
+}
+
+BoardSeams::BuildActivityOdds PlayHost::BuildActivity(const std::string& hard) {
+    auto& hook = LevelRoadHooks::Get().buildActivityOdds;
+    if (!hook) return {};
+    const auto odds = hook(hard);
+    return {odds.total, odds.random, odds.running};
 }
 
 bool PlayHost::IsStepable() {

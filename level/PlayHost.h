@@ -64,6 +64,7 @@ public:
 
     // Board seams.
     GoalLogic* OverLogic() override { return rules_.get(); }
+    BuildActivityOdds BuildActivity(const std::string& hard) override;
     bool IsStepable() override;
     void UseStep() override;
     // Moves the board has counted; a move the board turns down leaves it as it was.

@@ -9,6 +9,7 @@
 #include "level/LevelRoadHooks.h"
 #include "level/LevelStartScene.h"
 #include "level/LevelWiring.h"
+#include "meta/BuildActivityHelper.h"
 #include "meta/DecorationHelper.h"
 #include "meta/MetaSeams.h"
 #include "meta/Navigation.h"
@@ -28,7 +29,9 @@ void InstallMeta() {
     road.joinToRoom = [](std::function<void()> then, bool popupChain) {
         // The level screen goes with its stack; the room replaces whatever the default stack shows.
         MySceneManager::GetBack().Clear();
-        if (KestovaHelper::EnterLastRoom(then, popupChain)) return;
+        if (KestovaHelper::EnterLastRoom(
+                then, popupChain ? KestovaHelper::EntryPopups::Transition : KestovaHelper::EntryPopups::None))
+            return;
         engine::LogWarning("The last room cannot be entered; the town map opens instead");
         if (!KestovaHelper::EnterTownMap(then) && then) then();
     };
@@ -58,7 +61,15 @@ void InstallMeta() {
         thumb->OnStart(room);
     };
 
+    road.buildActivityShowing = [] { return BuildActivityHelper::IsShowing() && BuildActivityHelper::IsRunning(); };
+    road.buildActivityOdds = &BuildActivityHelper::Odds;
+
     auto& buttons = EventButtonHooks::Get();
+    buttons.buildIsShowing = &BuildActivityHelper::IsShowing;
+    buttons.buildIsRunning = &BuildActivityHelper::IsRunning;
+    buttons.buildRemain = &BuildActivityHelper::GetRemainLabel;
+    buttons.buildShowExchange = &BuildActivityHelper::ShowExchange;
+    buttons.buildHasExchange = &BuildActivityHelper::HasExchange;
     buttons.isRoomAvailable = &DecorationHelper::IsRoomAvailable;
     buttons.joinToRoom = [](const RoomConfig& room, engine::Vec3 position) {
         KestovaHelper::JoinToRoom(room, nullptr, position);

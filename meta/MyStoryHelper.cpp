@@ -23,4 +23,9 @@ void MyStoryHelper::JoinLobby() {
     if (auto& f = Get().joinLobby) f();
 }
 
+bool MyStoryHelper::JoinRoom() {
+    auto& f = Get().joinRoom;
+    return f && f();
+}
+
 }  // namespace kestova

@@ -15,6 +15,7 @@ public:
     std::function<void(const std::string& placement, std::function<void()> done)> itemBuild;
     std::function<void()> roomBuild;
     std::function<void()> joinLobby;
+    std::function<bool()> joinRoom;
 
     static void UnlockBuild(const std::string& placement);
     static void SelectBuild(const std::string& placement);
@@ -22,6 +23,8 @@ public:
     static void ItemBuild(const std::string& placement, std::function<void()> done);
     static void RoomBuild();
     static void JoinLobby();
+    // Offers the entered room's story its entry plots; true when one started.
+    static bool JoinRoom();
 };
 
 }  // namespace kestova

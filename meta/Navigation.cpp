@@ -17,6 +17,7 @@
 #include "meta/DecorationHelper.h"
 #include "meta/LobbyScene.h"
 #include "meta/MetaContent.h"
+#include "meta/RoomEntryChain.h"
 #include "meta/RoomScene.h"
 #include "meta/TransitionScene.h"
 
@@ -99,13 +100,14 @@ void LoadBundles(engine::World& world, const std::vector<std::string>& names, st
     LoaderHelper::Get().LoadBundles(world, missing, std::move(done));
 }
 
-RoomScene* EnterLastRoom(std::function<void()> done, bool) {
+RoomScene* EnterLastRoom(std::function<void()> done, EntryPopups popups) {
     auto* scene = MySceneManager::GetDefault().Navigation<RoomScene>(kRoomScene);
     if (!scene) {
         engine::LogError(std::string("The room screen template \"") + kRoomScene + "\" is missing");
         return nullptr;
     }
     scene->OnStart();
+    if (popups != EntryPopups::None) KestovaHelper3::ShowTransitionPopup(popups == EntryPopups::Transition);
     if (done) done();
     return scene;
 }
@@ -158,7 +160,7 @@ void JoinToRoom(std::function<void()> done, bool isTransition) {
                                 });
                             }
                             scene->OnStart();
-                            if (isTransition) KestovaHelper2::JoinPlayLevel();
+                            if (isTransition) KestovaHelper3::ShowTransitionPopup(true);
                         });
                         });
                     });

@@ -45,9 +45,13 @@ void JoinToPlay(const std::string& type, int level, const std::vector<std::strin
 // The last room when it is configured, supported and on the device; none sends the player to the town map.
 std::optional<RoomConfig> EnterableLastRoom();
 
+// Which room-entry popups follow the room's opening: none (a lost level without lives), those of the
+// start and the return, or those after the curtain.
+enum class EntryPopups { None, AtStart, Transition };
+
 // The steps behind the curtain: the room screen as the only screen of the default stack, and the town
 // map; both open at once (tests and the start use them directly).
-RoomScene* EnterLastRoom(std::function<void()> done, bool withChain = false);
+RoomScene* EnterLastRoom(std::function<void()> done, EntryPopups popups = EntryPopups::None);
 LobbyScene* EnterTownMap(std::function<void()> done);
 
 }  // namespace kestova::KestovaHelper

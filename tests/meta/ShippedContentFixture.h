@@ -47,7 +47,7 @@ protected:
         hw = std::make_unique<HeadlessWorld>();
         if (DrawsOffscreen()) {
             engine::SdlBackendOptions options;
-            options.size = {960, 540};
+            options.size = ScreenSize();
             options.offscreen = true;
             auto backend = engine::SdlBackend::Create(options);
             ASSERT_NE(backend, nullptr);
@@ -78,8 +78,9 @@ protected:
         SingletonRegistry::ResetAll();
         engine::AssetBundles::ResetForTests();
     }
-    // A 960 x 540 picture drawn without a display.
+    // A picture drawn without a display, 960 x 540 unless a test draws a popup upright.
     virtual bool DrawsOffscreen() const { return false; }
+    virtual engine::PixelSize ScreenSize() const { return {960, 540}; }
     void LoadFolder(const std::string& folder) {
         auto entries = engine::CollectBundleEntries(content / "bundles" / folder);
         ASSERT_TRUE(entries) << folder;

@@ -464,12 +464,25 @@ def effects():
         image(sprite="Sprites/effect_sparkle.png")]))
 
 
+# The build event's looks, one per placement of the apartment: (placement, file name, kind, colour).
+BUILD_EVENT_LOOKS = [
+    (1, "christmas_tree", "plant", [0.2, 0.6, 0.3]),
+    (2, "christmas_table", "table", [0.8, 0.2, 0.2]),
+    (3, "christmas_lamp", "lamp", [0.95, 0.8, 0.3]),
+    (4, "christmas_picture", "picture", [0.3, 0.5, 0.8]),
+    (5, "christmas_plant", "plant", [0.15, 0.45, 0.25]),
+    (6, "christmas_rug", "rug", [0.75, 0.15, 0.25]),
+]
+
+
 def build_event_look(bundle):
-    """The build event's look for the apartment's first placement, named as its configuration names it."""
+    """The build event's looks for the apartment's placements, named as its configuration names them."""
     root = os.path.join(ROOMS, bundle)
-    draw_thing(os.path.join(root, "Rooms/Sprites/christmas_tree.png"), "plant", [0.2, 0.6, 0.3])
-    draw_icon(os.path.join(root, "Rooms/Sprites/Icons/christmas_tree.png"), [0.2, 0.6, 0.3], "tree")
-    write_json(os.path.join(root, "Rooms/Prefabs/christmas_tree.prefab"), look("1", "Rooms/Sprites/christmas_tree.png", True))
+    for placement, name, kind, color in BUILD_EVENT_LOOKS:
+        draw_thing(os.path.join(root, f"Rooms/Sprites/{name}.png"), kind, color)
+        draw_icon(os.path.join(root, f"Rooms/Sprites/Icons/{name}.png"), color, name.split("_")[-1])
+        write_json(os.path.join(root, f"Rooms/Prefabs/{name}.prefab"),
+                   look(str(placement), f"Rooms/Sprites/{name}.png", True))
 
 
 def main():
