@@ -11,7 +11,7 @@
 #include "framework/MemoryStringExtensions.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
-#include "social/inbox/InboxStandIns.h"
+#include "social/inbox/InboxClubRows.h"
 
 namespace kestova {
 

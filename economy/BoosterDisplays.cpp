@@ -101,6 +101,10 @@ void BoosterHelper::GrantPackage(const BoosterPackageConfig& package) {
 
 void BoosterHelper::ShowBoosters(const BoosterPackageConfig& package, std::function<void()> done, float gray) {
     GrantPackage(package);
+    ShowGrantedBoosters(package, std::move(done), gray);
+}
+
+void BoosterHelper::ShowGrantedBoosters(const BoosterPackageConfig& package, std::function<void()> done, float gray) {
     // Saved before the box: a run killed while it is up keeps the grant.
     GameDataHelper::Get().Save();
     PlaySound("purchasing_completed.wav");

@@ -77,6 +77,8 @@ public:
     // and on its button flies the items; the grant is saved at once so a kill cannot lose it.
     static void ShowBoosters(const BoosterPackageConfig& package, std::function<void()> done, float gray);
     static void ShowBoosters(const BoosterConfig& item, std::function<void()> done);
+    // The same box and flight for items the caller has granted already: saves them, adds nothing.
+    static void ShowGrantedBoosters(const BoosterPackageConfig& package, std::function<void()> done, float gray);
     // Flies the items to their counters (granting first when `record`), saves, and runs `done` half a
     // second after the last arrival.
     static void ShowBoostersEffect(const BoosterPackageConfig& package, std::function<void()> done, bool record);

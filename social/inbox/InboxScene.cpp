@@ -9,7 +9,8 @@
 #include "framework/SceneEffects.h"
 #include "framework/TransformExtension.h"
 #include "social/inbox/InboxMessageUI.h"
-#include "social/inbox/InboxStandIns.h"
+#include "social/inbox/FacebookMessageHelper.h"
+#include "social/inbox/InboxClubRows.h"
 #include "social/inbox/LocalMessageHelper.h"
 #include "social/inbox/ServerMessageHelper.h"
 

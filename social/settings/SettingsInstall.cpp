@@ -3,11 +3,14 @@
 #include "framework/PlatformHelper.h"
 #include "level/LevelRoadHooks.h"
 #include "meta/MetaSeams.h"
+#include "social/friends/FacebookTipScene.h"
+#include "social/friends/FriendsScene.h"
 #include "social/inbox/InboxSeams.h"
 #include "social/players/SocialBundle.h"
 #include "social/settings/MiniSettingScene.h"
 #include "social/settings/ReportScene.h"
 #include "social/settings/SettingScene.h"
+#include "social/settings/ShareScene.h"
 
 namespace kestova {
 

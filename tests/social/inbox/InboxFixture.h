@@ -36,7 +36,11 @@ inline const char* kInboxTexts = R"({"btn_details": "Details", "btn_update": "Up
     "btn_collect": "Collect", "btn_ok": "OK", "btn_report": "Report", "btn_watch": "Watch", "btn_open": "Open",
     "btn_view": "View", "btn_login": "Log in", "title_check_version": "Version",
     "message_no_new_version": "Up to date", "message_has_new_version": "New version",
-    "inbox_facebook_home_title": "Our page", "inbox_facebook_login_title": "Sign in"})";
+    "inbox_facebook_home_title": "Our page", "inbox_facebook_login_title": "Sign in",
+    "btn_help": "Help", "inbox_ask_title": "Asks", "inbox_ask_download_title": "Invites",
+    "inbox_download_title": "Joined", "inbox_send_title": "Gifts", "facebook_send_gift": "A life for you",
+    "facebook_thanks_for_invte": "Thanks", "facebook_ask_for_helper": "A life, please?",
+    "message_heart_limit": "Lives full", "message_facebook_limit_gift": "At most {0} a day"})";
 
 class InboxTest : public SocialBackendFixture {
 protected:
@@ -47,10 +51,10 @@ protected:
         SocialBackendFixture::SetUp();
         engine::AssetBundles::ResetForTests();
         LoadBundle("config.assetbundle", {{"boosterhelper.asset", kInboxInventory},
-                                          {"normalconfig.asset", R"({"Life_Max": 5, "DailyBonusLevel": 5,
+                                          {"normalconfig.asset", R"({"Life_Max": 5, "DailyBonusLevel": 5, "FacebookLifeDailyMax": 5,
                                              "VideoRewardConfig": {"booster": "booster_coins", "number": 1500, "minute": 0}})"}});
         LoadBundle("android.assetbundle", {{"android/platformlocalconfig.asset",
-                                            R"({"storeUrl": "https://store.example/kestova"})"}});
+                                            R"({"storeUrl": "https://store.example/kestova", "ApplicationName": "Kestova"})"}});
         LoadBundle("local.assetbundle", {{"normalregions/english.json", kInboxTexts}});
         runner_ = std::make_unique<engine::TweenRunner>(World());
         PrefabSource::Install([this](const std::string& name, engine::Transform* parent) -> engine::GameObject* {

@@ -6,6 +6,7 @@
 #include "framework/MySceneManager.h"
 #include "framework/backend/ServerHelper.h"
 #include "framework/backend/DeviceNotification.h"
+#include "social/inbox/FacebookMessageHelper.h"
 #include "social/inbox/InboxMessageUI.h"
 #include "social/inbox/InboxScene.h"
 #include "social/inbox/InboxSeams.h"
@@ -98,6 +99,32 @@ TEST_F(InboxSceneTest, OpeningListsCachedNoticesThenClubThenLocalRowsAndRefreshe
         scene->UpdateMessageUI(s.group, s.rows, s.top);
         EXPECT_EQ(Rows(*scene), s.expected);
     }
+}
+
+// Friends' requests reach the inbox when their source says so; a row's button gets the row itself.
+TEST_F(InboxSceneTest, FriendsRequestsShowOnTopAndAGiftRowCollectsThroughItsWidget) {
+    InboxScene* scene = OpenSettled();
+    ASSERT_NE(scene, nullptr);
+    auto& requests = FacebookMessageHelper::Get();
+    CityPlayer sender;
+    sender.socialId = "100002";
+    requests.requestDatas = {{"", "1_100001", "ask", sender}, {"", "2_100001", "send", sender},
+                             {"", "3_100001", "send", sender}};
+    requests.onChanged.Invoke();
+    auto rows = Rows(*scene);
+    ASSERT_GE(rows.size(), 2u);
+    // Each row goes in as the first child, so the group reads bottom-up.
+    EXPECT_EQ(rows[0], "Facebook Message:Gifts");
+    EXPECT_EQ(rows[1], "Facebook Message:Asks");
+    EXPECT_EQ(requests.GetNumber(), 2);
+
+    BoosterHelper::Inventory()->SetBooser("booster_life", 2);
+    engine::Transform* gifts = Holder(*scene).GetChild(0);
+    gifts->Find("buttons")->GetChild(0)->gameObject().GetComponent<engine::ui::Button>()->Click();
+    EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber("booster_life"), 4);
+    EXPECT_TRUE(gifts->gameObject().GetComponent<InboxMessageUI>()->leaving());
+    ASSERT_EQ(requests.requestDatas.size(), 1u);
+    EXPECT_EQ(requests.requestDatas[0].data, "ask");
 }
 
 TEST_F(InboxSceneTest, ARowFillsFromItsRecordAndARefillDropsItsOldButtonsAndAvatars) {

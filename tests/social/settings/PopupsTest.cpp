@@ -12,6 +12,8 @@
 #include "social/settings/ReportScene.h"
 #include "social/settings/SettingScene.h"
 #include "social/settings/SettingsInstall.h"
+#include "social/settings/ShareScene.h"
+#include "ui/KestovaHelper2.h"
 #include "tests/social/settings/SettingsFixture.h"
 
 namespace kestova {
@@ -184,6 +186,26 @@ TEST_F(LanguageTest, ComingSoonOnlyToastsAndAChoiceStoresAndClosesWithoutReturni
     EXPECT_NE(LocalizationHelper::Get("NormalRegions"), before) << "tables are read again";
     EXPECT_EQ(Top<LanguageScene>(), nullptr);
     EXPECT_EQ(returned, 0);
+}
+
+class ShareTest : public SettingsFixture {};
+
+TEST_F(ShareTest, TheShareButtonDoesNothingAndItsCloseButtonRunsTheOpenersAction) {
+    int closed = 0;
+    KestovaHelper2::ShareScreenshot("title", "subject", [&] { ++closed; });
+    Seconds(1);
+    ShareScene* s = Top<ShareScene>();
+    ASSERT_NE(s, nullptr);
+    auto* share = Get<engine::ui::Button>(*s, ShareScene::kShare);
+    ASSERT_NE(share, nullptr);
+    share->Click();
+    Seconds(1);
+    EXPECT_EQ(Top<ShareScene>(), s) << "sharing is not offered";
+    EXPECT_EQ(closed, 0);
+    Tap(*s, "Canvas/background/close");
+    Seconds(1);
+    EXPECT_EQ(MySceneManager::GetDefault().GetTopScene(), nullptr);
+    EXPECT_EQ(closed, 1);
 }
 
 }  // namespace

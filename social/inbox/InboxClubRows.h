@@ -1,24 +1,14 @@
-// Inbox sources of other clients: an empty one for the social requests until its client lands, and the
-// club rows, which the club client fills.
+// The inbox's club group: its rows, count and refresh, which the club client fills.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "framework/SingletonBehaviour.h"
 #include "framework/SingletonClass.h"
 #include "social/inbox/InboxMessageData.h"
 
 namespace kestova {
-
-class FacebookMessageHelper : public SingletonBehaviour<FacebookMessageHelper> {
-public:
-    engine::Event<> onChanged;
-    std::vector<InboxMessageData> GetRequestDatas() { return {}; }
-    int GetNumber() const { return 0; }
-    void UpdateMessage() {}
-};
 
 // The club group's rows; empty until the club client connects.
 class InboxClubRows : public SingletonClass<InboxClubRows> {
