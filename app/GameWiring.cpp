@@ -29,6 +29,7 @@
 #include "meta/MetaWiring.h"
 #include "meta/Navigation.h"
 #include "meta/RoomEntryChain.h"
+#include "social/friends/FacebookTipScene.h"
 #include "social/network/MySocialHelper.h"
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/SocialBundle.h"
@@ -66,6 +67,7 @@ void InstallPlay(engine::World& world, const TextAssetSource& levels) {
                std::find(platforms.begin(), platforms.end(), SocialPlatform::Facebook) != platforms.end();
     };
     entry.playerName = [] { return CityPlayerHelper::Get().GetCurrentPlayer().GetName(); };
+    entry.openFacebookTip = &OpenFacebookTipScene;
 }
 
 void StartPlayServices() {
