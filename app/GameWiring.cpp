@@ -7,6 +7,7 @@
 #include "app/EconomyBench.h"
 #include "app/EventsBench.h"
 #include "app/KestovaApp.h"
+#include "app/PlayerSummary.h"
 #include "app/StandInPurchases.h"
 #include "board/model/ContentAssets.h"
 #include "clubs/ClubPopups.h"
@@ -89,6 +90,7 @@ void InstallGame(engine::World& world, const std::filesystem::path& contentDir) 
     auto& seams = StartSeams::Get();
     seams.startServices = [contentDir] { StartEvents(contentDir); };
     seams.startContentUpdate = [&world] { KestovaHelper::UpdateConfigs(world); };
+    seams.uploadPlayer = &KestovaHelper::UploadPlayer;
     // The purchase service with the loading popup and the failure box; the simulated store's pay sheet answers.
     seams.startPurchases = [&world] { StartStandInPurchases(world); };
     seams.registerPlayer = [] { CityPlayerHelper::Get().Register(); };
@@ -98,6 +100,7 @@ void InstallGame(engine::World& world, const std::filesystem::path& contentDir) 
     KestovaHelper::SetBundleLoader(&LoadStartBundles);
     // Bundles that are not on the device come from the asset gateway.
     AssetBundleTask::SetDownloader(&AssetGateway::DownloadBundle);
+    AssetBundleTask::SetVerifier(&KestovaHelper::VerifyDownload);
     // The level road moves behind the curtain.
     auto& hooks = LevelRoadHooks::Get();
     hooks.joinToPlay = &KestovaHelper::JoinToPlay;

@@ -20,6 +20,7 @@
 #include "meta/LobbyScene.h"
 #include "meta/Navigation.h"
 #include "meta/RoomScene.h"
+#include "meta/VersionCheck.h"
 
 namespace kestova::app {
 
@@ -91,6 +92,11 @@ void PlayComic(HomeScene* title) {
         return;
     }
     comic->OnStart(&ComicEnded);
+}
+
+// The play press goes on only once the version check lets the player through.
+std::function<void()> AfterVersionCheck(std::function<void()> play) {
+    return [play = std::move(play)] { KestovaHelper::UpdateApplicationVersion(play); };
 }
 
 }  // namespace
@@ -176,7 +182,7 @@ void OpenApplication() {
                 app::Run(s.startPurchases);
                 HomeScene* title = handle.get();
                 if (!title) return;
-                title->OnStart([world, handle, comicRun] {
+                title->OnStart(app::AfterVersionCheck([world, handle, comicRun] {
                     HomeScene* t = handle.get();
                     if (!t) return;
                     std::string block;
@@ -186,7 +192,7 @@ void OpenApplication() {
                         return;
                     }
                     app::EnterRoomOrTown(*world, handle, false);
-                });
+                }));
             });
         };
         if (seams.startSocial)
@@ -210,14 +216,14 @@ void ActiveToRoom() {
         LoadStartBundles(*world, app::StartBundles(false), [world, handle] {
             HomeScene* title = handle.get();
             if (!title) return;
-            title->OnStart([world, handle] {
+            title->OnStart(app::AfterVersionCheck([world, handle] {
                 HomeScene* t = handle.get();
                 if (!t) return;
                 std::string block;
                 t->AppendGraphicRaycaster(block);
                 AudioHelper::GetMusic(*world).PlayBackground("play_background.mp3");
                 app::EnterRoomOrTown(*world, handle, true);
-            });
+            }));
         });
     });
 }

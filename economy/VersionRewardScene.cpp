@@ -81,8 +81,9 @@ void VersionRewardScene::OnStart(const std::string& title_text, const std::strin
                 AddListener([then](const std::string& state, BaseScene*) {
                     if (state == _Closed && then) then();
                 });
-                MySceneManager::GetDefault().Close(this, &SceneEffects::ScaleFadeOutEffect,
-                                                   &SceneEffects::ScaleFadeInEffect);
+                // The update prompt opens over the title screen on the front stack, the reward on the default one.
+                for (auto* stack : MySceneManager::All())
+                    if (stack->Close(this, &SceneEffects::ScaleFadeOutEffect, &SceneEffects::ScaleFadeInEffect)) break;
             });
         }
     }

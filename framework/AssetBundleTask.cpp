@@ -114,6 +114,7 @@ namespace {
 
 struct DownloaderSlot : SingletonClass<DownloaderSlot> {
     AssetBundleTask::Downloader downloader;
+    AssetBundleTask::Verifier verifier;
 };
 
 engine::Routine NoDownload(std::string path) {
@@ -124,6 +125,13 @@ engine::Routine NoDownload(std::string path) {
 }  // namespace
 
 void AssetBundleTask::SetDownloader(Downloader downloader) { DownloaderSlot::Get().downloader = std::move(downloader); }
+
+void AssetBundleTask::SetVerifier(Verifier verifier) { DownloaderSlot::Get().verifier = std::move(verifier); }
+
+std::string AssetBundleTask::Verify(const std::string& path, const std::string& hash) {
+    auto& verifier = DownloaderSlot::Get().verifier;
+    return verifier ? verifier(path, hash) : std::string();
+}
 
 engine::Routine AssetBundleTask::DownloadFromAzure(Report report) {
     if (auto& downloader = DownloaderSlot::Get().downloader) return downloader(this, std::move(report));

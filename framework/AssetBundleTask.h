@@ -38,6 +38,12 @@ public:
     // bundle found nowhere is logged and stays unreported.
     static void SetDownloader(Downloader downloader);
 
+    // Says whether a downloaded bundle may be used, before it is saved or loaded: "" accepts it, any other
+    // text is the reason it is refused. None installed: every download is accepted.
+    using Verifier = std::function<std::string(const std::string& path, const std::string& hash)>;
+    static void SetVerifier(Verifier verifier);
+    static std::string Verify(const std::string& path, const std::string& hash);
+
     engine::Routine ReadFromLocal(Report report);
     engine::Routine DownloadFromAzure(Report report);
 };

@@ -143,16 +143,40 @@ void RecordHashes(const engine::BundleManifest& manifest) {
     }
 }
 
-void LoadLevelConfig(engine::World& world, std::function<void()> done) {
-    // Read from the device only, at once: the update downloads a newer one.
-    std::shared_ptr<engine::BundleManifest> manifest;
-    // Read from the file, never kept loaded: the next read sees a newer download.
+namespace {
+
+// Read from the file, never kept loaded: the next read sees a newer download.
+std::shared_ptr<engine::BundleManifest> DeviceManifest() {
     if (auto file = DeviceFile(ManifestBundle()))
         if (auto contents = engine::ReadBundle(Bytes(*file), file->string()))
             for (auto& entry : contents->entries)
                 if (entry.name == kManifestAsset)
-                    manifest = std::dynamic_pointer_cast<engine::BundleManifest>(
+                    return std::dynamic_pointer_cast<engine::BundleManifest>(
                         engine::MakeAsset(entry.kind, entry.name, std::move(entry.bytes)));
+    return nullptr;
+}
+
+}  // namespace
+
+std::string VerifyDownload(const std::string& path, const std::string& hash) {
+    // The manifest is what the others are checked against; the gateway's address for it is trusted.
+    if (path == ManifestBundle()) return {};
+    const std::string prefix = PlatformHelper::GetRootPath() + "/";
+    if (!path.starts_with(prefix)) return "it is not a bundle of the platform folder";
+    const std::string name = path.substr(prefix.size());
+    auto manifest = DeviceManifest();
+    if (!manifest) return "no manifest on the device lists it";
+    for (const auto& entry : manifest->entries()) {
+        if (entry.name != name) continue;
+        if (entry.hash == hash) return {};
+        return "its hash " + hash + " is not the manifest's " + entry.hash;
+    }
+    return "the manifest does not list it";
+}
+
+void LoadLevelConfig(engine::World& world, std::function<void()> done) {
+    // Read from the device only, at once: the update downloads a newer one.
+    std::shared_ptr<engine::BundleManifest> manifest = DeviceManifest();
     if (!manifest) {
         engine::LogError("The manifest " + ManifestBundle() + " cannot be read from the device; going on without it");
         if (done) done();

@@ -38,6 +38,9 @@ void UpdateMaxLevel(const std::vector<std::string>& bundles);
 std::string DeviceHash(const std::string& fileName);
 // Records a hash for every listed bundle that has none yet: the device copy's when there is one.
 void RecordHashes(const engine::BundleManifest& manifest);
+// Whether a downloaded bundle may be used: "" when the manifest on the device lists its name with that very
+// hash (the manifest itself always may), else why not.
+std::string VerifyDownload(const std::string& path, const std::string& hash);
 // Reads the manifest from the device, records hashes, updates MaxLevel and loads the current level's
 // bundle when it is on the device; then `done`. An unreadable manifest is logged and `done` still runs.
 void LoadLevelConfig(engine::World& world, std::function<void()> done);

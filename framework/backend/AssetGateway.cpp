@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetBundles.h"
+#include "engine/assets/BundleFormat.h"
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
@@ -104,6 +105,17 @@ engine::Routine AssetGateway::DownloadBundle(AssetBundleTask* task, AssetBundleT
             task->Tag = error;
             co_await task->GetWaitForSeconds();
             continue;
+        }
+        // Checked before anything is saved or loaded: a refused download leaves the device as it was.
+        if (auto contents = engine::ReadBundle(file.bytes(), path)) {
+            const std::string refused = AssetBundleTask::Verify(path, contents->hash);
+            if (!refused.empty()) {
+                engine::LogError("Downloaded " + path + " refused: " + refused);
+                task->Progress = 1;
+                task->Tag = "verify error";
+                co_await task->GetWaitForSeconds();
+                continue;
+            }
         }
         // The loaded copy is replaced only by bytes that load, so a bad download leaves the old one in use.
         engine::AssetBundle* bundle = engine::AssetBundles::Instance().LoadFromMemory(file.bytes(), path);
