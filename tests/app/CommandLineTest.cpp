@@ -23,14 +23,14 @@
 
 namespace {
 
-struct Run {
+struct GameRun {
     int exitCode = -1;
     std::string output;  // stdout and stderr together
 };
 
 // Runs the game with `args` in `workingDir`, with a data folder of its own and no display. Killed (and
 // reported as such) if it outlives the deadline: a run that never ends is a fault too.
-Run RunGame(const std::vector<std::string>& args, const std::filesystem::path& workingDir, bool videoDriver = true) {
+GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::path& workingDir, bool videoDriver = true) {
     std::vector<std::string> env = {"HOME=" + workingDir.string(), "KESTOVA_DATA_DIR=" + (workingDir / "data").string(),
                                     "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin"};
     if (videoDriver) env.push_back("SDL_VIDEODRIVER=offscreen");
@@ -44,7 +44,7 @@ Run RunGame(const std::vector<std::string>& args, const std::filesystem::path& w
     argp.push_back(nullptr);
     envp.push_back(nullptr);
 
-    Run run;
+    GameRun run;
     int fds[2];
     if (pipe(fds) != 0) return run;
     posix_spawn_file_actions_t actions;
@@ -88,7 +88,7 @@ struct Expect {
     std::string says;  // part of the output
 };
 
-void Check(const Expect& e, const Run& run) {
+void Check(const Expect& e, const GameRun& run) {
     std::string line;
     for (const auto& a : e.args) line += a + " ";
     EXPECT_EQ(run.exitCode, e.exitCode) << line << "\n" << run.output;
@@ -128,7 +128,7 @@ TEST(CommandLine, ExitCodesAndMessages) {
 TEST(CommandLine, RunsFromAnyFolderWithItsOwnDataFolder) {
     TempDir dir;
     const auto player = dir.path() / "player2";
-    const Run run = RunGame({"--headless", "--frames", "2", "--data-dir", player.string()}, dir.path());
+    const GameRun run = RunGame({"--headless", "--frames", "2", "--data-dir", player.string()}, dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("Cannot list"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(player / "settings.sqlite"));

@@ -107,21 +107,16 @@ std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
 }
 
 // A picture of the given size written by SDL_image (or SDL) in one of the formats it reads.
-enum class Format { Png, Jpeg, Bmp, Tga };
+enum class Format { Png, Jpeg, Bmp, Pnm };
 std::vector<uint8_t> Picture(Format format, int width, int height) {
     Image solid(width, height, {200, 100, 50, 255});
     if (format == Format::Png) return solid.EncodePng();
-    if (format == Format::Tga) {
-        // Uncompressed true-colour: SDL_image reads it, but its header is not one the size check reads.
-        std::vector<uint8_t> tga(18, 0);
-        tga[2] = 2;
-        tga[12] = uint8_t(width & 0xff);
-        tga[13] = uint8_t(width >> 8);
-        tga[14] = uint8_t(height & 0xff);
-        tga[15] = uint8_t(height >> 8);
-        tga[16] = 24;
-        tga.resize(tga.size() + size_t(width) * size_t(height) * 3, 0x40);
-        return tga;
+    if (format == Format::Pnm) {
+        // Binary PPM: SDL_image reads it, but its header is not one the size check reads.
+        const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+        std::vector<uint8_t> pnm(header.begin(), header.end());
+        pnm.resize(pnm.size() + size_t(width) * size_t(height) * 3, 0x40);
+        return pnm;
     }
     const auto path = TempFile("picture");
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(solid.pixels().data(), width, height, 32, width * 4,
@@ -152,8 +147,8 @@ TEST(Image, PicturesPastTheSizeLimitAreRefused) {
         {"JPEG at the limit", Format::Jpeg, 8, kMax, true},
         {"JPEG over", Format::Jpeg, kMax + 8, 8, false},
         {"BMP over", Format::Bmp, kMax + 1, 1, false},
-        {"TGA at the limit", Format::Tga, kMax, 1, true},
-        {"TGA over, seen once decoded", Format::Tga, kMax + 1, 1, false},
+        {"PPM at the limit", Format::Pnm, kMax, 1, true},
+        {"PPM over, seen once decoded", Format::Pnm, kMax + 1, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +208,7 @@ TEST(Image, HeaderSizesAreReadWithoutDecoding) {
         {"JPEG with image data first", bytes({0xFF, 0xD8, 0xFF, 0xDA, 0, 2}), std::nullopt},
         {"GIF", gif, {{20000, 10000}}},
         {"BMP top-down", bmp, {{3, 2}}},
-        {"TGA", Picture(Format::Tga, 2, 2), std::nullopt},
+        {"PPM", Picture(Format::Pnm, 2, 2), std::nullopt},
         {"nothing", {}, std::nullopt},
     };
     for (const Case& c : cases) {
