@@ -17,6 +17,7 @@
 #include "board/engine/BoardSprite.h"
 #include "board/engine/standin/StandinPieces.h"
 #include "board/engine/standin/StandinPlayScene.h"
+#include "board/model/LevelFiles.h"
 #include "board/model/ParticleSystemHelper.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/GameObject.h"
@@ -163,7 +164,12 @@ LevelRoadWindow::LevelRoadWindow(engine::World& world, engine::RenderSystem& ren
     };
     parts_->file = hooks.LoadLevel("Normals", options.level);
     if (!parts_->file) {
-        engine::LogError("Level " + std::to_string(options.level) + " cannot be opened");
+        // Levels are numbered from 1 without gaps.
+        int last = 0;
+        while (templates.assets().FindText(LevelFileName("Normals", last + 1))) ++last;
+        std::string message = "Level " + std::to_string(options.level) + " cannot be opened";
+        if (options.level > last) message += ": the levels are 1 to " + std::to_string(last);
+        engine::LogError(message);
         return;
     }
     const int level = options.level;

@@ -12,12 +12,10 @@
 #include "app/ContentBundles.h"
 #include "app/GameWiring.h"
 #include "app/GameWindow.h"
+#include "app/ProcessStart.h"
 #include "app/RoomWindow.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Folders.h"
-#include "engine/platform/KeyValueStore.h"
-#include "framework/PlatformKeyValueStore.h"
-#include "framework/PlayerPrefsHelper.h"
 #if KESTOVA_DEVTOOLS
 #include "board/model/ContentAssets.h"
 #include "devtools/AIPlayerRun.h"
@@ -41,7 +39,7 @@ int RunAutomaticPlayer(const kestova::app::AppOptions& o) {
 #else
     (void)o;
     std::fprintf(stderr, "--ai-play needs a developer build (cmake -DKESTOVA_DEVTOOLS=ON)\n");
-    return 2;
+    return kestova::app::kExitBadArguments;
 #endif
 }
 
@@ -56,7 +54,7 @@ int main(int argc, char** argv) {
     }
     if (!parsed.options) {
         std::fprintf(stderr, "%s\n%s\n", parsed.error.c_str(), kestova::app::AppUsage());
-        return 2;
+        return kestova::app::kExitBadArguments;
     }
     engine::SetLogMainThread();
     auto o = *parsed.options;
@@ -64,14 +62,21 @@ int main(int argc, char** argv) {
     if (!o.seedGiven) o.seed = (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
     engine::LogInfo("seed " + std::to_string(o.seed));
     if (!o.dataDir.empty()) engine::Folders::Instance().SetPersistentDataPath(o.dataDir);
-    // The store comes before anything reads the saved game: progress and purchases outlive the run.
-    kestova::PlayerPrefsHelper::SetStore(
-        std::make_unique<kestova::PlatformKeyValueStore>(engine::KeyValueStore::DefaultFile()));
     // Without a display SDL would fall back to a window nobody sees, running until killed.
     const bool drawsOnScreen = !o.headless && o.screenshotPath.empty();
     if (drawsOnScreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
         std::fprintf(stderr, "No display to open the window on: set DISPLAY, or use --headless or --screenshot\n");
-        return 1;
+        return kestova::app::kExitFailed;
+    }
+    if (auto problem = kestova::app::SettleContentFolder(o); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return kestova::app::kExitFailed;
+    }
+    // The store comes before anything reads the saved game: progress and purchases outlive the run.
+    const auto savedGame = kestova::app::InstallSavedGame();
+    if (savedGame.exitCode != 0) {
+        std::fprintf(stderr, "%s\n", savedGame.message.c_str());
+        return savedGame.exitCode;
     }
 #if KESTOVA_DEVTOOLS
     // A developer build: the back-end can open the developer panel with its operator notice.

@@ -6,6 +6,7 @@
 
 #include "board/model/SupportConfig.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Folders.h"
 
 namespace kestova {
 namespace fs = std::filesystem;
@@ -49,8 +50,7 @@ std::vector<std::string> ContentAssets::NamesUnder(std::string_view prefix) cons
 }
 
 fs::path ContentAssets::DefaultContentDir() {
-    const char* dir = std::getenv("KESTOVA_CONTENT_DIR");
-    return dir && *dir ? fs::path(dir) : fs::path("content");
+    return engine::Folders::DefaultShippedAssetPath();
 }
 
 }  // namespace kestova

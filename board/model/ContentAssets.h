@@ -20,7 +20,7 @@ public:
     // Loader names of every indexed asset whose name starts with `prefix` (lower case), sorted.
     std::vector<std::string> NamesUnder(std::string_view prefix) const;
 
-    // The folder named by KESTOVA_CONTENT_DIR, else "content".
+    // The game content folder: KESTOVA_CONTENT_DIR, else the one beside the program or the build's.
     static std::filesystem::path DefaultContentDir();
 
 private:

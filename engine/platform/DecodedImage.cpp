@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/PictureSize.h"
 
 namespace engine {
 
@@ -16,10 +17,18 @@ std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, std::str
         return std::nullopt;
     };
     if (bytes.empty()) return fail("no data");
+    if (auto size = PeekPictureSize(bytes)) {
+        if (auto refusal = PictureSizeRefusal(size->width, size->height); !refusal.empty()) return fail(refusal.c_str());
+    }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!source) return fail(SDL_GetError());
     SDL_Surface* loaded = IMG_Load_RW(source, 1);
     if (!loaded) return fail(IMG_GetError());
+    // Formats whose header is not read above are held to the same size once decoded.
+    if (auto refusal = PictureSizeRefusal(loaded->w, loaded->h); !refusal.empty()) {
+        SDL_FreeSurface(loaded);
+        return fail(refusal.c_str());
+    }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!converted) return fail(SDL_GetError());

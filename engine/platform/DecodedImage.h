@@ -15,7 +15,8 @@ struct DecodedImage {
     std::vector<uint8_t> rgba;
 };
 
-// PNG, JPEG and the other formats SDL_image reads. Nothing (and a logged error naming `what`) on bad bytes.
+// PNG, JPEG and the other formats SDL_image reads. Nothing (and a logged error naming `what`) on bad bytes
+// or a picture larger than kMaxPictureSide on a side.
 std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, std::string_view what);
 
 }  // namespace engine

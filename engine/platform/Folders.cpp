@@ -52,7 +52,24 @@ std::filesystem::path Folders::DefaultPersistentDataPath() {
 
 std::filesystem::path Folders::DefaultShippedAssetPath() {
     if (const char* dir = NonEmptyEnv("KESTOVA_CONTENT_DIR")) return dir;
+    if (auto beside = ContentBesideProgram(ProgramDir()); !beside.empty()) return beside;
     return KESTOVA_BUILD_CONTENT_DIR;
+}
+
+std::filesystem::path Folders::ContentBesideProgram(const std::filesystem::path& programDir) {
+    if (programDir.empty()) return {};
+    for (const char* relative : {"content", "../share/kestova/content", "../content", "../../content"}) {
+        std::error_code ec;
+        const auto candidate = (programDir / relative).lexically_normal();
+        if (std::filesystem::is_directory(candidate / "bundles", ec)) return candidate;
+    }
+    return {};
+}
+
+std::filesystem::path Folders::ProgramDir() {
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : program.parent_path();
 }
 
 std::filesystem::path Folders::DefaultShippedBundlePath() {

@@ -19,8 +19,15 @@ public:
     // $KESTOVA_DATA_DIR, then $XDG_DATA_HOME/kestova, then $HOME/.local/share/kestova.
     void ConfigureFromCommandLine(int argc, const char* const* argv);
     static std::filesystem::path DefaultPersistentDataPath();
-    // Shipped assets: $KESTOVA_CONTENT_DIR, else the build's content folder.
+    // Shipped assets: $KESTOVA_CONTENT_DIR, else the content beside the program, else the build's content
+    // folder (which may not exist where the program was copied to).
     static std::filesystem::path DefaultShippedAssetPath();
+    // The game content that goes with a program in `programDir`: "content" beside it, the install layout's
+    // "../share/kestova/content", or the source tree's "content" above a build folder. A folder counts when it
+    // holds "bundles". Empty when there is none.
+    static std::filesystem::path ContentBesideProgram(const std::filesystem::path& programDir);
+    // The folder of the running program; empty when the system does not say.
+    static std::filesystem::path ProgramDir();
     // Shipped bundles, as the packer writes them ("<folder>/Android/common.assetbundle"):
     // $KESTOVA_BUNDLE_DIR, else "bundles" in the build folder.
     static std::filesystem::path DefaultShippedBundlePath();

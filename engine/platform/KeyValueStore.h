@@ -2,6 +2,7 @@
 // transaction.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,11 +15,24 @@ struct sqlite3;
 
 namespace engine {
 
+// What the store could make of its file when it opened.
+enum class StoreState {
+    Writable,    // read and saved as usual
+    ReadOnly,    // read, but the file or its folder cannot be written: every flush fails
+    Busy,        // another process kept the file locked: nothing read, the file left as it is
+    MemoryOnly,  // no usable file: changes live in memory only
+};
+
 class KeyValueStore {
 public:
-    // Opens (or creates) the store file. A file that is not a readable store is moved aside to
-    // "<file>.corrupt" with a logged error, and an empty store starts in its place.
-    explicit KeyValueStore(std::filesystem::path file = DefaultFile());
+    // How long opening and flushing wait for another process's lock before giving up.
+    static constexpr std::chrono::milliseconds kBusyTimeout{2000};
+
+    // Opens (or creates) the store file. A damaged file is moved aside to "<file>.corrupt" (then
+    // ".corrupt.1", ".corrupt.2", ...) with a logged error, and an empty store starts in its place. A file
+    // that is only locked or cannot be written is never moved: see state().
+    explicit KeyValueStore(std::filesystem::path file = DefaultFile(),
+                           std::chrono::milliseconds busyTimeout = kBusyTimeout);
     // "settings.sqlite" in the persistent data folder.
     static std::filesystem::path DefaultFile();
     ~KeyValueStore();
@@ -34,18 +48,26 @@ public:
     void DeleteAll();
 
     // Commits every change since the last flush as one durable transaction. False (with a logged error)
-    // when the commit failed; the changes then stay pending for the next flush.
+    // when the commit failed or the store is not writable; the changes then stay pending.
     bool Flush();
     bool hasPendingChanges() const;
 
+    StoreState state() const { return state_; }
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    bool Open();
-    bool Exec(const char* sql);
-    bool LoadAll();
+    // Each returns SQLITE_OK or the code of the step that failed.
+    int OpenWritable();
+    int OpenReadOnly();
+    int Exec(const char* sql);
+    int LoadAll();
+    void Close();
+    std::string LastError(int rc) const;
+    bool MoveAside();
 
     std::filesystem::path file_;
+    std::chrono::milliseconds busyTimeout_;
+    StoreState state_ = StoreState::MemoryOnly;
     sqlite3* db_ = nullptr;
     mutable std::mutex mutex_;
     std::map<std::string, std::string, std::less<>> values_;

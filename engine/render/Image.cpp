@@ -3,9 +3,14 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/PictureSize.h"
 #include "engine/render/SdlHandles.h"
 
 namespace engine {
@@ -17,6 +22,11 @@ std::optional<Image> FromSurface(SDL_Surface* loaded, const std::string& what) {
         return std::nullopt;
     }
     sdl::SurfacePtr source(loaded);
+    // Formats whose header Decode does not read are held to the same size once decoded.
+    if (auto refusal = PictureSizeRefusal(source->w, source->h); !refusal.empty()) {
+        LogError("Cannot decode image " + what + ": " + refusal);
+        return std::nullopt;
+    }
     sdl::SurfacePtr rgba(SDL_ConvertSurfaceFormat(source.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) {
         LogError("Cannot convert image " + what + ": " + SDL_GetError());
@@ -50,6 +60,21 @@ struct VectorSink {
     }
 };
 
+std::optional<Image> DecodeNamed(std::span<const uint8_t> bytes, const std::string& what) {
+    if (bytes.empty()) {
+        LogError("Cannot decode image " + what + ": no data");
+        return std::nullopt;
+    }
+    if (auto size = PeekPictureSize(bytes)) {
+        if (auto refusal = PictureSizeRefusal(size->width, size->height); !refusal.empty()) {
+            LogError("Cannot decode image " + what + ": " + refusal);
+            return std::nullopt;
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return FromSurface(IMG_Load_RW(rw, 1), what);
+}
+
 }  // namespace
 
 Image::Image(int width, int height, Rgba8 fill) : width_(std::max(0, width)), height_(std::max(0, height)) {
@@ -63,16 +88,17 @@ Image::Image(int width, int height, Rgba8 fill) : width_(std::max(0, width)), he
 }
 
 std::optional<Image> Image::LoadFile(const std::string& path) {
-    return FromSurface(IMG_Load(path.c_str()), path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LogError("Cannot decode image " + path + ": cannot open the file");
+        return std::nullopt;
+    }
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return DecodeNamed(bytes, path);
 }
 
 std::optional<Image> Image::Decode(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) {
-        LogError("Cannot decode image: no data");
-        return std::nullopt;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return FromSurface(IMG_Load_RW(rw, 1), "from memory");
+    return DecodeNamed(bytes, "from memory");
 }
 
 bool Image::SavePng(const std::string& path) const {
@@ -80,13 +106,23 @@ bool Image::SavePng(const std::string& path) const {
         LogError("Cannot write empty image to " + path);
         return false;
     }
-    sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(pixels_.data()), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-        LogError("Cannot write PNG " + path + ": " + IMG_GetError());
+    const std::vector<uint8_t> png = EncodePng();
+    if (png.empty()) return false;
+    // Every step is checked: a full disk shows only at the write, the flush or the close.
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        LogError("Cannot write PNG " + path + ": " + std::strerror(errno));
         return false;
     }
-    return true;
+    errno = 0;
+    bool ok = std::fwrite(png.data(), 1, png.size(), out) == png.size() && std::fflush(out) == 0;
+    int error = errno;
+    if (std::fclose(out) != 0) {
+        ok = false;
+        if (error == 0) error = errno;
+    }
+    if (!ok) LogError("Cannot write PNG " + path + ": " + std::strerror(error));
+    return ok;
 }
 
 std::vector<uint8_t> Image::EncodePng() const {

@@ -19,7 +19,8 @@ public:
     Image() = default;
     Image(int width, int height, Rgba8 fill = {0, 0, 0, 0});
 
-    // Both return nothing (and log why) when the data cannot be decoded.
+    // Both return nothing (and log why) when the data cannot be decoded or the picture is larger than
+    // kMaxPictureSide on a side.
     static std::optional<Image> LoadFile(const std::string& path);
     static std::optional<Image> Decode(std::span<const uint8_t> bytes);
 

@@ -225,3 +225,22 @@ TEST_F(BundleTest, PackingRefusesBrokenFiles) {
     EXPECT_FALSE(PackBundleFolders(source(), dir.path() / "broken-out"));
     EXPECT_TRUE(log.Contains("Bad.prefab"));
 }
+
+// A picture past the size limit in a bundle is refused when it is loaded, before it is decoded; the bundle
+// and its other assets stay usable.
+TEST_F(BundleTest, AnOversizedPictureIsRefusedAndTheRestLoads) {
+    auto asBytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+    std::vector<BundleEntry> entries;
+    entries.push_back({"icons/huge.png", AssetKind::Texture, asBytes(SolidPng(4097, 2, 0, 0, 255))});
+    entries.push_back({"icons/star.png", AssetKind::Texture, asBytes(SolidPng(4, 2, 255, 0, 0))});
+    auto bytes = WriteBundle("pictures.assetbundle", std::move(entries));
+    ASSERT_TRUE(bytes);
+    auto* pictures = bundles.LoadFromMemory(std::move(*bytes), "pictures.assetbundle");
+    ASSERT_TRUE(pictures);
+    ScopedLogCapture log;
+    EXPECT_FALSE(pictures->LoadAsset<SpriteAsset>("huge.png"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "huge.png: 4097 x 2 pixels is larger than 4096 x 4096"));
+    auto star = pictures->LoadAsset<SpriteAsset>("star.png");
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->width(), 4);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "TempDir.h"
 #include "engine/platform/SafePath.h"
 
 using engine::Folders;
@@ -74,4 +75,37 @@ TEST(Folders, OutsideNamesStayInsideTheirFolder) {
         EXPECT_EQ(engine::IsSafeRelativePath(name), safe) << name;
         EXPECT_EQ(folders.InPersistentData(name).has_value(), safe) << name;
     }
+}
+
+// A program copied or installed away from the source tree finds the content that goes with it; a folder that
+// merely has the name, without bundles, does not count.
+TEST(Folders, ContentIsFoundBesideTheProgram) {
+    TempDir dir;
+    const auto root = dir.path();
+    auto makeContent = [](const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder / "bundles");
+        return folder.lexically_normal();
+    };
+    struct Case {
+        const char* layout;
+        std::filesystem::path program;
+        std::filesystem::path content;  // empty: none found
+    };
+    std::filesystem::create_directories(root / "bare/bin");
+    std::filesystem::create_directories(root / "named/bin/content");  // no bundles in it
+    const std::vector<Case> cases = {
+        {"content beside the program", root / "copy", makeContent(root / "copy/content")},
+        {"install layout", root / "usr/bin", makeContent(root / "usr/share/kestova/content")},
+        {"build folder inside the source tree", root / "src/build/app", makeContent(root / "src/content")},
+        {"nothing near", root / "bare/bin", {}},
+        {"a content folder without bundles", root / "named/bin", {}},
+        {"no program folder", {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::create_directories(c.program.empty() ? root : c.program);
+        EXPECT_EQ(Folders::ContentBesideProgram(c.program), c.content) << c.layout;
+    }
+    EXPECT_FALSE(Folders::ProgramDir().empty());
+    ScopedEnv content("KESTOVA_CONTENT_DIR", "/chosen/content");
+    EXPECT_EQ(Folders::DefaultShippedAssetPath(), "/chosen/content") << "the environment wins";
 }
