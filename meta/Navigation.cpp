@@ -16,6 +16,7 @@
 #include "meta/ContentUpdate.h"
 #include "meta/DecorationHelper.h"
 #include "meta/LobbyScene.h"
+#include "meta/MyStoryHelper.h"
 #include "meta/MetaContent.h"
 #include "meta/RoomScene.h"
 #include "meta/TransitionScene.h"
@@ -99,13 +100,15 @@ void LoadBundles(engine::World& world, const std::vector<std::string>& names, st
     LoaderHelper::Get().LoadBundles(world, missing, std::move(done));
 }
 
-RoomScene* EnterLastRoom(std::function<void()> done, bool) {
+RoomScene* EnterLastRoom(std::function<void()> done, bool withChain) {
     auto* scene = MySceneManager::GetDefault().Navigation<RoomScene>(kRoomScene);
     if (!scene) {
         engine::LogError(std::string("The room screen template \"") + kRoomScene + "\" is missing");
         return nullptr;
     }
     scene->OnStart();
+    // The room's story comes first on an entry with the popups.
+    if (withChain) MyStoryHelper::JoinRoom();
     if (done) done();
     return scene;
 }
