@@ -57,13 +57,16 @@ protected:
         }
         return nullptr;
     }
-    // Taps the dialog until it has closed: a tap finishes the typing, the next one turns the page.
+    // Taps the open dialog until it has closed (a tap finishes the typing, the next one turns the page);
+    // a dialog that follows it is left open.
     void ReadThrough() {
-        for (int i = 0; i < 12 && FullButton(); ++i) {
+        engine::ui::Button* full = FullButton();
+        if (!full) return;
+        engine::Handle<engine::GameObject> open(full->gameObject());
+        for (int i = 0; i < 12 && open; ++i) {
             TapAt(engine::Vec2{480, 270});
             Run(0.3);
         }
-        Run(0.5);
     }
     bool Spotlit() { return !hw->world().FindAll<UITutorial>().empty(); }
     engine::ui::Button* SkipButton(RoomScene& scene) {

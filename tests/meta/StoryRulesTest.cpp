@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
+#include "engine/assets/Assets.h"
+#include "framework/LoaderHelper.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/EscapeInputHelper.h"
 #include "framework/LocalizationHelper.h"
@@ -277,6 +280,51 @@ TEST_F(StoryTest, TheTownMapTellsTheCompletedAndTheNextRoomThenPointsAtItsCardOn
     EXPECT_EQ(Shown(), "");
     EXPECT_FALSE(hw->world().FindByName(MyStoryHelper::select_name)) << "the guidance is given once";
     EXPECT_FALSE(Spotlit());
+}
+
+}  // namespace
+}  // namespace kestova
+
+namespace kestova {
+namespace {
+
+// Every shipped story speaks the story's vocabulary, with its texts, dialogs and follow-up links present.
+TEST_F(StoryTest, TheShippedStoriesAreWhole) {
+    const std::set<std::string> types = {"join_room", "creator_build", "unlock_build", "select_build", "item_build",
+                                         "room_build", "plot_ploted", "join_lobby", "lobby_room_completed",
+                                         "lobby_room_available"};
+    const std::set<std::string> actions = {"plot_activty", "plot_join_office", "plot_close_office"};
+    const std::pair<const char*, std::vector<std::string>> stories[] = {
+        {"coffee_shop", {"coffee_shop.assetbundle", "coffee_shop_plotes.assetbundle"}},
+        {"flower_shop", {"flower_shop.assetbundle", "flower_shop_plotes.assetbundle"}},
+        {"room_apartment", {"room_apartment.assetbundle2"}},
+        {"lobby_001", {"lobby.assetbundle", "lobby_plotes.assetbundle"}},
+    };
+    for (const auto& [id, bundles] : stories) {
+        SCOPED_TRACE(id);
+        MyStoryHelper::LoadStory(id, bundles);
+        const auto& story = MyStoryHelper::Get();
+        ASSERT_FALSE(story.storyConfig->storyItemConfigs.empty());
+        std::set<std::string> ids;
+        for (const auto& plot : story.storyConfig->storyItemConfigs) {
+            SCOPED_TRACE(plot.identifier);
+            EXPECT_TRUE(ids.insert(plot.identifier).second) << "identifiers are unique";
+            EXPECT_TRUE(types.count(plot.plot_type));
+            if (plot.plot_type == "plot_ploted") {
+                EXPECT_TRUE(ids.count(plot.build_id)) << "follows an earlier plot";
+            }
+            if (actions.count(plot.select_type)) continue;
+            EXPECT_TRUE(story.localizationHelper->Has(plot.message)) << plot.message;
+            EXPECT_TRUE(LoaderHelper::Get().GetAsset<engine::TemplateAsset>("Tutorials/" + plot.dialog + ".prefab"))
+                << plot.dialog;
+        }
+    }
+    auto normal = LocalizationHelper::Get("NormalRegions");
+    for (const char* key : {"main_role_nick_name", "nick_name_jack", "nick_name_eric", "nick_name_sofia",
+                            "nick_name_peter", "tutorial_join_room", "tutorial_join_room_apartment"})
+        EXPECT_TRUE(normal->Has(key)) << key;
+    EXPECT_TRUE(LoaderHelper::Get().GetAsset<engine::TemplateAsset>("skip_btn_layouts.prefab"));
+    EXPECT_TRUE(LoaderHelper::Get().GetAsset<engine::TemplateAsset>("office_background.prefab"));
 }
 
 }  // namespace
