@@ -149,6 +149,16 @@ void MyStoryHelper::SkipGroup(const StoryItemConfig& plot) {
     GameDataHelper::Get().Save();
 }
 
+void MyStoryHelper::SkipDialog(VisableScene* scene, const StoryItemConfig& plot, Action callback,
+                               engine::GameObject* dialog) {
+    DestorySkipButton();
+    // The group is recorded before the continuation runs, so it cannot start a plot of the skipped group.
+    SkipGroup(plot);
+    if (dialog) dialog->world().Destroy(*dialog);
+    if (scene) ScrollView(*scene, true);
+    if (callback) callback();
+}
+
 void MyStoryHelper::EndPlain(VisableScene& scene, const StoryItemConfig& plot, Action callback) {
     engine::Handle<VisableScene> held(scene);
     SetPlayed(Get().identifier, plot.identifier);
@@ -212,13 +222,7 @@ void MyStoryHelper::ShowDialog(VisableScene& baseScene, const StoryItemConfig& s
             });
         if (made) *holder = engine::Handle<engine::GameObject>(*made);
         if (plot.skip_button && made)
-            AppendSkipButton([held, plot, callback, holder] {
-                DestorySkipButton();
-                if (callback) callback();
-                if (engine::GameObject* h = holder->get()) h->world().Destroy(*h);
-                if (VisableScene* s = held.get()) ScrollView(*s, true);
-                SkipGroup(plot);
-            });
+            AppendSkipButton([held, plot, callback, holder] { SkipDialog(held.get(), plot, callback, holder->get()); });
         return;
     }
     baseScene.UpdateUI(plot.select_type == "<lobby_btn>" || plot.select_type == "<start_btn>", nullptr, 0);
@@ -289,13 +293,7 @@ void MyStoryHelper::ShowDialog2(VisableScene& baseScene, const StoryItemConfig& 
                                                            plot.color_gray, true, read);
     if (made) *holder = engine::Handle<engine::GameObject>(*made);
     if (plot.skip_button && made)
-        AppendSkipButton([held, plot, callback, holder] {
-            DestorySkipButton();
-            if (callback) callback();
-            if (engine::GameObject* h = holder->get()) h->world().Destroy(*h);
-            if (VisableScene* s = held.get()) ScrollView(*s, true);
-            SkipGroup(plot);
-        });
+        AppendSkipButton([held, plot, callback, holder] { SkipDialog(held.get(), plot, callback, holder->get()); });
 }
 
 }  // namespace kestova

@@ -268,7 +268,16 @@ void MyStoryHelper::JoinLobby() {
 }
 
 void MyStoryHelper::TownContinuation(const std::string& plot) {
-    if (!NextPlot(normal_plot_ploted, plot, 0.2f, nullptr)) RoomCompleted();
+    // The follow-up carries the town continuation on: an office change ends at once and must lead to the
+    // plot after it, and the last follow-up of a chain leads back to the room-completed step.
+    if (auto& config = Get().storyConfig)
+        for (const auto& next : config->storyItemConfigs)
+            if (IsDue(next, normal_plot_ploted) && IsSame(next.build_id, plot)) {
+                const std::string id = next.identifier;
+                JoinPlot(next, [id] { TownContinuation(id); }, 0.2f);
+                return;
+            }
+    RoomCompleted();
 }
 
 void MyStoryHelper::RoomCompleted() {

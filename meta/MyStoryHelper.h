@@ -11,6 +11,10 @@
 #include "framework/MetaConfigs.h"
 #include "framework/SingletonClass.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace kestova {
 
 class LocalizationHelper;
@@ -94,6 +98,7 @@ private:
     static void EndPlain(VisableScene& scene, const StoryItemConfig& plot, Action callback);
     static void EndPointing(VisableScene& scene, const StoryItemConfig& plot, Action callback);
     static void SkipGroup(const StoryItemConfig& plot);
+    static void SkipDialog(VisableScene* scene, const StoryItemConfig& plot, Action callback, engine::GameObject* dialog);
     static bool PreparePointing(VisableScene& scene, const StoryItemConfig& plot);
 };
 

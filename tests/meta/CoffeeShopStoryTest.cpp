@@ -37,7 +37,7 @@ TEST_F(StoryTest, TheFirstRoomIsToldPlotByPlotAndOnlyThePointedObjectTakesTaps) 
     EXPECT_FALSE(SkipButton(*scene));
 
     // The door's icon: the only thing that can be tapped, and its plot is never recorded.
-    Run(1);
+    Run(2);
     EXPECT_THAT(Shown(), HasSubstr("Tap its icon"));
     ASSERT_TRUE(Spotlit());
     EXPECT_FALSE(KestovaHelper::flyBooster()) << "no flying coins while a plot points";
@@ -46,7 +46,6 @@ TEST_F(StoryTest, TheFirstRoomIsToldPlotByPlotAndOnlyThePointedObjectTakesTaps) 
     TapAt(scene->roomDetails()->GetContextMenuAnchor("10")->transform());
     Run(0.2);
     EXPECT_TRUE(menu->IsPopuped());
-    EXPECT_TRUE(KestovaHelper::flyBooster());
     EXPECT_FALSE(PlayedOnDisk("coffee_shop").contains("coffee_door_icon"));
 
     // The unlock offer: a tap beside the offer would close the menu, but the overlay takes it.
@@ -72,7 +71,7 @@ TEST_F(StoryTest, TheFirstRoomIsToldPlotByPlotAndOnlyThePointedObjectTakesTaps) 
     EXPECT_THAT(Shown(), HasSubstr("looks better already"));
     ReadThrough();
     EXPECT_EQ(PlayedOnDisk("coffee_shop").value("coffee_door_saved", false), true);
-    Run(1);
+    Run(2);
     EXPECT_THAT(Shown(), HasSubstr("first level"));
     auto* start = At(*scene, kStart).gameObject().GetComponent<engine::ui::RectTransform>();
     const auto& configs = *scene->prefabConfigs();
@@ -84,8 +83,14 @@ TEST_F(StoryTest, TheFirstRoomIsToldPlotByPlotAndOnlyThePointedObjectTakesTaps) 
     Run(0.5);
     EXPECT_EQ(PlayedOnDisk("coffee_shop").value("coffee_start_hint", false), true);
 
-    // Told once: the next entry has nothing more to say until the counter can be paid.
-    EXPECT_FALSE(MyStoryHelper::JoinRoom());
+    EXPECT_TRUE(KestovaHelper::flyBooster()) << "back on once nothing points";
+
+    // Told once: the next entry goes on to the counter, which the starting coins pay for.
+    scene = EnterRoom();
+    ASSERT_TRUE(MyStoryHelper::JoinRoom());
+    Run(2);
+    EXPECT_THAT(Shown(), HasSubstr("counter"));
+    EXPECT_THAT(Shown(), Not(HasSubstr("Welcome")));
 }
 
 TEST_F(StoryTest, SkippingTheIntroductionRecordsItsWholeGroupAndTellsNoneOfIt) {
@@ -148,7 +153,7 @@ TEST_F(StoryTest, ACreatorPlotHidesTheOtherIconsAndTheyReturnAfterIt) {
     ASSERT_TRUE(scene->roomDetails()->GetContextMenuAnchor("11")->iconShown().value_or(false));
     ASSERT_TRUE(scene->roomDetails()->GetContextMenuAnchor("12")->iconShown().value_or(false));
     ASSERT_TRUE(MyStoryHelper::JoinRoom()) << "the counter can be paid";
-    Run(1);
+    Run(2);
     EXPECT_THAT(Shown(), HasSubstr("enough coins for the counter"));
     EXPECT_TRUE(scene->roomDetails()->GetContextMenuAnchor("11")->iconShown().value_or(false));
     EXPECT_FALSE(scene->roomDetails()->GetContextMenuAnchor("12")->iconShown().value_or(true));

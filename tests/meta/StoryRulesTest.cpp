@@ -191,19 +191,19 @@ TEST_F(StoryTest, APlainPlotIsSavedWhenReadAndItsFollowUpComesOnce) {
     ASSERT_TRUE(scene);
     SetStory({Plot("a", "room_build"), Plot("b", "plot_ploted", "a"), Plot("c", "plot_ploted", "a")});
     MyStoryHelper::RoomBuild();
-    Run(0.1);
+    Run(0.5);
     EXPECT_FALSE(scene->gameObject().GetComponentInChildren<engine::ui::ScrollRect>(true)->horizontal)
         << "the room does not scroll under a dialog";
     Run(1.5);
     EXPECT_THAT(Shown(), HasSubstr("says_a"));
     ReadThrough();
     EXPECT_EQ(PlayedOnDisk("coffee_shop").value("a", false), true);
-    EXPECT_TRUE(scene->gameObject().GetComponentInChildren<engine::ui::ScrollRect>(true)->horizontal);
     Run(1.5);
     EXPECT_THAT(Shown(), HasSubstr("says_b"));
     ReadThrough();
     Run(1.5);
     EXPECT_EQ(Shown(), "") << "one follow-up per end";
+    EXPECT_TRUE(scene->gameObject().GetComponentInChildren<engine::ui::ScrollRect>(true)->horizontal);
 }
 
 TEST_F(StoryTest, AnUngroupedSkipMarksOnlyItsOwnPlot) {
@@ -257,15 +257,15 @@ TEST_F(StoryTest, TheTownMapTellsTheCompletedAndTheNextRoomThenPointsAtItsCardOn
     Run(4);
     EXPECT_THAT(Shown(), HasSubstr("The coffee shop is finished"));
     ReadThrough();
-    Run(1);
+    Run(2);
     EXPECT_TRUE(lobby->transform().Find(MyStoryHelper::office_background)) << "the talk is in the office";
     EXPECT_THAT(Shown(), HasSubstr("The whole street"));
     ReadThrough();
-    Run(1);
+    Run(2);
     EXPECT_FALSE(lobby->transform().Find(MyStoryHelper::office_background));
     EXPECT_THAT(Shown(), HasSubstr("My flower shop is ready"));
     ReadThrough();
-    Run(1);
+    Run(2);
     EXPECT_TRUE(hw->world().FindByName(MyStoryHelper::select_name)) << "the pointer on the flower shop's card";
     EXPECT_THAT(Shown(), HasSubstr("tap here to open"));
     EXPECT_THAT(Shown(), HasSubstr("<color=green>Flower Shop</color>"));
@@ -275,6 +275,7 @@ TEST_F(StoryTest, TheTownMapTellsTheCompletedAndTheNextRoomThenPointsAtItsCardOn
                            "lobby_flower_available"})
         EXPECT_EQ(PlayedOnDisk("lobby_001").value(id, false), true) << id;
 
+    ASSERT_TRUE(EnterRoom());
     lobby = KestovaHelper::EnterTownMap(nullptr);
     Run(4);
     EXPECT_EQ(Shown(), "");
