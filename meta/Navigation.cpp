@@ -100,15 +100,13 @@ void LoadBundles(engine::World& world, const std::vector<std::string>& names, st
     LoaderHelper::Get().LoadBundles(world, missing, std::move(done));
 }
 
-RoomScene* EnterLastRoom(std::function<void()> done, bool withChain) {
+RoomScene* EnterLastRoom(std::function<void()> done, bool) {
     auto* scene = MySceneManager::GetDefault().Navigation<RoomScene>(kRoomScene);
     if (!scene) {
         engine::LogError(std::string("The room screen template \"") + kRoomScene + "\" is missing");
         return nullptr;
     }
     scene->OnStart();
-    // The room's story comes first on an entry with the popups.
-    if (withChain) MyStoryHelper::JoinRoom();
     if (done) done();
     return scene;
 }
@@ -161,7 +159,8 @@ void JoinToRoom(std::function<void()> done, bool isTransition) {
                                 });
                             }
                             scene->OnStart();
-                            if (isTransition) KestovaHelper2::JoinPlayLevel();
+                            // The room's story first; the level's popup only when it has nothing to tell.
+                            if (isTransition && !MyStoryHelper::JoinRoom()) KestovaHelper2::JoinPlayLevel();
                         });
                         });
                     });

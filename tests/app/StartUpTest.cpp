@@ -29,6 +29,7 @@
 #include "meta/HomeScene.h"
 #include "meta/LobbyScene.h"
 #include "meta/MyStoryHelper.h"
+#include "meta/Navigation.h"
 #include "meta/RoomScene.h"
 #include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
@@ -128,9 +129,12 @@ TEST_F(StartUpTest, PlayLeadsFromTheTitleScreenToTheLastRoom) {
     EXPECT_EQ(DecorationHelper::GetLastPlayRoomId(), "coffee_shop");
 }
 
-TEST_F(StartUpTest, AFirstStartIsWelcomedInTheCoffeeShopAndPointedAtTheDoor) {
+TEST_F(StartUpTest, AfterTheComicAFirstStartIsWelcomedInTheCoffeeShopAndPointedAtTheDoor) {
     Start();
     PressPlay();
+    // As the comic's end does: the room again, with the room-entry popups.
+    KestovaHelper::JoinToRoom(nullptr, true);
+    hw->RunSeconds(3);
     ASSERT_NE(Shown<RoomScene>(), nullptr);
     auto shown = [this] {
         std::string all;
