@@ -16,6 +16,7 @@
 #include "meta/ContentUpdate.h"
 #include "meta/DecorationHelper.h"
 #include "meta/LobbyScene.h"
+#include "meta/MyStoryHelper.h"
 #include "meta/MetaContent.h"
 #include "meta/RoomEntryChain.h"
 #include "meta/RoomScene.h"

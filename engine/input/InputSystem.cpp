@@ -39,7 +39,11 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event, PixelSize screen, Pixel
 
 void InputSystem::SetInterfaceInputBlocked(bool blocked) {
     blocked_ = blocked;
-    if (blocked) pointers_.clear();
+    if (!blocked) return;
+    if (sending_ > 0)
+        forget_ = true;
+    else
+        pointers_.clear();
 }
 
 void InputSystem::AddRaycaster(PointerRaycaster& raycaster) {
@@ -115,6 +119,15 @@ void InputSystem::Move(PointerState& state, int pointerId, Vec2 position) {
 }
 
 void InputSystem::Process(const RawInput& input) {
+    ++sending_;
+    Dispatch(input);
+    if (--sending_ == 0 && forget_) {
+        forget_ = false;
+        pointers_.clear();
+    }
+}
+
+void InputSystem::Dispatch(const RawInput& input) {
     switch (input.kind) {
         case RawInput::Kind::BackKey:
             backKeyDown_ = true;

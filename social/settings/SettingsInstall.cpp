@@ -5,12 +5,15 @@
 #include "meta/MetaSeams.h"
 #include "social/friends/FacebookTipScene.h"
 #include "social/friends/FriendsScene.h"
+#include "meta/MyStoryHelper.h"
 #include "social/inbox/InboxSeams.h"
+#include "social/players/CityPlayerHelper.h"
 #include "social/players/SocialBundle.h"
 #include "social/settings/MiniSettingScene.h"
 #include "social/settings/ReportScene.h"
 #include "social/settings/SettingScene.h"
 #include "social/settings/ShareScene.h"
+#include "social/settings/SettingsSeams.h"
 
 namespace kestova {
 
@@ -18,6 +21,9 @@ void InstallSettings(const std::filesystem::path& contentDir) {
     SocialBundle::Load(contentDir);
     MetaSeams::Get().openSettings = [] { SettingScene::Open([] { PlatformHelper::OnApplicationQuit(); }); };
     LevelRoadHooks::Get().showMiniSetting = [](std::function<void()> leave) { MiniSettingScene::Open(std::move(leave)); };
+    SettingsSeams::Get().restLocalization = [] { MyStoryHelper::RestLocalization(); };
+    // The story names the player as the network knows them.
+    MyStoryHelper::Get().playerName = [] { return CityPlayerHelper::Get().GetCurrentPlayer().GetName(); };
     InboxSeams::Get().openReport = [](const std::string& title) { ReportScene::Open({}, title); };
 }
 

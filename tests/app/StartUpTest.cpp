@@ -18,6 +18,7 @@
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/GameDataHelper.h"
 #include "framework/KeyValueStore.h"
@@ -30,9 +31,12 @@
 #include "engine/ui/InputField.h"
 #include "framework/LoaderHelper.h"
 #include "meta/ComicScene.h"
+#include "level/UITutorial.h"
 #include "meta/DecorationHelper.h"
 #include "meta/HomeScene.h"
 #include "meta/LobbyScene.h"
+#include "meta/MyStoryHelper.h"
+#include "meta/Navigation.h"
 #include "meta/RoomScene.h"
 #include "social/inbox/InboxSeams.h"
 #include "social/inbox/ServerMessageHelper.h"
@@ -145,6 +149,36 @@ TEST_F(StartUpTest, PlayLeadsFromTheTitleScreenToTheLastRoom) {
     EXPECT_NE(Shown<RoomScene>(), nullptr);
     EXPECT_EQ(MySceneManager::GetFront().SceneCount(), 0) << "the title screen closes";
     EXPECT_EQ(DecorationHelper::GetLastPlayRoomId(), "coffee_shop");
+}
+
+TEST_F(StartUpTest, AfterTheComicAFirstStartIsWelcomedInTheCoffeeShopAndPointedAtTheDoor) {
+    Start();
+    PressPlay();
+    // As the comic's end does: the room again, with the room-entry popups.
+    KestovaHelper::JoinToRoom(nullptr, true);
+    hw->RunSeconds(3);
+    ASSERT_NE(Shown<RoomScene>(), nullptr);
+    auto shown = [this] {
+        std::string all;
+        for (auto* text : hw->world().FindAll<engine::ui::Text>())
+            if (text->gameObject().name() == "message") all += text->text();
+        return all;
+    };
+    EXPECT_NE(shown().find("Welcome to the old coffee shop"), std::string::npos) << shown();
+    // Through the welcome's pages with the dialog's full-screen tap.
+    for (int i = 0; i < 8; ++i) {
+        for (auto* button : hw->world().FindAll<engine::ui::Button>())
+            if (button->gameObject().name() == "background" && button->transform().parent() &&
+                button->transform().parent()->gameObject().name().rfind("full_button", 0) == 0) {
+                button->Click();
+                break;
+            }
+        hw->RunSeconds(0.3);
+    }
+    hw->RunSeconds(1.5);
+    EXPECT_NE(shown().find("Tap its icon"), std::string::npos) << shown();
+    EXPECT_FALSE(hw->world().FindAll<UITutorial>().empty()) << "the door's icon is spotlit";
+    EXPECT_TRUE(MyStoryHelper::IsPlayed("coffee_shop", "coffee_welcome"));
 }
 
 TEST_F(StartUpTest, ALastRoomThatCannotBeEnteredLeadsToTheTownMap) {

@@ -3,6 +3,7 @@
 #include "framework/EscapeInputHelper.h"
 #include "framework/GeneralConfigs.h"
 #include "meta/BuildActivityScene.h"
+#include "meta/DecorationHelper.h"
 #include "meta/MyStoryHelper.h"
 #include "meta/RoomEntryChain.h"
 #include "tests/meta/BuildEventFixture.h"
@@ -27,10 +28,20 @@ protected:
         seams.openRateScene = [this]() -> BaseScene* { return Opened("rate"); };
         seams.openFacebookTip = [this]() -> BaseScene* { return Opened("facebook"); };
         seams.facebookTipAllowed = [this] { return !signedIn; };
-        MyStoryHelper::Get().joinRoom = [this] {
-            if (plot) opened.push_back("story");
-            return plot;
-        };
+        Tell(true);
+    }
+    // The room's story told to the end, or forgotten so that its entry plot is due again.
+    void Tell(bool told) {
+        auto config = DecorationHelper::GetLastPlayRoomConfig();
+        ASSERT_TRUE(config);
+        MyStoryHelper::LoadStory(DecorationHelper::GetLastPlayRoomId(), config->details_v2());
+        auto& story = MyStoryHelper::Get();
+        ASSERT_TRUE(story.storyConfig);
+        if (!told) {
+            GameDataHelper::Get().SetValue(MyStoryHelper::group_name, Json::object());
+            return;
+        }
+        for (const auto& item : story.storyConfig->storyItemConfigs) MyStoryHelper::SetPlayed(story.identifier, item.identifier);
     }
     BaseScene* Opened(const std::string& what) {
         opened.push_back(what);
@@ -40,7 +51,9 @@ protected:
     std::vector<std::string> Enter(int level) {
         opened.clear();
         KestovaHelper2::SetLastPlayLevel(level);
+        const int plots = MyStoryHelper::Get().startedPlots;
         KestovaHelper3::RunTransitionPopup(false);
+        if (MyStoryHelper::Get().startedPlots > plots) opened.insert(opened.begin(), "story");
         return opened;
     }
     Json Saved(const char* group, const char* key) { return OnDisk()[group][key]; }
@@ -50,7 +63,6 @@ protected:
     RoomScene* room = nullptr;
     std::vector<std::string> opened;
     bool signedIn = false;
-    bool plot = false;
 };
 
 using Seen = std::vector<std::string>;
@@ -119,7 +131,7 @@ TEST_F(RoomEntryChainTest, TheChainStopsAtTheFirstEntryThatShowsAndTheStoryComes
     EXPECT_EQ(Enter(12), Seen{"rate"});
     EXPECT_EQ(Enter(12), Seen{"facebook"});
     GameDataHelper::Get().SetGroupValue("Rating", "Level", 0);
-    plot = true;
+    Tell(false);
     EXPECT_EQ(Enter(12), Seen{"story"});
     EXPECT_EQ(Saved("Rating", "Level"), 0) << "a plot stops the chain before any entry";
 }
@@ -127,9 +139,9 @@ TEST_F(RoomEntryChainTest, TheChainStopsAtTheFirstEntryThatShowsAndTheStoryComes
 TEST_F(RoomEntryChainTest, OfflineOnlyTheStoryAndTheApartmentRun) {
     platform->Ratings = {10};
     EXPECT_EQ(Enter(12), Seen{}) << "no tip, request or event without the server clock";
-    plot = true;
+    Tell(false);
     EXPECT_EQ(Enter(12), Seen{"story"});
-    plot = false;
+    Tell(true);
     Enter(16);
     EXPECT_EQ(Saved("room_apartment", "available"), Json()) << "not saved by the introduction itself";
     EXPECT_TRUE(

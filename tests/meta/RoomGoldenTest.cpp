@@ -90,6 +90,8 @@ TEST_F(RoomTapsTest, TappingTheDoorsIconAndTheOfferUnlocksItAndOpensItsLooks) {
 }
 
 TEST_F(RoomTapsTest, TappingTheOpenRoomsCardOnTheTownMapEntersIt) {
+    // Welcomed already: the town map's first plot would take the tap.
+    GameDataHelper::Get().SetGroup2Value("____storys", "lobby_001", "lobby_welcome", true);
     LobbyScene* lobby = KestovaHelper::EnterTownMap(nullptr);
     ASSERT_TRUE(lobby);
     Run(3);

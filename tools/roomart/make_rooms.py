@@ -14,6 +14,8 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "uiart"))
 from make_ui_art import tone  # noqa: E402  the interface sounds' tone maker
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import stories  # noqa: E402  the story lists and their texts
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.join(HERE, "..", "..", "content")
@@ -315,8 +317,53 @@ def thumbnail_bundle(room, bundle, color):
         write_json(os.path.join(root, "thumbnail_%s.prefab" % state), card)
 
 
-def plot_bundle(bundle):
-    write_json(os.path.join(ROOMS, bundle, "StoryConfig.json"), {"storyItemConfigs": []})
+def story(folder, story_id, plots):
+    """A story list and its English text table, in the bundle the story is read from."""
+    write_json(os.path.join(folder, "StoryConfig.json"), {"storyItemConfigs": plots})
+    write_text_table(os.path.join(folder, "Plots", "English.json"), stories.TEXTS[story_id])
+
+
+def write_text_table(path, table):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as out:
+        json.dump(table, out, indent=2, ensure_ascii=False)
+        out.write("\n")
+
+
+def skip_button():
+    """The story's skip button, bottom right above every dialog."""
+    return node("skip_btn_layouts", stretch=True, components=[
+        comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
+        comp("UICanvas")], children=[button("skip_btn", (800, 460), (220, 90), [0.2, 0.2, 0.25, 0.85], "Skip", 40)])
+
+
+def office_background():
+    """The office the town map shows behind a story talk."""
+    path = os.path.join(BUNDLES, "lobby.assetbundle", "Sprites", "office_background.png")
+    draw_background(path, (0.82, 0.78, 0.7), (0.55, 0.42, 0.32), (0.35, 0.5, 0.65))
+    img = Image.open(path)
+    d = ImageDraw.Draw(img)
+    w, h = img.size
+    # A desk, a window and a shelf, so the room reads as an office.
+    d.rectangle([w * 0.35, h * 0.62, w * 0.65, h * 0.72], fill=(120, 80, 50, 255))
+    d.rectangle([w * 0.38, h * 0.72, w * 0.41, h * 0.9], fill=(100, 66, 40, 255))
+    d.rectangle([w * 0.59, h * 0.72, w * 0.62, h * 0.9], fill=(100, 66, 40, 255))
+    d.rectangle([w * 0.12, h * 0.15, w * 0.3, h * 0.45], fill=(170, 215, 240, 255), outline=(250, 250, 250, 255), width=12)
+    d.rectangle([w * 0.72, h * 0.25, w * 0.9, h * 0.28], fill=(120, 80, 50, 255))
+    d.rectangle([w * 0.72, h * 0.4, w * 0.9, h * 0.43], fill=(120, 80, 50, 255))
+    save(img, path)
+    return node("office_background", stretch=True, components=[
+        comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
+        comp("UICanvas")], children=[node("background", stretch=True, components=[
+            image(sprite="Sprites/office_background.png", raycast=True)])])
+
+
+def normal_texts():
+    """Adds the story's shared texts to "NormalRegions" in place, keeping the table's order."""
+    path = os.path.join(BUNDLES, "local.assetbundle", "NormalRegions", "English.json")
+    table = json.load(open(path))
+    table.update(stories.NORMAL_TEXTS)
+    write_text_table(path, table)
 
 
 # ---- screens
@@ -485,6 +532,9 @@ def build_event_look(bundle):
                    look(str(placement), f"Rooms/Sprites/{name}.png", True))
 
 
+ROOM_STORIES = {"coffee_shop": stories.COFFEE_SHOP, "flower_shop": stories.FLOWER_SHOP}
+
+
 def main():
     for name, notes in SOUNDS.items():
         tone(os.path.join(CONTENT, name), notes)
@@ -497,8 +547,13 @@ def main():
             names[item["Name"]] = item["Name"].split("_")[-1].capitalize()
         if thumb:
             thumbnail_bundle(room["id"], room["id"] + "_thumbnail.assetbundle", thumb)
-            plot_bundle(room["id"] + "_plotes.assetbundle")
+            story(os.path.join(ROOMS, room["id"] + "_plotes.assetbundle"), room["id"], ROOM_STORIES[room["id"]])
     build_event_look("room_apartment.assetbundle2")
+    story(os.path.join(ROOMS, "room_apartment.assetbundle2"), "room_apartment", stories.APARTMENT)
+    story(os.path.join(BUNDLES, "lobby_plotes.assetbundle"), "lobby_001", stories.LOBBY)
+    write_json(os.path.join(BUNDLES, "meta", "skip_btn_layouts.prefab"), skip_button())
+    write_json(os.path.join(BUNDLES, "lobby.assetbundle", "office_background.prefab"), office_background())
+    normal_texts()
     write_json(os.path.join(BUNDLES, "meta", "Scenes", "RoomScene.prefab"), room_scene())
     write_json(os.path.join(BUNDLES, "meta", "context_menu_item.prefab"), menu_item())
     write_json(os.path.join(BUNDLES, "lobby.assetbundle", "Scenes", "LobbyScene.prefab"), lobby_scene())

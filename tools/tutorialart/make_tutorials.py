@@ -35,55 +35,33 @@ def pointer():
     return ui.finish(im)
 
 
-def miranda():
-    """The guide's head and shoulders beside the bubble."""
+def portrait(shirt, hair, face=(250, 214, 180, 255), long_hair=True, beard=None):
+    """A story character's head and shoulders beside the bubble."""
     im = ui.canvas(200, 240)
     d = ImageDraw.Draw(im)
     s = ui.SS
-    face = (250, 214, 180, 255)
-    d.rounded_rectangle((20 * s, 150 * s, 180 * s, 238 * s), 50 * s, fill=(218, 96, 120, 255))
+    d.rounded_rectangle((20 * s, 150 * s, 180 * s, 238 * s), 50 * s, fill=shirt)
     d.ellipse((50 * s, 40 * s, 150 * s, 150 * s), fill=face)
-    d.ellipse((40 * s, 20 * s, 160 * s, 90 * s), fill=(110, 64, 36, 255))
+    d.ellipse((40 * s, 20 * s, 160 * s, 90 * s) if long_hair else (48 * s, 26 * s, 152 * s, 80 * s), fill=hair)
     d.ellipse((78 * s, 92 * s, 88 * s, 104 * s), fill=(60, 40, 30, 255))
     d.ellipse((112 * s, 92 * s, 122 * s, 104 * s), fill=(60, 40, 30, 255))
+    if beard:
+        d.chord((62 * s, 100 * s, 138 * s, 156 * s), 0, 180, fill=beard)
     d.arc((82 * s, 108 * s, 118 * s, 132 * s), 20, 160, fill=(180, 60, 60, 255), width=3 * s)
     return ui.finish(im)
 
 
-def jack():
-    """The baker from next door: blond, in his white hat."""
-    im = ui.canvas(200, 240)
-    d = ImageDraw.Draw(im)
-    s = ui.SS
-    d.rounded_rectangle((20 * s, 150 * s, 180 * s, 238 * s), 50 * s, fill=(250, 250, 246, 255),
-                        outline=(200, 200, 200, 255), width=3 * s)
-    d.ellipse((50 * s, 50 * s, 150 * s, 150 * s), fill=(250, 214, 180, 255))
-    d.chord((48 * s, 46 * s, 152 * s, 120 * s), 180, 360, fill=(236, 196, 96, 255))
-    d.rounded_rectangle((52 * s, 4 * s, 148 * s, 66 * s), 24 * s, fill=(255, 255, 255, 255), outline=(200, 200, 200, 255),
-                        width=3 * s)
-    d.ellipse((78 * s, 96 * s, 88 * s, 108 * s), fill=(60, 40, 30, 255))
-    d.ellipse((112 * s, 96 * s, 122 * s, 108 * s), fill=(60, 40, 30, 255))
-    d.arc((82 * s, 112 * s, 118 * s, 136 * s), 20, 160, fill=(180, 60, 60, 255), width=3 * s)
-    return ui.finish(im)
+def miranda():
+    return portrait((218, 96, 120, 255), (110, 64, 36, 255))
 
 
-def peter():
-    """The carpenter: grey beard, red cap, blue overalls."""
-    im = ui.canvas(200, 240)
-    d = ImageDraw.Draw(im)
-    s = ui.SS
-    d.rounded_rectangle((20 * s, 150 * s, 180 * s, 238 * s), 50 * s, fill=(70, 110, 180, 255))
-    d.ellipse((50 * s, 40 * s, 150 * s, 150 * s), fill=(250, 214, 180, 255))
-    d.chord((52 * s, 84 * s, 148 * s, 172 * s), 0, 180, fill=(200, 200, 204, 255))
-    d.chord((46 * s, 24 * s, 154 * s, 104 * s), 180, 360, fill=(200, 60, 50, 255))
-    d.rectangle((100 * s, 60 * s, 176 * s, 72 * s), fill=(200, 60, 50, 255))
-    d.ellipse((78 * s, 88 * s, 88 * s, 100 * s), fill=(60, 40, 30, 255))
-    d.ellipse((112 * s, 88 * s, 122 * s, 100 * s), fill=(60, 40, 30, 255))
-    return ui.finish(im)
-
-
-def super_bubble():
-    return ui.rounded(300, 120, 40, (255, 252, 244, 255), ui.BROWN, 6)
+# The story's cast: Miranda guides, Jack keeps the flower shop, Peter runs the office.
+CAST = {
+    "miranda": miranda,
+    "jack": lambda: portrait((70, 140, 90, 255), (200, 150, 60, 255), long_hair=False),
+    "peter": lambda: portrait((60, 80, 140, 255), (70, 70, 75, 255), face=(235, 196, 160, 255), long_hair=False,
+                              beard=(90, 90, 95, 255)),
+}
 
 
 def hand():
@@ -110,33 +88,20 @@ def canvas_root(name, children):
                              comp("UICanvas")], children)
 
 
-def dialog(name):
-    bubble_node = node("background", rect(size=(820, 260)), [image("tutorial_bubble.png", (44, 44, 44, 44),
-                                                                   raycast=False)], [
-        node("message", rect(pos=(60, 0), size=(640, 220)), [text("", 46, INK, alignment=3)]),
+def dialog(name, who="miranda", large=False):
+    # The large form is wider, with a bigger portrait; it slides in from below.
+    size, portrait_size, message, font = (((1000, 320), (260, 312), (720, 280), 50) if large
+                                          else ((820, 260), (200, 240), (640, 220), 46))
+    bubble_node = node("background", rect(size=size), [image("tutorial_bubble.png", (44, 44, 44, 44),
+                                                              raycast=False)], [
+        node("message", rect(pos=(portrait_size[0] * 3 // 10, 0), size=message),
+             [text("", font, INK, alignment=3)]),
         node("sanjiao", rect((0.5, 0), (0.5, 0), (0, -26), (80, 60)), [image("tutorial_pointer.png", raycast=False)]),
-        node("miranda", rect((0, 0.5), (0, 0.5), (40, 30), (200, 240)), [image("tutorial_miranda.png",
-                                                                              raycast=False)]),
+        node(who, rect((0, 0.5), (0, 0.5), (40, 30), portrait_size), [image("tutorial_%s.png" % who,
+                                                                             raycast=False)]),
     ])
-    return canvas_root(name, [node("safe_area", STRETCH, [], [node("background", rect(size=(820, 260)), [],
+    return canvas_root(name, [node("safe_area", STRETCH, [], [node("background", rect(size=size), [],
                                                                    [bubble_node])])])
-
-
-def super_dialog(name, portrait):
-    """The large dialog of a story character: a wide bubble along the bottom with the speaker beside it.
-
-    The holder hangs from the top edge; the bubble's y is where the large dialog's slide puts it (-555
-    is just above the bottom of the 720 high screen)."""
-    bubble_node = node("background", rect((0.5, 1), (0.5, 1), (0, -555), (1180, 250)),
-                       [image("tutorial_super_bubble.png", (40, 40, 40, 40), raycast=False)], [
-        node("message", rect(pos=(110, 0), size=(900, 210)), [text("", 36, INK, alignment=3)]),
-        node("sanjiao", rect((0, 1), (0, 1), (300, 14), (80, 60)), [image("tutorial_pointer.png", raycast=False)]),
-        node("speaker", rect((0, 0.5), (0, 0.5), (120, 60), (220, 264)), [image(portrait, raycast=False)]),
-    ])
-    holder = node("background", rect((0.5, 1), (0.5, 1), (0, 0), (1280, 0), pivot=(0.5, 1)), [], [bubble_node])
-    return node(name, None, [comp("CanvasScaler", settings={"referenceResolution": [1280, 720],
-                                                            "matchWidthOrHeight": 0.5}),
-                             comp("UICanvas")], [node("safe_area", STRETCH, [], [holder])])
 
 
 def full_button():
@@ -163,9 +128,10 @@ def spotlight():
 def templates():
     return {
         "Tutorials/miranda_dialog.prefab": dialog("miranda_dialog"),
-        "Tutorials/miranda_super_dialog.prefab": super_dialog("miranda_super_dialog", "tutorial_miranda.png"),
-        "Tutorials/jack_super_dialog.prefab": super_dialog("jack_super_dialog", "tutorial_jack.png"),
-        "Tutorials/peter_super_dialog.prefab": super_dialog("peter_super_dialog", "tutorial_peter.png"),
+        "Tutorials/miranda_dialog_2.prefab": dialog("miranda_dialog_2"),
+        "Tutorials/miranda_super_dialog.prefab": dialog("miranda_super_dialog", "miranda", True),
+        "Tutorials/jack_super_dialog.prefab": dialog("jack_super_dialog", "jack", True),
+        "Tutorials/peter_super_dialog.prefab": dialog("peter_super_dialog", "peter", True),
         "Tutorials/full_button.prefab": full_button(),
         "Tutorials/hand_tips.prefab": hand_tips(),
         "ui_tutorial.prefab": spotlight(),
@@ -179,10 +145,10 @@ def main():
     bundle = args.content / "bundles" / "level"
     (bundle / ui.SPRITES).mkdir(parents=True, exist_ok=True)
     sprites = {"tutorial_bubble.png": bubble(), "tutorial_pointer.png": pointer(),
-               "tutorial_miranda.png": miranda(), "tutorial_hand.png": hand(),
-               "tutorial_jack.png": jack(), "tutorial_peter.png": peter(), "tutorial_super_bubble.png": super_bubble(),
+               "tutorial_hand.png": hand(),
                # The board mask's hole over one cell: 1.1 units at 100 pixels a unit.
                "tutorial_cell_mask.png": Image.new("RGBA", (110, 110), (255, 255, 255, 255))}
+    sprites.update({"tutorial_%s.png" % who: draw() for who, draw in CAST.items()})
     for name, im in sprites.items():
         im.save(bundle / ui.SPRITES / name)
     white().save(bundle / ui.SPRITES / "white.png")

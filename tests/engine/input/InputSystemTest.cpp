@@ -123,6 +123,21 @@ TEST_F(InputFixture, BlockedInputReachesNothingAndDropsThePress) {
     EXPECT_EQ(log, (std::vector<std::string>{"right enter", "right down", "right up", "right click"}));
 }
 
+// A tap whose handler locks input (a dialog closing on its last tap) ends its own event safely, and the
+// next press waits for the unlock.
+TEST_F(InputFixture, AClickThatBlocksInputFinishesItsEventAndForgetsThePress) {
+    auto& handler = *objects[0]->GetComponent<engine::PointerHandler>();
+    handler.onPointerClick.Subscribe(handler, [this](const engine::PointerEventData&) {
+        input.SetInterfaceInputBlocked(true);
+    });
+    Send(Kind::PointerDown, 50, 50, 1);
+    Send(Kind::PointerUp, 50, 50, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"left enter", "left down", "left up", "left click", "left exit"}));
+    log.clear();
+    Send(Kind::PointerDown, 50, 50, 1);
+    EXPECT_TRUE(log.empty()) << "blocked";
+}
+
 TEST_F(InputFixture, BackKeyLastsOneFrame) {
     input.Enqueue({Kind::BackKey});
     EXPECT_FALSE(input.backKeyDown()) << "nothing happens before the Input phase";
