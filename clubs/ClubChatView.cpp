@@ -5,6 +5,7 @@
 #include "clubs/ClubRecords.h"
 #include "clubs/ClubScene.h"
 #include "clubs/ClubUi.h"
+#include "board/model/ParticleSystemHelper.h"
 #include "clubs/ServerTeamHelper.h"
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@
 #include "social/players/CityPlayer.h"
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/PlayerAvatarUI.h"
+#include "ui/SceneBoundUI.h"
 #include "ui/Switches.h"
 #include "ui/UIRemainLabel.h"
 #include "ui/UiSprite.h"
@@ -263,6 +265,14 @@ void ClubScene::FillAsk(engine::Transform& row, const CL::AskForHelp& ask, bool 
     }
     if (auto* heart = Find<engine::ui::Image>(row, "Content/Down/BG/layouts/life")) {
         for (engine::Transform* child : heart->transform().children()) world().Destroy(child->gameObject());
+        if (responses >= 1 && responses <= 3) {
+            const std::string fx = "fx_xin_00" + std::to_string(responses) + ".prefab";
+            if (engine::GameObject* hearts = ParticleSystemHelper::Instantiate(fx, &heart->transform(), GetLayer() + 1)) {
+                // Particle units are board units; the row is drawn in canvas pixels.
+                hearts->transform().SetLocalScale({100, 100, 100});
+                hearts->AddComponent<VisableWithSceneUI>();
+            }
+        }
         heart->SetSprite(FindUiSprite("help_p_" + std::to_string(std::clamp(responses, 0, 4)) + ".png"));
     }
     if (auto* give = Find<engine::ui::Button>(row, "Content/Down/BG/layouts/helpe_btn")) {

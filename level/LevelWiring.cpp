@@ -23,7 +23,9 @@
 #include "level/OutOfMovesScene.h"
 #include "level/PlayScene.h"
 #include "level/SmallPopups.h"
+#include "level/TutorialHelper.h"
 #include "level/TutorialLevel.h"
+#include "ui/InventorySource.h"
 #include "ui/SafeRules.h"
 
 namespace kestova {
@@ -112,6 +114,10 @@ void InstallLevelRoad(engine::World& world, const TextAssetSource& levels) {
                                             "toast_message_ui.prefab", 2.0f);
     };
     InstallRoadEconomy(hooks);
+    // The start popup's toggle of a booster unlocking on this level is lifted and pointed at.
+    InventorySource::Get().guidedTap = [](engine::ui::Button& button, const std::string& message) {
+        TutorialHelper::ForceDegreeButton(button, message, {0, 300}, 0.78f, 1.0f, "fx_tanchuang.prefab", nullptr);
+    };
     EconomySeams::Get().startHeartTip = [](BaseScene& popup, std::function<void()> bought) {
         if (auto* tip = dynamic_cast<HeartTipScene*>(&popup)) tip->OnStart(std::move(bought));
     };

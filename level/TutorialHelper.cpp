@@ -8,6 +8,7 @@
 #include "board/model/CandyHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Sprite.h"
@@ -16,11 +17,13 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseScene.h"
 #include "framework/EscapeInputHelper.h"
+#include "framework/Guid.h"
 #include "framework/MySceneManager.h"
 #include "framework/PrefabSource.h"
 #include "framework/SceneCanvas.h"
@@ -36,6 +39,10 @@ namespace {
 constexpr float kFullButtonDelay = 1.5f;
 constexpr int kDialogOrder = 250;
 constexpr int kFullButtonOrder = 95;
+constexpr int kLiftedOrder = 30;
+constexpr float kArrowDelay = 0.5f;
+constexpr float kArrowLift = 25.0f;
+constexpr float kLiftDelay = 0.1f;
 // The interface sprites sit in their own folder of the bundle.
 constexpr const char* kMaskSprite = "Sprites/UI/white.png";
 
@@ -124,6 +131,41 @@ engine::GameObject* MakeHand(engine::Transform& transform, engine::Transform& st
 std::string IdentityKey(const char* prefix, const engine::Object& object) {
     return std::string(prefix) + std::to_string(object.instanceId());
 }
+
+constexpr const char* kGuidedKey = "ForceButtonsTransform_";
+
+void DestroyObject(const engine::Handle<engine::GameObject>& held) {
+    if (engine::GameObject* go = held.get()) go->world().Destroy(*go);
+}
+
+SceneCanvas* InterfaceCanvas(BaseScene* screen) {
+    SceneCanvas* canvas = screen ? screen->UICanvas.get() : nullptr;
+    if (screen && !canvas) canvas = screen->gameObject().GetComponentInChildren<SceneCanvas>();
+    return canvas;
+}
+
+// What one guided tap on a group holds until a click, or its caller, closes it.
+struct GroupTap {
+    engine::Handle<TutorialKeys> keys;
+    engine::Handle<engine::GameObject> spot;
+    engine::Handle<engine::GameObject> dialog;
+    std::vector<engine::Handle<engine::GameObject>> arrows;
+    std::vector<std::pair<engine::Handle<engine::ui::Button>, int>> listeners;
+    TutorialHelper::Action end;
+    bool closed = false;
+
+    void Close() {
+        if (closed) return;
+        closed = true;
+        if (TutorialKeys* k = keys.get()) k->ReleaseBackKey();
+        for (const auto& arrow : arrows) DestroyObject(arrow);
+        TutorialHelper::DestoryDialog(dialog.get(), nullptr);
+        DestroyObject(spot);
+        for (const auto& [button, id] : listeners)
+            if (engine::ui::Button* b = button.get()) b->onClick().RemoveListener(id);
+        if (auto then = std::move(end)) then();
+    }
+};
 
 }  // namespace
 
@@ -411,11 +453,50 @@ engine::GameObject* TutorialHelper::CreateHand(engine::Transform& transform, eng
     });
 }
 
+engine::GameObject* TutorialHelper::CreateArrow(engine::ui::RectTransform& rectTransform,
+                                                engine::Transform& canvasTransform, float localScale) {
+    engine::GameObject* arrow = PrefabSource::Create("Tutorials/arrow_ui.prefab", &canvasTransform);
+    if (!arrow) return nullptr;
+    arrow->transform().SetPosition(rectTransform.transform().position());
+    arrow->transform().SetLocalScale({0, 0, 0});
+    engine::TweenManager* tweens = Tweens(*arrow);
+    if (!tweens) return arrow;
+    engine::Handle<engine::GameObject> held(*arrow);
+    engine::Handle<engine::ui::RectTransform> heldRect(rectTransform);
+    engine::Handle<engine::GameObject> heldCanvas(canvasTransform.gameObject());
+    tweens->DelayedCall(kArrowDelay, [held, heldRect, heldCanvas, localScale] {
+        engine::GameObject* go = held.get();
+        engine::ui::RectTransform* rect = heldRect.get();
+        if (!go || !rect) return;
+        // The control's drawn height: its own scale and that of its rect ancestors up to the canvas,
+        // leaving out a strongly shrunk one (a popup still opening).
+        float s = rect->transform().localScale().x;
+        const engine::GameObject* canvas = heldCanvas.get();
+        for (engine::ui::RectTransform* at = rect; at && &at->gameObject() != canvas;
+             at = at->parentRectTransform()) {
+            const float sx = at->transform().localScale().x;
+            if (sx < 0.5f) break;
+            s *= sx;
+        }
+        const engine::Rect area = rect->rect();
+        engine::Vec3 base = go->transform().localPosition();
+        base.y += area.y + s * area.height;
+        engine::Transform& t = go->transform();
+        t.SetLocalPosition({base.x, base.y + kArrowLift, base.z});
+        t.SetLocalScale({localScale, localScale, localScale});
+        engine::TweenManager* m = Tweens(*go);
+        if (!m) return;
+        auto bob = m->CreateSequence();
+        bob.Append(engine::LocalMove(t, base, 0.5f));
+        bob.Append(engine::LocalMove(t, {base.x, base.y + kArrowLift, base.z}, 0.5f));
+        bob.SetLoops(-1).SetTarget(engine::TargetOf(*go));
+    }).SetTarget(engine::TargetOf(*arrow));
+    return arrow;
+}
+
 UITutorial* TutorialHelper::ForceTransform(engine::ui::RectTransform& rectTransform, float colorGray,
                                            float localScale) {
-    BaseScene* screen = ScreenOf(rectTransform.transform());
-    SceneCanvas* canvas = screen ? screen->UICanvas.get() : nullptr;
-    if (screen && !canvas) canvas = screen->gameObject().GetComponentInChildren<SceneCanvas>();
+    SceneCanvas* canvas = InterfaceCanvas(ScreenOf(rectTransform.transform()));
     if (!canvas) {
         engine::LogError("Tutorial: the spotlight's control has no screen canvas");
         return nullptr;
@@ -470,26 +551,35 @@ void TutorialHelper::DestoryTutorial(UITutorial* ui_tutorial) {
 
 bool TutorialHelper::ForceButton(engine::ui::Button& button, const std::string& content, engine::Vec2 position,
                                  Action end, float colorGray, float handScale, float tutorialScale, float delay) {
-    (void)handScale;
     auto* rect = button.gameObject().GetComponent<engine::ui::RectTransform>();
     UITutorial* spot = rect ? ForceTransform(*rect, colorGray, tutorialScale) : nullptr;
     if (!spot) return false;
     // The key lives on the spotlight: should the screen go mid-way, the back key comes back with it.
     auto& keys = spot->gameObject().AddComponent<TutorialKeys>();
-    keys.HoldBackKey(IdentityKey("ForceButtonsTransform_", button));
+    keys.HoldBackKey(IdentityKey(kGuidedKey, button));
     engine::Handle<UITutorial> heldSpot(*spot);
     engine::Handle<engine::ui::Button> heldButton(button);
+    engine::Handle<engine::ui::RectTransform> heldRect(*rect);
     engine::Handle<TutorialKeys> heldKeys(keys);
-    auto state = std::make_shared<std::pair<int, engine::Handle<engine::GameObject>>>(-1, nullptr);
+    struct Armed {
+        int listener = -1;
+        engine::Handle<engine::GameObject> dialog, arrow;
+    };
+    auto state = std::make_shared<Armed>();
     auto arm = [=] {
         engine::ui::Button* b = heldButton.get();
-        if (!b || !heldSpot) return;
-        state->second = ShowDialog(b->transform(), content, position, kDialogTemplate, false);
-        state->first = b->onClick().AddListener(*heldSpot, [=] {
-            if (engine::ui::Button* bb = heldButton.get()) bb->onClick().RemoveListener(state->first);
+        engine::ui::RectTransform* r = heldRect.get();
+        if (!b || !r || !heldSpot) return;
+        state->dialog = ShowDialog(b->transform(), content, position, kDialogTemplate, false);
+        if (SceneCanvas* canvas = InterfaceCanvas(ScreenOf(b->transform())))
+            state->arrow = CreateArrow(*r, canvas->transform(), handScale);
+        // Added last: the button's own listeners run before this one.
+        state->listener = b->onClick().AddListener(*heldSpot, [=] {
+            if (engine::ui::Button* bb = heldButton.get()) bb->onClick().RemoveListener(state->listener);
             if (TutorialKeys* k = heldKeys.get()) k->ReleaseBackKey();
+            DestroyObject(state->arrow);
             DestoryTutorial(heldSpot.get());
-            DestoryDialog(state->second.get(), nullptr);
+            DestoryDialog(state->dialog.get(), nullptr);
             if (end) end();
         });
     };
@@ -499,6 +589,163 @@ bool TutorialHelper::ForceButton(engine::ui::Button& button, const std::string& 
     else
         arm();
     return true;
+}
+
+bool TutorialHelper::ForceButtonsTransform(engine::ui::RectTransform& rectTransform, Action end, float colorGray,
+                                           float tutorialScale, bool hasHand) {
+    return static_cast<bool>(ForceButtonsTransform(rectTransform, "", kDialogTemplate, {0, 0}, std::move(end),
+                                                   colorGray, tutorialScale, hasHand));
+}
+
+TutorialHelper::Action TutorialHelper::ForceButtonsTransform(engine::ui::RectTransform& rectTransform,
+                                                             const std::string& message,
+                                                             const std::string& tutorial_dialog,
+                                                             engine::Vec2 position, Action end, float colorGray,
+                                                             float tutorialScale, bool hasHand) {
+    std::vector<engine::ui::Button*> buttons = rectTransform.gameObject().GetComponentsInChildren<engine::ui::Button>();
+    UITutorial* spot = buttons.empty() ? nullptr : ForceTransform(rectTransform, colorGray, tutorialScale);
+    if (!spot) {
+        // Nothing could be clicked: the guided tap must not keep the game waiting.
+        engine::LogError("Tutorial: the guided group \"" + rectTransform.gameObject().name() +
+                         "\" has no button or no spotlight; it ends at once");
+        if (end) end();
+        return {};
+    }
+    auto tap = std::make_shared<GroupTap>();
+    tap->end = std::move(end);
+    tap->spot = engine::Handle<engine::GameObject>(spot->gameObject());
+    auto& keys = spot->gameObject().AddComponent<TutorialKeys>();
+    keys.HoldBackKey(IdentityKey(kGuidedKey, rectTransform));
+    tap->keys = engine::Handle<TutorialKeys>(keys);
+    if (!message.empty())
+        tap->dialog = ShowDialog(rectTransform.transform(), message, position, tutorial_dialog, false);
+    SceneCanvas* canvas = hasHand ? InterfaceCanvas(ScreenOf(rectTransform.transform())) : nullptr;
+    for (engine::ui::Button* button : buttons) {
+        auto* rect = button->gameObject().GetComponent<engine::ui::RectTransform>();
+        if (canvas && rect) tap->arrows.emplace_back(CreateArrow(*rect, canvas->transform(), 1.0f));
+        const int id = button->onClick().AddListener(spot->gameObject(), [tap] { tap->Close(); });
+        tap->listeners.emplace_back(engine::Handle<engine::ui::Button>(*button), id);
+    }
+    return [tap] { tap->Close(); };
+}
+
+void TutorialHelper::ForceDegreeButton(engine::ui::Button& btn_object, const std::string& content,
+                                       engine::Vec2 position, float colorGray, float handScale,
+                                       const std::string& fx_tanchuang, Action end) {
+    BaseScene* screen = nullptr;
+    engine::GameObject* lifted = MakeOnScreen("ui_canvas.prefab", btn_object.transform(), screen);
+    if (!lifted) {
+        engine::LogError("Tutorial: the lifted button's canvas cannot be made; the guided tap ends at once");
+        if (end) end();
+        return;
+    }
+    Raise(*lifted, LayerOf(screen) + kLiftedOrder);
+    auto* scaler = lifted->GetComponent<engine::ui::CanvasScaler>();
+    SceneCanvas* own = InterfaceCanvas(screen);
+    auto* ownScaler = own ? own->gameObject().GetComponent<engine::ui::CanvasScaler>() : nullptr;
+    if (scaler && ownScaler) scaler->CopyModesFrom(*ownScaler);
+    // On the lifted canvas: the back key comes back with it, also when its screen goes mid-way.
+    auto& keys = lifted->AddComponent<TutorialKeys>();
+    keys.HoldBackKey(IdentityKey(kGuidedKey, btn_object));
+
+    engine::Handle<engine::GameObject> heldCanvas(*lifted);
+    engine::Handle<engine::ui::Button> heldButton(btn_object);
+    engine::Handle<TutorialKeys> heldKeys(keys);
+    auto lift = [=] {
+        engine::GameObject* into = heldCanvas.get();
+        engine::ui::Button* button = heldButton.get();
+        if (!into) return;
+        auto fail = [&](const char* why) {
+            engine::LogError(std::string("Tutorial: the lifted guided tap ") + why + "; it ends at once");
+            into->world().Destroy(*into);
+            if (end) end();
+        };
+        if (!button) return fail("lost its button");
+        if (auto* image = into->GetComponentInChildren<engine::ui::Image>()) image->SetColor(Gray(colorGray));
+        engine::GameObject& copy = engine::Instantiate(engine::Template::FromObject(button->gameObject()),
+                                                       button->transform().position(), &into->transform());
+        if (!fx_tanchuang.empty()) KestovaHelper2::CreateEffect(copy.transform(), fx_tanchuang, 0.25f, {0, 0, 0});
+        engine::Handle<engine::GameObject> arrow;
+        if (auto* rect = button->gameObject().GetComponent<engine::ui::RectTransform>())
+            arrow = CreateArrow(*rect, into->transform(), handScale);
+        engine::Handle<engine::GameObject> dialog(
+            ShowDialog(button->transform(), content, position, kDialogTemplate, false));
+        auto* copied = copy.GetComponentInChildren<engine::ui::Button>();
+        if (!copied) {
+            DestoryDialog(dialog.get(), nullptr);
+            return fail("has no button in its copy");
+        }
+        copied->onClick().AddListener(copy, [=] {
+            if (TutorialKeys* k = heldKeys.get()) k->ReleaseBackKey();
+            DestoryDialog(dialog.get(), nullptr);
+            DestroyObject(heldCanvas);
+            DestroyObject(arrow);
+            if (end) end();
+            // Then the button's own listeners, as though it had been tapped.
+            if (engine::ui::Button* b = heldButton.get()) b->onClick().Invoke();
+        });
+    };
+    if (engine::TweenManager* tweens = Tweens(*lifted))
+        tweens->DelayedCall(kLiftDelay, lift).SetTarget(engine::TargetOf(*lifted));
+    else
+        lift();
+}
+
+engine::SequenceHandle TutorialHelper::SelectEffect(engine::Transform& transform) {
+    engine::GameObject* hand = PrefabSource::Create("hand_tips_ui.prefab", &transform);
+    engine::TweenManager* tweens = hand ? Tweens(*hand) : nullptr;
+    if (!tweens) {
+        engine::LogError("Tutorial: the attention effect cannot be shown");
+        return {};
+    }
+    const engine::TweenId id(NewGuid());
+    engine::Handle<engine::GameObject> heldHand(*hand);
+    engine::Handle<engine::GameObject> heldAt(transform.gameObject());
+    auto* image = hand->GetComponentInChildren<engine::ui::Image>();
+    engine::Handle<engine::ui::Image> heldImage(image);
+    auto burst = [heldAt, heldHand, id] {
+        engine::GameObject* h = heldHand.get();
+        if (!h) return;
+        for (int i = 0; i < 3; ++i) {
+            Tweens(*h)->DelayedCall(0.3f * float(i), [heldAt, heldHand, id] {
+                engine::GameObject* atObject = heldAt.get();
+                engine::Transform* at = atObject ? &atObject->transform() : nullptr;
+                engine::GameObject* handNow = heldHand.get();
+                if (!at || !handNow) {
+                    if (handNow) Tweens(*handNow)->Kill(id);
+                    return;
+                }
+                engine::GameObject* ring = PrefabSource::Create("select_background_ui.prefab", at);
+                if (!ring) return;
+                handNow->transform().SetAsLastSibling();
+                engine::Handle<engine::GameObject> heldRing(*ring);
+                auto* ringImage = ring->GetComponentInChildren<engine::ui::Image>();
+                engine::TweenManager* m = Tweens(*ring);
+                if (!ringImage) {
+                    m->DelayedCall(0.9f, [heldRing] { DestroyObject(heldRing); }).SetId(id);
+                    return;
+                }
+                ringImage->transform().SetLocalScale({0, 0, 0});
+                engine::Transform& ringAt = ringImage->transform();
+                auto grow = m->CreateSequence();
+                grow.Append(engine::Scale(ringAt, 1.0f, 0.6f));
+                grow.Join(engine::TweenAlpha(*ringImage, &engine::ui::Image::color, &engine::ui::Image::SetColor,
+                                             0.0f, 0.6f));
+                grow.AppendInterval(0.3f);
+                grow.AppendCallback([heldRing] { DestroyObject(heldRing); });
+                grow.SetId(id).SetTarget(engine::TargetOf(*ring));
+            }).SetId(id).SetTarget(engine::TargetOf(*h));
+        }
+    };
+    auto pulse = tweens->CreateSequence();
+    pulse.AppendCallback([heldImage] {
+        if (engine::ui::Image* im = heldImage.get()) im->SetColor(engine::Color::White());
+    });
+    pulse.Append(engine::Scale(hand->transform(), 1.2f, 0.5f));
+    pulse.AppendCallback(burst);
+    pulse.Append(engine::Scale(hand->transform(), 1.0f, 0.5f));
+    pulse.SetLoops(-1).SetId(id).SetTarget(engine::TargetOf(*hand));
+    return pulse;
 }
 
 }  // namespace kestova

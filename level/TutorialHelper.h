@@ -1,5 +1,5 @@
 // Draws the tutorials' overlays: the board mask with lit cells, speech dialogs, full-screen tap catchers,
-// hands and guided taps on interface controls.
+// hands, arrows, guided taps on interface controls and the attention effect.
 #pragma once
 
 #include <functional>
@@ -11,6 +11,7 @@
 #include "board/engine/GridTableFwd.h"
 #include "board/model/CellTable.h"
 #include "engine/core/Math.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace engine {
 class GameObject;
@@ -57,6 +58,10 @@ public:
                                           engine::Transform& end, int sortingOrder);
     static engine::GameObject* CreateHand(engine::Transform& transform, engine::Transform& start, int sortingOrder);
 
+    // "Tutorials/arrow_ui.prefab" under `canvasTransform`, bobbing above the control from 0.5 s on.
+    static engine::GameObject* CreateArrow(engine::ui::RectTransform& rectTransform,
+                                           engine::Transform& canvasTransform, float localScale);
+
     static UITutorial* ForceTransform(engine::ui::RectTransform& rectTransform, float colorGray, float localScale);
     // A spotlight with a text; any tap from 1.5 s removes both and runs `end`. False when it cannot start.
     static bool ForceTransform(engine::ui::RectTransform& rectTransform, const std::string& content,
@@ -65,6 +70,23 @@ public:
     // False (logged) when the button has no screen or the spotlight cannot be made.
     static bool ForceButton(engine::ui::Button& button, const std::string& content, engine::Vec2 position,
                             Action end, float colorGray, float handScale, float tutorialScale, float delay);
+
+    // A spotlight on a group: a click on any of its active buttons closes it and runs `end`. When it
+    // cannot start (logged) `end` runs at once and the answer is false.
+    static bool ForceButtonsTransform(engine::ui::RectTransform& rectTransform, Action end, float colorGray,
+                                      float tutorialScale, bool hasHand);
+    // The same with a speech dialog; gives back the action that closes it as a click would (empty when it
+    // could not start, `end` then having run).
+    static Action ForceButtonsTransform(engine::ui::RectTransform& rectTransform, const std::string& message,
+                                        const std::string& tutorial_dialog, engine::Vec2 position, Action end,
+                                        float colorGray, float tutorialScale, bool hasHand);
+    // A copy of the button lifted over a grey layer; a click on it closes all, runs `end`, then raises
+    // the button's own click. When it cannot start (logged) `end` runs at once.
+    static void ForceDegreeButton(engine::ui::Button& btn_object, const std::string& content, engine::Vec2 position,
+                                  float colorGray, float handScale, const std::string& fx_tanchuang, Action end);
+    // A pulsing hand with ring bursts under `transform`; stopped by its id or with `transform`. Empty when
+    // the hand's template is missing.
+    static engine::SequenceHandle SelectEffect(engine::Transform& transform);
 
     // The screen enclosing a transform; none outside every screen.
     static BaseScene* ScreenOf(engine::Transform& transform);

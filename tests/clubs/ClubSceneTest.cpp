@@ -18,6 +18,8 @@
 #include "ui/CommonAssets.h"
 #include "ui/ListView.h"
 #include "ui/MessageBoxScene.h"
+#include "ui/SceneBoundUI.h"
+#include "ui/Switches.h"
 
 namespace kestova {
 namespace {
@@ -293,6 +295,51 @@ TEST_F(ClubSceneTest, AsksMergeIntoTheChatInPlaceAppendedUpdatedOrRemoved) {
     EXPECT_EQ(Ids(scene), (std::vector<std::string>{"a2", "a3"}));
 }
 
+// Message rows arrive after ask rows; a tab change, whichever tab, gathers the messages first and the
+// asks after them, each in the order it had, and shows the last row.
+TEST_F(ClubSceneTest, ATabChangePutsMessagesFirstThenAsksEachKeepingItsOrder) {
+    KeepThree(Me());
+    ClubScene& scene = Open();
+    ASSERT_NE(scene.chatList(), nullptr);
+    // The opening fetches answer first, so they do not overwrite the rows made here.
+    ASSERT_TRUE(PumpUntil([&] { return Idle(417) && Idle(503); }));
+    auto fetch = [&](std::vector<std::string> ids) {
+        CL::GetMessageResponse reply;
+        reply.ErrorCode = 1;
+        std::vector<CL::Message> lines;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            CL::Message m;
+            m.MessageId = ids[i];
+            m.Ticks = 637'000'000'000'000'000 + std::int64_t(i) * 600'000'000;
+            m.Content = "hi";
+            m.Author = MemberOf("p2", 3, "p2");
+            lines.push_back(m);
+        }
+        reply.Messages = ListOf(std::move(lines));
+        constexpr const char* k417 = "/container/club/417";
+        server_.Script(k417, Reply::Bytes(Encoded(reply)));
+        const size_t before = Arrived(k417);
+        Team().GetLatestClubMessage("c1");
+        ASSERT_TRUE(PumpUntil([&] { return Arrived(k417) > before && Idle(417); }));
+        world_.RunFrames(1);
+    };
+    fetch({"m1"});
+    scene.OnAskListChanged({AskOf("a1", "p2", 0)});
+    fetch({"m1", "m2"});
+    scene.OnAskListChanged({AskOf("a1", "p2", 0), AskOf("a2", "p3", 1)});
+    ASSERT_EQ(Ids(scene), (std::vector<std::string>{"m1", "a1", "m2", "a2"}));
+
+    UITabView* tabs = nullptr;
+    ASSERT_TRUE(TransformExtension::FindType(scene.transform(), "Canvas/Background", tabs));
+    tabs->SetIndex(0);
+    world_.RunFrames(2);
+    EXPECT_EQ(Ids(scene), (std::vector<std::string>{"m1", "m2", "a1", "a2"}));
+    // Already in order: another change keeps it.
+    tabs->SetIndex(2);
+    world_.RunFrames(2);
+    EXPECT_EQ(Ids(scene), (std::vector<std::string>{"m1", "m2", "a1", "a2"}));
+}
+
 TEST_F(ClubSceneTest, AskRowsShowTheirCountsGiversHeartAndAGiveButtonNeverLiveOnTheOwnAsk) {
     KeepThree(Me());
     ClubScene& scene = Open();
@@ -302,12 +349,17 @@ TEST_F(ClubSceneTest, AskRowsShowTheirCountsGiversHeartAndAGiveButtonNeverLiveOn
         std::string helper;
         bool give;
         std::string heart;
+        std::string hearts;  // the rising hearts' effect, none when empty
     };
+    const std::string two = R"([{"PlayerId":"p2","PlayerName":"Two","Avatar":""},{"PlayerId":"p3","PlayerName":"p3","Avatar":""}])";
     const Case cases[] = {
-        {"another's open ask", AskOf("b1", "p2", 0), "", true, "help_p_0.png"},
-        {"one given", AskOf("b2", "p3", 1), R"([{"PlayerId":"p2","PlayerName":"Two","Avatar":""}])", true, "help_p_1.png"},
-        {"own ask", AskOf("b3", Me(), 0), "", false, "help_p_0.png"},
-        {"more answers than asked", AskOf("b4", "p2", 7, 5), "not json", false, "help_p_4.png"},
+        {"another's open ask", AskOf("b1", "p2", 0), "", true, "help_p_0.png", ""},
+        {"one given", AskOf("b2", "p3", 1), R"([{"PlayerId":"p2","PlayerName":"Two","Avatar":""}])", true, "help_p_1.png",
+         "fx_xin_001"},
+        {"two given", AskOf("b5", "p2", 2, 5), two, true, "help_p_2.png", "fx_xin_002"},
+        {"three given", AskOf("b6", "p2", 3, 5), two, true, "help_p_3.png", "fx_xin_003"},
+        {"own ask", AskOf("b3", Me(), 0), "", false, "help_p_0.png", ""},
+        {"more answers than asked", AskOf("b4", "p2", 7, 5), "not json", false, "help_p_4.png", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,6 +381,15 @@ TEST_F(ClubSceneTest, AskRowsShowTheirCountsGiversHeartAndAGiveButtonNeverLiveOn
         ASSERT_TRUE(TransformExtension::FindType(row->transform(), "Content/Down/BG/layouts/life", heart));
         ASSERT_NE(heart->sprite(), nullptr);
         EXPECT_EQ(heart->sprite()->name, c.heart);
+        // Each redraw replaces the effect: one at most, and it follows the screen's visibility.
+        const auto effects = heart->transform().children();
+        ASSERT_EQ(effects.size(), c.hearts.empty() ? 0u : 1u);
+        if (!c.hearts.empty()) {
+            engine::GameObject& fx = effects[0]->gameObject();
+            EXPECT_EQ(fx.name().rfind(c.hearts, 0), 0u) << fx.name();
+            EXPECT_EQ(fx.transform().localScale().x, 100.0f);
+            EXPECT_NE(fx.GetComponent<VisableWithSceneUI>(), nullptr);
+        }
         const std::string text = TextAt(row->transform(), "Content/Down/BG/Message");
         if (club_records::Text(ask.PlayerId) == "p2") {
             EXPECT_NE(text.find("Two\u00A0Words"), std::string::npos) << text;

@@ -3,6 +3,7 @@
 #include "board/engine/BoardSprite.h"
 #include "economy/ActivityCollectHelper.h"
 #include "economy/CurrentLevel.h"
+#include "economy/EconomyWiring.h"
 #include "economy/SafeScene.h"
 #include "economy/SaveUpload.h"
 #include "level/LevelCompletedScene.h"
@@ -11,6 +12,10 @@
 #include "level/LevelWiring.h"
 #include "level/PlayHost.h"
 #include "level/SmallPopups.h"
+#include "engine/ui/Button.h"
+#include "framework/EscapeInputHelper.h"
+#include "ui/BoosterCounters.h"
+#include "ui/InventorySource.h"
 #include "tests/level/LevelRoadFixture.h"
 
 namespace kestova {
@@ -57,6 +62,35 @@ TEST_F(RoadWiringTest, AWonLevelPaysOnTheCompletedScreenAndReturnsToTheRoomWithI
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.back(), "room with popups");
     EXPECT_EQ(SaveUpload::Requests(), uploadsBefore + 1) << "the won level is sent once the room opens";
+}
+
+// The start popup's toggle of a booster unlocking on this level is lifted; a tap on the lifted copy
+// chooses the booster as a tap on the toggle would.
+TEST_F(RoadWiringTest, TheToggleOfABoosterUnlockingHereIsLiftedAndItsCopyChoosesIt) {
+    InstallEconomy();
+    data().SetGroupValue("player", "lastPlayLevel", Json(1.0));
+    // Only the colour bomb is new: the others were seen.
+    data().SetGroupValue("Tutorial", "booster_bomb_fly", Json(true));
+    data().SetGroupValue("Tutorial", "booster_line_fly", Json(true));
+    KestovaHelper2::JoinPlayLevel();
+    world_.RunSeconds(1.5);
+    auto* start = dynamic_cast<LevelStartScene*>(MySceneManager::GetDefault().GetTopScene());
+    ASSERT_TRUE(start);
+    EXPECT_EQ(data().GetGroupValue("Tutorial", "booster_color", Json()), Json(true));
+    engine::Transform* lifted = start->transform().Find("ui_canvas(Clone)");
+    ASSERT_TRUE(lifted) << "the toggle is lifted over a grey layer";
+    EXPECT_TRUE(EscapeInputHelper::Get().IsBusying());
+    auto* toggle = lifted->gameObject().GetComponentInChildren<InnerBoosterUI>();
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->booster, "booster_color");
+    auto* copy = toggle->gameObject().GetComponent<engine::ui::Button>();
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(start->boosters().empty());
+    copy->onClick().Invoke();
+    world_.RunSeconds(1);
+    EXPECT_FALSE(EscapeInputHelper::Get().IsBusying());
+    EXPECT_FALSE(start->transform().Find("ui_canvas(Clone)"));
+    EXPECT_EQ(start->boosters(), (std::vector<std::string>{"booster_color"}));
 }
 
 TEST_F(RoadWiringTest, ALossOnTheLastLifeOpensTheLivesPopupInTheRoom) {

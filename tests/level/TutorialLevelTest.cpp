@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,11 @@
 #include "board/model/CellTable.h"
 #include "economy/BoosterHelper.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/SceneCanvas.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Button.h"
 #include "framework/EscapeInputHelper.h"
@@ -178,7 +184,255 @@ protected:
         engine::Transform* t = holder.transform().Find("miranda_dialog(Clone)/safe_area/background/background/message");
         return t ? t->gameObject().GetComponent<engine::ui::Text>() : nullptr;
     }
+
+    // A level screen with nothing of its own running over it.
+    PlayScene* Screen() {
+        PlayScene* scene = Play(6);
+        EXPECT_TRUE(scene && Done(*scene));
+        return scene;
+    }
+    static engine::Transform& CanvasOf(PlayScene& scene) {
+        SceneCanvas* canvas = scene.UICanvas.get();
+        return canvas ? canvas->transform() : scene.transform();
+    }
+    // A 200 x 100 button on the screen's canvas recording its own clicks.
+    engine::ui::Button& AddButton(engine::Transform& parent, const std::string& name, engine::Vec2 at = {0, 0}) {
+        engine::GameObject& go = world_.world().CreateObject(name, &parent);
+        auto& rect = go.AddComponent<engine::ui::RectTransform>();
+        rect.SetAnchoredPosition(at);
+        rect.SetSizeDelta({200, 100});
+        go.AddComponent<engine::ui::Image>();
+        auto& button = go.AddComponent<engine::ui::Button>();
+        button.onClick().AddListener([this, name] { clicks.push_back(name); });
+        return button;
+    }
+    static int CountNamed(engine::GameObject& root, const std::string& name) {
+        int n = root.name() == name;
+        for (int i = 0; i < root.transform().childCount(); ++i) n += CountNamed(root.transform().GetChild(i)->gameObject(), name);
+        return n;
+    }
+    static engine::GameObject* FindNamed(engine::GameObject& root, const std::string& name) {
+        if (root.name() == name) return &root;
+        for (int i = 0; i < root.transform().childCount(); ++i)
+            if (auto* found = FindNamed(root.transform().GetChild(i)->gameObject(), name)) return found;
+        return nullptr;
+    }
+    bool BackKeyDead() const { return EscapeInputHelper::Exists() && EscapeInputHelper::Get().IsBusying(); }
+
+    std::vector<std::string> clicks;
 };
+
+TEST_F(TutorialOverlayTest, AGuidedButtonRunsItsOwnListenersFirstAndGivesTheBackKeyBackAfterTheClick) {
+    PlayScene* scene = Screen();
+    ASSERT_TRUE(scene);
+    engine::ui::Button& button = AddButton(CanvasOf(*scene), "guided");
+    ASSERT_FALSE(BackKeyDead());
+    ASSERT_TRUE(TutorialHelper::ForceButton(button, "Tap it", {0, 0}, [&] { clicks.push_back("guide"); }, 0.78f,
+                                            1.0f, 1.0f, 0.5f));
+    EXPECT_TRUE(BackKeyDead());
+    EXPECT_EQ(CountNamed(scene->gameObject(), "arrow_ui(Clone)"), 0) << "the arrow waits for the delay";
+    world_.RunSeconds(0.6);
+    EXPECT_EQ(CountNamed(scene->gameObject(), "arrow_ui(Clone)"), 1);
+    EXPECT_EQ(CountNamed(scene->gameObject(), "miranda_dialog(Clone)"), 1);
+
+    button.onClick().Invoke();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"guided", "guide"}));
+    world_.RunSeconds(1);
+    EXPECT_FALSE(BackKeyDead());
+    EXPECT_EQ(CountNamed(scene->gameObject(), "arrow_ui(Clone)"), 0);
+    EXPECT_EQ(CountNamed(scene->gameObject(), "miranda_dialog(Clone)"), 0);
+    EXPECT_FALSE(scene->gameObject().GetComponentInChildren<UITutorial>());
+    button.onClick().Invoke();
+    EXPECT_EQ(clicks.back(), "guided") << "the guided listener is gone";
+    EXPECT_EQ(clicks.size(), 3u);
+}
+
+TEST_F(TutorialOverlayTest, AGuidedGroupClosesOnAnyOfItsButtonsOnceAndCanBeClosedByItsCaller) {
+    PlayScene* scene = Screen();
+    ASSERT_TRUE(scene);
+    engine::GameObject& group = world_.world().CreateObject("group", &CanvasOf(*scene));
+    auto& rect = group.AddComponent<engine::ui::RectTransform>();
+    rect.SetSizeDelta({600, 200});
+    engine::ui::Button& left = AddButton(group.transform(), "left", {-150, 0});
+    engine::ui::Button& right = AddButton(group.transform(), "right", {150, 0});
+    AddButton(group.transform(), "hidden").gameObject().SetActive(false);
+
+    for (bool byCaller : {false, true}) {
+        SCOPED_TRACE(byCaller ? "closed by its caller" : "closed by a click");
+        clicks.clear();
+        int ended = 0;
+        auto close = TutorialHelper::ForceButtonsTransform(rect, "Pick one", "miranda_dialog", {0, 200},
+                                                           [&] { ++ended; }, 0.78f, 1.0f, true);
+        ASSERT_TRUE(close);
+        EXPECT_TRUE(BackKeyDead());
+        world_.RunSeconds(0.6);
+        EXPECT_EQ(CountNamed(scene->gameObject(), "arrow_ui(Clone)"), 2) << "one arrow per active button";
+        if (byCaller)
+            close();
+        else
+            right.onClick().Invoke();
+        EXPECT_EQ(ended, 1);
+        EXPECT_FALSE(BackKeyDead());
+        world_.RunFrames(1);
+        EXPECT_FALSE(scene->gameObject().GetComponentInChildren<UITutorial>()) << "the spotlight goes at once";
+        EXPECT_EQ(CountNamed(scene->gameObject(), "arrow_ui(Clone)"), 0);
+        // Neither a second close nor a later click runs the end again.
+        close();
+        left.onClick().Invoke();
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(left.onClick().listenerCount(), 1) << "only the button's own listener stays";
+        world_.RunSeconds(1);
+        EXPECT_EQ(CountNamed(scene->gameObject(), "miranda_dialog(Clone)"), 0);
+    }
+}
+
+TEST_F(TutorialOverlayTest, AGuidedTapThatCannotStartLogsAndEnds) {
+    PlayScene* scene = Screen();
+    ASSERT_TRUE(scene);
+    engine::GameObject& empty = world_.world().CreateObject("empty", &CanvasOf(*scene));
+    auto& rect = empty.AddComponent<engine::ui::RectTransform>();
+    engine::ScopedLogCapture log;
+    int ended = 0;
+    EXPECT_FALSE(TutorialHelper::ForceButtonsTransform(rect, [&] { ++ended; }, 0.78f, 1.0f, true));
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(TutorialHelper::ForceButtonsTransform(rect, "Nothing", "miranda_dialog", {0, 0}, [&] { ++ended; },
+                                                       0.78f, 1.0f, false));
+    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 2);
+    EXPECT_FALSE(BackKeyDead());
+    world_.RunFrames(2);
+    EXPECT_FALSE(scene->gameObject().GetComponentInChildren<UITutorial>());
+}
+
+TEST_F(TutorialOverlayTest, ALiftedButtonCopyRunsTheEndThenTheButtonsOwnClick) {
+    PlayScene* scene = Screen();
+    ASSERT_TRUE(scene);
+    engine::ui::Button& button = AddButton(CanvasOf(*scene), "toggle", {120, -300});
+    TutorialHelper::ForceDegreeButton(button, "Try it", {0, 300}, 0.78f, 1.0f, "fx_tanchuang.prefab",
+                                      [&] { clicks.push_back("guide"); });
+    EXPECT_TRUE(BackKeyDead());
+    engine::GameObject* lifted = FindNamed(scene->gameObject(), "ui_canvas(Clone)");
+    ASSERT_TRUE(lifted);
+    engine::Handle<engine::GameObject> heldLifted(*lifted);
+    auto* order = lifted->GetComponent<SceneCanvas>();
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->GetLayer(), scene->GetLayer() + 30);
+    world_.RunSeconds(0.2);
+    engine::GameObject* copy = FindNamed(*lifted, "toggle(Clone)");
+    ASSERT_TRUE(copy) << "the copy is made after 0.1 s";
+    EXPECT_EQ(copy->transform().position(), button.transform().position());
+    auto* grey = lifted->GetComponentInChildren<engine::ui::Image>();
+    ASSERT_TRUE(grey);
+    EXPECT_FLOAT_EQ(grey->color().a, 0.78f);
+    EXPECT_EQ(CountNamed(*lifted, "arrow_ui(Clone)"), 1);
+    EXPECT_EQ(CountNamed(scene->gameObject(), "miranda_dialog(Clone)"), 1);
+
+    auto* copied = copy->GetComponent<engine::ui::Button>();
+    ASSERT_TRUE(copied);
+    copied->onClick().Invoke();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"guide", "toggle"}));
+    world_.RunSeconds(1);
+    EXPECT_FALSE(BackKeyDead());
+    EXPECT_FALSE(heldLifted);
+    EXPECT_EQ(CountNamed(scene->gameObject(), "miranda_dialog(Clone)"), 0);
+}
+
+// Every overlay that holds the back key gives it back when its screen goes before the player acts.
+TEST_F(TutorialOverlayTest, TheBackKeyComesBackWhenTheScreenDiesMidWay) {
+    using Start = std::function<void(PlayScene&)>;
+    const std::vector<std::pair<const char*, Start>> overlays = {
+        {"guided button", [this](PlayScene& s) {
+             TutorialHelper::ForceButton(AddButton(CanvasOf(s), "b"), "x", {0, 0}, nullptr, 0.78f, 1, 1, 0.5f);
+         }},
+        {"guided group", [this](PlayScene& s) {
+             auto& group = AddButton(CanvasOf(s), "g");
+             TutorialHelper::ForceButtonsTransform(*group.gameObject().GetComponent<engine::ui::RectTransform>(),
+                                                   nullptr, 0.78f, 1, true);
+         }},
+        {"lifted button", [this](PlayScene& s) {
+             TutorialHelper::ForceDegreeButton(AddButton(CanvasOf(s), "l"), "x", {0, 0}, 0.78f, 1, "", nullptr);
+         }},
+        {"paged dialog", [](PlayScene& s) {
+             TutorialHelper::ShowDialog2(s.transform(), "a#b", {0, 0}, "miranda_dialog", 0.5f, true, nullptr);
+         }},
+    };
+    for (const auto& [name, start] : overlays) {
+        SCOPED_TRACE(name);
+        PlayScene* scene = Screen();
+        ASSERT_TRUE(scene);
+        start(*scene);
+        world_.RunSeconds(0.3);
+        EXPECT_TRUE(BackKeyDead());
+        MySceneManager::GetBack().Clear();
+        world_.RunFrames(2);
+        EXPECT_FALSE(BackKeyDead());
+        world_.RunSeconds(1);
+    }
+}
+
+TEST_F(TutorialOverlayTest, AnArrowBobsAboveItsControlByTheControlsDrawnHeight) {
+    PlayScene* scene = Screen();
+    ASSERT_TRUE(scene);
+    engine::Transform& canvas = CanvasOf(*scene);
+    struct Case {
+        const char* name;
+        float ownScale, parentScale, lift;  // lift: above the control's centre, before the 25 of the bob
+    };
+    // 100 high, pivot in the middle: the lower edge is -50; the own scale counts twice; a shrunk parent
+    // stops the product.
+    const Case cases[] = {
+        {"plain", 1.0f, 1.0f, -50 + 100},
+        {"scaled", 1.5f, 1.0f, -50 + 1.5f * 1.5f * 100},
+        {"scaled parent", 1.0f, 2.0f, -50 + 2.0f * 100},
+        {"shrunk parent", 1.0f, 0.4f, -50 + 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject& parent = world_.world().CreateObject("parent", &canvas);
+        parent.AddComponent<engine::ui::RectTransform>().SetSizeDelta({400, 400});
+        parent.transform().SetLocalScale({c.parentScale, c.parentScale, 1});
+        engine::ui::Button& button = AddButton(parent.transform(), "target");
+        button.transform().SetLocalScale({c.ownScale, c.ownScale, 1});
+        auto* rect = button.gameObject().GetComponent<engine::ui::RectTransform>();
+        engine::GameObject* arrow = TutorialHelper::CreateArrow(*rect, canvas, 0.8f);
+        ASSERT_TRUE(arrow);
+        const engine::Vec3 start = arrow->transform().localPosition();
+        EXPECT_EQ(arrow->transform().localScale().x, 0.0f) << "hidden until the delay";
+        world_.RunSeconds(0.5);
+        world_.RunFrames(1);
+        EXPECT_FLOAT_EQ(arrow->transform().localScale().x, 0.8f);
+        const float top = start.y + c.lift;
+        EXPECT_NEAR(arrow->transform().localPosition().y, top + 25, 2.0f);
+        world_.RunSeconds(0.5);
+        EXPECT_NEAR(arrow->transform().localPosition().y, top, 2.0f) << "it bobs down onto the control";
+        world_.world().Destroy(parent);
+        world_.world().Destroy(*arrow);
+        world_.RunFrames(1);
+    }
+}
+
+TEST_F(TutorialOverlayTest, TheAttentionEffectPulsesWithRingBurstsUntilItsTransformGoes) {
+    PlayScene* scene = Screen();
+    ASSERT_TRUE(scene);
+    engine::GameObject& card = world_.world().CreateObject("card", &CanvasOf(*scene));
+    card.AddComponent<engine::ui::RectTransform>();
+    engine::SequenceHandle effect = TutorialHelper::SelectEffect(card.transform());
+    ASSERT_TRUE(effect);
+    ASSERT_EQ(CountNamed(card, "hand_tips_ui(Clone)"), 1);
+    EXPECT_EQ(CountNamed(card, "select_background_ui(Clone)"), 0);
+    world_.RunSeconds(0.55);
+    EXPECT_EQ(CountNamed(card, "select_background_ui(Clone)"), 1) << "the burst starts as the hand is largest";
+    world_.RunSeconds(0.6);
+    EXPECT_EQ(CountNamed(card, "select_background_ui(Clone)"), 3) << "three rings 0.3 s apart";
+    const int last = card.transform().childCount() - 1;
+    EXPECT_EQ(card.transform().GetChild(last)->gameObject().name(), "hand_tips_ui(Clone)") << "the hand stays on top";
+    world_.RunSeconds(0.3);
+    EXPECT_EQ(CountNamed(card, "select_background_ui(Clone)"), 2) << "the first ring goes 0.9 s after it came";
+    EXPECT_TRUE(effect) << "it loops";
+    world_.world().Destroy(card);
+    world_.RunFrames(2);
+    EXPECT_FALSE(effect);
+}
 
 TEST_F(TutorialOverlayTest, APagedDialogFinishesTypingTurnsPagesAndEndsBeforeItCloses) {
     PlayScene* scene = Play(6);

@@ -162,6 +162,18 @@ def grass_tuft():
     return finish(im).rotate(-90, resample=Image.BICUBIC)
 
 
+def heart():
+    """A white heart (tinted by its particles)."""
+    size = 64
+    im = canvas(size, size)
+    d = ImageDraw.Draw(im)
+    s = size * SS
+    d.ellipse((s * 0.08, s * 0.14, s * 0.54, s * 0.58), fill=WHITE)
+    d.ellipse((s * 0.46, s * 0.14, s * 0.92, s * 0.58), fill=WHITE)
+    d.polygon([(s * 0.11, s * 0.45), (s * 0.89, s * 0.45), (s * 0.5, s * 0.9)], fill=WHITE)
+    return finish(im)
+
+
 def all_sprites():
     return {
         "glow.png": glow,
@@ -175,6 +187,7 @@ def all_sprites():
         "butterfly.png": butterfly,
         "leaf.png": leaf,
         "grass_tuft.png": grass_tuft,
+        "heart.png": heart,
     }
 
 
@@ -431,6 +444,13 @@ def effect_templates():
             system("trail", particles("sparkle.png", duration=0.6, rate=40, life=(0.2, 0.3), speed=(0.1, 0.4),
                                       size=(0.16, 0.26), color=[1, 1, 0.9, 0.9], end=0.3, world=True))),
     }
+    # A club ask's heart: small hearts rise from it, more with every life given (1 to 3).
+    for n in (1, 2, 3):
+        name = f"fx_xin_00{n}"
+        t[name] = effect(name, system("hearts", particles(
+            "heart.png", duration=1.0, rate=2.0 * n, looping=True, life=(0.8, 1.1), speed=(0.3, 0.6), spread=50,
+            size=(0.14, 0.22), color=[1, 0.45, 0.55, 0.9], gravity=(0, 0.6), end=0.6, radius=0.15,
+            max_particles=4 * n)))
     for c, rgb in COLOURS.items():
         t.update(colour_effects(c, rgb))
     return t

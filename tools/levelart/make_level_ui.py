@@ -93,6 +93,9 @@ def sprites():
         "icon_heart_merga.png": heart(False),
         "icon_heart_merga_free.png": heart(True),
         "lock.png": tool("\u25a0", (90, 90, 90, 255)),
+        # The start popup's booster toggles, off and chosen.
+        "bg_booster.png": ui.rounded(180, 180, 36, (255, 248, 232, 255), ui.BROWN, 6),
+        "bg_booster_on.png": ui.rounded(180, 180, 36, (200, 240, 170, 255), ui.GREEN, 8),
     }
 
 
@@ -178,8 +181,12 @@ def start_scene(name, hard):
         node("Boosters", rect(pos=(0, -60), size=(720, 200)),
              [comp("HorizontalLayoutGroup", spacing=40, childAlignment=4, childForceExpandWidth=False,
                    childForceExpandHeight=False)],
-             [node(b, rect(size=(180, 180)), [image(f"icon_{b}.png"), comp("Button"), comp("InnerBoosterUI", booster=b)], [
-                 label("number", "", (55, -55), (90, 60), 40),
+             # The toggle's own image is its background; the widget shows the count in "bg_number/count".
+             [node(b, rect(size=(180, 180)), [image("bg_booster.png"), comp("Button"), comp("InnerBoosterUI", booster=b),
+                                              comp("DynamicBoosterUI", booster=b)], [
+                 node("icon", rect(size=(150, 150)), [image(f"icon_{b}.png", raycast=False)]),
+                 node("bg_number", rect(pos=(55, -55), size=(70, 70)), [image("badge.png", raycast=False)],
+                      [label("count", "", (0, 0), (90, 60), 36)]),
                  node("choose", rect(pos=(0, 0), size=(190, 190)), [image("badge.png", raycast=False)], active=False),
                  node("add", rect(pos=(60, 60), size=(60, 60)), [image("badge.png", raycast=False)], active=False)])
               for b in ("booster_bomb_fly", "booster_line_fly", "booster_color")]),

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Draws the tutorials' art and writes their templates into content/bundles/level/.
 
-The speech dialog, the large dialogs of Miranda, Jack and Peter, the full-screen tap catcher, the board hand, the spotlight, the board mask's white
-sprite and the square its cell masks cut out. Uses the shared interface art tool (tools/uiart/make_ui_art.py). Run it again after a change; never
+The speech dialog, the large dialogs of Miranda, Jack and Peter, the full-screen tap catcher, the board hand,
+the spotlight, the board mask's white sprite and the square its cell masks cut out; the arrow over a control,
+the canvas a guided button is lifted onto, and the attention effect's hand and ring. Uses the shared interface
+art tool (tools/uiart/make_ui_art.py). Run it again after a change; never
 edit what it writes. Needs the Debian package python3-pil.
 
     /usr/bin/python3 tools/tutorialart/make_tutorials.py [--content DIR]
@@ -77,6 +79,26 @@ def hand():
     return ui.finish(im)
 
 
+def arrow():
+    """A fat arrow pointing down; its tip is the bottom middle."""
+    im = ui.canvas(90, 110)
+    d = ImageDraw.Draw(im)
+    s = ui.SS
+    shape = [(28, 4), (62, 4), (62, 52), (86, 52), (45, 106), (4, 52), (28, 52)]
+    d.polygon([(x * s, y * s) for x, y in shape], fill=ui.ORANGE, outline=ui.BROWN)
+    d.line([(x * s, y * s) for x, y in shape + [shape[0]]], fill=ui.BROWN, width=4 * s)
+    d.rectangle((34 * s, 10 * s, 42 * s, 48 * s), fill=ui.lighter(ui.ORANGE, 0.4))
+    return ui.finish(im)
+
+
+def ring():
+    im = ui.canvas(220, 220)
+    d = ImageDraw.Draw(im)
+    s = ui.SS
+    d.ellipse((6 * s, 6 * s, 214 * s, 214 * s), outline=(255, 236, 150, 255), width=14 * s)
+    return ui.finish(im)
+
+
 def white():
     # One pixel: the mask scales it by three screen widths, which then just covers the view.
     return Image.new("RGBA", (1, 1), (255, 255, 255, 255))
@@ -120,6 +142,27 @@ def hand_tips():
                           "children": []}]}
 
 
+def arrow_ui():
+    return node("arrow_ui", rect(size=(90, 110), pivot=(0.5, 0)), [image("tutorial_arrow.png", raycast=False)])
+
+
+def lift_canvas():
+    # The grey layer catches every tap but those on the lifted copy above it.
+    return canvas_root("ui_canvas", [node("background", STRETCH, [comp("Image", color=[0, 0, 0, 0],
+                                                                         raycastTarget=True)])])
+
+
+def hand_tips_ui():
+    # The finger tip rests on the middle of what it points at.
+    return node("hand_tips_ui", rect(size=(0, 0)), [], [
+        node("hand", rect(pos=(40, -50), size=(110, 130)), [image("tutorial_hand.png", raycast=False)])])
+
+
+def select_background_ui():
+    return node("select_background_ui", rect(size=(0, 0)), [], [
+        node("ring", rect(size=(220, 220)), [image("tutorial_ring.png", raycast=False)])])
+
+
 def spotlight():
     return node("ui_tutorial", STRETCH, [comp("Image", color=[0, 0, 0, 0.78], raycastTarget=True),
                                          comp("UITutorial")])
@@ -135,6 +178,10 @@ def templates():
         "Tutorials/full_button.prefab": full_button(),
         "Tutorials/hand_tips.prefab": hand_tips(),
         "ui_tutorial.prefab": spotlight(),
+        "Tutorials/arrow_ui.prefab": arrow_ui(),
+        "ui_canvas.prefab": lift_canvas(),
+        "hand_tips_ui.prefab": hand_tips_ui(),
+        "select_background_ui.prefab": select_background_ui(),
     }
 
 
@@ -146,6 +193,7 @@ def main():
     (bundle / ui.SPRITES).mkdir(parents=True, exist_ok=True)
     sprites = {"tutorial_bubble.png": bubble(), "tutorial_pointer.png": pointer(),
                "tutorial_hand.png": hand(),
+               "tutorial_arrow.png": arrow(), "tutorial_ring.png": ring(),
                # The board mask's hole over one cell: 1.1 units at 100 pixels a unit.
                "tutorial_cell_mask.png": Image.new("RGBA", (110, 110), (255, 255, 255, 255))}
     sprites.update({"tutorial_%s.png" % who: draw() for who, draw in CAST.items()})
