@@ -20,11 +20,24 @@
 #include "meta/LobbyScene.h"
 #include "meta/MyStoryHelper.h"
 #include "meta/RoomScene.h"
-#include "meta/StoryGuide.h"
 
 namespace kestova {
 
 namespace {
+
+// The overlay's group guided tap. When it cannot start, its end must not run here: the plot stays untold.
+MyStoryHelper::Action Guide(engine::ui::RectTransform* rect, const std::string& message, const std::string& dialog,
+                            engine::Vec2 position, MyStoryHelper::Action tapped, float colorGray, bool hasHand) {
+    if (!rect) return {};
+    auto started = std::make_shared<bool>(false);
+    MyStoryHelper::Action close = TutorialHelper::ForceButtonsTransform(
+        *rect, message, dialog, position, [started, tapped] {
+            if (*started) tapped();
+        },
+        colorGray, 1, hasHand);
+    *started = static_cast<bool>(close);
+    return close;
+}
 
 // Above the dialog (250) and its tap catcher, so the skip stays tappable.
 constexpr int kSkipOrder = 300;
@@ -235,9 +248,8 @@ void MyStoryHelper::ShowDialog(VisableScene& baseScene, const StoryItemConfig& s
             if (VisableScene* s = held.get()) EndPointing(*s, plot, callback);
         }, 0.1f);
     };
-    Action close = rect ? StoryGuide::GuideButtons(*rect, message, plot.dialog, {plot.position.x, plot.position.y},
-                                                   tapped, plot.color_gray, 1, plot.plot_type != plot_select_build)
-                        : Action{};
+    Action close = Guide(rect, message, plot.dialog, {plot.position.x, plot.position.y}, tapped, plot.color_gray,
+                         plot.plot_type != plot_select_build);
     if (!close) {
         KestovaHelper::flyBooster() = true;
         baseScene.UpdateUI(true, nullptr, 0);
@@ -271,9 +283,7 @@ void MyStoryHelper::ShowDialog2(VisableScene& baseScene, const StoryItemConfig& 
                 if (VisableScene* scene = held.get()) EndPointing(*scene, plot, callback);
             }, 0.1f);
         };
-        Action close = rect ? StoryGuide::GuideButtons(*rect, "", "", {}, tapped, plot.color_gray, 1,
-                                                       plot.plot_type != plot_select_build)
-                            : Action{};
+        Action close = Guide(rect, "", "", {}, tapped, plot.color_gray, plot.plot_type != plot_select_build);
         DestorySkipButton();
         if (!close) {
             KestovaHelper::flyBooster() = true;

@@ -20,7 +20,6 @@
 #include "meta/DecorationHelper.h"
 #include "meta/LobbyScene.h"
 #include "meta/RoomScene.h"
-#include "meta/StoryGuide.h"
 #include "ui/EventButtons.h"
 #include "ui/KestovaHelper2.h"
 
@@ -325,7 +324,7 @@ void MyStoryHelper::RoomCompleted() {
         if (grandparent) pointer.transform().SetParent(grandparent, true);
         const engine::Vec3 local = pointer.transform().localPosition();
         pointer.transform().SetLocalPosition({local.x, local.y * 0.5f, 0});
-        StoryGuide::Attention(pointer.transform());
+        TutorialHelper::SelectEffect(pointer.transform());
         if (last != 0) return;
         lobby->UpdateUI(false, nullptr, 0);
         ScrollView(*lobby, false);
