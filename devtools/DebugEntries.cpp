@@ -274,7 +274,8 @@ void WireLevelEndEntries(DebugHelper& panel) {
             MemoryStringExtensions::showAsToast(kNotInLevel, {0, 0, 0}, "toast_message_ui.prefab", 2.0f);
             return;
         }
-        if (auto* board = play->Board()) board->gameObject().SendMessage("StartPlay");
+        // Marked as played by a direct call: the board takes no messages, so one sent would be lost.
+        if (auto* board = play->Board()) board->StartPlay();
         play->GameCompleted(0, 1, 0, 100);
         Back();
     });

@@ -128,6 +128,11 @@ void StepOverLogic::StartLogic() {
 engine::Routine StepOverLogic::UpdateLogic() {
     for (;;) {
         co_await engine::EndOfFrame{};
+        // Given up meanwhile: the level is over, and no offer of more moves may open for it.
+        if (over_) {
+            logicRunning_ = false;
+            co_return;
+        }
         // Waiting for open matches too: a pending match can still complete the goals.
         if (!host_->IsBoardSettled()) continue;
         if (std::any_of(configs.begin(), configs.end(),

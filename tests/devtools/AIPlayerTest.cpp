@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "app/GameWiring.h"
+#include "board/boosters/AutoMoves.h"
+#include "board/boosters/StepOverLogic.h"
+#include "board/engine/BoardHint.h"
 #include "board/engine/BoardSprite.h"
 #include "board/model/ContentAssets.h"
 #include "devtools/AIPlayer.h"
@@ -33,6 +36,7 @@
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/PrefabSource.h"
 #include "framework/SingletonRegistry.h"
+#include "level/OutOfMovesScene.h"
 #include "level/PlayHost.h"
 #include "level/PlayScene.h"
 #include "meta/RoomScene.h"
@@ -205,6 +209,53 @@ TEST_F(AIPlayerGameTest, TheWatchdogEndsARunOnABoardThatNeverSettlesAsLost) {
     const std::vector<std::string> lines = Lines(ReadAll(outcome->file));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_TRUE(lines[3].starts_with("False,"));
+}
+
+// The player sees no moves left in the same frame as the rules, and gives up before their own end-of-frame
+// check: no out-of-moves offer may open for a run that is already over and stay up over the next run.
+TEST_F(AIPlayerGameTest, AGiveUpJustBeforeTheRulesOfferMoreMovesLeavesNoOfferOpen) {
+    ContentAssets assets(Content());
+    std::optional<LevelConfig> level = LevelConfig::FromJson(*assets.FindText("Normals/1.json"), "level 1");
+    ASSERT_TRUE(level);
+    Start(*level, 1, 2);
+    auto liveOffers = [] {
+        int live = 0;
+        for (OutOfMovesScene* offer : engine::World::Current()->FindAll<OutOfMovesScene>(true))
+            live += offer->IsAlive() ? 1 : 0;
+        return live;
+    };
+    PlayScene* givenUp = nullptr;
+    bool nextRunSeen = false;
+    for (long long n = 0; n < 60 * 600 && !outcome; ++n) {
+        hw->Step();
+        PlayScene* screen = Screen();
+        if (!screen) continue;
+        if (givenUp && screen != givenUp && !nextRunSeen) {
+            nextRunSeen = true;
+            EXPECT_EQ(liveOffers(), 0) << "an offer of the given-up run is still up over the next one";
+        }
+        if (givenUp) continue;
+        AIPlayer* player = screen->gameObject().GetComponent<AIPlayer>();
+        BoardSprite* board = screen->Board();
+        auto* rules = dynamic_cast<StepOverLogic*>(screen->OverLogic());
+        if (!player || player->loopsStarted() == 0 || !board || !rules || screen->IsGameCompleted() ||
+            rules->IsCollected() || rules->step_number <= 0)
+            continue;
+        auto* hint = board->gameObject().GetComponent<BoardHint>();
+        if (!hint || board->isVisableMoving || board->isShuffling || !IsBoardSettled(*board)) continue;
+        rules->step_number = 0;
+        player->StartRoutine(player->UpdateStepLogic(engine::Handle<BoardSprite>(*board), engine::Handle<BoardHint>(*hint)));
+        givenUp = screen;
+    }
+    ASSERT_NE(givenUp, nullptr) << "the first run reached a settled board";
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(nextRunSeen);
+    EXPECT_TRUE(outcome->ok());
+    EXPECT_EQ(outcome->runs, 2);
+    EXPECT_EQ(liveOffers(), 0) << "no offer is left up when the series ends";
+    const std::vector<std::string> lines = Lines(ReadAll(outcome->file));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "False,0") << "the given-up run ended lost with no moves left";
 }
 
 TEST_F(AIPlayerGameTest, TheLevelLabelCountsTheRunsLeftFromTheSecondRunOn) {

@@ -1,20 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "devtools/DebugEntries.h"
 #include "devtools/DebugHelper.h"
 #include "devtools/DeveloperAccess.h"
+#include "board/boosters/StepOverLogic.h"
+#include "board/boosters/TimeOverLogic.h"
+#include "board/model/LevelFiles.h"
+#include "economy/BoosterHelper.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "framework/EscapeInputHelper.h"
 #include "framework/GameDataHelper.h"
+#include "framework/LocalizationHelper.h"
+#include "framework/MetaConfigs.h"
+#include "framework/PlayerPrefsHelper.h"
 #include "framework/MemoryStringExtensions.h"
 #include "framework/MySceneManager.h"
 #include "framework/backend/ServerHelper.h"
+#include "level/PlayScene.h"
 #include "social/inbox/InboxSeams.h"
 #include "social/inbox/ServerMessageHelper.h"
 #include "tests/social/players/SocialContentFixture.h"
@@ -28,8 +41,15 @@ using Notice = Zandrell::ProtoData::Message::Message;
 
 class DeveloperPanelTest : public SocialContentFixture {
 protected:
+    static std::string Normal(const std::string& key) { return LocalizationHelper::Get("NormalRegions")->GetString(key); }
     void SetUp() override {
         SocialContentFixture::SetUp();
+        // The town's rooms, for the room entries.
+        auto city = engine::CollectBundleEntries(ContentAssets::DefaultContentDir() / "bundles" / "city.assetbundle");
+        ASSERT_TRUE(city);
+        auto bytes = engine::WriteBundle("city.assetbundle", std::move(*city));
+        ASSERT_TRUE(bytes);
+        engine::AssetBundles::Instance().LoadFromMemory(std::move(*bytes), "city.assetbundle");
         DeveloperAccess::Install(ContentAssets::DefaultContentDir());
     }
     static Notice MakeNotice(const std::string& sender, const std::string& description) {
@@ -64,6 +84,14 @@ protected:
         Press(panel, path + "/Button");
     }
     static bool Open(DebugHelper& panel, const std::string& path) { return At(panel, path).activeSelf(); }
+    // The text of the newest toast on the overlay; empty when none shows.
+    std::string ToastText() {
+        engine::GameObject* overlay = World().FindByName("UIEffect");
+        if (!overlay || overlay->transform().childCount() == 0) return {};
+        auto& last = overlay->transform().GetChild(overlay->transform().childCount() - 1)->gameObject();
+        auto* text = last.GetComponentInChildren<engine::ui::Text>();
+        return text ? text->text() : std::string();
+    }
 };
 
 TEST_F(DeveloperPanelTest, OnlyAnOperatorNoticeWithTheMarkerOpensThePanel) {
@@ -212,8 +240,158 @@ TEST_F(DeveloperPanelTest, EntriesWriteWhatTheySay) {
     EXPECT_EQ(saved.GetPlayerId().size(), 36u) << "a new id in its usual form";
     EXPECT_NE(saved.GetPlayerId(), id);
 
+    // Rooms 0 to n become available and are saved; past the last room all of them, below 0 none.
+    auto city = CityConfig::GetDefault();
+    ASSERT_TRUE(city);
+    const std::vector<RoomConfig>& rooms = city->Rooms;
+    ASSERT_GE(rooms.size(), 2u);
+    struct RoomsCase {
+        std::string text;
+        size_t available;
+    };
+    const RoomsCase roomCases[] = {{"-1", 0}, {"0", 1}, {"1", 2}, {std::to_string(rooms.size()), rooms.size()},
+                                   {"2147483647", rooms.size()}, {"1x", 0}};
+    for (const RoomsCase& c : roomCases) {
+        SCOPED_TRACE("Rooms " + c.text);
+        for (const RoomConfig& room : rooms) saved.ClearValue(room.id);
+        ASSERT_TRUE(saved.Save());
+        Enter(*panel, "Rooms", c.text);
+        const nlohmann::json stored = nlohmann::json::parse(store_->GetString(GameDataHelper::_playData));
+        for (size_t i = 0; i < rooms.size(); ++i) {
+            const bool open = i < c.available;
+            EXPECT_EQ(saved.GetGroupValue(rooms[i].id, "available", false) == true, open) << rooms[i].id;
+            EXPECT_EQ(stored.contains(rooms[i].id) && stored[rooms[i].id].value("available", false), open)
+                << rooms[i].id << " saved";
+        }
+    }
+
+    // A negative grant lowers the count, never below 0.
+    auto inventory = BoosterHelper::Inventory();
+    ASSERT_TRUE(inventory);
+    inventory->SetBooser("booster_coins", 10);
+    Enter(*panel, "booster_coins", "-4");
+    EXPECT_EQ(inventory->GetBoosterNumber("booster_coins"), 6);
+    Enter(*panel, "booster_coins", "-100");
+    EXPECT_EQ(inventory->GetBoosterNumber("booster_coins"), 0);
+    Enter(*panel, "booster_coins", "25");
+    EXPECT_EQ(inventory->GetBoosterNumber("booster_coins"), 25);
+    Seconds(5);  // the flying coins hold the input until they land
+
+    // The message box shows its English texts, not their keys.
+    Press(*panel, std::string(DebugHelper::kContent) + "MessageBoxButton");
+    auto* box = dynamic_cast<MessageBoxScene*>(MySceneManager::GetDefault().GetTopScene());
+    ASSERT_NE(box, nullptr);
+    std::vector<std::string> boxTexts;
+    for (auto* text : box->gameObject().GetComponentsInChildren<engine::ui::Text>(true)) boxTexts.push_back(text->text());
+    EXPECT_NE(std::find(boxTexts.begin(), boxTexts.end(), Normal("title_out_of_level")), boxTexts.end());
+    for (const char* key : {"title_out_of_level", "message_out_of_level", "btn_ok", "title_room_reward"}) {
+        EXPECT_TRUE(LocalizationHelper::Get("NormalRegions")->Has(key)) << key;
+        EXPECT_EQ(std::find(boxTexts.begin(), boxTexts.end(), key), boxTexts.end()) << "the key itself shows: " << key;
+    }
+    MySceneManager::GetDefault().Clear();
+    Frames(30);
+
+    // Four reward presses use the gift boxes 1, 2, 3 and 1; each press first closes the entry list.
+    {
+        engine::ScopedLogCapture log;
+        for (int press = 0; press < 4; ++press) {
+            if (!Open(*panel, "SettingView")) Press(*panel, "SettingButton");
+            ASSERT_TRUE(Open(*panel, "SettingView"));
+            Press(*panel, std::string(DebugHelper::kContent) + "RewardButton");
+            EXPECT_FALSE(Open(*panel, "SettingView")) << "the back action closed the list";
+            // The sequence holds the input until its popup opens; that is closed unanswered.
+            Seconds(5);
+            MySceneManager::GetDefault().Clear();
+            Frames(30);
+        }
+        std::vector<std::string> boxes;
+        for (const engine::LogEntry& entry : log.entries())
+            if (auto at = entry.text.find("Reward animation \"reward_gift_box_"); at != std::string::npos)
+                boxes.push_back(entry.text.substr(at + 18, std::string("reward_gift_box_1").size()));
+        EXPECT_EQ(boxes, (std::vector<std::string>{"reward_gift_box_1", "reward_gift_box_2", "reward_gift_box_3",
+                                                   "reward_gift_box_1"}));
+    }
+
+    if (!Open(*panel, "SettingView")) Press(*panel, "SettingButton");
+    ASSERT_TRUE(Open(*panel, "SettingView"));
     Press(*panel, std::string(DebugHelper::kContent) + "LevelCompletedButton");
     EXPECT_TRUE(MemoryStringExtensions::isShowing()) << "outside a level: only the toast";
+    EXPECT_EQ(ToastText(), "请在游戏中调用改方法");
+    EXPECT_TRUE(Open(*panel, "SettingView")) << "no back action outside a level";
+}
+
+TEST_F(DeveloperPanelTest, TheLanguageEntryStartsFromTheFallbackOfAnUnknownChoice) {
+    PlayerPrefsHelper::SetRaw("Language", "Klingon");
+    DebugHelper* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    Press(*panel, "SettingButton");
+    const std::string entry = std::string(DebugHelper::kContent) + "LanguageButton";
+    auto* label = At(*panel, entry + "/Text").GetComponent<engine::ui::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "English") << "the fallback of a choice that is not configured";
+    for (const char* next : {"German", "Spanish", "English"}) {
+        Press(*panel, entry);
+        EXPECT_EQ(label->text(), next);
+        EXPECT_EQ(PlayerPrefsHelper::GetRaw("Language"), next);
+    }
+}
+
+// The level entries act on the running level screen: the moves of a moves level, none of a time level, and
+// the level ended as won.
+TEST_F(DeveloperPanelTest, TheLevelEntriesActOnTheRunningLevel) {
+    std::vector<PlayData> results;
+    auto play = [&](LevelConfig level) -> PlayScene* {
+        auto* scene = MySceneManager::GetBack().Navigation<PlayScene>(PlayScene::kPrefab);
+        EXPECT_NE(scene, nullptr);
+        if (!scene) return nullptr;
+        scene->OnStart("Normals", 1, {}, std::move(level), [&results](const PlayData& data) { results.push_back(data); });
+        Seconds(10);
+        return scene;
+    };
+    std::optional<LevelConfig> moves = LoadLevel(*assets_, "Normals", 1);
+    ASSERT_TRUE(moves);
+    nlohmann::json timeFile = nlohmann::json::parse(*assets_->FindText("Normals/1.json"));
+    timeFile["Mode"] = "Time";
+    timeFile["ModeVaule"] = 60;
+    std::optional<LevelConfig> timed = LevelConfig::FromJson(timeFile.dump(), "time level");
+    ASSERT_TRUE(timed);
+
+    DebugHelper* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    PlayScene* scene = play(*moves);
+    ASSERT_NE(scene, nullptr);
+    auto* steps = dynamic_cast<StepOverLogic*>(scene->OverLogic());
+    ASSERT_NE(steps, nullptr);
+    Press(*panel, "SettingButton");
+    Enter(*panel, "StepButton", "7");
+    EXPECT_EQ(steps->step_number, 7);
+    auto* label = scene->transform().Find("Canvas/Background/left/steps");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->gameObject().GetComponent<engine::ui::Text>()->text(), "7") << "redrawn";
+    Enter(*panel, "StepButton", "7x");
+    EXPECT_EQ(steps->step_number, 7);
+
+    scene = play(*timed);
+    ASSERT_NE(scene, nullptr);
+    auto* clock = dynamic_cast<TimeOverLogic*>(scene->OverLogic());
+    ASSERT_NE(clock, nullptr);
+    ASSERT_EQ(World().FindFirst<StepOverLogic>(true), nullptr);
+    const float left = clock->gameTime;
+    Enter(*panel, "StepButton", "3");
+    EXPECT_EQ(clock->gameTime, left) << "a time level has no moves to set";
+
+    ASSERT_TRUE(Open(*panel, "SettingView"));
+    ASSERT_TRUE(results.empty());
+    Press(*panel, std::string(DebugHelper::kContent) + "LevelCompletedButton");
+    EXPECT_FALSE(Open(*panel, "SettingView")) << "the back action closed the list";
+    EXPECT_FALSE(MemoryStringExtensions::isShowing()) << "no toast inside a level";
+    Seconds(10);
+    ASSERT_EQ(results.size(), 1u) << "the level ended at once";
+    EXPECT_TRUE(results[0].isCompleted);
+    EXPECT_EQ(results[0].remain_step, 0);
+    EXPECT_EQ(results[0].use_step, 1);
+    EXPECT_EQ(results[0].reward_number, 100);
+    EXPECT_TRUE(results[0].isPlaying) << "the board was marked as played";
 }
 
 }  // namespace

@@ -244,6 +244,19 @@ TEST(StepRules, GiveUpEndsTheLevelOnce) {
     EXPECT_EQ(f.scene->LevelResult()->targets, (std::map<std::string, int>{{"Apple", 1}}));
 }
 
+// A player giving up as the last move is used, before the rules' own check: no offer for a level that is over.
+TEST(StepRules, GivenUpAsTheMovesRunOutOffersNoMoreMoves) {
+    RulesFixture f;
+    f.Open("Step", 1, "Apple:3");
+    f.Move();
+    f.Rules().GiveUp();
+    f.RunSeconds(2);
+    EXPECT_EQ(f.scene->offersShown, 0);
+    ASSERT_TRUE(f.scene->LevelResult());
+    EXPECT_FALSE(f.scene->LevelResult()->completed);
+    EXPECT_EQ(f.scene->LevelResult()->remainStep, 0);
+}
+
 TEST(StepRules, ShovelQuestion) {
     struct Case {
         const char* goals;
