@@ -113,11 +113,12 @@ void AddLevelCameras(engine::World& world, float aspect) {
     main.gameObject().SetTag("MainCamera");
     main.backgroundColor = {0.09f, 0.11f, 0.16f, 1};
     main.gameObject().AddComponent<PageCamera>().aspect = aspect;
-    // The board's pointer surface is seen by its own camera, which draws nothing else.
+    // The board's pointer surface is seen by its own camera, which draws nothing else. It is asked after
+    // the interface, so a popup, button or tutorial overlay over the board gets its taps first.
     engine::Camera& ui = AddCamera(world, "UI Camera", inputLayer);
     ui.clearFlags = engine::CameraClearFlags::Nothing;
     ui.depth = 1;
-    ui.gameObject().AddComponent<engine::Physics2DRaycaster>().order = 0;
+    ui.gameObject().AddComponent<engine::Physics2DRaycaster>().order = 1;
 }
 
 BoardSprite* FollowLevelBoard(engine::World& world) {

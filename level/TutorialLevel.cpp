@@ -290,14 +290,14 @@ void TutorialLevel::BoosterTutorial(const std::string& id) {
     auto guideCell = [self, id, target, afterUse] {
         TutorialLevel* t = self.get();
         if (!t) return;
-        const std::string message = Text("tutorial_" + id.substr(8) + "_2");
+        const std::string message = Text("tutorial_" + id + "_2");
         if (target.to.row >= 0)
             t->StartTips(target.main, target.to, {}, message, {0, -350}, afterUse);
         else
             t->StartTapTips(target.main, {}, message, {0, -350}, afterUse);
         if (PlayScene* s = t->Scene()) s->AppendBoosterListener(true);
     };
-    if (!TutorialHelper::ForceButton(*button, Text("tutorial_" + id.substr(8) + "_1"), {0, 0}, guideCell, kGray, 1,
+    if (!TutorialHelper::ForceButton(*button, Text("tutorial_" + id + "_1"), {0, 0}, guideCell, kGray, 1,
                                      0.7f, 0)) {
         TutorialEnd();
     }

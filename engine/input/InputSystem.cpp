@@ -39,11 +39,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event, PixelSize screen, Pixel
 
 void InputSystem::SetInterfaceInputBlocked(bool blocked) {
     blocked_ = blocked;
-    if (!blocked) return;
-    if (sending_ > 0)
-        forget_ = true;
-    else
-        pointers_.clear();
+    if (blocked) pointers_.clear();
 }
 
 void InputSystem::AddRaycaster(PointerRaycaster& raycaster) {
@@ -119,15 +115,6 @@ void InputSystem::Move(PointerState& state, int pointerId, Vec2 position) {
 }
 
 void InputSystem::Process(const RawInput& input) {
-    ++sending_;
-    Dispatch(input);
-    if (--sending_ == 0 && forget_) {
-        forget_ = false;
-        pointers_.clear();
-    }
-}
-
-void InputSystem::Dispatch(const RawInput& input) {
     switch (input.kind) {
         case RawInput::Kind::BackKey:
             backKeyDown_ = true;
@@ -140,37 +127,49 @@ void InputSystem::Dispatch(const RawInput& input) {
     }
     if (input.pointerId == 0) pointerPosition_ = input.position;
     if (blocked_) return;
-    PointerState& state = pointers_[input.pointerId];
+    const int id = input.pointerId;
+    PointerState& state = pointers_[id];
+    // A handler may block input, which drops every press and its state: nothing more is sent then.
+    auto dropped = [this, id, &state] {
+        auto it = pointers_.find(id);
+        return it == pointers_.end() || &it->second != &state;
+    };
     if (input.kind == RawInput::Kind::PointerMove) {
-        Move(state, input.pointerId, input.position);
+        Move(state, id, input.position);
         return;
     }
     if (input.kind == RawInput::Kind::PointerDown) {
         if (state.pressed) return;
-        Move(state, input.pointerId, input.position);
+        Move(state, id, input.position);
+        if (dropped()) return;
         state.pressed = true;
         state.dragging = false;
         state.eligibleForClick = true;
         state.pressPosition = input.position;
         state.press = state.hover;
-        Send(state.press, &PointerHandler::onPointerDown, MakeData(state, input.pointerId, {}));
+        Send(state.press, &PointerHandler::onPointerDown, MakeData(state, id, {}));
         return;
     }
     // Pointer up.
     if (!state.pressed) return;
-    Move(state, input.pointerId, input.position);
-    const PointerEventData data = MakeData(state, input.pointerId, {});
-    Send(state.press, &PointerHandler::onPointerUp, data);
-    if (state.eligibleForClick && state.press == state.hover)
-        Send(state.press, &PointerHandler::onPointerClick, data);
-    if (state.dragging) Send(state.press, &PointerHandler::onEndDrag, data);
+    Move(state, id, input.position);
+    if (dropped()) return;
+    const PointerEventData data = MakeData(state, id, {});
+    const Handle<GameObject> press = state.press, hover = state.hover;
+    const bool click = state.eligibleForClick && state.press == state.hover, dragging = state.dragging;
+    Send(press, &PointerHandler::onPointerUp, data);
+    if (dropped()) return;
+    if (click) Send(press, &PointerHandler::onPointerClick, data);
+    if (dropped()) return;
+    if (dragging) Send(press, &PointerHandler::onEndDrag, data);
+    if (dropped()) return;
     state.pressed = false;
     state.dragging = false;
     state.press.Reset();
     // A lifted finger no longer hovers anything.
-    if (input.pointerId != 0) {
-        Send(state.hover, &PointerHandler::onPointerExit, data);
-        pointers_.erase(input.pointerId);
+    if (id != 0) {
+        Send(hover, &PointerHandler::onPointerExit, data);
+        pointers_.erase(id);
     }
 }
 

@@ -64,7 +64,6 @@ private:
     };
 
     void Process(const RawInput& input);
-    void Dispatch(const RawInput& input);
     void Move(PointerState& state, int pointerId, Vec2 position);
     void Send(const Handle<GameObject>& target, Event<const PointerEventData&> PointerHandler::*which,
               const PointerEventData& data);
@@ -80,10 +79,6 @@ private:
     float scrollDelta_ = 0;
     Vec2 pointerPosition_;
     bool blocked_ = false;
-    // A handler that blocks input while an event is sent: the pointers are forgotten once it is sent, since
-    // the event still holds its pointer's state.
-    int sending_ = 0;
-    bool forget_ = false;
 };
 
 }  // namespace engine

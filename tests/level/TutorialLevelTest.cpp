@@ -9,6 +9,7 @@
 #include "board/engine/BoardSprite.h"
 #include "board/model/BaseGrid.h"
 #include "board/model/CellTable.h"
+#include "board/model/LayeredExtras.h"
 #include "economy/BoosterHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -46,8 +47,9 @@ protected:
     }
 
     // Opens a level and runs until the goals banner has closed and the tutorial has started.
-    PlayScene* Play(int level) {
-        PlayScene* scene = Open(File(level), level);
+    PlayScene* Play(int level) { return Play(File(level), level); }
+    PlayScene* Play(LevelConfig file, int level) {
+        PlayScene* scene = Open(std::move(file), level);
         if (!scene) return nullptr;
         for (int i = 0; i < 60 * 8 && (scene->trail.empty() || scene->trail.back() != "banner closed"); ++i)
             world_.Step();
@@ -123,6 +125,41 @@ TEST_F(TutorialLevelTest, LevelOneGuidesTheSwapThenSpotlightsTheGoals) {
     EXPECT_TRUE(Done(*scene));
     EXPECT_TRUE(board->gameObject().GetComponent<BoardHint>());
     EXPECT_FALSE(board->gameObject().GetComponent<TutorialLevel>()->running());
+}
+
+// The tutorial drops only its own board listeners: a spider hops at every step end, also while a
+// guided swap waits and after it.
+TEST_F(TutorialLevelTest, ASpiderKeepsHoppingThroughTheTutorialsStepEnds) {
+    LevelConfig file = File(1);
+    // A spider far from the guided cells.
+    const size_t at = size_t(1 * 13 + 3);
+    ASSERT_LT(at, file.grids.size());
+    ASSERT_TRUE(file.grids[at] && file.grids[at]->elementConfig);
+    file.grids[at]->elementConfig->extras.push_back("Spider_1");
+    PlayScene* scene = Play(std::move(file), 1);
+    ASSERT_TRUE(scene);
+    BoardSprite* board = scene->Board();
+    ASSERT_TRUE(board);
+    auto spiders = board->gameObject().GetComponentsInChildren<Spider>();
+    ASSERT_EQ(spiders.size(), 1u);
+    engine::Handle<Spider> spider(*spiders.front());
+    auto where = [&] {
+        BaseGrid* cell = spider ? spider->Grid() : nullptr;
+        return cell ? std::to_string(cell->Point.row) + "," + std::to_string(cell->Point.col) : std::string("gone");
+    };
+    std::vector<std::string> path{where()};
+    EXPECT_EQ(path.back(), "1,3");
+    // The guided swap's move starts and settles; then the spotlight; then play goes on.
+    board->OnStepStart.Invoke();
+    board->OnStepEnd.Invoke();
+    world_.RunSeconds(1);
+    path.push_back(where());
+    EXPECT_NE(path.back(), path.front()) << "the spider did not hop at the guided move's end";
+    board->OnStepEnd.Invoke();
+    world_.RunSeconds(1);
+    path.push_back(where());
+    EXPECT_NE(path.back(), path[1]) << "the spider did not hop at the next step end";
+    EXPECT_FALSE(Done(*scene));
 }
 
 TEST_F(TutorialLevelTest, ALevelWithoutAScriptEndsAtOnce) {

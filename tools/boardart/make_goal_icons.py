@@ -34,7 +34,13 @@ def goal_names():
     return sorted(names)
 
 
+# Goals drawn by no board sprite of their own: grass is painted by tiles, so its icon is the sweep's tuft.
+OTHER_SOURCES = {"Grassland": os.path.join(ROOT, "content", "bundles", "effects", "Sprites", "Effects", "grass_tuft.png")}
+
+
 def source_of(name):
+    if name in OTHER_SOURCES:
+        return OTHER_SOURCES[name]
     for folder in ("Pieces", "Blockers", "Overlays", "ColaMachine", "HotDogMachine"):
         for candidate in (name, name + "_1"):
             path = os.path.join(SPRITES, folder, candidate + ".png")

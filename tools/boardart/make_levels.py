@@ -9,7 +9,8 @@ the board holds.
     /usr/bin/python3 tools/boardart/make_levels.py
 
 Map letters (9 rows of 13): "." no cell, "o" a random candy, "m" an empty cell under a machine,
-"_" a random candy on a collect mark; the letters of LEVELS[n]["pieces"] name the pieces.
+"_" a random candy on a collect mark; the letters of LEVELS[n]["pieces"] name the pieces (a colour name
+fixes a candy a tutorial needs), those of LEVELS[n]["cells"] cells with overlays of their own.
 The topmost cell of each column is a spawn cell unless the column is listed in "no_spawn".
 """
 import json
@@ -39,8 +40,8 @@ def board(*rows):
 LEVELS = {
     # Boxes: one life, then more.
     11: dict(moves=22, colours=5, map=board(
-        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..oobbbbboo..",
-        "..oobbbbboo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo.."),
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..",
+        "..oobbbbboo..", "..oobbbbboo..", "..ooooooooo..", "..ooooooooo.."),
         pieces={"b": "Box_1"}, goals=[("Box", 10)]),
     12: dict(moves=24, colours=5, map=board(
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..",
@@ -73,10 +74,11 @@ LEVELS = {
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..kkkkkkkkk..",
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo.."),
         pieces={"k": "Roadblock_1"}, goals=[("Roadblock", 9)]),
-    19: dict(moves=27, colours=5, map=board(
-        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooookoooo..", "..oookKkooo..",
-        "..ookKbKkoo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo.."),
-        pieces={"k": "Roadblock_1", "K": "Roadblock_2", "b": "Box_3"}, goals=[("Roadblock", 8), ("Box", 1)]),
+    # Colas ride down to the collect marks.
+    19: dict(moves=22, colours=5, map=board(
+        "..ooooooooo..", "..ooLoooLoo..", "..ooooooooo..", "..ooooLoooo..", "..ooooooooo..",
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", ".._________.."),
+        pieces={"L": "Cola"}, goals=[("Cola", 3)]),
     # Grass boxes spread grass along their row or column when they break.
     20: dict(moves=25, colours=5, map=board(
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..oogooogoo..",
@@ -92,21 +94,24 @@ LEVELS = {
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooyoooyoo..",
         "..ooooooooo..", "..ooyoooyoo..", "..ooooooooo..", "..ooooooooo.."),
         pieces={"y": ("Cherry", ["Glass"])}, goals=[("Cherry", 4)]),
-    # Colas ride down to the collect marks.
-    23: dict(moves=22, colours=5, map=board(
-        "..ooooooooo..", "..ooLoooLoo..", "..ooooooooo..", "..ooooLoooo..", "..ooooooooo..",
-        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", ".._________.."),
-        pieces={"L": "Cola"}, goals=[("Cola", 3)]),
-    # Buckets spill droplets; droplets match one another.
+    # Roadblocks round a box.
+    23: dict(moves=27, colours=5, map=board(
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooookoooo..", "..oookKkooo..",
+        "..ookKbKkoo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"k": "Roadblock_1", "K": "Roadblock_2", "b": "Box_3"}, goals=[("Roadblock", 8), ("Box", 1)]),
+    # Ice melts under the matches on it; the guided row lies on the ice.
     24: dict(moves=24, colours=5, map=board(
+        "..ooooooooo..", "..ooooCoooo..", "..oooCACooo..", "..oolIjImoo..", "..ooiikiioo..",
+        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo.."),
+        pieces={"A": "Apple", "C": "Cake"},
+        cells={"i": ("random", ["Glass"]), "I": ("Apple", ["Glass"]), "j": ("Book", ["Glass"]),
+               "k": ("Cake", ["Glass"]), "l": ("Coffee", ["Glass"]), "m": ("Hat", ["Glass"])},
+        goals=[("Glass", 10)]),
+    # Buckets spill droplets; droplets match one another.
+    25: dict(moves=24, colours=5, map=board(
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..oooouoooo..",
         "..ooooooooo..", "..ooDoooDoo..", "..ooooooooo..", "..ooooooooo.."),
         pieces={"u": "Bucket_2", "D": "Droplets"}, goals=[("Droplets", 4), ("Bucket", 1)]),
-    25: dict(moves=26, colours=5, map=board(
-        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ouooooouo..",
-        "..ooooooooo..", "..bbbbbbbbb..", "..ooooDoooo..", "..ooooooooo..", "..ooooooooo.."),
-        pieces={"u": "Bucket_3", "D": "Droplets", "b": "Box_1"},
-        goals=[("Droplets", 7), ("Bucket", 2), ("Box", 9)]),
     # Vines hold their neighbours until the candies under the leaves are matched.
     26: dict(moves=24, colours=5, map=board(
         "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo..",
@@ -156,11 +161,15 @@ LEVELS = {
         "..ooooooooo..", "..ohooooovo..", "..ooooooooo..", "..ooooooooo.."),
         pieces={"v": "RattanFlower", "h": "BoxGrasslandHorizontal_2"},
         goals=[("RattanFlower", 2), ("BoxGrasslandHorizontal", 2)]),
+    # Portals: the right-hand columns fall through the gap from their entrances to their exits.
     36: dict(moves=30, colours=6, map=board(
-        "..ooooooooo..", "..ooooooooo..", "..ooooooooo..", "..ooommoooo..", "..ooommoooo..",
-        "..oOoooooOo..", "..ooooLoooo..", "..ooooooooo..", ".._________.."),
-        pieces={"L": "Cola", "O": "Bottle_1"}, goals=[("Cola", 3), ("Bottle", 2)],
-        machines=[("ColaMachine_2", 3, 5, 2, 2)]),
+        "..oooooooooo.", "..oooooooooB.", "..oooooooFFA.", "..ooooooo123.", "..oOooooo....",
+        "..ooooooo....", "..oooooooabc.", "..ooooooooOo.", "..oooooooooo."),
+        pieces={"O": "Bottle_1", "A": "Apple", "B": "Book", "F": "Flower"},
+        cells={"1": ("random", ["PortalIn"], "p1"), "2": ("Book", ["PortalIn"], "p2"),
+               "3": ("Flower", ["PortalIn"], "p3"), "a": ("random", ["PortalOut"], "p1"),
+               "b": ("random", ["PortalOut"], "p2"), "c": ("random", ["PortalOut"], "p3")},
+        goals=[("Bottle", 2), ("Flower", 20)]),
     37: dict(moves=30, colours=6, map=board(
         "..ooooooooo..", "..ooooooooo..", "..oooomoooo..", "..oooomoooo..", "..ooooooooo..",
         "..kkkk3kkkk..", "..ooooooooo..", "..ooooooooo..", "..ooooooooo.."),
@@ -185,11 +194,18 @@ LEVELS = {
 }
 
 
-def cell_entry(ch, pieces, spawn):
+def cell_entry(ch, pieces, spawn, cells=None):
     if ch == ".":
         return {"prefabName": ""}
     entry = {"prefabName": "NormalGrid"}
-    if ch == "o":
+    if cells and ch in cells:
+        # A cell with its own overlays: (piece, cell extras[, portal pair tag]).
+        piece, extras, *tag = cells[ch]
+        entry["elementConfig"] = {"prefabName": piece}
+        entry["extras"] = list(extras)
+        if tag:
+            entry["tags"] = [{"prefabName": name, "tag": tag[0]} for name in extras]
+    elif ch == "o":
         entry["elementConfig"] = {"prefabName": "random"}
     elif ch == "_":
         entry["elementConfig"] = {"prefabName": "random"}
@@ -216,7 +232,7 @@ def level(number, plan):
     for r, row in enumerate(rows):
         for c, ch in enumerate(row):
             top = all(rows[k][c] == "." for k in range(r))
-            grids.append(cell_entry(ch, plan.get("pieces", {}), top and ch != "."))
+            grids.append(cell_entry(ch, plan.get("pieces", {}), top and ch != ".", plan.get("cells")))
     additionals = [{"fileName": name, "row": row, "col": col, "width": w, "height": h}
                    for name, row, col, w, h in plan.get("machines", [])]
     return {

@@ -109,6 +109,41 @@ TEST_F(InputFixture, ChildWithoutHandlerBubblesToParent) {
     EXPECT_EQ(log, (std::vector<std::string>{"right enter", "right down", "right up", "right click"}));
 }
 
+// A handler that blocks input while its event is being sent (a tap that opens a dialog locking the
+// interface) ends the press there: the rest of its events are not sent and nothing reads the dropped state.
+TEST_F(InputFixture, AHandlerBlockingInputMidPressEndsThePress) {
+    struct Case {
+        const char* blocksOn;
+        int pointer;
+        std::vector<std::string> log;
+    };
+    const std::vector<Case> cases = {
+        {"up", 0, {"left enter", "left down", "left up"}},
+        {"click", 0, {"left enter", "left down", "left up", "left click"}},
+        {"up", 1, {"left enter", "left down", "left up"}},
+        {"down", 1, {"left enter", "left down"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.blocksOn) + " pointer " + std::to_string(c.pointer));
+        engine::GameObject& object = scene.Create("blocker");
+        auto& handler = object.AddComponent<engine::PointerHandler>();
+        Record(handler, "left");
+        auto block = [this](const engine::PointerEventData&) { input.SetInterfaceInputBlocked(true); };
+        const std::string on = c.blocksOn;
+        (on == "up" ? handler.onPointerUp : on == "click" ? handler.onPointerClick : handler.onPointerDown)
+            .Subscribe(handler, block);
+        raycaster.rects.insert(raycaster.rects.begin(), {{0, 0, 100, 100}, &object});
+        log.clear();
+        Send(Kind::PointerDown, 50, 50, c.pointer);
+        Send(Kind::PointerUp, 50, 50, c.pointer);
+        EXPECT_EQ(log, c.log);
+        input.SetInterfaceInputBlocked(false);
+        raycaster.rects.erase(raycaster.rects.begin());
+        scene.world().Destroy(object);
+        scene.Step();
+    }
+}
+
 TEST_F(InputFixture, BlockedInputReachesNothingAndDropsThePress) {
     Send(Kind::PointerDown, 50, 50);
     input.SetInterfaceInputBlocked(true);
@@ -123,16 +158,16 @@ TEST_F(InputFixture, BlockedInputReachesNothingAndDropsThePress) {
     EXPECT_EQ(log, (std::vector<std::string>{"right enter", "right down", "right up", "right click"}));
 }
 
-// A tap whose handler locks input (a dialog closing on its last tap) ends its own event safely, and the
-// next press waits for the unlock.
-TEST_F(InputFixture, AClickThatBlocksInputFinishesItsEventAndForgetsThePress) {
+// A tap whose handler locks input (a dialog closing on its last tap) ends there, safely, and the next press
+// waits for the unlock.
+TEST_F(InputFixture, AClickThatBlocksInputEndsItsEventAndForgetsThePress) {
     auto& handler = *objects[0]->GetComponent<engine::PointerHandler>();
     handler.onPointerClick.Subscribe(handler, [this](const engine::PointerEventData&) {
         input.SetInterfaceInputBlocked(true);
     });
     Send(Kind::PointerDown, 50, 50, 1);
     Send(Kind::PointerUp, 50, 50, 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"left enter", "left down", "left up", "left click", "left exit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"left enter", "left down", "left up", "left click"}));
     log.clear();
     Send(Kind::PointerDown, 50, 50, 1);
     EXPECT_TRUE(log.empty()) << "blocked";

@@ -1,0 +1,403 @@
+// Walks every level script and booster tutorial of the shipped levels as a player would: pointer events
+// on the level screen of the window, from the start popup to the end of the tutorial.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/BoardScene.h"
+#include "board/engine/BoardHint.h"
+#include "board/engine/BoardSprite.h"
+#include "board/model/BaseEdge.h"
+#include "board/model/BaseGrid.h"
+#include "board/model/Box.h"
+#include "board/model/Collectibles.h"
+#include "board/model/CandySprite.h"
+#include "board/model/SimpleExtras.h"
+#include "economy/BoosterHelper.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/EscapeInputHelper.h"
+#include "framework/GameDataHelper.h"
+#include "framework/KeyValueStore.h"
+#include "framework/LocalizationHelper.h"
+#include "framework/MySceneManager.h"
+#include "framework/PlayerPrefsHelper.h"
+#include "framework/Point.h"
+#include "framework/SingletonRegistry.h"
+#include "level/PlayScene.h"
+#include "level/TutorialLevel.h"
+#include "level/UITutorial.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace kestova::app {
+namespace {
+
+using Cells = std::set<std::pair<int, int>>;
+
+enum class Kind { Swap, Tap, Lit, Raised, Speech, Spotlight, Page };
+
+// What one step shows and what moves it on.
+struct Step {
+    Kind kind;
+    Point main{-1, -1};
+    Point to{-1, -1};
+    // Lit cells besides main and to; for a selection by kind, every lit cell.
+    Cells lit;
+    const char* key = "";
+    engine::Vec2 position;
+};
+
+struct Walk {
+    int level;
+    // A booster whose tutorial runs; empty for the level's script.
+    const char* booster;
+    std::vector<Step> steps;
+};
+
+Step Swap(Point main, Point to, Cells lit, const char* key, engine::Vec2 at) {
+    return {Kind::Swap, main, to, std::move(lit), key, at};
+}
+Step Tap(Point main, const char* key, engine::Vec2 at) { return {Kind::Tap, main, {-1, -1}, {}, key, at}; }
+Step Show(Kind kind, const char* key, engine::Vec2 at, Cells lit = {}) {
+    return {kind, {-1, -1}, {-1, -1}, std::move(lit), key, at};
+}
+
+std::vector<Walk> Walks() {
+    return {
+        {1, "", {Swap({4, 7}, {5, 7}, {{5, 5}, {5, 6}}, "tutorial_three_match", {0, 300}),
+                 Show(Kind::Spotlight, "tutorial_level_target", {0, 300})}},
+        {2, "", {Swap({3, 4}, {4, 4}, {{4, 2}, {4, 3}, {4, 5}}, "tutorial_line_bomb_create_1", {0, 350}),
+                 Swap({4, 4}, {4, 5}, {}, "tutorial_line_bomb_swap", {0, 350}),
+                 Swap({4, 10}, {4, 9}, {{3, 9}, {5, 9}, {6, 9}}, "tutorial_line_bomb_create_2", {0, 350}),
+                 Tap({6, 9}, "tutorial_line_bomb_double", {0, 350}),
+                 Show(Kind::Speech, "tutorial_line_bomb_end", {0, 350})}},
+        {5, "", {Show(Kind::Spotlight, "tutorial_level_step", {0, 350}),
+                 Swap({3, 6}, {4, 6}, {{4, 4}, {4, 5}, {4, 7}, {4, 8}}, "tutorial_colo_bomb_create", {0, 350}),
+                 Swap({4, 6}, {3, 6}, {}, "tutorial_color_bomb_swap", {0, 350})}},
+        {8, "", {Swap({2, 7}, {2, 6}, {{3, 6}, {4, 6}}, "tutorial_rope_level", {0, -300})}},
+        {11, "", {Show(Kind::Lit, "tutorial_box", {0, 300})}},
+        {19, "", {Show(Kind::Lit, "tutorial_cola", {0, -300})}},
+    };
+}
+
+std::string Name(const ::testing::TestParamInfo<Walk>& info) {
+    std::string id = info.param.booster;
+    return "Level" + std::to_string(info.param.level) + (id.empty() ? "Script" : "_" + id.substr(8));
+}
+
+class TutorialWalk : public ::testing::TestWithParam<Walk> {
+protected:
+    void SetUp() override {
+        SingletonRegistry::ResetAll();
+        PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
+        hw = std::make_unique<kestova::testing::HeadlessWorld>(1);
+        input = std::make_unique<engine::InputSystem>(hw->world());
+        render = std::make_unique<engine::RenderSystem>(hw->world(), std::make_unique<engine::NullBackend>(kWindowSize));
+        tweens = std::make_unique<engine::TweenRunner>(hw->world());
+    }
+    void TearDown() override {
+        window.reset();
+        tweens.reset();
+        render.reset();
+        input.reset();
+        hw.reset();
+        SingletonRegistry::ResetAll();
+    }
+
+    // Opens the level from its start popup and plays until the tutorial has started.
+    PlayScene* Open(const Walk& walk) {
+        AppOptions options;
+        options.level = walk.level;
+        window = std::make_unique<LevelRoadWindow>(hw->world(), *render, options);
+        if (!window->ok()) return nullptr;
+        // Booster tutorials other than the walked one are seen.
+        for (const char* id : TutorialLevel::kBoosters)
+            if (std::string(id) != walk.booster) GameDataHelper::Get().SetGroupValue("Tutorial", id, true);
+        hw->world().RaiseStart();
+        hw->RunSeconds(0.5);
+        for (auto* b : hw->world().FindAll<engine::ui::Button>())
+            if (b->gameObject().name() == "play_btn") b->Click();
+        for (int i = 0; i < 60 * 10; ++i) {
+            hw->Step();
+            auto* scene = Scene();
+            if (scene && !scene->trail.empty() && scene->trail.back() == "banner closed") break;
+        }
+        hw->RunSeconds(1.5);
+        return Scene();
+    }
+
+    PlayScene* Scene() const { return dynamic_cast<PlayScene*>(MySceneManager::GetBack().GetTopScene()); }
+    BoardSprite* Board() const {
+        PlayScene* scene = Scene();
+        return scene ? scene->Board() : nullptr;
+    }
+    bool Done() const {
+        PlayScene* scene = Scene();
+        return scene && std::find(scene->trail.begin(), scene->trail.end(), "tutorial done") != scene->trail.end();
+    }
+
+    engine::Vec2 ScreenAt(Point p) const {
+        BaseGrid* cell = Board()->grids.At(p.row, p.col);
+        const engine::Camera* camera = engine::Camera::main(hw->world());
+        if (!cell || !camera) return {-100, -100};
+        engine::Vec3 at = camera->WorldToScreenPoint(cell->transform().position());
+        return {at.x, at.y};
+    }
+    void Press(engine::RawInput::Kind kind, engine::Vec2 at) {
+        input->Enqueue({kind, 0, at, 0});
+        hw->Step();
+    }
+    void TapAt(engine::Vec2 at) {
+        Press(engine::RawInput::Kind::PointerDown, at);
+        Press(engine::RawInput::Kind::PointerUp, at);
+    }
+    void Drag(Point from, Point to) {
+        Press(engine::RawInput::Kind::PointerDown, ScreenAt(from));
+        Press(engine::RawInput::Kind::PointerMove, ScreenAt(to));
+        Press(engine::RawInput::Kind::PointerUp, ScreenAt(to));
+    }
+    // Runs until the board has settled after a move made after `ends` step ends; false when it never does.
+    bool Settle(int ends) {
+        for (int i = 0; i < 60 * 30 && stepEnds == ends; ++i) hw->Step();
+        hw->RunSeconds(0.5);
+        return stepEnds > ends;
+    }
+    // Counts the board's step ends from now on.
+    void Watch() {
+        if (BoardSprite* b = Board()) endSub = b->OnStepEnd.Subscribe([this] { ++stepEnds; });
+    }
+
+    // The lit cells of the board's mask, and the cells that take input.
+    Cells Lit() const {
+        Cells out;
+        engine::Transform* mask = Board()->transform().Find("Tutorial");
+        if (!mask) return out;
+        for (auto* edge : mask->gameObject().GetComponentsInChildren<BaseEdge>())
+            if (BaseGrid* cell = edge->grids[1][1].get()) out.insert({cell->Point.row, cell->Point.col});
+        return out;
+    }
+    Cells Inputs() const {
+        Cells out;
+        for (BaseGrid* cell : Board()->grids_List)
+            if (auto* box = cell->gameObject().GetComponent<engine::BoxCollider2D>(); box && box->enabled())
+                out.insert({cell->Point.row, cell->Point.col});
+        return out;
+    }
+    // The open speech dialog's text and bubble position.
+    std::pair<std::string, engine::Vec2> Dialog() const {
+        for (auto* text : hw->world().FindAll<engine::ui::Text>()) {
+            engine::Transform* t = &text->transform();
+            if (t->gameObject().name() != "message" || !text->isActiveAndEnabled()) continue;
+            engine::Transform* dialog = t;
+            while (dialog && dialog->gameObject().name() != "miranda_dialog(Clone)") dialog = dialog->parent();
+            if (!dialog || dialog->gameObject().name() != "miranda_dialog(Clone)") continue;
+            engine::Transform* bubble = dialog->Find("safe_area/background");
+            auto* rect = bubble ? bubble->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+            return {text->text(), rect ? rect->anchoredPosition() : engine::Vec2{}};
+        }
+        return {};
+    }
+    // The step's text; the moves counter's names the level's move limit.
+    std::string Text(const char* key) const {
+        std::string text = LocalizationHelper::Get("NormalRegions")->GetString(key);
+        if (std::string(key) == "tutorial_level_step")
+            text = LocalizationHelper::Format(text, {std::to_string(Board()->Level().ModeVaule)});
+        return text;
+    }
+    // Whether the tutorial swallows the back key: its handler ahead of the screens', or a busy key.
+    bool BackKeyHeld() const {
+        const auto& helper = EscapeInputHelper::Get();
+        BoardSprite* board = Board();
+        auto* tutorial = board ? board->gameObject().GetComponent<TutorialLevel>() : nullptr;
+        if (!tutorial) return helper.IsBusying();
+        const auto mine = PressBackEventHandler::Bind(tutorial, &TutorialLevel::DestoryEsc);
+        const auto& handlers = helper.registrations();
+        return helper.IsBusying() || std::any_of(handlers.begin(), handlers.end(), [&](const PressBackData& d) {
+                   return d.handler.SameAs(mine);
+               });
+    }
+    int Moves() const { return window->moves(); }
+    // A board cell that takes no input now, far from the guided ones.
+    Point Elsewhere(const Cells& avoid) const {
+        for (BaseGrid* cell : Board()->GetVisableGrids2()) {
+            const Point p = cell->Point;
+            bool near = false;
+            for (auto [r, c] : avoid) near = near || (std::abs(r - p.row) + std::abs(c - p.col) <= 2);
+            BaseGrid* right = Board()->GetVisableGrid(p.row, p.col + 1);
+            if (!near && right && cell->Element && right->Element) return p;
+        }
+        return {-1, -1};
+    }
+
+    std::unique_ptr<kestova::testing::HeadlessWorld> hw;
+    std::unique_ptr<engine::InputSystem> input;
+    std::unique_ptr<engine::RenderSystem> render;
+    std::unique_ptr<engine::TweenRunner> tweens;
+    std::unique_ptr<LevelRoadWindow> window;
+    engine::Subscription endSub;
+    int stepEnds = 0;
+};
+
+TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
+    const Walk& walk = GetParam();
+    PlayScene* scene = Open(walk);
+    ASSERT_TRUE(scene);
+    ASSERT_TRUE(Board());
+    ASSERT_FALSE(Done()) << "the tutorial ended before its first step";
+    Watch();
+    const engine::Vec2 centre{float(kWindowSize.width) / 2, float(kWindowSize.height) / 2};
+
+    for (size_t i = 0; i < walk.steps.size(); ++i) {
+        const Step& step = walk.steps[i];
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        BoardSprite* board = Board();
+        ASSERT_TRUE(board);
+        ASSERT_FALSE(Done());
+        EXPECT_TRUE(BackKeyHeld()) << "the back key reaches the level screen during the tutorial";
+
+        if (step.kind == Kind::Page) {
+            // No overlay: the player plays on until the board turns its page.
+            EXPECT_FALSE(board->transform().Find("Tutorial"));
+            EXPECT_EQ(Dialog().first, "");
+            const int before = board->currentVisable;
+            auto hints = BoardHint::FindHints(*board);
+            ASSERT_FALSE(hints.empty());
+            int ends = stepEnds;
+            Drag(hints.front().MainGrid->Point, hints.front().ToGrid->Point);
+            ASSERT_TRUE(Settle(ends));
+            EXPECT_FALSE(board->transform().Find("Tutorial")) << "a move before the page change starts nothing";
+            for (BaseGrid* cell : board->GetVisableGrids2()) cell->IsGrasslandGrid = true;
+            hints = BoardHint::FindHints(*board);
+            ASSERT_FALSE(hints.empty());
+            ends = stepEnds;
+            Drag(hints.front().MainGrid->Point, hints.front().ToGrid->Point);
+            ASSERT_TRUE(Settle(ends));
+            hw->RunSeconds(3);
+            ASSERT_EQ(board->currentVisable, before + 1) << "the board did not turn its page";
+            continue;
+        }
+
+        // The dialog types its text.
+        for (int t = 0; t < 60 * 6 && Dialog().first != Text(step.key); ++t) hw->Step();
+        const auto [text, at] = Dialog();
+        EXPECT_EQ(text, Text(step.key));
+        EXPECT_EQ(at.x, step.position.x);
+        EXPECT_EQ(at.y, step.position.y);
+
+        if (step.kind == Kind::Swap || step.kind == Kind::Tap) {
+            Cells lit = step.lit, inputs{{step.main.row, step.main.col}};
+            lit.insert({step.main.row, step.main.col});
+            if (step.kind == Kind::Swap) inputs.insert({step.to.row, step.to.col});
+            lit.insert(inputs.begin(), inputs.end());
+            EXPECT_EQ(Lit(), lit);
+            EXPECT_EQ(Inputs(), inputs);
+            EXPECT_EQ(board->DoubleClickBan, step.kind == Kind::Swap);
+
+            // A move elsewhere does nothing.
+            const int moves = Moves(), ends = stepEnds;
+            const Point other = Elsewhere(inputs);
+            ASSERT_GE(other.row, 0);
+            Drag(other, {other.row, other.col + 1});
+            hw->RunSeconds(1);
+            EXPECT_EQ(Moves(), moves) << "a move off the guided cells was taken";
+            if (step.kind == Kind::Swap) {
+                // A double tap on the guided piece is refused.
+                TapAt(ScreenAt(step.main));
+                TapAt(ScreenAt(step.main));
+                hw->RunSeconds(1);
+                EXPECT_EQ(Moves(), moves) << "a double tap went through a guided swap";
+                Drag(step.main, step.to);
+            } else if (std::string(walk.booster).empty()) {
+                // The guided special piece fires by a double tap.
+                BaseGrid* cell = board->grids.At(step.main.row, step.main.col);
+                ASSERT_TRUE(cell && cell->IsBomb()) << "no special piece to fire at the guided tap";
+                TapAt(ScreenAt(step.main));
+                TapAt(ScreenAt(step.main));
+            } else {
+                TapAt(ScreenAt(step.main));
+            }
+            ASSERT_TRUE(Settle(ends)) << "the guided move was not taken";
+            EXPECT_EQ(Moves(), moves + 1);
+            hw->RunSeconds(1);
+            continue;
+        }
+
+        // The forms that end on a tap anywhere; the spotlight on a booster button ends on the button.
+        if (step.kind == Kind::Lit) {
+            Cells lit;
+            for (BaseGrid* cell : board->GetVisableGrids2()) {
+                const std::string key = step.key;
+                const bool kept = key == "tutorial_grassland_level_3" ? !cell->IsGrasslandGrid
+                                  : key == "tutorial_box" ? dynamic_cast<Box*>(cell->Element.get()) != nullptr
+                                                          : dynamic_cast<CollectElement*>(cell->Element.get()) != nullptr;
+                if (kept) lit.insert({cell->Point.row, cell->Point.col});
+            }
+            EXPECT_FALSE(lit.empty()) << "the selection by kind found nothing";
+            EXPECT_EQ(Lit(), lit);
+            EXPECT_TRUE(Inputs().empty()) << "no cell takes input in a lit-cells step";
+        }
+        if (step.kind == Kind::Raised) {
+            int raised = 0;
+            for (auto* portal : board->gameObject().GetComponentsInChildren<Portal>())
+                if (auto* sprite = portal->gameObject().GetComponentInChildren<CandySprite>())
+                    raised += sprite->SortingOrder() == 395;
+            EXPECT_GT(raised, 0) << "no portal is raised";
+        }
+        if (step.kind == Kind::Spotlight) {
+            EXPECT_TRUE(scene->gameObject().GetComponentInChildren<UITutorial>());
+        }
+        if (step.kind == Kind::Spotlight && std::string(walk.booster).size()) {
+            engine::Transform* button = scene->transform().Find("Canvas/Background/right/" + std::string(walk.booster));
+            ASSERT_TRUE(button);
+            button->gameObject().GetComponent<engine::ui::Button>()->Click();
+            hw->RunSeconds(1.5);
+            continue;
+        }
+        hw->RunSeconds(1);
+        const size_t next = i + 1;
+        const bool last = next == walk.steps.size();
+        TapAt(centre);
+        hw->RunSeconds(1);
+        if (!last && walk.steps[next].kind == Kind::Page) continue;
+        hw->RunSeconds(1);
+    }
+
+    hw->RunSeconds(2);
+    BoardSprite* board = Board();
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(Done()) << "the tutorial did not end";
+    EXPECT_FALSE(board->transform().Find("Tutorial"));
+    EXPECT_TRUE(board->gameObject().GetComponent<BoardHint>()) << "no idle hints after the tutorial";
+    EXPECT_EQ(Inputs().size(), board->GetVisableGrids2().size()) << "every shown cell takes input again";
+    EXPECT_FALSE(BackKeyHeld()) << "the back key stays dead after the tutorial";
+    if (walk.level == 4 && std::string(walk.booster).empty()) {
+        EXPECT_EQ(board->excludePoints.size(), 24u) << "level 4's fly bombs keep off the tutorial's cells";
+    }
+    // Play goes on: a move anywhere is taken.
+    const int moves = Moves();
+    auto hints = BoardHint::FindHints(*board);
+    ASSERT_FALSE(hints.empty());
+    const int ends = stepEnds;
+    Drag(hints.front().MainGrid->Point, hints.front().ToGrid->Point);
+    ASSERT_TRUE(Settle(ends));
+    EXPECT_EQ(Moves(), moves + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, TutorialWalk, ::testing::ValuesIn(Walks()), Name);
+
+}  // namespace
+}  // namespace kestova::app
