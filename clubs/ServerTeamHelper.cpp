@@ -163,6 +163,9 @@ void ServerTeamHelper::Toast(const std::string& key) const {
 }
 
 void ServerTeamHelper::PushTip() {
+    // Every call answered "not in a club" routes here; one entry popup is enough.
+    for (BaseScene* open : MySceneManager::GetDefault().GetScenes())
+        if (dynamic_cast<ClubTipScene*>(open)) return;
     if (!MySceneManager::GetDefault().Popup<ClubTipScene>(kTipScene, SceneEffects::ScaleFadeInEffect))
         engine::LogError(std::string("Clubs: \"") + kTipScene + "\" could not open");
 }
