@@ -266,6 +266,7 @@ void WireLevelEndEntries(DebugHelper& panel) {
         auto* rules = world.FindFirst<StepOverLogic>();
         if (!rules) return;
         rules->step_number = n;
+        rules->UpdateStep(n);
         rules->UpdateUI();
     });
     Button(panel, "LevelCompletedButton", [&world] {

@@ -1,6 +1,9 @@
 // Club service: clubs, members and roles, join requests and invitations, chat and asks for lives.
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/JsonLimits.h"
 #include "protocol/BaseResponse.h"
 #include "protocol/Club.h"
 #include "protocol/Leaderboard.h"
@@ -786,14 +789,20 @@ Answer GiveHelp(Exchange& ex) {
             Statement given = ex.db().Prepare("SELECT 1 FROM gives WHERE help_id = ?1 AND giver_id = ?2");
             given.Bind(*request.TargetHelpId, *request.PlayerId);
             if (given.Step()) return ServerError::NoPermission;
-            std::string helpers = ask.Text(4);
-            if (!helpers.empty()) helpers += ',';
-            helpers += *request.PlayerId;
+            // The givers as the clients read them: a JSON list of the members' id, name and picture.
+            nlohmann::json helpers = engine::ParseBounded(engine::JsonKind::BackendReply, ask.Text(4));
+            if (!helpers.is_array()) helpers = nlohmann::json::array();
+            Statement giver = ex.db().Prepare("SELECT name, avatar FROM members WHERE player_id = ?1");
+            giver.Bind(*request.PlayerId);
+            const bool member = giver.Step();
+            helpers.push_back({{"PlayerId", *request.PlayerId},
+                               {"PlayerName", member ? giver.Text(0) : std::string()},
+                               {"Avatar", member ? giver.Text(1) : std::string()}});
             ex.db().Prepare("INSERT INTO gives (help_id, giver_id) VALUES (?1, ?2)")
                 .Bind(*request.TargetHelpId, *request.PlayerId)
                 .Run();
             ex.db().Prepare("UPDATE asks SET responses = responses + 1, helpers = ?2 WHERE help_id = ?1")
-                .Bind(*request.TargetHelpId, helpers)
+                .Bind(*request.TargetHelpId, helpers.dump())
                 .Run();
             return ServerError::None;
         });

@@ -14,6 +14,7 @@
 #include "board/boosters/TimeOverLogic.h"
 #include "board/model/LevelFiles.h"
 #include "economy/BoosterHelper.h"
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -293,22 +294,22 @@ TEST_F(DeveloperPanelTest, EntriesWriteWhatTheySay) {
 
     // Four reward presses use the gift boxes 1, 2, 3 and 1; each press first closes the entry list.
     {
-        engine::ScopedLogCapture log;
+        std::vector<std::string> shown;
         for (int press = 0; press < 4; ++press) {
             if (!Open(*panel, "SettingView")) Press(*panel, "SettingButton");
             ASSERT_TRUE(Open(*panel, "SettingView"));
             Press(*panel, std::string(DebugHelper::kContent) + "RewardButton");
             EXPECT_FALSE(Open(*panel, "SettingView")) << "the back action closed the list";
-            // The sequence holds the input until its popup opens; that is closed unanswered.
-            Seconds(5);
+            // The gift box shows while the sequence holds the input; then its popup opens and is closed unanswered.
+            Seconds(1);
+            for (int box = 1; box <= 3; ++box)
+                if (engine::World::Current()->FindByName("reward_gift_box_" + std::to_string(box) + "(Clone)"))
+                    shown.push_back("reward_gift_box_" + std::to_string(box));
+            Seconds(4);
             MySceneManager::GetDefault().Clear();
             Frames(30);
         }
-        std::vector<std::string> boxes;
-        for (const engine::LogEntry& entry : log.entries())
-            if (auto at = entry.text.find("Reward animation \"reward_gift_box_"); at != std::string::npos)
-                boxes.push_back(entry.text.substr(at + 18, std::string("reward_gift_box_1").size()));
-        EXPECT_EQ(boxes, (std::vector<std::string>{"reward_gift_box_1", "reward_gift_box_2", "reward_gift_box_3",
+        EXPECT_EQ(shown, (std::vector<std::string>{"reward_gift_box_1", "reward_gift_box_2", "reward_gift_box_3",
                                                    "reward_gift_box_1"}));
     }
 
@@ -344,13 +345,14 @@ TEST_F(DeveloperPanelTest, TheLevelEntriesActOnTheRunningLevel) {
         auto* scene = MySceneManager::GetBack().Navigation<PlayScene>(PlayScene::kPrefab);
         EXPECT_NE(scene, nullptr);
         if (!scene) return nullptr;
-        scene->OnStart("Normals", 1, {}, std::move(level), [&results](const PlayData& data) { results.push_back(data); });
+        scene->OnStart("Normals", 10, {}, std::move(level), [&results](const PlayData& data) { results.push_back(data); });
         Seconds(10);
         return scene;
     };
-    std::optional<LevelConfig> moves = LoadLevel(*assets_, "Normals", 1);
+    // Level 10 has no tutorial to hold the board.
+    std::optional<LevelConfig> moves = LoadLevel(*assets_, "Normals", 10);
     ASSERT_TRUE(moves);
-    nlohmann::json timeFile = nlohmann::json::parse(*assets_->FindText("Normals/1.json"));
+    nlohmann::json timeFile = nlohmann::json::parse(*assets_->FindText("Normals/10.json"));
     timeFile["Mode"] = "Time";
     timeFile["ModeVaule"] = 60;
     std::optional<LevelConfig> timed = LevelConfig::FromJson(timeFile.dump(), "time level");

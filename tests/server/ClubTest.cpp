@@ -3,6 +3,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "protocol/BaseResponse.h"
 #include "protocol/Club.h"
@@ -337,7 +338,11 @@ TEST_F(Clubs, AsksForLives) {
     auto own = ann->Send<CL::ListHelpResponse>("club", 503, list);
     ASSERT_EQ(own.HelpList->Count(), 1u);
     EXPECT_EQ(own.HelpList->InternalData[0].ResponseCount, 1);
-    EXPECT_EQ(own.HelpList->InternalData[0].Helper, "bob");
+    const auto givers = nlohmann::json::parse(*own.HelpList->InternalData[0].Helper);
+    ASSERT_TRUE(givers.is_array());
+    ASSERT_EQ(givers.size(), 1u);
+    EXPECT_EQ(givers[0]["PlayerId"], "bob");
+    EXPECT_TRUE(givers[0].contains("PlayerName") && givers[0].contains("Avatar")) << givers;
     EXPECT_EQ(ann->Send<CL::ListHelpResponse>("club", 503, list).HelpList->Count(), 0u);
     EXPECT_EQ(ann->Send<BaseResponse>("club", 501, ask).ErrorCode, ServerError::None);
 }
