@@ -50,6 +50,14 @@ function(kestova_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KESTOVA_WARNINGS})
+  if(KESTOVA_SANITIZE)
+    # Test bodies are checked, not timed: unoptimised and compiled a few files at a time they build
+    # in a fifth of the time, and the code under test keeps its libraries' -O1. A test file's
+    # file-local names must differ from those of the other files of its folder. Inside one unity
+    # file, a fixture in an unnamed namespace is not the header fault the linkage warning looks for.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    target_compile_options(${name} PRIVATE -O0 -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(environment "KESTOVA_SOURCE_DIR=${PROJECT_SOURCE_DIR};KESTOVA_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
   if(NOT ARG_SHARDS)

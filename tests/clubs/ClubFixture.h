@@ -25,6 +25,20 @@ namespace kestova {
 
 namespace CL = Zandrell::ProtoData::Club;
 
+inline constexpr const char* k411 = "/container/club/411";
+
+// An ask of the club "c1"; "p2" has a two-word name.
+inline CL::AskForHelp AskOf(const std::string& id, const std::string& who, int responses, int required = 2) {
+    CL::AskForHelp a;
+    a.HelpId = id;
+    a.PlayerId = who;
+    a.PlayerName = who == "p2" ? "Two Words" : who;
+    a.ClubId = "c1";
+    a.RequiredCount = required;
+    a.ResponseCount = responses;
+    return a;
+}
+
 template <class T>
 std::string Encoded(const T& record) {
     auto bytes = Zandrell::ProtoData::ProtoDataUtility::Serialize(record);

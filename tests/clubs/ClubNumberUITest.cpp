@@ -10,15 +10,6 @@
 namespace kestova {
 namespace {
 
-CL::AskForHelp AskOf(const std::string& id, const std::string& who, int responses) {
-    CL::AskForHelp a;
-    a.HelpId = id;
-    a.PlayerId = who;
-    a.RequiredCount = 2;
-    a.ResponseCount = responses;
-    return a;
-}
-
 class ClubNumberUITest : public ClubFixture {
 protected:
     void SetUp() override {

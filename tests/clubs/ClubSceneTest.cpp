@@ -25,7 +25,6 @@ namespace kestova {
 namespace {
 
 using Reply = testing::BackendTestServer::Reply;
-constexpr const char* k411 = "/container/club/411";
 constexpr const char* k417 = "/container/club/417";
 constexpr const char* k427 = "/container/club/427";
 
@@ -261,17 +260,6 @@ TEST_F(ClubSceneTest, AReloadWithoutAClubClosesTheScreen) {
     EXPECT_EQ(kept.get(), nullptr);
 }
 
-
-CL::AskForHelp AskOf(const std::string& id, const std::string& who, int responses, int required = 2) {
-    CL::AskForHelp a;
-    a.HelpId = id;
-    a.PlayerId = who;
-    a.PlayerName = who == "p2" ? "Two Words" : who;
-    a.ClubId = "c1";
-    a.RequiredCount = required;
-    a.ResponseCount = responses;
-    return a;
-}
 
 std::vector<std::string> Ids(const ClubScene& scene) {
     std::vector<std::string> out;

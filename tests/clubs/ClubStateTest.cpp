@@ -8,7 +8,6 @@ namespace kestova {
 namespace {
 
 using Reply = testing::BackendTestServer::Reply;
-constexpr const char* k411 = "/container/club/411";
 
 class ClubStateTest : public ClubFixture {
 protected:

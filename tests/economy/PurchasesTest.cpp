@@ -23,7 +23,7 @@ namespace {
 using engine::PayOutcome;
 using engine::PurchaseFailureReason;
 
-const char* kCatalogue = R"({"Stores": [0], "infos": [
+const char* kPurchasesCatalogue = R"({"Stores": [0], "infos": [
     {"id": "cash", "productType": 0, "localizedPrice": 1.99},
     {"id": "pack", "productType": 0, "localizedPrice": 4.99},
     {"id": "bank", "productType": 0, "localizedPrice": 2.99},
@@ -39,7 +39,7 @@ const char* kStore = R"({"Packages": [
      "Package": {"title": "a", "icon": "", "boosters": [{"booster": "booster_money", "number": 1, "minute": 0}]}},
     {"Prefab": "store_item_small", "PurchasingId": "twice", "VisableInOut": false,
      "Package": {"title": "b", "icon": "", "boosters": [{"booster": "booster_money", "number": 2, "minute": 0}]}}]})";
-const char* kSafe = R"({"Configs": [{"MiddleCoins": 300, "FullCoins": 1000, "id": "bank"}]})";
+const char* kPurchasesSafe = R"({"Configs": [{"MiddleCoins": 300, "FullCoins": 1000, "id": "bank"}]})";
 
 BoosterPackageConfig Money(int64_t n) { return {"title_cash", "", {{"booster_money", n, 0}}}; }
 PurchasingItem Item(const std::string& id, int64_t money) { return {id, KestovaHelper::PackageConfigToString(Money(money))}; }
@@ -48,9 +48,9 @@ class PurchasesTest : public testing::EconomyScreensTest {
 protected:
     void SetUp() override {
         EconomyScreensTest::SetUp();
-        LoadBundle("purchases.assetbundle", {{"tamberpurchasingconfig.asset", kCatalogue},
+        LoadBundle("purchases.assetbundle", {{"tamberpurchasingconfig.asset", kPurchasesCatalogue},
                                              {"storeconfig.asset", kStore},
-                                             {"safeconfig.asset", kSafe}});
+                                             {"safeconfig.asset", kPurchasesSafe}});
         txFile_ = (dataFolder() / "transactions.json").string();
     }
     void TearDown() override {

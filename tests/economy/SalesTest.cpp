@@ -41,7 +41,7 @@ const char* kLocalSales = R"({"localSaleItemConfigs": [
      "saleGroupItemConfigs": [{"purchasing": "local_product", "content": "c",
         "package": {"title": "sale", "icon": "", "boosters": [{"booster": "booster_money", "number": 80, "minute": 0}]}}]}]})";
 
-const char* kCatalogue = R"({"Stores": [0], "infos": [
+const char* kSalesCatalogue = R"({"Stores": [0], "infos": [
     {"id": "winter", "localizedPrice": 1.99}, {"id": "spring", "localizedPrice": 2.99},
     {"id": "local_product", "localizedPrice": 0.99}, {"id": "cash", "localizedPrice": 0.99}]})";
 
@@ -53,7 +53,7 @@ protected:
     void SetUp() override {
         EconomyScreensTest::SetUp();
         LoadBundle("sales.assetbundle", {{"localsaleconfig.asset", kLocalSales},
-                                         {"tamberpurchasingconfig.asset", kCatalogue},
+                                         {"tamberpurchasingconfig.asset", kSalesCatalogue},
                                          {"page.prefab", "{}"}});
         builders[SpecialSaleScene::kPrefab] = [this](engine::GameObject& go) {
             go.AddComponent<SceneCanvas>();

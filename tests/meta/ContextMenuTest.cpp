@@ -18,6 +18,8 @@
 namespace kestova {
 namespace {
 
+using testing::PrefabNode;
+
 // Placement 10 is free; 1 costs 150 coins; each has a locked, a default and a second look.
 const char* kRoom = R"({"Configs": [
     {"Id": 10, "Name": "door", "Booster": "booster_coins", "Number": 0, "Group": 1, "Prepose": "",
@@ -25,15 +27,8 @@ const char* kRoom = R"({"Configs": [
     {"Id": 1, "Name": "sofa", "Booster": "booster_coins", "Number": 150, "Group": 1, "Prepose": "",
      "Themes": [{"Id": "0", "Prefab": "look.prefab"}, {"Id": "1", "Prefab": "look.prefab"}, {"Id": "2", "Prefab": "look.prefab"}]}]})";
 
-std::string Node(const std::string& name, const std::string& tag, const std::string& components,
-                 const std::string& children = "") {
-    return R"({"name": ")" + name + R"(", "active": true, "layer": 0, "tag": ")" + tag +
-           R"(", "transform": {"position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1]}, "components": [)" +
-           components + R"(], "children": [)" + children + "]}";
-}
-
 std::string Placement(const std::string& id) {
-    return Node(id, "Material", "", Node("icon", "", R"({"type": "ContextMenuAnchor", "enabled": true, "fields": {}})"));
+    return PrefabNode(id, "Material", "", PrefabNode("icon", "", R"({"type": "ContextMenuAnchor", "enabled": true, "fields": {}})"));
 }
 
 class ContextMenuTest : public testing::MetaTest {
@@ -43,11 +38,11 @@ protected:
         runner_ = std::make_unique<engine::TweenRunner>(world_->world());
         LoadBundle("config.assetbundle", {{"boosterhelper.asset", R"({"Configs": [{"booster": "booster_coins", "number": 100}]})"}});
         const std::string detail =
-            Node("RoomDetail", "", R"({"type": "RoomSprite", "enabled": true, "fields": {}})", Placement("10") + "," + Placement("1"));
+            PrefabNode("RoomDetail", "", R"({"type": "RoomSprite", "enabled": true, "fields": {}})", Placement("10") + "," + Placement("1"));
         LoadBundle("coffee_shop.assetbundle",
                    {{"materialsconfig.asset", kRoom},
                     {"roomdetail.prefab", detail},
-                    {"look.prefab", Node("look", "", R"({"type": "CommoditySprite", "enabled": true, "fields": {}})")}});
+                    {"look.prefab", PrefabNode("look", "", R"({"type": "CommoditySprite", "enabled": true, "fields": {}})")}});
         PrefabSource::Install([this](const std::string& name, engine::Transform* parent) -> engine::GameObject* {
             if (name != ContextMenuItem::kTemplate) return nullptr;
             engine::GameObject& go = world_->world().CreateObject("item", parent);

@@ -18,6 +18,14 @@
 namespace kestova::testing {
 
 // Two town rooms after the default one; placements 1 and 2 of the coffee shop are paid in coins.
+// One object of a prefab's text, with its components and children as text.
+inline std::string PrefabNode(const std::string& name, const std::string& tag, const std::string& components,
+                              const std::string& children = "") {
+    return R"({"name": ")" + name + R"(", "active": true, "layer": 0, "tag": ")" + tag +
+           R"(", "transform": {"position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1]}, "components": [)" +
+           components + R"(], "children": [)" + children + "]}";
+}
+
 inline const char* kCity = R"({"Rooms": [
     {"id": "coffee_shop", "group": "town", "thumbnail": "coffee_shop_thumbnail.assetbundle",
      "details": ["coffee_shop.assetbundle"], "version": ""},

@@ -15,6 +15,8 @@
 namespace kestova {
 namespace {
 
+using testing::PrefabNode;
+
 // 1 is free to unlock; 2 needs 1; 3 has no locked look; 4 names a template that is missing; 5 has no
 // locked template.
 const char* kItems = R"({"Configs": [
@@ -29,15 +31,8 @@ const char* kItems = R"({"Configs": [
     {"Id": 5, "Booster": "booster_coins", "Number": 10, "Group": 1, "Prepose": "",
      "Themes": [{"Id": "0", "Prefab": "nothing.prefab"}, {"Id": "1", "Prefab": "one.prefab"}]}]})";
 
-std::string Node(const std::string& name, const std::string& tag, const std::string& components,
-                 const std::string& children = "") {
-    return R"({"name": ")" + name + R"(", "active": true, "layer": 0, "tag": ")" + tag +
-           R"(", "transform": {"position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1]}, "components": [)" +
-           components + R"(], "children": [)" + children + "]}";
-}
-
 std::string Look(const std::string& name) {
-    return Node(name, "", R"({"type": "CommoditySprite", "enabled": true, "fields": {}}, {"type": "Image", "enabled": true, "fields": {}},
+    return PrefabNode(name, "", R"({"type": "CommoditySprite", "enabled": true, "fields": {}}, {"type": "Image", "enabled": true, "fields": {}},
                  {"type": "CommodityOutline", "enabled": true, "fields": {}})");
 }
 
@@ -48,14 +43,14 @@ protected:
         std::string spots;
         for (const char* id : {"1", "2", "3", "4", "5"}) {
             if (!spots.empty()) spots += ",";
-            spots += Node(id, "Material", "", Node("icon", "", R"({"type": "ContextMenuAnchor", "enabled": true, "fields": {}})"));
+            spots += PrefabNode(id, "Material", "", PrefabNode("icon", "", R"({"type": "ContextMenuAnchor", "enabled": true, "fields": {}})"));
         }
-        spots += "," + Node("rug", "", R"({"type": "ConditionSprite", "enabled": true, "fields": {"Prepose": ",1,,2,"}})");
+        spots += "," + PrefabNode("rug", "", R"({"type": "ConditionSprite", "enabled": true, "fields": {"Prepose": ",1,,2,"}})");
         engine::AssetBundles::ResetForTests();
         LoadBundle("city.assetbundle", {{"cityconfig.asset", testing::kCity}});
         LoadBundle("coffee_shop.assetbundle",
                    {{"materialsconfig.asset", kItems},
-                    {"roomdetail.prefab", Node("RoomDetail", "", R"({"type": "RoomSprite", "enabled": true, "fields": {}})", spots)},
+                    {"roomdetail.prefab", PrefabNode("RoomDetail", "", R"({"type": "RoomSprite", "enabled": true, "fields": {}})", spots)},
                     {"locked.prefab", Look("locked")}, {"one.prefab", Look("one")}, {"two.prefab", Look("two")}});
     }
     RoomSprite& Build() {

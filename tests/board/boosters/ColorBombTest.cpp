@@ -147,19 +147,19 @@ bool AnyBusyMark(PartsFixture& f, int rows, int cols) {
     return false;
 }
 
-struct Cell {
+struct Spot {
     int row, col;
 };
 
 struct TargetCase {
     const char* name;
     std::vector<std::string> board;
-    Cell bomb;
+    Spot bomb;
     // The partner piece's cell, or none.
-    std::vector<Cell> partner;
+    std::vector<Spot> partner;
     std::vector<std::string> after;
     // Cells whose spider must have taken the hit, and cells whose spider must still be there.
-    std::vector<Cell> spiderHit, spiderLeft;
+    std::vector<Spot> spiderHit, spiderLeft;
 };
 
 TEST(ColourBomb, FiresAtTheRightPieces) {
@@ -202,8 +202,8 @@ TEST(ColourBomb, FiresAtTheRightPieces) {
         ASSERT_TRUE(t.RunToEnd());
         t.Run(1);
         EXPECT_EQ(t.f.Snapshot(4, 4), c.after);
-        for (Cell hit : c.spiderHit) EXPECT_FALSE(t.f.Cell(hit.row, hit.col)->HasExtra<Spider>());
-        for (Cell left : c.spiderLeft) EXPECT_TRUE(t.f.Cell(left.row, left.col)->HasExtra<Spider>());
+        for (Spot hit : c.spiderHit) EXPECT_FALSE(t.f.Cell(hit.row, hit.col)->HasExtra<Spider>());
+        for (Spot left : c.spiderLeft) EXPECT_TRUE(t.f.Cell(left.row, left.col)->HasExtra<Spider>());
     }
 }
 

@@ -115,13 +115,13 @@ public:
 };
 
 // Five rows of five with no three in a row and no creator, so only the bonus changes the board.
-const std::vector<std::string> kBoard = {"A B C D E", "B C D E A", "C D E A B", "D E A B C", "E A B C D"};
+const std::vector<std::string> kEndBonusBoard = {"A B C D E", "B C D E A", "C D E A B", "D E A B C", "E A B C D"};
 // One row: nothing falls, so a cell keeps what a rocket makes of it until it fires.
 const std::vector<std::string> kRow = {"A B C D E A B C"};
 
 TEST(EndBonus, NoMovesLeftFiresTheSpecialsAndCompletesOnce) {
     BonusFixture f;
-    f.Open(1, kBoard);
+    f.Open(1, kEndBonusBoard);
     f.scene->UseStep();
     f.Place(0, 0, "Bomb");
     f.Place(4, 4, "VerticalBomb");
@@ -237,7 +237,7 @@ TEST(EndBonus, SkipPaysBetweenNAndTwiceNLessOneUnderTheCap) {
         for (unsigned seed = 1; seed <= 12; ++seed) {
             BonusFixture f(seed);
             f.scene->limit = c.limit;
-            f.Open(3, kBoard);
+            f.Open(3, kEndBonusBoard);
             // The board stays busy from the banner on, which holds the rockets back until the skip.
             BonusScene* scene = f.scene.get();
             scene->settled = [scene](bool) { return scene->bannersShown == 0; };
@@ -262,7 +262,7 @@ TEST(EndBonus, SkipPaysBetweenNAndTwiceNLessOneUnderTheCap) {
 TEST(EndBonus, OnlyBonusFiresPayAndNeverAboveTheCap) {
     BonusFixture f;
     f.scene->limit = 3;
-    f.Open(6, kBoard);
+    f.Open(6, kEndBonusBoard);
     // Before the goals are reached a fired piece earns nothing.
     f.Place(2, 2, "Bomb");
     f.scene->CreateBooster(*f.board, "early", *f.Cell(2, 2));
@@ -282,7 +282,7 @@ TEST(EndBonus, WithTheRealEffectsTheBonusRunsToASettledEnd) {
     BonusFixture f;
     f.scene->realEffects = true;
     f.scene->limit = 5;
-    f.Open(4, kBoard);
+    f.Open(4, kEndBonusBoard);
     f.Place(2, 2, "Bomb");
     f.Win();
     ASSERT_TRUE(f.RunToEnd(30));

@@ -19,7 +19,7 @@ namespace kestova::test {
 namespace {
 
 // A 5 x 5 board with no three in a row, so that only the effect clears.
-const std::vector<std::string> kBoard = {"A B C D E", "B C D E A", "C D E A B", "D E A B C", "E A B C D"};
+const std::vector<std::string> kLineBoard = {"A B C D E", "B C D E A", "C D E A B", "D E A B C", "E A B C D"};
 
 enum class Kind { Line, SuperLine, Grass };
 
@@ -96,7 +96,7 @@ TEST(LineEffects, EachEffectClearsAndGrassesItsLinesAndThenLeaves) {
     const std::vector<std::string> noGrass(5, ". . . . .");
     const std::vector<ClearCase> cases = {
         {"column line",
-         kBoard,
+         kLineBoard,
          Kind::Line,
          2,
          1,
@@ -104,7 +104,7 @@ TEST(LineEffects, EachEffectClearsAndGrassesItsLinesAndThenLeaves) {
          {"A _ C D E", "B _ D E A", "C _ E A B", "D _ A B C", "E _ B C D"},
          noGrass},
         {"row line at the right edge",
-         kBoard,
+         kLineBoard,
          Kind::Line,
          3,
          4,
@@ -112,16 +112,16 @@ TEST(LineEffects, EachEffectClearsAndGrassesItsLinesAndThenLeaves) {
          {"A B C D E", "B C D E A", "C D E A B", "_ _ _ _ _", "E A B C D"},
          noGrass},
         {"line both ways",
-         kBoard,
+         kLineBoard,
          Kind::Line,
          2,
          2,
          {true, true},
          {"A B _ D E", "B C _ E A", "_ _ _ _ _", "D E _ B C", "E A _ C D"},
          noGrass},
-        {"line without a direction clears nothing", kBoard, Kind::Line, 2, 2, {}, kBoard, noGrass},
+        {"line without a direction clears nothing", kLineBoard, Kind::Line, 2, 2, {}, kLineBoard, noGrass},
         {"line made to lay grass",
-         kBoard,
+         kLineBoard,
          Kind::Line,
          1,
          3,
@@ -145,7 +145,7 @@ TEST(LineEffects, EachEffectClearsAndGrassesItsLinesAndThenLeaves) {
          {"A _ C D E", "B _ D E A", "C _ E A B", "D _ A B C", "E _ B C D"},
          {". g . . .", ". g . . .", ". g . . .", ". g . . .", ". g . . ."}},
         {"super line in the middle",
-         kBoard,
+         kLineBoard,
          Kind::SuperLine,
          2,
          2,
@@ -153,7 +153,7 @@ TEST(LineEffects, EachEffectClearsAndGrassesItsLinesAndThenLeaves) {
          {"A _ _ _ E", "_ _ _ _ _", "_ _ _ _ _", "_ _ _ _ _", "E _ _ _ D"},
          noGrass},
         {"super line in a corner still runs its rockets off the board",
-         kBoard,
+         kLineBoard,
          Kind::SuperLine,
          0,
          0,
@@ -161,7 +161,7 @@ TEST(LineEffects, EachEffectClearsAndGrassesItsLinesAndThenLeaves) {
          {"_ _ _ _ _", "_ _ _ _ _", "_ _ E A B", "_ _ A B C", "_ _ B C D"},
          noGrass},
         {"grass sweep down a column",
-         kBoard,
+         kLineBoard,
          Kind::Grass,
          2,
          1,
@@ -169,14 +169,14 @@ TEST(LineEffects, EachEffectClearsAndGrassesItsLinesAndThenLeaves) {
          {"A _ C D E", "B _ D E A", "C _ E A B", "D _ A B C", "E _ B C D"},
          {". g . . .", ". g . . .", ". g . . .", ". g . . .", ". g . . ."}},
         {"grass sweep both ways",
-         kBoard,
+         kLineBoard,
          Kind::Grass,
          0,
          4,
          {true, true},
          {"_ _ _ _ _", "B C D E _", "C D E A _", "D E A B _", "E A B C _"},
          {"g g g g g", ". . . . g", ". . . . g", ". . . . g", ". . . . g"}},
-        {"grass sweep without a direction does nothing", kBoard, Kind::Grass, 2, 2, {}, kBoard, noGrass},
+        {"grass sweep without a direction does nothing", kLineBoard, Kind::Grass, 2, 2, {}, kLineBoard, noGrass},
     };
     for (const ClearCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +207,7 @@ TEST(LineEffects, EachEffectPlaysItsStartSound) {
     for (const SoundCase& c : cases) {
         SCOPED_TRACE(c.sound);
         PartsFixture f;
-        f.OpenStill(PartsFixture::Level(kBoard));
+        f.OpenStill(PartsFixture::Level(kLineBoard));
         engine::Handle<BaseBooster> effect(&Launch(f, c.kind, 2, 2, c.flags));
         ASSERT_TRUE(RunUntilGone(f, effect));
         EXPECT_EQ(f.Count(f.scene->sounds, c.sound), c.times);
@@ -246,7 +246,7 @@ TEST(LineEffects, TheGrassSweepCountsEveryCellItTurns) {
 
 TEST(LineEffects, RocketsReadTheirLookAfterTheFirstFrameAndRunWithoutIt) {
     PartsFixture f;
-    f.OpenStill(PartsFixture::Level(kBoard));
+    f.OpenStill(PartsFixture::Level(kLineBoard));
     LogCapture log;
     auto& line = static_cast<LineBombBooster&>(Launch(f, Kind::Line, 2, 2, {true, true}));
     line.fx_skill_h_fileName = "fx_skill_h_unshipped.prefab";

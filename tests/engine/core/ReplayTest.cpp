@@ -38,7 +38,7 @@ public:
     }
 };
 
-class Spawner : public Component {
+class ReplaySpawner : public Component {
 public:
     Log* log = nullptr;
     int next = 0;
@@ -56,7 +56,7 @@ std::string Play(uint64_t seed, bool drawVisuals) {
     HeadlessWorld h(seed);
     Log log;
     for (int i = 0; i < 3; ++i) {
-        auto& s = h.Create("spawner" + std::to_string(i)).AddComponent<Spawner>();
+        auto& s = h.Create("spawner" + std::to_string(i)).AddComponent<ReplaySpawner>();
         s.log = &log;
         h.Create("fx" + std::to_string(i)).AddComponent<Shaker>().draw = drawVisuals;
     }
