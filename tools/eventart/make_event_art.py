@@ -7,8 +7,6 @@ change; never edit what it writes. Needs the Debian package python3-pil.
 
     /usr/bin/python3 tools/eventart/make_event_art.py [--content DIR]
 """
-import argparse
-import json
 import pathlib
 import sys
 
@@ -18,7 +16,8 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools" / "uiart"))
 # The shared art's drawing and template helpers.
 from make_ui_art import (BLUE, BROWN, CREAM, FONT, GREEN, ORANGE, RED, SS, STRETCH, WHITE, canvas,  # noqa: E402
-                         comp, darker, finish, lighter, node, outline, rect, text)
+                         comp, content_folder, darker, finish, lighter, node, outline, rect, text,
+                         write_bundle)
 
 UI = "Sprites/UI/"
 EV = "Sprites/Events/"
@@ -378,17 +377,8 @@ def templates():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--content", type=pathlib.Path, default=ROOT / "content")
-    args = parser.parse_args()
-    bundle = args.content / "bundles" / "events"
-    (bundle / EV).mkdir(parents=True, exist_ok=True)
-    for name, im in sprites().items():
-        im.save(bundle / EV / name)
-    for name, tree in templates().items():
-        path = bundle / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(json.dumps(tree, indent=1) + "\n")
+    content = content_folder(__doc__)
+    write_bundle(content / "bundles" / "events", EV, sprites(), templates())
 
 
 if __name__ == "__main__":

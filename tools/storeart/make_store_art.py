@@ -7,8 +7,6 @@ Needs the Debian package python3-pil.
 
     /usr/bin/python3 tools/storeart/make_store_art.py [--content DIR]
 """
-import argparse
-import json
 import pathlib
 import sys
 
@@ -342,17 +340,8 @@ def templates():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--content", type=pathlib.Path, default=ROOT / "content")
-    args = parser.parse_args()
-    bundle = args.content / "bundles" / "economy"
-    (bundle / SPRITES).mkdir(parents=True, exist_ok=True)
-    for name, im in sprites().items():
-        im.save(bundle / SPRITES / name)
-    for name, tree in templates().items():
-        path = bundle / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(json.dumps(tree, indent=1) + "\n")
+    content = ui.content_folder(__doc__)
+    ui.write_bundle(content / "bundles" / "economy", SPRITES, sprites(), templates())
 
 
 if __name__ == "__main__":

@@ -297,20 +297,29 @@ SOUNDS = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def content_folder(doc):
+    """The content folder a generator writes into: --content, or the repository's content/."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--content", type=pathlib.Path, default=ROOT / "content")
-    args = parser.parse_args()
-    bundle = args.content / "bundles" / "common.assetbundle"
-    (bundle / SPRITES).mkdir(parents=True, exist_ok=True)
-    for name, im in sprites().items():
-        im.save(bundle / SPRITES / name)
-    for name, tree in templates().items():
+    return parser.parse_args().content
+
+
+def write_bundle(bundle, sprite_folder, sprites, templates):
+    """Saves each sprite under bundle/sprite_folder and each template as indented JSON in bundle."""
+    (bundle / sprite_folder).mkdir(parents=True, exist_ok=True)
+    for name, im in sprites.items():
+        im.save(bundle / sprite_folder / name)
+    for name, tree in templates.items():
         path = bundle / name
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_text(json.dumps(tree, indent=1) + "\n")
+
+
+def main():
+    content = content_folder(__doc__)
+    write_bundle(content / "bundles" / "common.assetbundle", SPRITES, sprites(), templates())
     for name, notes in SOUNDS.items():
-        tone(args.content / name, notes)
+        tone(content / name, notes)
 
 
 if __name__ == "__main__":
