@@ -16,8 +16,9 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools" / "uiart"))
 # The shared art's drawing and template helpers.
 from make_ui_art import (BLUE, BROWN, CREAM, FONT, GREEN, ORANGE, RED, SS, STRETCH, WHITE, canvas,  # noqa: E402
-                         comp, content_folder, darker, finish, lighter, node, outline, rect, text,
+                         comp, content_folder, darker, finish, lighter, node, outline, plain, rect, text,
                          write_bundle)
+from make_ui_art import image as ui_image  # noqa: E402
 
 UI = "Sprites/UI/"
 EV = "Sprites/Events/"
@@ -143,17 +144,8 @@ def sprites():
 
 
 def image(sprite, sliced=None, color=None, raycast=True):
-    f = {"sprite": sprite, "raycastTarget": raycast}
-    if sliced is not None:
-        f["type"] = 1
-        f["border"] = list(sliced)
-    if color is not None:
-        f["color"] = list(color)
-    return comp("Image", **f)
-
-
-def plain(color, raycast=False):
-    return comp("Image", color=list(color), raycastTarget=raycast)
+    # Sprites here are named with their folder.
+    return ui_image(sprite, sliced, color, raycast, folder="")
 
 
 def label(name, value, pos, size, font, color=(1, 1, 1, 1), key=None, shadow=True):

@@ -153,17 +153,10 @@ def node(name, r, components=(), children=(), active=True):
 
 
 def image(sprite, sliced=None, color=None, raycast=False, folder=SPRITES):
-    f = {"sprite": folder + sprite, "raycastTarget": raycast}
-    if sliced is not None:
-        f["type"] = 1
-        f["border"] = list(sliced)
-    if color is not None:
-        f["color"] = list(color)
-    return comp("Image", **f)
+    return ui.image(sprite, sliced, color, raycast, folder)
 
 
-def plain(color, raycast=False):
-    return comp("Image", color=list(color), raycastTarget=raycast)
+plain = ui.plain
 
 
 def text(value, size, color=(0.36, 0.22, 0.12, 1), alignment=4):

@@ -182,14 +182,19 @@ def comp(type_, **fields):
     return {"type": type_, "fields": fields} if fields else {"type": type_}
 
 
-def image(sprite, sliced=None, color=None, raycast=True):
-    f = {"sprite": SPRITES + sprite, "raycastTarget": raycast}
+def image(sprite, sliced=None, color=None, raycast=True, folder=SPRITES):
+    f = {"sprite": folder + sprite, "raycastTarget": raycast}
     if sliced is not None:
         f["type"] = 1
         f["border"] = list(sliced)
     if color is not None:
         f["color"] = list(color)
     return comp("Image", **f)
+
+
+def plain(color, raycast=False):
+    """A flat colour with no sprite."""
+    return comp("Image", color=list(color), raycastTarget=raycast)
 
 
 def text(value, size, color=(1, 1, 1, 1), alignment=4):
