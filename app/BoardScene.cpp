@@ -19,7 +19,6 @@
 #include "board/engine/standin/StandinPlayScene.h"
 #include "board/model/LevelFiles.h"
 #include "board/model/ParticleSystemHelper.h"
-#include "engine/core/FrameDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -198,15 +197,9 @@ int RunBoardScene(const AppOptions& options) {
     if (!window.ok()) return 1;
 
     world.RaiseStart();
-    if (offscreen) {
-        engine::RunFrames(world, std::max(1, options.frames));
-        world.RaiseQuit();
-        if (options.screenshotPath.empty()) return 0;
-        return stage->render().SaveScreenshot(options.screenshotPath) ? 0 : 1;
-    }
-    RunWindowFrames(world, *stage->window(), stage->input(), options.frames);
-    engine::LogInfo(std::to_string(window.moves()) + " moves made");
-    return 0;
+    const int exit = RunStageFrames(world, *stage, offscreen, options);
+    if (!offscreen) engine::LogInfo(std::to_string(window.moves()) + " moves made");
+    return exit;
 }
 
 }  // namespace kestova::app

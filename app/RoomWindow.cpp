@@ -10,7 +10,6 @@
 #include "board/model/ContentAssets.h"
 #include "economy/BoosterHelper.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/FrameDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -146,14 +145,7 @@ int RunRoomWindow(const AppOptions& options) {
     RoomRoadWindow window(world, stage->render(), options);
     if (window.status() != 0) return window.status();
     world.RaiseStart();
-    if (offscreen) {
-        engine::RunFrames(world, std::max(1, options.frames));
-        world.RaiseQuit();
-        if (options.screenshotPath.empty()) return 0;
-        return stage->render().SaveScreenshot(options.screenshotPath) ? 0 : 1;
-    }
-    RunWindowFrames(world, *stage->window(), stage->input(), options.frames);
-    return 0;
+    return RunStageFrames(world, *stage, offscreen, options);
 }
 
 }  // namespace kestova::app
