@@ -19,18 +19,15 @@
 #include "board/engine/standin/StandinPlayScene.h"
 #include "board/model/LevelFiles.h"
 #include "board/model/ParticleSystemHelper.h"
-#include "engine/core/FrameDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
 #include "engine/input/PointerHandler.h"
 #include "engine/physics/Physics2DRaycaster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SdlBackend.h"
-#include "engine/tween/TweenRunner.h"
 #include "framework/ConstHelper.h"
+#include "framework/GameStage.h"
 #include "framework/MySceneManager.h"
 #include "framework/StandInApp.h"
 #include "engine/ui/EventSystem.h"
@@ -194,25 +191,15 @@ int RunBoardScene(const AppOptions& options) {
     engine::World world(engine::WorldOptions{options.seed, nullptr});
     PointAtBackend(options);
     const bool offscreen = !options.screenshotPath.empty() || options.headless;
-    auto backend = engine::SdlBackend::Create({"Kestova", kWindowSize, offscreen});
-    if (!backend) return 1;
-    engine::SdlBackend* sdl = backend.get();
-    engine::InputSystem input(world);
-    engine::RenderSystem render(world, std::move(backend));
-    engine::TweenRunner tweens(world);
-    LevelRoadWindow window(world, render, options);
+    auto stage = GameStage::Open(world, {false, {"Kestova", kWindowSize, offscreen}});
+    if (!stage) return 1;
+    LevelRoadWindow window(world, stage->render(), options);
     if (!window.ok()) return 1;
 
     world.RaiseStart();
-    if (offscreen) {
-        engine::RunFrames(world, std::max(1, options.frames));
-        world.RaiseQuit();
-        if (options.screenshotPath.empty()) return 0;
-        return render.SaveScreenshot(options.screenshotPath) ? 0 : 1;
-    }
-    RunWindowFrames(world, *sdl, input, options.frames);
-    engine::LogInfo(std::to_string(window.moves()) + " moves made");
-    return 0;
+    const int exit = RunStageFrames(world, *stage, offscreen, options);
+    if (!offscreen) engine::LogInfo(std::to_string(window.moves()) + " moves made");
+    return exit;
 }
 
 }  // namespace kestova::app

@@ -1,7 +1,5 @@
 #include "app/GameWindow.h"
 
-#include <memory>
-
 #include "app/BackendOption.h"
 #include "app/ContentBundles.h"
 #include "app/KestovaSplash.h"
@@ -9,13 +7,7 @@
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
-#include "engine/render/NullBackend.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/SdlBackend.h"
-#include "engine/tween/TweenRunner.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UiSystem.h"
+#include "framework/GameStage.h"
 
 namespace kestova::app {
 
@@ -24,22 +16,9 @@ int RunGame(const AppOptions& options) {
     engine::World world(engine::WorldOptions{options.seed, nullptr});
     PointAtBackend(options);
     const bool offscreen = !options.screenshotPath.empty();
-    std::unique_ptr<engine::RenderBackend> backend;
-    engine::SdlBackend* sdl = nullptr;
-    if (options.headless) {
-        backend = std::make_unique<engine::NullBackend>();
-    } else {
-        auto window = engine::SdlBackend::Create({"Kestova", {kGameWidth, kGameHeight}, offscreen});
-        if (!window) return 1;
-        sdl = window.get();
-        backend = std::move(window);
-    }
-    engine::InputSystem input(world);
-    engine::RenderSystem render(world, std::move(backend));
-    engine::TweenRunner tweens(world);
-    // The interface system sits on its own object: the touch lock switches the event system's off.
-    world.CreateObject("UiSystem").AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
-    world.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
+    auto stage = GameStage::Open(world, {options.headless, {"Kestova", {kGameWidth, kGameHeight}, offscreen}});
+    if (!stage) return 1;
+    stage->AddInterfaceSystems();
     world.CreateObject("KestovaSplash").AddComponent<KestovaSplash>();
     world.RaiseStart();
     if (options.headless || offscreen) {
@@ -49,14 +28,14 @@ int RunGame(const AppOptions& options) {
             engine::LogInfo("headless run finished after " + std::to_string(world.time().frameCount) + " frames");
             return 0;
         }
-        if (!render.SaveScreenshot(options.screenshotPath)) {
+        if (!stage->render().SaveScreenshot(options.screenshotPath)) {
             engine::LogError("Cannot write the screenshot " + options.screenshotPath);
             return 1;
         }
         engine::LogInfo("frame " + std::to_string(world.time().frameCount) + " written to " + options.screenshotPath);
         return 0;
     }
-    RunWindowFrames(world, *sdl, input, options.frames);
+    RunWindowFrames(world, *stage->window(), stage->input(), options.frames);
     return 0;
 }
 

@@ -10,14 +10,10 @@
 #include "board/model/ContentAssets.h"
 #include "economy/BoosterHelper.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/FrameDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SdlBackend.h"
-#include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -26,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/GameStage.h"
 #include "framework/PrefabSource.h"
 #include "level/LevelRoadHooks.h"
 #include "framework/StandInApp.h"
@@ -143,23 +140,12 @@ int RunRoomWindow(const AppOptions& options) {
     engine::World world(engine::WorldOptions{options.seed, nullptr});
     PointAtBackend(options);
     const bool offscreen = !options.screenshotPath.empty() || options.headless;
-    auto backend = engine::SdlBackend::Create({"Kestova", kRoomWindow, offscreen});
-    if (!backend) return 1;
-    engine::SdlBackend* sdl = backend.get();
-    engine::InputSystem input(world);
-    engine::RenderSystem render(world, std::move(backend));
-    engine::TweenRunner tweens(world);
-    RoomRoadWindow window(world, render, options);
+    auto stage = GameStage::Open(world, {false, {"Kestova", kRoomWindow, offscreen}});
+    if (!stage) return 1;
+    RoomRoadWindow window(world, stage->render(), options);
     if (window.status() != 0) return window.status();
     world.RaiseStart();
-    if (offscreen) {
-        engine::RunFrames(world, std::max(1, options.frames));
-        world.RaiseQuit();
-        if (options.screenshotPath.empty()) return 0;
-        return render.SaveScreenshot(options.screenshotPath) ? 0 : 1;
-    }
-    RunWindowFrames(world, *sdl, input, options.frames);
-    return 0;
+    return RunStageFrames(world, *stage, offscreen, options);
 }
 
 }  // namespace kestova::app

@@ -1,57 +1,35 @@
 #include "app/StandInScreens.h"
 
-#include <SDL.h>
-
-#include "app/AppOptions.h"
-#include "app/BackendOption.h"
 #include "app/ClubBench.h"
 #include "app/EconomyBench.h"
 #include "app/EventsBench.h"
 #include "app/SocialBench.h"
-#include "app/SdlLifecycle.h"
 #include "app/StandInDecor.h"
 #include "app/StandInPurchases.h"
 #include "app/StandInRect.h"
 #include "board/model/ContentAssets.h"
-#include "engine/core/FrameDriver.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/SdlBackend.h"
-#include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
 #include "framework/EscapeButtonControler.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
-#include "framework/StandInApp.h"
-#include "engine/core/World.h"
-#include "framework/PlatformKeyValueStore.h"
-#include "framework/PlayerPrefsHelper.h"
 #include "framework/PrefabSource.h"
-#include "social/settings/SettingsInstall.h"
-#include "ui/CommonAssets.h"
 #include "ui/KestovaHelper2.h"
 #include "social/inbox/InboxScene.h"
 #include "social/inbox/ServerMessageHelper.h"
 #include "ui/LayerHelper.h"
 #include "ui/MessageBoxScene.h"
 #include "ui/UIEffectHelper.h"
-#include "ui/Toolkit.h"
 #include "ui/UICanvas.h"
 
 namespace kestova::app {
 
 namespace {
-
-constexpr engine::PixelSize kWindowSize{450, 800};
 
 void Label(engine::World& world, engine::GameObject& parent, const std::string& text, int size,
            engine::Color color) {
@@ -228,56 +206,6 @@ void OpenStandInScreens(engine::World& world) {
     // What the start-up flow does once the title is up: the first fetch of the notices.
     ServerMessageHelper::Get().Initialize();
     OpenStandInPopup(world);
-}
-
-namespace {
-
-// The engine systems a window needs, and the application object whose start hook opens the screens.
-struct Systems {
-    explicit Systems(engine::World& world, std::unique_ptr<engine::RenderBackend> backend)
-        : input(world), render(world, std::move(backend)), tweens(world) {
-        // Apart from the event system, which the touch lock switches off: the interface keeps drawing.
-        world.CreateObject("UiSystem").AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
-        world.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
-        SetUpToolkit(world, CommonAssets::DefaultContentDir());
-        InstallSettings(CommonAssets::DefaultContentDir());
-        StandInApp::SetStartHook([&world] { OpenStandInScreens(world); });
-        world.CreateObject("KestovaApp").AddComponent<StandInApp>();
-    }
-    engine::InputSystem input;
-    engine::RenderSystem render;
-    engine::TweenRunner tweens;
-};
-
-}  // namespace
-
-int RunStandInWindow(uint64_t seed, int frames, const std::string& backend) {
-    // A player's progress and purchases outlive the window.
-    PlayerPrefsHelper::SetStore(std::make_unique<PlatformKeyValueStore>(engine::KeyValueStore::DefaultFile()));
-    engine::World world(engine::WorldOptions{seed, nullptr});
-    auto window = engine::SdlBackend::Create({"Kestova", kWindowSize, false});
-    if (!window) return 1;
-    engine::SdlBackend* sdl = window.get();
-    AppOptions options;
-    options.backend = backend;
-    PointAtBackend(options);
-    Systems systems(world, std::move(window));
-    world.RaiseStart();
-    RunWindowFrames(world, *sdl, systems.input, frames);
-    return 0;
-}
-
-int WriteStandInScreenshot(uint64_t seed, int frames, const std::string& path) {
-    engine::World world(engine::WorldOptions{seed, nullptr});
-    auto backend = engine::SdlBackend::Create({"Kestova", kWindowSize, true});
-    if (!backend) return 1;
-    Systems systems(world, std::move(backend));
-    world.RaiseStart();
-    engine::RunFrames(world, std::max(1, frames));
-    world.RaiseQuit();
-    if (!systems.render.SaveScreenshot(path)) return 1;
-    engine::LogInfo("frame " + std::to_string(world.time().frameCount) + " written to " + path);
-    return 0;
 }
 
 }  // namespace kestova::app

@@ -2,9 +2,6 @@
 // popup over it that its close button or the back key closes.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 namespace engine {
 class World;
 }
@@ -15,11 +12,5 @@ namespace kestova::app {
 void OpenStandInScreens(engine::World& world);
 // Opens another popup over what the default stack shows.
 void OpenStandInPopup(engine::World& world);
-
-// Shows the screens in a window until it closes, or for `frames` frames when not negative.
-// `backend` (a root address) replaces the local settings' back-end when not empty.
-int RunStandInWindow(uint64_t seed, int frames, const std::string& backend = {});
-// Runs `frames` fixed steps without a display and writes the last frame to `path` as PNG.
-int WriteStandInScreenshot(uint64_t seed, int frames, const std::string& path);
 
 }  // namespace kestova::app

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <thread>
 
 #include "board/model/ContentAssets.h"
@@ -15,12 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
-#include "engine/render/NullBackend.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/SdlBackend.h"
-#include "engine/tween/TweenRunner.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UiSystem.h"
+#include "framework/GameStage.h"
 
 namespace kestova {
 namespace {
@@ -91,22 +86,9 @@ int RunAIPlayer(const AIRunOptions& options, const AIGameInstall& install) {
         return 2;
     }
     engine::World world(engine::WorldOptions{options.seed, nullptr});
-    std::unique_ptr<engine::RenderBackend> backend;
-    engine::SdlBackend* sdl = nullptr;
-    if (options.headless) {
-        backend = std::make_unique<engine::NullBackend>(kWindow);
-    } else {
-        auto window = engine::SdlBackend::Create({"Kestova automatic player", kWindow, false});
-        if (!window) return 1;
-        sdl = window.get();
-        backend = std::move(window);
-    }
-    engine::InputSystem input(world);
-    engine::RenderSystem render(world, std::move(backend));
-    engine::TweenRunner tweens(world);
-    world.CreateObject("UiSystem").AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
-    world.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
-
+    auto stage = GameStage::Open(world, {options.headless, {"Kestova automatic player", kWindow, false}});
+    if (!stage) return 1;
+    stage->AddInterfaceSystems();
     std::optional<AIPlayerHelper::Outcome> outcome;
     const int runs = options.runs;
     const bool headless = options.headless;
@@ -132,7 +114,7 @@ int RunAIPlayer(const AIRunOptions& options, const AIGameInstall& install) {
             world.RaiseQuit();
         }
     } else {
-        RunPacedWindow(world, *sdl, input);
+        RunPacedWindow(world, *stage->window(), stage->input());
     }
     if (!outcome) return 1;
     if (outcome->watchdogRuns > 0)

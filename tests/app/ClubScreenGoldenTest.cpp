@@ -6,10 +6,7 @@
 #include "clubs/ServerTeamHelper.h"
 #include "framework/ConstHelper.h"
 #include "framework/GameDataHelper.h"
-#include "framework/KeyValueStore.h"
 #include "framework/MySceneManager.h"
-#include "framework/PlayerPrefsHelper.h"
-#include "framework/SingletonRegistry.h"
 #include "framework/backend/ApiHelper.h"
 #include "tests/app/OffscreenScreen.h"
 #include "tests/support/ImageCompare.h"
@@ -32,15 +29,7 @@ CL::Member Member(const std::string& id, const std::string& name, int role, int 
 
 // The Club tab of a fixed club of three; the club service is out of reach, so nothing replaces the club.
 TEST(ClubScreenGoldenTest, TheClubTabLooksLikeItsGoldenImage) {
-    SingletonRegistry::ResetAll();
-    PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
-    auto backend = OffscreenStandIn::Backend();
-    ASSERT_NE(backend, nullptr);
-    {
-        OffscreenStandIn app(std::move(backend));
-        app.hw.RunSeconds(1);
-        app.ButtonNamed("Close")->Click();
-        app.hw.RunSeconds(1);
+    OnFreshStartScreen([](OffscreenStandIn& app) {
         LocalConfig offline = ApiHelper::Get().settings();
         offline.TeamServer = "http://127.0.0.1:9/club";
         ApiHelper::Get().UseSettings(offline);
@@ -66,8 +55,7 @@ TEST(ClubScreenGoldenTest, TheClubTabLooksLikeItsGoldenImage) {
         app.hw.RunSeconds(1);
         engine::Image shot = app.render.ReadScreen();
         EXPECT_TRUE(kestova::testing::MatchesGolden(shot, "tests/app/golden/club_screen.png"));
-    }
-    SingletonRegistry::ResetAll();
+    });
 }
 
 }  // namespace

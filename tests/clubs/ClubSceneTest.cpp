@@ -2,11 +2,8 @@
 // hand-over, the club-changed redraw and the poll on game time.
 #include <gtest/gtest.h>
 
-#include "engine/assets/BundlePacker.h"
-#include "framework/LocalizationHelper.h"
 #include "clubs/ClubRecords.h"
 #include "clubs/ClubScene.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -14,8 +11,7 @@
 #include "framework/ConstHelper.h"
 #include "framework/TransformExtension.h"
 #include "protocol/BaseResponse.h"
-#include "tests/clubs/ClubFixture.h"
-#include "ui/CommonAssets.h"
+#include "tests/clubs/ClubScreenFixture.h"
 #include "ui/ListView.h"
 #include "ui/MessageBoxScene.h"
 #include "ui/SceneBoundUI.h"
@@ -34,24 +30,8 @@ std::string Ok() {
     return Encoded(reply);
 }
 
-class ClubSceneTest : public ClubContentFixture {
+class ClubSceneTest : public ClubScreenFixture {
 protected:
-    void SetUp() override {
-        ClubContentFixture::SetUp();
-        const char* dir = std::getenv("KESTOVA_CONTENT_DIR");
-        LocalizationHelper::Clear();
-        auto entries = engine::CollectBundleEntries(std::filesystem::path(dir) / "bundles" / "local.assetbundle");
-        ASSERT_TRUE(entries);
-        auto bytes = engine::WriteBundle("local.assetbundle", std::move(*entries));
-        ASSERT_TRUE(bytes);
-        engine::AssetBundles::Instance().LoadFromMemory(std::move(*bytes), "local.assetbundle");
-        ASSERT_TRUE(CommonAssets::Load(dir));
-    }
-    void TearDown() override {
-        engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
-        ClubContentFixture::TearDown();
-    }
-
     // Me, "p2" and "p3"; the chairman is given by id.
     void KeepThree(const std::string& chairman, std::int32_t memberCount = 3) {
         std::vector<CL::Member> members;
@@ -71,34 +51,6 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return Arrived(k411) > sent && Idle(411); }));
         world_.RunFrames(2);
         return *scene;
-    }
-    bool Idle(int command) {
-        return !ApiHelper::Get().IsRunning(
-            ApiHelper::CallIdentity(true, ApiHelper::Get().settings().TeamServer, command));
-    }
-    static std::string TextAt(engine::Transform& root, const std::string& path) {
-        engine::ui::Text* label = nullptr;
-        return TransformExtension::FindType(root, path, label) ? label->text() : "<missing>";
-    }
-    static bool Shown(engine::Transform& root, const std::string& path) {
-        engine::Transform* at = root.Find(path);
-        return at && at->gameObject().activeSelf();
-    }
-    static std::vector<ListViewItem*> Rows(ClubScene& scene) {
-        return scene.memberList() ? scene.memberList()->shownItems() : std::vector<ListViewItem*>{};
-    }
-    static engine::ui::Button* RowButton(ListViewItem& row) { return row.gameObject().GetComponent<engine::ui::Button>(); }
-    // Answers the open question: yes is its first button.
-    void Answer(bool yes) {
-        auto scenes = MySceneManager::GetDefault().GetScenes();
-        ASSERT_FALSE(scenes.empty());
-        engine::Transform* buttons = scenes.back()->transform().Find(MessageBoxScene::kButtons);
-        ASSERT_NE(buttons, nullptr);
-        ASSERT_GE(buttons->children().size(), 2u);
-        auto* button = buttons->children()[yes ? 0 : 1]->gameObject().GetComponentInChildren<engine::ui::Button>(true);
-        ASSERT_NE(button, nullptr);
-        button->onClick().Invoke();
-        world_.RunFrames(2);
     }
 };
 

@@ -5,18 +5,14 @@
 #include "clubs/ClubPopups.h"
 #include "clubs/ClubRecords.h"
 #include "clubs/ClubScene.h"
-#include "engine/assets/BundlePacker.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "framework/ConstHelper.h"
-#include "framework/LocalizationHelper.h"
 #include "framework/TransformExtension.h"
 #include "protocol/BaseResponse.h"
-#include "tests/clubs/ClubFixture.h"
+#include "tests/clubs/ClubScreenFixture.h"
 #include "tests/server/ServerTestSupport.h"
-#include "ui/CommonAssets.h"
 #include "ui/ListView.h"
 #include "ui/MessageBoxScene.h"
 
@@ -27,32 +23,16 @@ namespace ST = server::test;
 
 constexpr const char* kSettings = "Canvas/Background/Club/Left/Bottom/setting_btn";
 
-class ClubThreePlayersTest : public ClubContentFixture {
+class ClubThreePlayersTest : public ClubScreenFixture {
 protected:
     void SetUp() override {
-        ClubContentFixture::SetUp();
-        const char* dir = std::getenv("KESTOVA_CONTENT_DIR");
-        LocalizationHelper::Clear();
-        auto entries = engine::CollectBundleEntries(std::filesystem::path(dir) / "bundles" / "local.assetbundle");
-        ASSERT_TRUE(entries);
-        auto bytes = engine::WriteBundle("local.assetbundle", std::move(*entries));
-        ASSERT_TRUE(bytes);
-        engine::AssetBundles::Instance().LoadFromMemory(std::move(*bytes), "local.assetbundle");
-        ASSERT_TRUE(CommonAssets::Load(dir));
+        ClubScreenFixture::SetUp();
+        if (HasFatalFailure()) return;
         ApiHelper::Get().UseSettings(
             ApiHelper::SettingsFor("http://127.0.0.1:" + std::to_string(service_.port()), LocalConfig{}));
         self_ = std::make_unique<ST::Player>(service_, Me());
         p2_ = std::make_unique<ST::Player>(service_, "p2-" + Me().substr(0, 8));
         p3_ = std::make_unique<ST::Player>(service_, "p3-" + Me().substr(0, 8));
-    }
-    void TearDown() override {
-        engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
-        ClubContentFixture::TearDown();
-    }
-
-    bool Idle(int command) {
-        return !ApiHelper::Get().IsRunning(
-            ApiHelper::CallIdentity(true, ApiHelper::Get().settings().TeamServer, command));
     }
     bool AllIdle() { return Idle(411) && Idle(417) && Idle(503) && Idle(416) && Idle(501) && Idle(502); }
     void Await(int command, const std::function<void()>& send) {
@@ -126,34 +106,11 @@ protected:
         for (const auto& row : scene.chatRows()) n += row.id == id;
         return n;
     }
-    static std::string TextAt(engine::Transform& root, const std::string& path) {
-        engine::ui::Text* label = nullptr;
-        return TransformExtension::FindType(root, path, label) ? label->text() : "<missing>";
-    }
-    static bool Shown(engine::Transform& root, const std::string& path) {
-        engine::Transform* at = root.Find(path);
-        return at && at->gameObject().activeSelf();
-    }
-    static std::vector<ListViewItem*> Rows(ClubScene& scene) {
-        return scene.memberList() ? scene.memberList()->shownItems() : std::vector<ListViewItem*>{};
-    }
-    static engine::ui::Button* RowButton(ListViewItem& row) { return row.gameObject().GetComponent<engine::ui::Button>(); }
     template <class T>
     static int OpenKind() {
         int n = 0;
         for (BaseScene* s : MySceneManager::GetDefault().GetScenes()) n += dynamic_cast<T*>(s) != nullptr;
         return n;
-    }
-    void Answer(bool yes) {
-        auto scenes = MySceneManager::GetDefault().GetScenes();
-        ASSERT_FALSE(scenes.empty());
-        engine::Transform* buttons = scenes.back()->transform().Find(MessageBoxScene::kButtons);
-        ASSERT_NE(buttons, nullptr);
-        ASSERT_GE(buttons->children().size(), 2u);
-        auto* button = buttons->children()[yes ? 0 : 1]->gameObject().GetComponentInChildren<engine::ui::Button>(true);
-        ASSERT_NE(button, nullptr);
-        button->onClick().Invoke();
-        world_.RunFrames(2);
     }
     CL::MyClubResponse Mine(ST::Player& p) {
         CL::MyClubRequest request;

@@ -7,8 +7,6 @@ writes. Needs the Debian package python3-pil.
 
     /usr/bin/python3 tools/eventart/make_build_event.py [--content DIR]
 """
-import argparse
-import json
 import pathlib
 import sys
 
@@ -17,7 +15,8 @@ from PIL import ImageDraw
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools" / "uiart"))
 sys.path.insert(0, str(ROOT / "tools" / "eventart"))
-from make_ui_art import BROWN, CREAM, GREEN, RED, SS, STRETCH, WHITE, canvas, comp, darker, finish, lighter, node, rect, text  # noqa: E402,E501
+from make_ui_art import (CREAM, GREEN, RED, SS, STRETCH, canvas, comp, content_folder, darker, finish,  # noqa: E402
+                         lighter, node, rect, text, write_bundle)
 from make_event_art import GOLD, INK, UI, button, close_button, image, label, panel, plain, screen  # noqa: E402
 
 BE = "Sprites/BuildEvent/"
@@ -171,17 +170,8 @@ def templates():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--content", type=pathlib.Path, default=ROOT / "content")
-    args = parser.parse_args()
-    bundle = args.content / "bundles" / "events"
-    (bundle / BE).mkdir(parents=True, exist_ok=True)
-    for name, im in sprites().items():
-        im.save(bundle / BE / name)
-    for name, tree in templates().items():
-        path = bundle / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(json.dumps(tree, indent=1) + "\n")
+    content = content_folder(__doc__)
+    write_bundle(content / "bundles" / "events", BE, sprites(), templates())
 
 
 if __name__ == "__main__":

@@ -7,8 +7,6 @@ change; never edit what it writes. Needs the Debian package python3-pil.
 
     /usr/bin/python3 tools/eventart/make_event_art.py [--content DIR]
 """
-import argparse
-import json
 import pathlib
 import sys
 
@@ -18,7 +16,9 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools" / "uiart"))
 # The shared art's drawing and template helpers.
 from make_ui_art import (BLUE, BROWN, CREAM, FONT, GREEN, ORANGE, RED, SS, STRETCH, WHITE, canvas,  # noqa: E402
-                         comp, darker, finish, lighter, node, outline, rect, text)
+                         comp, content_folder, darker, finish, lighter, node, outline, plain, rect, text,
+                         write_bundle)
+from make_ui_art import image as ui_image  # noqa: E402
 
 UI = "Sprites/UI/"
 EV = "Sprites/Events/"
@@ -144,17 +144,8 @@ def sprites():
 
 
 def image(sprite, sliced=None, color=None, raycast=True):
-    f = {"sprite": sprite, "raycastTarget": raycast}
-    if sliced is not None:
-        f["type"] = 1
-        f["border"] = list(sliced)
-    if color is not None:
-        f["color"] = list(color)
-    return comp("Image", **f)
-
-
-def plain(color, raycast=False):
-    return comp("Image", color=list(color), raycastTarget=raycast)
+    # Sprites here are named with their folder.
+    return ui_image(sprite, sliced, color, raycast, folder="")
 
 
 def label(name, value, pos, size, font, color=(1, 1, 1, 1), key=None, shadow=True):
@@ -378,17 +369,8 @@ def templates():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--content", type=pathlib.Path, default=ROOT / "content")
-    args = parser.parse_args()
-    bundle = args.content / "bundles" / "events"
-    (bundle / EV).mkdir(parents=True, exist_ok=True)
-    for name, im in sprites().items():
-        im.save(bundle / EV / name)
-    for name, tree in templates().items():
-        path = bundle / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(json.dumps(tree, indent=1) + "\n")
+    content = content_folder(__doc__)
+    write_bundle(content / "bundles" / "events", EV, sprites(), templates())
 
 
 if __name__ == "__main__":

@@ -7,9 +7,7 @@ generator's helpers. Run it again after a change; never edit what it writes. Nee
 
     /usr/bin/python3 tools/inboxart/make_inbox_art.py [--content DIR]
 """
-import argparse
 import importlib.util
-import json
 import pathlib
 
 from PIL import ImageDraw
@@ -134,18 +132,9 @@ def templates():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--content", type=pathlib.Path, default=ROOT / "content")
-    args = parser.parse_args()
+    content = ui.content_folder(__doc__)
     # Beside the shared interface art, in the bundle the toolkit loads.
-    bundle = args.content / "bundles" / "common.assetbundle"
-    (bundle / ui.SPRITES).mkdir(parents=True, exist_ok=True)
-    for name, im in sprites().items():
-        im.save(bundle / ui.SPRITES / name)
-    for name, tree in templates().items():
-        path = bundle / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(json.dumps(tree, indent=1) + "\n")
+    ui.write_bundle(content / "bundles" / "common.assetbundle", ui.SPRITES, sprites(), templates())
 
 
 if __name__ == "__main__":

@@ -7,9 +7,7 @@ Debian package python3-pil.
 
     /usr/bin/python3 tools/levelart/make_level_ui.py [--content DIR]
 """
-import argparse
 import importlib.util
-import json
 import pathlib
 
 from PIL import ImageDraw
@@ -368,17 +366,8 @@ def templates():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--content", type=pathlib.Path, default=ROOT / "content")
-    args = parser.parse_args()
-    bundle = args.content / "bundles" / "level"
-    (bundle / ui.SPRITES).mkdir(parents=True, exist_ok=True)
-    for name, im in sprites().items():
-        im.save(bundle / ui.SPRITES / name)
-    for name, tree in templates().items():
-        path = bundle / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(json.dumps(tree, indent=1) + "\n")
+    content = ui.content_folder(__doc__)
+    ui.write_bundle(content / "bundles" / "level", ui.SPRITES, sprites(), templates())
 
 
 if __name__ == "__main__":

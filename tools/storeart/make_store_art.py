@@ -7,8 +7,6 @@ Needs the Debian package python3-pil.
 
     /usr/bin/python3 tools/storeart/make_store_art.py [--content DIR]
 """
-import argparse
-import json
 import pathlib
 import sys
 
@@ -155,17 +153,10 @@ def node(name, r, components=(), children=(), active=True):
 
 
 def image(sprite, sliced=None, color=None, raycast=False, folder=SPRITES):
-    f = {"sprite": folder + sprite, "raycastTarget": raycast}
-    if sliced is not None:
-        f["type"] = 1
-        f["border"] = list(sliced)
-    if color is not None:
-        f["color"] = list(color)
-    return comp("Image", **f)
+    return ui.image(sprite, sliced, color, raycast, folder)
 
 
-def plain(color, raycast=False):
-    return comp("Image", color=list(color), raycastTarget=raycast)
+plain = ui.plain
 
 
 def text(value, size, color=(0.36, 0.22, 0.12, 1), alignment=4):
@@ -342,17 +333,8 @@ def templates():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--content", type=pathlib.Path, default=ROOT / "content")
-    args = parser.parse_args()
-    bundle = args.content / "bundles" / "economy"
-    (bundle / SPRITES).mkdir(parents=True, exist_ok=True)
-    for name, im in sprites().items():
-        im.save(bundle / SPRITES / name)
-    for name, tree in templates().items():
-        path = bundle / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(json.dumps(tree, indent=1) + "\n")
+    content = ui.content_folder(__doc__)
+    ui.write_bundle(content / "bundles" / "economy", SPRITES, sprites(), templates())
 
 
 if __name__ == "__main__":

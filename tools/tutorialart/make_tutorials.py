@@ -9,9 +9,7 @@ edit what it writes. Needs the Debian package python3-pil.
 
     /usr/bin/python3 tools/tutorialart/make_tutorials.py [--content DIR]
 """
-import argparse
 import importlib.util
-import json
 import pathlib
 
 from PIL import Image, ImageDraw
@@ -186,24 +184,15 @@ def templates():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--content", type=pathlib.Path, default=ROOT / "content")
-    args = parser.parse_args()
-    bundle = args.content / "bundles" / "level"
-    (bundle / ui.SPRITES).mkdir(parents=True, exist_ok=True)
+    content = ui.content_folder(__doc__)
     sprites = {"tutorial_bubble.png": bubble(), "tutorial_pointer.png": pointer(),
                "tutorial_hand.png": hand(),
                "tutorial_arrow.png": arrow(), "tutorial_ring.png": ring(),
                # The board mask's hole over one cell: 1.1 units at 100 pixels a unit.
-               "tutorial_cell_mask.png": Image.new("RGBA", (110, 110), (255, 255, 255, 255))}
+               "tutorial_cell_mask.png": Image.new("RGBA", (110, 110), (255, 255, 255, 255)),
+               "white.png": white()}
     sprites.update({"tutorial_%s.png" % who: draw() for who, draw in CAST.items()})
-    for name, im in sprites.items():
-        im.save(bundle / ui.SPRITES / name)
-    white().save(bundle / ui.SPRITES / "white.png")
-    for name, tree in templates().items():
-        path = bundle / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(json.dumps(tree, indent=1) + "\n")
+    ui.write_bundle(content / "bundles" / "level", ui.SPRITES, sprites, templates())
 
 
 if __name__ == "__main__":

@@ -182,14 +182,19 @@ def comp(type_, **fields):
     return {"type": type_, "fields": fields} if fields else {"type": type_}
 
 
-def image(sprite, sliced=None, color=None, raycast=True):
-    f = {"sprite": SPRITES + sprite, "raycastTarget": raycast}
+def image(sprite, sliced=None, color=None, raycast=True, folder=SPRITES):
+    f = {"sprite": folder + sprite, "raycastTarget": raycast}
     if sliced is not None:
         f["type"] = 1
         f["border"] = list(sliced)
     if color is not None:
         f["color"] = list(color)
     return comp("Image", **f)
+
+
+def plain(color, raycast=False):
+    """A flat colour with no sprite."""
+    return comp("Image", color=list(color), raycastTarget=raycast)
 
 
 def text(value, size, color=(1, 1, 1, 1), alignment=4):
@@ -297,20 +302,29 @@ SOUNDS = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def content_folder(doc):
+    """The content folder a generator writes into: --content, or the repository's content/."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--content", type=pathlib.Path, default=ROOT / "content")
-    args = parser.parse_args()
-    bundle = args.content / "bundles" / "common.assetbundle"
-    (bundle / SPRITES).mkdir(parents=True, exist_ok=True)
-    for name, im in sprites().items():
-        im.save(bundle / SPRITES / name)
-    for name, tree in templates().items():
+    return parser.parse_args().content
+
+
+def write_bundle(bundle, sprite_folder, sprites, templates):
+    """Saves each sprite under bundle/sprite_folder and each template as indented JSON in bundle."""
+    (bundle / sprite_folder).mkdir(parents=True, exist_ok=True)
+    for name, im in sprites.items():
+        im.save(bundle / sprite_folder / name)
+    for name, tree in templates.items():
         path = bundle / name
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_text(json.dumps(tree, indent=1) + "\n")
+
+
+def main():
+    content = content_folder(__doc__)
+    write_bundle(content / "bundles" / "common.assetbundle", SPRITES, sprites(), templates())
     for name, notes in SOUNDS.items():
-        tone(args.content / name, notes)
+        tone(content / name, notes)
 
 
 if __name__ == "__main__":
