@@ -22,7 +22,6 @@
 #include "economy/BoosterHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -91,6 +90,13 @@ std::vector<Walk> Walks() {
         {8, "", {Swap({2, 7}, {2, 6}, {{3, 6}, {4, 6}}, "tutorial_rope_level", {0, -300})}},
         {11, "", {Show(Kind::Lit, "tutorial_box", {0, 300})}},
         {19, "", {Show(Kind::Lit, "tutorial_cola", {0, -300})}},
+        {4, "", {Swap({4, 5}, {3, 5}, {{2, 4}, {2, 5}, {3, 4}}, "tutorial_fly_bomb_create_1", {0, -300}),
+                 Swap({3, 5}, {2, 5}, {}, "tutorial_fly_bomb_swap", {0, -300}),
+                 Swap({6, 7}, {6, 8}, {{6, 9}, {5, 9}, {5, 8}}, "tutorial_fly_bomb_create_2", {0, 300}),
+                 Tap({6, 8}, "tutorial_fly_bomb_double", {0, 300})}},
+        {24, "", {Swap({2, 6}, {3, 6}, {{3, 5}, {3, 7}}, "tutorial_ice", {0, -300})}},
+        {36, "", {Show(Kind::Raised, "tutorial_portal_1", {0, 0}),
+                  Swap({2, 11}, {3, 11}, {{2, 10}, {2, 9}}, "tutorial_portal_2", {0, -300})}},
     };
 }
 
@@ -190,11 +196,11 @@ protected:
             if (BaseGrid* cell = edge->grids[1][1].get()) out.insert({cell->Point.row, cell->Point.col});
         return out;
     }
+    // A cell takes input when the board's own pick finds it under the pointer.
     Cells Inputs() const {
         Cells out;
         for (BaseGrid* cell : Board()->grids_List)
-            if (auto* box = cell->gameObject().GetComponent<engine::BoxCollider2D>(); box && box->enabled())
-                out.insert({cell->Point.row, cell->Point.col});
+            if (Board()->FindRayGrid(ScreenAt(cell->Point)) == cell) out.insert({cell->Point.row, cell->Point.col});
         return out;
     }
     // The open speech dialog's text and bubble position.
@@ -231,16 +237,22 @@ protected:
                });
     }
     int Moves() const { return window->moves(); }
-    // A board cell that takes no input now, far from the guided ones.
-    Point Elsewhere(const Cells& avoid) const {
+    // A move off the guided cells: one that matches when the board lets it through, else any pair far
+    // from them.
+    std::pair<Point, Point> Elsewhere(const Cells& avoid) const {
+        for (const auto& hint : BoardHint::FindHints(*Board())) {
+            if (!hint.MainGrid.get() || !hint.ToGrid.get()) continue;
+            const Point a = hint.MainGrid->Point, b = hint.ToGrid->Point;
+            if (!avoid.count({a.row, a.col}) && !avoid.count({b.row, b.col})) return {a, b};
+        }
         for (BaseGrid* cell : Board()->GetVisableGrids2()) {
             const Point p = cell->Point;
             bool near = false;
             for (auto [r, c] : avoid) near = near || (std::abs(r - p.row) + std::abs(c - p.col) <= 2);
             BaseGrid* right = Board()->GetVisableGrid(p.row, p.col + 1);
-            if (!near && right && cell->Element && right->Element) return p;
+            if (!near && right && cell->Element && right->Element) return {p, right->Point};
         }
-        return {-1, -1};
+        return {{-1, -1}, {-1, -1}};
     }
 
     std::unique_ptr<kestova::testing::HeadlessWorld> hw;
@@ -309,9 +321,9 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
 
             // A move elsewhere does nothing.
             const int moves = Moves(), ends = stepEnds;
-            const Point other = Elsewhere(inputs);
+            const auto [other, beside] = Elsewhere(inputs);
             ASSERT_GE(other.row, 0);
-            Drag(other, {other.row, other.col + 1});
+            Drag(other, beside);
             hw->RunSeconds(1);
             EXPECT_EQ(Moves(), moves) << "a move off the guided cells was taken";
             if (step.kind == Kind::Swap) {
