@@ -1,6 +1,7 @@
 // Walks every level script and booster tutorial of the shipped levels as a player would: pointer events
 // on the level screen of the window, from the start popup to the end of the tutorial.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "board/model/CandySprite.h"
 #include "board/model/SimpleExtras.h"
 #include "economy/BoosterHelper.h"
+#include "economy/CurrentLevel.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
@@ -37,6 +39,7 @@
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/Point.h"
 #include "framework/SingletonRegistry.h"
+#include "level/LevelRoadHooks.h"
 #include "level/PlayScene.h"
 #include "level/TutorialLevel.h"
 #include "level/UITutorial.h"
@@ -65,6 +68,10 @@ struct Walk {
     // A booster whose tutorial runs; empty for the level's script.
     const char* booster;
     std::vector<Step> steps;
+    // For a booster tutorial: how many of the booster the player owns when the level opens.
+    int owned = 0;
+    // The shipped level file played under the level's number when its own does not fit; 0 for its own.
+    int file = 0;
 };
 
 Step Swap(Point main, Point to, Cells lit, const char* key, engine::Vec2 at) {
@@ -97,6 +104,13 @@ std::vector<Walk> Walks() {
         {24, "", {Swap({2, 6}, {3, 6}, {{3, 5}, {3, 7}}, "tutorial_ice", {0, -300})}},
         {36, "", {Show(Kind::Raised, "tutorial_portal_1", {0, 0}),
                   Swap({2, 11}, {3, 11}, {{2, 10}, {2, 9}}, "tutorial_portal_2", {0, -300})}},
+        {11, "booster_paint_roll", {Show(Kind::Spotlight, "tutorial_booster_paint_roll_1", {0, 0}),
+                                     Tap({4, 6}, "tutorial_booster_paint_roll_2", {0, -350})}},
+        {7, "booster_shovel", {Show(Kind::Spotlight, "tutorial_booster_shovel_1", {0, 0}),
+                               Tap({1, 6}, "tutorial_booster_shovel_2", {0, -350})}, 3},
+        // Level 9 opens on its lower page, away from the gloves' cells: a one-page board stands in.
+        {9, "booster_gloves", {Show(Kind::Spotlight, "tutorial_booster_gloves_1", {0, 0}),
+                               Swap({0, 7}, {0, 6}, {}, "tutorial_booster_gloves_2", {0, -350})}, 0, 12},
     };
 }
 
@@ -130,9 +144,22 @@ protected:
         options.level = walk.level;
         window = std::make_unique<LevelRoadWindow>(hw->world(), *render, options);
         if (!window->ok()) return nullptr;
+        if (walk.file) {
+            std::shared_ptr<const LevelConfig> file;
+            if (auto loaded = LevelRoadHooks::Get().LoadLevel("Normals", walk.file))
+                file = std::make_shared<const LevelConfig>(std::move(*loaded));
+            if (!file) return nullptr;
+            // The window has opened the level's own start popup: the fixture's takes its place.
+            MySceneManager::GetBack().Clear();
+            MySceneManager::GetDefault().Clear();
+            LevelRoadHooks::Get().OpenStartPopup({"Normals", walk.level, file->Clone(), false, {}, {}});
+        }
         // Booster tutorials other than the walked one are seen.
         for (const char* id : TutorialLevel::kBoosters)
             if (std::string(id) != walk.booster) GameDataHelper::Get().SetGroupValue("Tutorial", id, true);
+        if (*walk.booster) BoosterHelper::Inventory()->SetBooser(walk.booster, walk.owned);
+        // As far on the road as a player who reached the level: its boosters are unlocked.
+        KestovaHelper2::SetLastPlayLevel(walk.level);
         hw->world().RaiseStart();
         hw->RunSeconds(0.5);
         for (auto* b : hw->world().FindAll<engine::ui::Button>())
@@ -270,6 +297,13 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
     ASSERT_TRUE(scene);
     ASSERT_TRUE(Board());
     ASSERT_FALSE(Done()) << "the tutorial ended before its first step";
+    const std::string booster = walk.booster;
+    if (!booster.empty()) {
+        // Seen from its start, on disk; one granted only when the player had none.
+        auto saved = GameDataHelper::Get(PlayerPrefsHelper::GetRaw(GameDataHelper::_playData));
+        EXPECT_EQ(saved->GetGroupValue("Tutorial", booster, false), nlohmann::json(true));
+        EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber(booster), std::max(walk.owned, 1));
+    }
     Watch();
     const engine::Vec2 centre{float(kWindowSize.width) / 2, float(kWindowSize.height) / 2};
 
@@ -394,8 +428,15 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
     EXPECT_TRUE(Done()) << "the tutorial did not end";
     EXPECT_FALSE(board->transform().Find("Tutorial"));
     EXPECT_TRUE(board->gameObject().GetComponent<BoardHint>()) << "no idle hints after the tutorial";
-    EXPECT_EQ(Inputs().size(), board->GetVisableGrids2().size()) << "every shown cell takes input again";
+    const Cells inputs = Inputs();
+    for (BaseGrid* cell : board->GetVisableGrids2())
+        EXPECT_TRUE(inputs.count({cell->Point.row, cell->Point.col}))
+            << "(" << cell->Point.row << ", " << cell->Point.col << ") takes no input after the tutorial";
     EXPECT_FALSE(BackKeyHeld()) << "the back key stays dead after the tutorial";
+    if (!booster.empty()) {
+        EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber(booster), std::max(walk.owned, 1) - 1)
+            << "the guided use spends one";
+    }
     if (walk.level == 4 && std::string(walk.booster).empty()) {
         EXPECT_EQ(board->excludePoints.size(), 24u) << "level 4's fly bombs keep off the tutorial's cells";
     }
