@@ -40,6 +40,7 @@
 #include "framework/Point.h"
 #include "framework/SingletonRegistry.h"
 #include "level/LevelRoadHooks.h"
+#include "level/PlayHost.h"
 #include "level/PlayScene.h"
 #include "level/TutorialLevel.h"
 #include "level/UITutorial.h"
@@ -49,6 +50,8 @@ namespace kestova::app {
 namespace {
 
 using Cells = std::set<std::pair<int, int>>;
+
+constexpr const char* kBrought = "booster_bomb_fly";
 
 enum class Kind { Swap, Tap, Lit, Raised, Speech, Spotlight, Page };
 
@@ -144,22 +147,22 @@ protected:
         options.level = walk.level;
         window = std::make_unique<LevelRoadWindow>(hw->world(), *render, options);
         if (!window->ok()) return nullptr;
-        if (walk.file) {
-            std::shared_ptr<const LevelConfig> file;
-            if (auto loaded = LevelRoadHooks::Get().LoadLevel("Normals", walk.file))
-                file = std::make_shared<const LevelConfig>(std::move(*loaded));
-            if (!file) return nullptr;
-            // The window has opened the level's own start popup: the fixture's takes its place.
-            MySceneManager::GetBack().Clear();
-            MySceneManager::GetDefault().Clear();
-            LevelRoadHooks::Get().OpenStartPopup({"Normals", walk.level, file->Clone(), false, {}, {}});
-        }
+        // The player brings a fly bomb booster: its pieces must drop once the tutorial is over. The window
+        // has opened the start popup without it (and with the level's own file): this one takes its place.
+        // As far on the road as a player who reached the level: its boosters are unlocked.
+        KestovaHelper2::SetLastPlayLevel(walk.level);
+        auto file = LevelRoadHooks::Get().LoadLevel("Normals", walk.file ? walk.file : walk.level);
+        if (!file) return nullptr;
+        std::vector<std::string> brought;
+        if (Brings(walk)) brought.push_back(kBrought);
+        BoosterHelper::Inventory()->SetBooser(kBrought, 1);
+        MySceneManager::GetBack().Clear();
+        MySceneManager::GetDefault().Clear();
+        LevelRoadHooks::Get().OpenStartPopup({"Normals", walk.level, file->Clone(), false, brought, {}});
         // Booster tutorials other than the walked one are seen.
         for (const char* id : TutorialLevel::kBoosters)
             if (std::string(id) != walk.booster) GameDataHelper::Get().SetGroupValue("Tutorial", id, true);
         if (*walk.booster) BoosterHelper::Inventory()->SetBooser(walk.booster, walk.owned);
-        // As far on the road as a player who reached the level: its boosters are unlocked.
-        KestovaHelper2::SetLastPlayLevel(walk.level);
         hw->world().RaiseStart();
         hw->RunSeconds(0.5);
         for (auto* b : hw->world().FindAll<engine::ui::Button>())
@@ -173,6 +176,8 @@ protected:
         return Scene();
     }
 
+    // Whether the brought booster is unlocked on the walked level.
+    static bool Brings(const Walk& walk) { return walk.level >= BoosterHelper::Inventory()->GetLevel(kBrought); }
     PlayScene* Scene() const { return dynamic_cast<PlayScene*>(MySceneManager::GetBack().GetTopScene()); }
     BoardSprite* Board() const {
         PlayScene* scene = Scene();
@@ -297,6 +302,8 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
     ASSERT_TRUE(scene);
     ASSERT_TRUE(Board());
     ASSERT_FALSE(Done()) << "the tutorial ended before its first step";
+    ASSERT_TRUE(scene->Host());
+    EXPECT_TRUE(scene->Host()->appended.empty()) << "the brought pieces dropped before the tutorial ended";
     const std::string booster = walk.booster;
     if (!booster.empty()) {
         // Seen from its start, on disk; one granted only when the player had none.
@@ -440,6 +447,11 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
     if (walk.level == 4 && std::string(walk.booster).empty()) {
         EXPECT_EQ(board->excludePoints.size(), 24u) << "level 4's fly bombs keep off the tutorial's cells";
     }
+    // The brought booster's pieces have landed.
+    const std::vector<std::string> pieces =
+        Brings(walk) ? std::vector<std::string>{"Bomb.prefab", "FlyBomb.prefab"} : std::vector<std::string>{};
+    EXPECT_EQ(scene->Host()->appended, pieces);
+    EXPECT_TRUE(scene->Host()->skipped.empty());
     // Play goes on: a move anywhere is taken.
     const int moves = Moves();
     auto hints = BoardHint::FindHints(*board);
