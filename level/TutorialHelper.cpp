@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "board/engine/BoardSprite.h"
 #include "board/model/BaseEdge.h"
 #include "board/model/BaseGrid.h"
 #include "board/model/CandyHelper.h"
@@ -37,6 +38,27 @@ namespace kestova {
 namespace {
 
 constexpr float kFullButtonDelay = 1.5f;
+
+bool IsPickerBox(const BoardSprite* board, const engine::BoxCollider2D& box) {
+    if (!board) return false;
+    const auto& boxes = board->grid_box_colliders;
+    return std::any_of(boxes.begin(), boxes.end(), [&](const auto& b) { return b.get() == &box; });
+}
+
+// A cell is touched through every collider on its object: its own and the board's booster-picking box.
+// A closed cell loses both; an open one gets its own back, while the picking boxes stay the pickers' to
+// switch.
+void SetCellInput(const BoardSprite* board, BaseGrid& cell, bool open) {
+    for (auto* box : cell.gameObject().GetComponents<engine::BoxCollider2D>())
+        if (!open || !IsPickerBox(board, *box)) box->SetEnabled(open);
+}
+
+void SetCellsInput(engine::Transform& boardTransform, const GridTable& table, bool open) {
+    const auto* board = boardTransform.gameObject().GetComponent<BoardSprite>();
+    for (int r = 0; r < table.rows(); ++r)
+        for (int c = 0; c < table.cols(); ++c)
+            if (BaseGrid* cell = table.At(r, c)) SetCellInput(board, *cell, open);
+}
 constexpr int kDialogOrder = 250;
 constexpr int kFullButtonOrder = 95;
 constexpr int kLiftedOrder = 30;
@@ -184,15 +206,8 @@ engine::GameObject* TutorialHelper::StartTutorial(engine::Transform& transform, 
     if (!lights) return nullptr;
     StopTutorial(transform, visibles);
     engine::GameObject& mask = transform.gameObject().world().CreateObject("Tutorial", &transform);
-    auto setColliders = [](const GridTable& table, bool enabled) {
-        for (int r = 0; r < table.rows(); ++r)
-            for (int c = 0; c < table.cols(); ++c)
-                if (BaseGrid* cell = table.At(r, c))
-                    if (auto* collider = cell->gameObject().GetComponent<engine::BoxCollider2D>())
-                        collider->SetEnabled(enabled);
-    };
-    setColliders(visibles, false);
-    setColliders(grids, true);
+    SetCellsInput(transform, visibles, false);
+    SetCellsInput(transform, grids, true);
 
     // Drawn by the camera that draws the board.
     mask.SetLayer(transform.gameObject().layer());
@@ -229,11 +244,7 @@ engine::GameObject* TutorialHelper::StartTutorial(engine::Transform& transform, 
 }
 
 void TutorialHelper::StopTutorial(engine::Transform& transform, const GridTable& visibles) {
-    for (int r = 0; r < visibles.rows(); ++r)
-        for (int c = 0; c < visibles.cols(); ++c)
-            if (BaseGrid* cell = visibles.At(r, c))
-                if (auto* collider = cell->gameObject().GetComponent<engine::BoxCollider2D>())
-                    collider->SetEnabled(true);
+    SetCellsInput(transform, visibles, true);
     engine::Transform* old = transform.Find("Tutorial");
     if (!old) return;
     engine::GameObject& mask = old->gameObject();

@@ -1,6 +1,7 @@
 // Walks every level script and booster tutorial of the shipped levels as a player would: pointer events
 // on the level screen of the window, from the start popup to the end of the tutorial.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <memory>
@@ -20,9 +21,9 @@
 #include "board/model/CandySprite.h"
 #include "board/model/SimpleExtras.h"
 #include "economy/BoosterHelper.h"
+#include "economy/CurrentLevel.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -38,6 +39,8 @@
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/Point.h"
 #include "framework/SingletonRegistry.h"
+#include "level/LevelRoadHooks.h"
+#include "level/PlayHost.h"
 #include "level/PlayScene.h"
 #include "level/TutorialLevel.h"
 #include "level/UITutorial.h"
@@ -47,6 +50,8 @@ namespace kestova::app {
 namespace {
 
 using Cells = std::set<std::pair<int, int>>;
+
+constexpr const char* kBrought = "booster_bomb_fly";
 
 enum class Kind { Swap, Tap, Lit, Raised, Speech, Spotlight, Page };
 
@@ -66,6 +71,10 @@ struct Walk {
     // A booster whose tutorial runs; empty for the level's script.
     const char* booster;
     std::vector<Step> steps;
+    // For a booster tutorial: how many of the booster the player owns when the level opens.
+    int owned = 0;
+    // The shipped level file played under the level's number when its own does not fit; 0 for its own.
+    int file = 0;
 };
 
 Step Swap(Point main, Point to, Cells lit, const char* key, engine::Vec2 at) {
@@ -91,6 +100,20 @@ std::vector<Walk> Walks() {
         {8, "", {Swap({2, 7}, {2, 6}, {{3, 6}, {4, 6}}, "tutorial_rope_level", {0, -300})}},
         {11, "", {Show(Kind::Lit, "tutorial_box", {0, 300})}},
         {19, "", {Show(Kind::Lit, "tutorial_cola", {0, -300})}},
+        {4, "", {Swap({4, 5}, {3, 5}, {{2, 4}, {2, 5}, {3, 4}}, "tutorial_fly_bomb_create_1", {0, -300}),
+                 Swap({3, 5}, {2, 5}, {}, "tutorial_fly_bomb_swap", {0, -300}),
+                 Swap({6, 7}, {6, 8}, {{6, 9}, {5, 9}, {5, 8}}, "tutorial_fly_bomb_create_2", {0, 300}),
+                 Tap({6, 8}, "tutorial_fly_bomb_double", {0, 300})}},
+        {24, "", {Swap({2, 6}, {3, 6}, {{3, 5}, {3, 7}}, "tutorial_ice", {0, -300})}},
+        {36, "", {Show(Kind::Raised, "tutorial_portal_1", {0, 0}),
+                  Swap({2, 11}, {3, 11}, {{2, 10}, {2, 9}}, "tutorial_portal_2", {0, -300})}},
+        {11, "booster_paint_roll", {Show(Kind::Spotlight, "tutorial_booster_paint_roll_1", {0, 0}),
+                                     Tap({4, 6}, "tutorial_booster_paint_roll_2", {0, -350})}},
+        {7, "booster_shovel", {Show(Kind::Spotlight, "tutorial_booster_shovel_1", {0, 0}),
+                               Tap({1, 6}, "tutorial_booster_shovel_2", {0, -350})}, 3},
+        // Level 9 opens on its lower page, away from the gloves' cells: a one-page board stands in.
+        {9, "booster_gloves", {Show(Kind::Spotlight, "tutorial_booster_gloves_1", {0, 0}),
+                               Swap({0, 7}, {0, 6}, {}, "tutorial_booster_gloves_2", {0, -350})}, 0, 12},
     };
 }
 
@@ -124,9 +147,22 @@ protected:
         options.level = walk.level;
         window = std::make_unique<LevelRoadWindow>(hw->world(), *render, options);
         if (!window->ok()) return nullptr;
+        // The player brings a fly bomb booster: its pieces must drop once the tutorial is over. The window
+        // has opened the start popup without it (and with the level's own file): this one takes its place.
+        // As far on the road as a player who reached the level: its boosters are unlocked.
+        KestovaHelper2::SetLastPlayLevel(walk.level);
+        auto file = LevelRoadHooks::Get().LoadLevel("Normals", walk.file ? walk.file : walk.level);
+        if (!file) return nullptr;
+        std::vector<std::string> brought;
+        if (Brings(walk)) brought.push_back(kBrought);
+        BoosterHelper::Inventory()->SetBooser(kBrought, 1);
+        MySceneManager::GetBack().Clear();
+        MySceneManager::GetDefault().Clear();
+        LevelRoadHooks::Get().OpenStartPopup({"Normals", walk.level, file->Clone(), false, brought, {}});
         // Booster tutorials other than the walked one are seen.
         for (const char* id : TutorialLevel::kBoosters)
             if (std::string(id) != walk.booster) GameDataHelper::Get().SetGroupValue("Tutorial", id, true);
+        if (*walk.booster) BoosterHelper::Inventory()->SetBooser(walk.booster, walk.owned);
         hw->world().RaiseStart();
         hw->RunSeconds(0.5);
         for (auto* b : hw->world().FindAll<engine::ui::Button>())
@@ -140,6 +176,8 @@ protected:
         return Scene();
     }
 
+    // Whether the brought booster is unlocked on the walked level.
+    static bool Brings(const Walk& walk) { return walk.level >= BoosterHelper::Inventory()->GetLevel(kBrought); }
     PlayScene* Scene() const { return dynamic_cast<PlayScene*>(MySceneManager::GetBack().GetTopScene()); }
     BoardSprite* Board() const {
         PlayScene* scene = Scene();
@@ -190,11 +228,11 @@ protected:
             if (BaseGrid* cell = edge->grids[1][1].get()) out.insert({cell->Point.row, cell->Point.col});
         return out;
     }
+    // A cell takes input when the board's own pick finds it under the pointer.
     Cells Inputs() const {
         Cells out;
         for (BaseGrid* cell : Board()->grids_List)
-            if (auto* box = cell->gameObject().GetComponent<engine::BoxCollider2D>(); box && box->enabled())
-                out.insert({cell->Point.row, cell->Point.col});
+            if (Board()->FindRayGrid(ScreenAt(cell->Point)) == cell) out.insert({cell->Point.row, cell->Point.col});
         return out;
     }
     // The open speech dialog's text and bubble position.
@@ -231,16 +269,22 @@ protected:
                });
     }
     int Moves() const { return window->moves(); }
-    // A board cell that takes no input now, far from the guided ones.
-    Point Elsewhere(const Cells& avoid) const {
+    // A move off the guided cells: one that matches when the board lets it through, else any pair far
+    // from them.
+    std::pair<Point, Point> Elsewhere(const Cells& avoid) const {
+        for (const auto& hint : BoardHint::FindHints(*Board())) {
+            if (!hint.MainGrid.get() || !hint.ToGrid.get()) continue;
+            const Point a = hint.MainGrid->Point, b = hint.ToGrid->Point;
+            if (!avoid.count({a.row, a.col}) && !avoid.count({b.row, b.col})) return {a, b};
+        }
         for (BaseGrid* cell : Board()->GetVisableGrids2()) {
             const Point p = cell->Point;
             bool near = false;
             for (auto [r, c] : avoid) near = near || (std::abs(r - p.row) + std::abs(c - p.col) <= 2);
             BaseGrid* right = Board()->GetVisableGrid(p.row, p.col + 1);
-            if (!near && right && cell->Element && right->Element) return p;
+            if (!near && right && cell->Element && right->Element) return {p, right->Point};
         }
-        return {-1, -1};
+        return {{-1, -1}, {-1, -1}};
     }
 
     std::unique_ptr<kestova::testing::HeadlessWorld> hw;
@@ -258,6 +302,15 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
     ASSERT_TRUE(scene);
     ASSERT_TRUE(Board());
     ASSERT_FALSE(Done()) << "the tutorial ended before its first step";
+    ASSERT_TRUE(scene->Host());
+    EXPECT_TRUE(scene->Host()->appended.empty()) << "the brought pieces dropped before the tutorial ended";
+    const std::string booster = walk.booster;
+    if (!booster.empty()) {
+        // Seen from its start, on disk; one granted only when the player had none.
+        auto saved = GameDataHelper::Get(PlayerPrefsHelper::GetRaw(GameDataHelper::_playData));
+        EXPECT_EQ(saved->GetGroupValue("Tutorial", booster, false), nlohmann::json(true));
+        EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber(booster), std::max(walk.owned, 1));
+    }
     Watch();
     const engine::Vec2 centre{float(kWindowSize.width) / 2, float(kWindowSize.height) / 2};
 
@@ -309,9 +362,9 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
 
             // A move elsewhere does nothing.
             const int moves = Moves(), ends = stepEnds;
-            const Point other = Elsewhere(inputs);
+            const auto [other, beside] = Elsewhere(inputs);
             ASSERT_GE(other.row, 0);
-            Drag(other, {other.row, other.col + 1});
+            Drag(other, beside);
             hw->RunSeconds(1);
             EXPECT_EQ(Moves(), moves) << "a move off the guided cells was taken";
             if (step.kind == Kind::Swap) {
@@ -382,11 +435,23 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
     EXPECT_TRUE(Done()) << "the tutorial did not end";
     EXPECT_FALSE(board->transform().Find("Tutorial"));
     EXPECT_TRUE(board->gameObject().GetComponent<BoardHint>()) << "no idle hints after the tutorial";
-    EXPECT_EQ(Inputs().size(), board->GetVisableGrids2().size()) << "every shown cell takes input again";
+    const Cells inputs = Inputs();
+    for (BaseGrid* cell : board->GetVisableGrids2())
+        EXPECT_TRUE(inputs.count({cell->Point.row, cell->Point.col}))
+            << "(" << cell->Point.row << ", " << cell->Point.col << ") takes no input after the tutorial";
     EXPECT_FALSE(BackKeyHeld()) << "the back key stays dead after the tutorial";
+    if (!booster.empty()) {
+        EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber(booster), std::max(walk.owned, 1) - 1)
+            << "the guided use spends one";
+    }
     if (walk.level == 4 && std::string(walk.booster).empty()) {
         EXPECT_EQ(board->excludePoints.size(), 24u) << "level 4's fly bombs keep off the tutorial's cells";
     }
+    // The brought booster's pieces have landed.
+    const std::vector<std::string> pieces =
+        Brings(walk) ? std::vector<std::string>{"Bomb.prefab", "FlyBomb.prefab"} : std::vector<std::string>{};
+    EXPECT_EQ(scene->Host()->appended, pieces);
+    EXPECT_TRUE(scene->Host()->skipped.empty());
     // Play goes on: a move anywhere is taken.
     const int moves = Moves();
     auto hints = BoardHint::FindHints(*board);

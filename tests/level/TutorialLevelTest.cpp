@@ -7,6 +7,7 @@
 
 #include "board/engine/BoardHint.h"
 #include "board/engine/BoardSprite.h"
+#include "board/engine/standin/StandinPlayScene.h"
 #include "board/model/BaseGrid.h"
 #include "board/model/CellTable.h"
 #include "board/model/LayeredExtras.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/SceneCanvas.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "framework/EscapeInputHelper.h"
 #include "framework/GameDataHelper.h"
@@ -57,13 +59,19 @@ protected:
         return scene;
     }
 
-    static std::vector<std::string> InputCells(BoardSprite& board) {
+    // The cells the board's own pick finds under the pointer, through a board camera that does not see
+    // the screen's input surface (as the window's does not).
+    std::vector<std::string> InputCells(BoardSprite& board) {
         std::vector<std::string> out;
+        engine::Camera* camera = engine::Camera::main(world_.world());
+        if (!camera) return out;
+        camera->cullingMask = ~(1u << StandinPlayScene::kInputLayer);
         for (int r = 0; r < board.grids.rows(); ++r)
             for (int c = 0; c < board.grids.cols(); ++c)
-                if (BaseGrid* cell = board.grids.At(r, c))
-                    if (auto* box = cell->gameObject().GetComponent<engine::BoxCollider2D>(); box && box->enabled())
-                        out.push_back(std::to_string(r) + "," + std::to_string(c));
+                if (BaseGrid* cell = board.grids.At(r, c)) {
+                    const engine::Vec3 at = camera->WorldToScreenPoint(cell->transform().position());
+                    if (board.FindRayGrid({at.x, at.y}) == cell) out.push_back(std::to_string(r) + "," + std::to_string(c));
+                }
         return out;
     }
 
@@ -112,6 +120,8 @@ TEST_F(TutorialLevelTest, LevelOneGuidesTheSwapThenSpotlightsTheGoals) {
                                                  return empty;
                                              }())
         << "every cell takes input again";
+    for (const auto& box : board->grid_box_colliders)
+        EXPECT_FALSE(box.get()->enabled()) << "the booster-picking boxes stay off outside a picker";
     EXPECT_TRUE(scene->gameObject().GetComponentInChildren<UITutorial>()) << "the goals are spotlit";
     ASSERT_FALSE(Done(*scene));
 
