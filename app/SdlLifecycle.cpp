@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/ui/EventSystem.h"
 
 namespace kestova::app {
 
@@ -45,6 +46,14 @@ bool DeliverLifecycleEvent(engine::World& world, const SDL_Event& event) {
     }
 }
 
+void DeliverInputEvent(engine::World& world, engine::InputSystem& input, const SDL_Event& event,
+                       engine::PixelSize screen, engine::PixelSize window) {
+    input.HandleSdlEvent(event, screen, window);
+    // Without this a text field never sees a letter in the window.
+    if (event.type == SDL_TEXTINPUT || event.type == SDL_KEYDOWN)
+        if (auto* events = engine::ui::EventSystem::Find(world)) events->HandleSdlEvent(event);
+}
+
 void RunWindowFrames(engine::World& world, engine::SdlBackend& sdl, engine::InputSystem& input, int frames) {
     engine::RealTimeDriver driver(world);
     while (!world.quitRequested() && (frames < 0 || world.time().frameCount < frames)) {
@@ -56,7 +65,7 @@ void RunWindowFrames(engine::World& world, engine::SdlBackend& sdl, engine::Inpu
             }
             engine::PixelSize window;
             SDL_GetWindowSize(sdl.window(), &window.width, &window.height);
-            input.HandleSdlEvent(event, sdl.OutputSize(), window);
+            DeliverInputEvent(world, input, event, sdl.OutputSize(), window);
         }
         if (world.quitRequested()) break;
         driver.Tick();
