@@ -7,6 +7,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/SdlBackend.h"
 #include "framework/GameStage.h"
+#include "engine/ui/EventSystem.h"
 
 namespace kestova::app {
 
@@ -48,6 +49,14 @@ bool DeliverLifecycleEvent(engine::World& world, const SDL_Event& event) {
     }
 }
 
+void DeliverInputEvent(engine::World& world, engine::InputSystem& input, const SDL_Event& event,
+                       engine::PixelSize screen, engine::PixelSize window) {
+    input.HandleSdlEvent(event, screen, window);
+    // Without this a text field never sees a letter in the window.
+    if (event.type == SDL_TEXTINPUT || event.type == SDL_KEYDOWN)
+        if (auto* events = engine::ui::EventSystem::Find(world)) events->HandleSdlEvent(event);
+}
+
 void RunWindowFrames(engine::World& world, engine::SdlBackend& sdl, engine::InputSystem& input, int frames) {
     engine::RealTimeDriver driver(world);
     while (!world.quitRequested() && (frames < 0 || world.time().frameCount < frames)) {
@@ -59,7 +68,7 @@ void RunWindowFrames(engine::World& world, engine::SdlBackend& sdl, engine::Inpu
             }
             engine::PixelSize window;
             SDL_GetWindowSize(sdl.window(), &window.width, &window.height);
-            input.HandleSdlEvent(event, sdl.OutputSize(), window);
+            DeliverInputEvent(world, input, event, sdl.OutputSize(), window);
         }
         if (world.quitRequested()) break;
         driver.Tick();

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "app/AppOptions.h"
+#include "engine/render/RenderBackend.h"
 
 namespace kestova {
 class GameStage;
@@ -19,6 +20,10 @@ namespace kestova::app {
 
 // Raises pause/resume, focus and quit on the world; returns true when the event was one of those.
 bool DeliverLifecycleEvent(engine::World& world, const SDL_Event& event);
+
+// Hands an SDL event to the pointer input and, for typing and editing keys, to the interface's selection.
+void DeliverInputEvent(engine::World& world, engine::InputSystem& input, const SDL_Event& event,
+                       engine::PixelSize screen, engine::PixelSize window);
 
 // Runs the window's frames in real time, feeding SDL events to the world and the input system, until
 // the window closes or `frames` frames have run (-1: no limit); the world has been told to quit after.

@@ -527,7 +527,7 @@ void ServerTeamHelper::ContributeQuest(const std::string& questId, const std::st
     request.ItemId = itemId;
     request.Count = count;
     Post<Club::ContributeQuestResponse>(601, request, [this](bool ok, std::optional<Club::ContributeQuestResponse> reply) {
-        if (ok && reply->QuestItem)
+        if (ok && reply && reply->QuestItem)
             engine::LogInfo(LocalizationHelper::Format("任务完成进度{0}/{1}，个人上限{2} ",
                                                        {std::to_string(reply->QuestItem->CollectedCount),
                                                         std::to_string(reply->QuestItem->RequiredCount),

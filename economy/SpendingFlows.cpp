@@ -120,8 +120,12 @@ void ShowStore(const std::string& booster, std::function<void()> onClose) {
 namespace kestova::KestovaHelper2 {
 
 void AppendBoosterLock(engine::ui::Button& button, const std::string& booster) {
+    AppendBoosterLock(button, booster, GetLastPlayLevel());
+}
+
+void AppendBoosterLock(engine::ui::Button& button, const std::string& booster, int playedLevel) {
     const int level = BoosterHelper::Inventory()->GetLevel(booster);
-    if (GetLastPlayLevel() >= level) return;
+    if (playedLevel >= level) return;
     engine::Transform& root = button.transform();
     TransformExtension::DestroyChild(root);
     button.SetInteractable(false);

@@ -32,5 +32,7 @@ namespace kestova::KestovaHelper2 {
 
 // Below the booster's unlock level the button is emptied, greyed, not clickable and carries a lock.
 void AppendBoosterLock(engine::ui::Button& button, const std::string& booster);
+// The same against the level being played, which a level opened directly may hold above the player's progress.
+void AppendBoosterLock(engine::ui::Button& button, const std::string& booster, int playedLevel);
 
 }  // namespace kestova::KestovaHelper2

@@ -1,5 +1,7 @@
 #include "level/PlayScene.h"
 
+#include <algorithm>
+
 #include "board/boosters/BaseBooster.h"
 #include "board/boosters/BaseOverLogic.h"
 #include "board/boosters/ColorBombBooster.h"
@@ -299,7 +301,8 @@ void PlayScene::AppendBoosterListener(bool isSpeacil) {
     for (const char* id : kBoosterButtons) {
         engine::ui::Button* button = nullptr;
         if (!TransformExtension::FindType(transform(), std::string("Canvas/Background/right/") + id, button)) continue;
-        KestovaHelper2::AppendBoosterLock(*button, id);
+        // Against the level on the board: its booster tutorial guides this button on the unlock level.
+        KestovaHelper2::AppendBoosterLock(*button, id, std::max(level_, KestovaHelper2::GetLastPlayLevel()));
         button->onClick().RemoveAllListeners();
         const std::string booster = id;
         button->onClick().AddListener(*this, [this, booster] { BoosterClick(booster); });

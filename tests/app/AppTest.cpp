@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/AppOptions.h"
 #include "app/SdlLifecycle.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/HeadlessWorld.h"
 
 using kestova::app::ParseAppOptions;
@@ -86,6 +91,40 @@ TEST(SdlLifecycleTest, WindowAndAppEventsReachTheWorld) {
     EXPECT_TRUE(DeliverLifecycleEvent(h.world(), app(SDL_QUIT)));
     EXPECT_EQ(trace, (std::vector<std::string>{"blur", "pause", "resume", "focus", "quit"}));
     EXPECT_TRUE(h.world().quitRequested());
+}
+
+// The name asked for on a new game must be typeable in the window, and pointer input still goes through.
+TEST(SdlLifecycleTest, TypingInTheWindowReachesTheFocusedTextField) {
+    kestova::testing::UiTestScene t;
+    engine::GameObject& canvas = t.AddCanvas("Canvas", 0).gameObject();
+    engine::ui::Image& box = t.AddImage(canvas, "Field", {0, 0}, {300, 50});
+    auto& field = box.gameObject().AddComponent<engine::ui::InputField>();
+    engine::GameObject& label = t.AddRect(box.gameObject(), "Text", {0, 0}, {280, 40});
+    field.textComponent = engine::Handle<engine::ui::Text>(&label.AddComponent<engine::ui::Text>());
+    t.scene.Step();
+    const engine::PixelSize screen{800, 600};
+    auto deliver = [&](const SDL_Event& e) { kestova::app::DeliverInputEvent(t.scene.world(), *t.input, e, screen, screen); };
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 400;
+    down.button.y = 300;
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    deliver(down);
+    t.scene.Step();
+    deliver(up);
+    t.scene.Step();
+    ASSERT_TRUE(field.isFocused());
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strncpy(text.text.text, "Mira", sizeof(text.text.text) - 1);
+    deliver(text);
+    SDL_Event backspace{};
+    backspace.type = SDL_KEYDOWN;
+    backspace.key.keysym.sym = SDLK_BACKSPACE;
+    deliver(backspace);
+    EXPECT_EQ(field.text(), "Mir");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/SceneCanvas.h"
+#include "framework/TransformExtension.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -211,6 +212,11 @@ TEST_F(BoosterTutorialTest, TheUnlockLevelGuidesTheBoosterOnceAndKeepsItSeen) {
     ASSERT_TRUE(EscapeInputHelper::Exists());
     EXPECT_TRUE(EscapeInputHelper::Get().IsBusying()) << "the back key is dead during the guided tap";
     EXPECT_TRUE(scene->gameObject().GetComponentInChildren<UITutorial>());
+    // The level is opened above the saved progress (level 1), as the window's --level does: the guided
+    // button must still take a press, or the tutorial can never go on.
+    engine::ui::Button* guided = nullptr;
+    ASSERT_TRUE(TransformExtension::FindType(scene->transform(), "Canvas/Background/right/booster_paint_roll", guided));
+    EXPECT_TRUE(guided->IsInteractable());
 
     // Leaving mid-way: the back key comes back with the screen, and the tutorial stays seen.
     MySceneManager::GetBack().Clear();
