@@ -37,6 +37,16 @@ namespace kestova {
 namespace {
 
 constexpr float kFullButtonDelay = 1.5f;
+
+// A cell carries its tap box and the booster pickers' larger box; a tap reaches it through either, so
+// both are switched together.
+void SetCellColliders(const GridTable& table, bool enabled) {
+    for (int r = 0; r < table.rows(); ++r)
+        for (int c = 0; c < table.cols(); ++c)
+            if (BaseGrid* cell = table.At(r, c))
+                for (auto* collider : cell->gameObject().GetComponents<engine::BoxCollider2D>())
+                    collider->SetEnabled(enabled);
+}
 constexpr int kDialogOrder = 250;
 constexpr int kFullButtonOrder = 95;
 constexpr int kLiftedOrder = 30;
@@ -184,15 +194,8 @@ engine::GameObject* TutorialHelper::StartTutorial(engine::Transform& transform, 
     if (!lights) return nullptr;
     StopTutorial(transform, visibles);
     engine::GameObject& mask = transform.gameObject().world().CreateObject("Tutorial", &transform);
-    auto setColliders = [](const GridTable& table, bool enabled) {
-        for (int r = 0; r < table.rows(); ++r)
-            for (int c = 0; c < table.cols(); ++c)
-                if (BaseGrid* cell = table.At(r, c))
-                    if (auto* collider = cell->gameObject().GetComponent<engine::BoxCollider2D>())
-                        collider->SetEnabled(enabled);
-    };
-    setColliders(visibles, false);
-    setColliders(grids, true);
+    SetCellColliders(visibles, false);
+    SetCellColliders(grids, true);
 
     // Drawn by the camera that draws the board.
     mask.SetLayer(transform.gameObject().layer());
@@ -229,11 +232,7 @@ engine::GameObject* TutorialHelper::StartTutorial(engine::Transform& transform, 
 }
 
 void TutorialHelper::StopTutorial(engine::Transform& transform, const GridTable& visibles) {
-    for (int r = 0; r < visibles.rows(); ++r)
-        for (int c = 0; c < visibles.cols(); ++c)
-            if (BaseGrid* cell = visibles.At(r, c))
-                if (auto* collider = cell->gameObject().GetComponent<engine::BoxCollider2D>())
-                    collider->SetEnabled(true);
+    SetCellColliders(visibles, true);
     engine::Transform* old = transform.Find("Tutorial");
     if (!old) return;
     engine::GameObject& mask = old->gameObject();

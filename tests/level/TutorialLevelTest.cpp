@@ -62,8 +62,12 @@ protected:
         for (int r = 0; r < board.grids.rows(); ++r)
             for (int c = 0; c < board.grids.cols(); ++c)
                 if (BaseGrid* cell = board.grids.At(r, c))
-                    if (auto* box = cell->gameObject().GetComponent<engine::BoxCollider2D>(); box && box->enabled())
-                        out.push_back(std::to_string(r) + "," + std::to_string(c));
+                    for (auto* box : cell->gameObject().GetComponents<engine::BoxCollider2D>())
+                        if (box->enabled()) {
+                            // A tap reaches the cell through any of its boxes.
+                            out.push_back(std::to_string(r) + "," + std::to_string(c));
+                            break;
+                        }
         return out;
     }
 
