@@ -85,6 +85,15 @@ std::vector<Walk> Walks() {
                  Swap({4, 10}, {4, 9}, {{3, 9}, {5, 9}, {6, 9}}, "tutorial_line_bomb_create_2", {0, 350}),
                  Tap({6, 9}, "tutorial_line_bomb_double", {0, 350}),
                  Show(Kind::Speech, "tutorial_line_bomb_end", {0, 350})}},
+        {3, "", {Swap({2, 3}, {3, 3}, {{3, 1}, {3, 2}, {4, 3}, {5, 3}}, "tutorial_super_bomb_create_1", {0, -300}),
+                 Swap({5, 3}, {4, 3}, {}, "tutorial_super_bomb_swap", {0, -300}),
+                 Swap({5, 10}, {5, 9}, {{5, 7}, {5, 8}, {6, 9}, {4, 9}}, "tutorial_super_bomb_create_2", {0, -350}),
+                 Tap({6, 9}, "tutorial_super_bomb_double", {0, 350})}},
+        {7, "", {Swap({2, 4}, {2, 3}, {{3, 3}, {4, 3}}, "tutorial_grassland_swap_1", {0, -300}),
+                 Swap({3, 9}, {3, 10}, {{4, 10}, {5, 10}}, "tutorial_grassland_swap_2", {-340, -350}),
+                 Show(Kind::Lit, "tutorial_grassland_level_3", {0, 350}),
+                 Show(Kind::Page, "", {}),
+                 Swap({3, 18}, {4, 18}, {{4, 17}, {4, 19}, {5, 18}, {6, 18}}, "tutorial_grassland_level_4", {0, 350})}},
         {5, "", {Show(Kind::Spotlight, "tutorial_level_step", {0, 350}),
                  Swap({3, 6}, {4, 6}, {{4, 4}, {4, 5}, {4, 7}, {4, 8}}, "tutorial_colo_bomb_create", {0, 350}),
                  Swap({4, 6}, {3, 6}, {}, "tutorial_color_bomb_swap", {0, 350})}},
@@ -193,8 +202,8 @@ protected:
     Cells Inputs() const {
         Cells out;
         for (BaseGrid* cell : Board()->grids_List)
-            if (auto* box = cell->gameObject().GetComponent<engine::BoxCollider2D>(); box && box->enabled())
-                out.insert({cell->Point.row, cell->Point.col});
+            for (auto* box : cell->gameObject().GetComponents<engine::BoxCollider2D>())
+                if (box->enabled()) out.insert({cell->Point.row, cell->Point.col});
         return out;
     }
     // The open speech dialog's text and bubble position.
@@ -280,12 +289,17 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
             Drag(hints.front().MainGrid->Point, hints.front().ToGrid->Point);
             ASSERT_TRUE(Settle(ends));
             EXPECT_FALSE(board->transform().Find("Tutorial")) << "a move before the page change starts nothing";
+            EXPECT_EQ(board->currentVisable, before) << "one move turned the page";
             for (BaseGrid* cell : board->GetVisableGrids2()) cell->IsGrasslandGrid = true;
-            hints = BoardHint::FindHints(*board);
-            ASSERT_FALSE(hints.empty());
-            ends = stepEnds;
-            Drag(hints.front().MainGrid->Point, hints.front().ToGrid->Point);
-            ASSERT_TRUE(Settle(ends));
+            // A page all grass turns when the board next looks, which may be before any further move.
+            for (int t = 0; t < 60 * 2 && board->currentVisable == before && !board->isVisableMoving; ++t) hw->Step();
+            if (board->currentVisable == before && !board->isVisableMoving) {
+                hints = BoardHint::FindHints(*board);
+                ASSERT_FALSE(hints.empty());
+                ends = stepEnds;
+                Drag(hints.front().MainGrid->Point, hints.front().ToGrid->Point);
+                ASSERT_TRUE(Settle(ends));
+            }
             hw->RunSeconds(3);
             ASSERT_EQ(board->currentVisable, before + 1) << "the board did not turn its page";
             continue;
@@ -382,7 +396,12 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
     EXPECT_TRUE(Done()) << "the tutorial did not end";
     EXPECT_FALSE(board->transform().Find("Tutorial"));
     EXPECT_TRUE(board->gameObject().GetComponent<BoardHint>()) << "no idle hints after the tutorial";
-    EXPECT_EQ(Inputs().size(), board->GetVisableGrids2().size()) << "every shown cell takes input again";
+    // Cells off the shown page may keep their boxes; every shown one must take input again.
+    Cells deaf;
+    const Cells inputs = Inputs();
+    for (BaseGrid* cell : board->GetVisableGrids2())
+        if (!inputs.count({cell->Point.row, cell->Point.col})) deaf.insert({cell->Point.row, cell->Point.col});
+    EXPECT_TRUE(deaf.empty()) << deaf.size() << " shown cells take no input after the tutorial";
     EXPECT_FALSE(BackKeyHeld()) << "the back key stays dead after the tutorial";
     if (walk.level == 4 && std::string(walk.booster).empty()) {
         EXPECT_EQ(board->excludePoints.size(), 24u) << "level 4's fly bombs keep off the tutorial's cells";
