@@ -1,5 +1,7 @@
 #include "engine/render/MaskClip.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -36,6 +38,21 @@ float Orientation(std::span<const Vec2> mask) {
 }
 
 }  // namespace
+
+bool ClipApart(const ClipPolygon& subject, std::span<const Vec2> mask) {
+    if (subject.empty() || mask.empty()) return true;
+    Vec2 lo = subject[0].position, hi = lo;
+    for (const WorldVertex& v : subject) {
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    Vec2 mlo = mask[0], mhi = mlo;
+    for (Vec2 m : mask) {
+        mlo = {std::min(mlo.x, m.x), std::min(mlo.y, m.y)};
+        mhi = {std::max(mhi.x, m.x), std::max(mhi.y, m.y)};
+    }
+    return hi.x < mlo.x || mhi.x < lo.x || hi.y < mlo.y || mhi.y < lo.y;
+}
 
 std::vector<ClipPolygon> ClipInside(const ClipPolygon& subject, std::span<const Vec2> mask) {
     if (mask.size() < 3) return {};

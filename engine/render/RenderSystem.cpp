@@ -167,13 +167,19 @@ void RenderSystem::RenderCamera(Camera& camera, std::vector<Renderer*>& renderer
                                            item.vertices[item.indices[t + 2]]};
                 if (item.maskInteraction == SpriteMaskInteraction::VisibleInsideMask) {
                     for (const ScreenMask* mask : active) {
+                        if (ClipApart(triangle, mask->shape)) continue;
                         for (const ClipPolygon& piece : ClipInside(triangle, mask->shape)) emit(piece);
                     }
                 } else {
                     std::vector<ClipPolygon> pieces{triangle};
                     for (const ScreenMask* mask : active) {
                         std::vector<ClipPolygon> next;
-                        for (const ClipPolygon& piece : pieces) {
+                        for (ClipPolygon& piece : pieces) {
+                            // Many small masks over a large sprite: most pieces lie clear of each one.
+                            if (ClipApart(piece, mask->shape)) {
+                                next.push_back(std::move(piece));
+                                continue;
+                            }
                             for (ClipPolygon& part : ClipOutside(piece, mask->shape))
                                 next.push_back(std::move(part));
                         }

@@ -94,6 +94,15 @@ std::vector<Walk> Walks() {
                  Swap({4, 10}, {4, 9}, {{3, 9}, {5, 9}, {6, 9}}, "tutorial_line_bomb_create_2", {0, 350}),
                  Tap({6, 9}, "tutorial_line_bomb_double", {0, 350}),
                  Show(Kind::Speech, "tutorial_line_bomb_end", {0, 350})}},
+        {3, "", {Swap({2, 3}, {3, 3}, {{3, 1}, {3, 2}, {4, 3}, {5, 3}}, "tutorial_super_bomb_create_1", {0, -300}),
+                 Swap({5, 3}, {4, 3}, {}, "tutorial_super_bomb_swap", {0, -300}),
+                 Swap({5, 10}, {5, 9}, {{5, 7}, {5, 8}, {6, 9}, {4, 9}}, "tutorial_super_bomb_create_2", {0, -350}),
+                 Tap({6, 9}, "tutorial_super_bomb_double", {0, 350})}},
+        {7, "", {Swap({2, 4}, {2, 3}, {{3, 3}, {4, 3}}, "tutorial_grassland_swap_1", {0, -300}),
+                 Swap({3, 9}, {3, 10}, {{4, 10}, {5, 10}}, "tutorial_grassland_swap_2", {-340, -350}),
+                 Show(Kind::Lit, "tutorial_grassland_level_3", {0, 350}),
+                 Show(Kind::Page, "", {}),
+                 Swap({3, 18}, {4, 18}, {{4, 17}, {4, 19}, {5, 18}, {6, 18}}, "tutorial_grassland_level_4", {0, 350})}},
         {5, "", {Show(Kind::Spotlight, "tutorial_level_step", {0, 350}),
                  Swap({3, 6}, {4, 6}, {{4, 4}, {4, 5}, {4, 7}, {4, 8}}, "tutorial_colo_bomb_create", {0, 350}),
                  Swap({4, 6}, {3, 6}, {}, "tutorial_color_bomb_swap", {0, 350})}},
@@ -333,12 +342,17 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
             Drag(hints.front().MainGrid->Point, hints.front().ToGrid->Point);
             ASSERT_TRUE(Settle(ends));
             EXPECT_FALSE(board->transform().Find("Tutorial")) << "a move before the page change starts nothing";
+            EXPECT_EQ(board->currentVisable, before) << "one move turned the page";
             for (BaseGrid* cell : board->GetVisableGrids2()) cell->IsGrasslandGrid = true;
-            hints = BoardHint::FindHints(*board);
-            ASSERT_FALSE(hints.empty());
-            ends = stepEnds;
-            Drag(hints.front().MainGrid->Point, hints.front().ToGrid->Point);
-            ASSERT_TRUE(Settle(ends));
+            // A page all grass turns when the board next looks, which may be before any further move.
+            for (int t = 0; t < 60 * 2 && board->currentVisable == before && !board->isVisableMoving; ++t) hw->Step();
+            if (board->currentVisable == before && !board->isVisableMoving) {
+                hints = BoardHint::FindHints(*board);
+                ASSERT_FALSE(hints.empty());
+                ends = stepEnds;
+                Drag(hints.front().MainGrid->Point, hints.front().ToGrid->Point);
+                ASSERT_TRUE(Settle(ends));
+            }
             hw->RunSeconds(3);
             ASSERT_EQ(board->currentVisable, before + 1) << "the board did not turn its page";
             continue;
