@@ -162,7 +162,7 @@ void InnerBoosterUI::OnStart(std::shared_ptr<std::vector<std::string>> chosen) {
     chosen_ = std::move(chosen);
     button_ = gameObject().GetComponent<engine::ui::Button>();
     image_ = gameObject().GetComponent<engine::ui::Image>();
-    auto child = [this](const char* name) -> engine::GameObject* {
+    auto child = [this](const char* name) -> engine::Handle<engine::GameObject> {
         engine::Transform* t = transform().Find(name);
         return t ? &t->gameObject() : nullptr;
     };
@@ -188,7 +188,8 @@ void InnerBoosterUI::OnStart(std::shared_ptr<std::vector<std::string>> chosen) {
 }
 
 void InnerBoosterUI::Refresh() {
-    if (!number_) return;
+    // A locked toggle shows only its lock.
+    if (!number_ || !choose_ || !add_) return;
     if (IsChosen()) {
         number_->SetActive(false);
         choose_->SetActive(true);

@@ -74,9 +74,10 @@ private:
     std::shared_ptr<std::vector<std::string>> chosen_;
     engine::ui::Button* button_ = nullptr;
     engine::ui::Image* image_ = nullptr;
-    engine::GameObject* number_ = nullptr;
-    engine::GameObject* choose_ = nullptr;
-    engine::GameObject* add_ = nullptr;
+    // Handles: a lock destroys the faces of a toggle whose booster is not unlocked yet.
+    engine::Handle<engine::GameObject> number_;
+    engine::Handle<engine::GameObject> choose_;
+    engine::Handle<engine::GameObject> add_;
     engine::Subscription changed_;
     bool started_ = false;
 };

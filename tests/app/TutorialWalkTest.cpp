@@ -73,8 +73,6 @@ struct Walk {
     std::vector<Step> steps;
     // For a booster tutorial: how many of the booster the player owns when the level opens.
     int owned = 0;
-    // The shipped level file played under the level's number when its own does not fit; 0 for its own.
-    int file = 0;
 };
 
 Step Swap(Point main, Point to, Cells lit, const char* key, engine::Vec2 at) {
@@ -120,9 +118,8 @@ std::vector<Walk> Walks() {
                                      Tap({4, 6}, "tutorial_booster_paint_roll_2", {0, -350})}},
         {7, "booster_shovel", {Show(Kind::Spotlight, "tutorial_booster_shovel_1", {0, 0}),
                                Tap({1, 6}, "tutorial_booster_shovel_2", {0, -350})}, 3},
-        // Level 9 opens on its lower page, away from the gloves' cells: a one-page board stands in.
         {9, "booster_gloves", {Show(Kind::Spotlight, "tutorial_booster_gloves_1", {0, 0}),
-                               Swap({0, 7}, {0, 6}, {}, "tutorial_booster_gloves_2", {0, -350})}, 0, 12},
+                               Swap({0, 7}, {0, 6}, {}, "tutorial_booster_gloves_2", {0, -350})}},
     };
 }
 
@@ -160,7 +157,7 @@ protected:
         // has opened the start popup without it (and with the level's own file): this one takes its place.
         // As far on the road as a player who reached the level: its boosters are unlocked.
         KestovaHelper2::SetLastPlayLevel(walk.level);
-        auto file = LevelRoadHooks::Get().LoadLevel("Normals", walk.file ? walk.file : walk.level);
+        auto file = LevelRoadHooks::Get().LoadLevel("Normals", walk.level);
         if (!file) return nullptr;
         std::vector<std::string> brought;
         if (Brings(walk)) brought.push_back(kBrought);

@@ -239,6 +239,30 @@ TEST_F(WidgetsTest, PreLevelTogglesChooseOwnedBoostersAndBuyMissingOnes) {
     EXPECT_EQ(Count(sounds, "out_booster_select.wav"), 3);
 }
 
+TEST_F(WidgetsTest, ALockedToggleOutlivesItsFacesWhenItsCountChanges) {
+    builders["booster_lock_ui.prefab"] = [this](engine::GameObject& go) {
+        Child(go, "label").AddComponent<engine::ui::Text>();
+    };
+    GameDataHelper::Get().SetGroupValue("player", "lastPlayLevel", 5);  // the shovel unlocks at 8
+    engine::GameObject& go = world_->world().CreateObject("booster_shovel");
+    go.AddComponent<engine::ui::Image>();
+    auto& button = go.AddComponent<engine::ui::Button>();
+    for (const char* c : {"bg_number", "choose", "add"}) Child(go, c);
+    auto& ui = go.AddComponent<InnerBoosterUI>();
+    ui.booster = "booster_shovel";
+    ui.OnStart(std::make_shared<std::vector<std::string>>());
+    world_->Step();  // the lock's destroyed faces are freed
+    ASSERT_FALSE(button.interactable());
+
+    // Given on a level where it is locked: the toggle hears the change and keeps only its lock.
+    inventory()->AppendBooser("booster_shovel", 1);
+    inventory()->onChanged.Invoke("booster_shovel", true);
+    ui.Refresh();
+    ASSERT_EQ(go.transform().children().size(), 1u);
+    EXPECT_NE(go.transform().children()[0]->Find("label"), nullptr);
+    EXPECT_FALSE(button.interactable());
+}
+
 TEST_F(WidgetsTest, FirstUnlockGrantsOneBoosterOnceOnItsLevel) {
     std::vector<std::string> guided;
     InventorySource::Get().guidedTap = [&](engine::ui::Button&, const std::string& text) { guided.push_back(text); };
