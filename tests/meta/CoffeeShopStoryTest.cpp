@@ -93,6 +93,39 @@ TEST_F(StoryTest, TheFirstRoomIsToldPlotByPlotAndOnlyThePointedObjectTakesTaps) 
     EXPECT_THAT(Shown(), Not(HasSubstr("Welcome")));
 }
 
+// Each dialog of the first room, once it has opened, lies wholly inside the landscape window.
+TEST_F(StoryTest, TheFirstRoomsDialogsOpenInsideTheWindow) {
+    RoomScene* scene = EnterRoom();
+    ASSERT_TRUE(scene);
+    const engine::PixelSize screen = ScreenSize();
+    auto expectInside = [&](const char* plot) {
+        SCOPED_TRACE(plot);
+        int bubbles = 0;
+        for (auto* text : hw->world().FindAll<engine::ui::Text>()) {
+            if (text->gameObject().name() != "message" || !text->gameObject().activeInHierarchy()) continue;
+            auto* bubble = text->transform().parent()->gameObject().GetComponent<engine::ui::RectTransform>();
+            ASSERT_TRUE(bubble);
+            ++bubbles;
+            engine::Vec3 corners[4];
+            bubble->GetWorldCorners(corners);
+            for (const auto& corner : corners) {
+                const engine::Vec3 at = UiCamera::Find(hw->world())->WorldToScreenPoint(corner);
+                EXPECT_GE(at.x, -1.f);
+                EXPECT_LE(at.x, float(screen.width) + 1.f);
+                EXPECT_GE(at.y, -1.f);
+                EXPECT_LE(at.y, float(screen.height) + 1.f);
+            }
+        }
+        EXPECT_EQ(bubbles, 1);
+    };
+    ASSERT_TRUE(MyStoryHelper::JoinRoom());
+    Run(1.5);
+    expectInside("the welcome slides in");
+    ReadThrough();
+    Run(2);
+    expectInside("the door's icon");
+}
+
 TEST_F(StoryTest, SkippingTheIntroductionRecordsItsWholeGroupAndTellsNoneOfIt) {
     RoomScene* scene = EnterRoom();
     ASSERT_TRUE(MyStoryHelper::JoinRoom());
