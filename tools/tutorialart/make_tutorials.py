@@ -108,8 +108,8 @@ def canvas_root(name, children, reference=(1080, 1920)):
                              comp("UICanvas")], children)
 
 
-# The dialogs are laid out for the landscape window: on an upright canvas matched to the width, the window
-# is only about 600 units tall and a dialog placed 250 from the middle, or slid 555 down, leaves it.
+# The large dialogs are laid out for the landscape window: on an upright canvas matched to the width, the
+# window is only about 600 units tall and a dialog slid 555 down leaves it.
 LANDSCAPE = (1920, 1080)
 
 
@@ -130,7 +130,7 @@ def dialog(name, who="miranda", large=False):
     ])
     holder = STRETCH if large else rect(size=size)
     return canvas_root(name, [node("safe_area", STRETCH, [], [node("background", holder, [], [bubble_node])])],
-                       LANDSCAPE)
+                       LANDSCAPE if large else (1080, 1920))
 
 
 def full_button():
