@@ -93,6 +93,36 @@ TEST_F(StoryTest, TheFirstRoomIsToldPlotByPlotAndOnlyThePointedObjectTakesTaps) 
     EXPECT_THAT(Shown(), Not(HasSubstr("Welcome")));
 }
 
+// The first room's welcome, once it has slid in, lies wholly inside the landscape window.
+TEST_F(StoryTest, TheFirstRoomsWelcomeOpensInsideTheWindow) {
+    RoomScene* scene = EnterRoom();
+    ASSERT_TRUE(scene);
+    const engine::PixelSize screen = ScreenSize();
+    auto expectInside = [&](const char* plot) {
+        SCOPED_TRACE(plot);
+        int bubbles = 0;
+        for (auto* text : hw->world().FindAll<engine::ui::Text>()) {
+            if (text->gameObject().name() != "message" || !text->gameObject().activeInHierarchy()) continue;
+            auto* bubble = text->transform().parent()->gameObject().GetComponent<engine::ui::RectTransform>();
+            ASSERT_TRUE(bubble);
+            ++bubbles;
+            engine::Vec3 corners[4];
+            bubble->GetWorldCorners(corners);
+            for (const auto& corner : corners) {
+                const engine::Vec3 at = UiCamera::Find(hw->world())->WorldToScreenPoint(corner);
+                EXPECT_GE(at.x, -1.f);
+                EXPECT_LE(at.x, float(screen.width) + 1.f);
+                EXPECT_GE(at.y, -1.f);
+                EXPECT_LE(at.y, float(screen.height) + 1.f);
+            }
+        }
+        EXPECT_EQ(bubbles, 1);
+    };
+    ASSERT_TRUE(MyStoryHelper::JoinRoom());
+    Run(1.5);
+    expectInside("the welcome slides in");
+}
+
 TEST_F(StoryTest, SkippingTheIntroductionRecordsItsWholeGroupAndTellsNoneOfIt) {
     RoomScene* scene = EnterRoom();
     ASSERT_TRUE(MyStoryHelper::JoinRoom());

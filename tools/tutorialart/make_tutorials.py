@@ -102,17 +102,25 @@ def white():
     return Image.new("RGBA", (1, 1), (255, 255, 255, 255))
 
 
-def canvas_root(name, children):
-    return node(name, None, [comp("CanvasScaler", settings={"referenceResolution": [1080, 1920],
+def canvas_root(name, children, reference=(1080, 1920)):
+    return node(name, None, [comp("CanvasScaler", settings={"referenceResolution": list(reference),
                                                             "matchWidthOrHeight": 0}),
                              comp("UICanvas")], children)
+
+
+# The large dialogs are laid out for the landscape window: on an upright canvas matched to the width, the
+# window is only about 600 units tall and a dialog slid 555 down leaves it.
+LANDSCAPE = (1920, 1080)
 
 
 def dialog(name, who="miranda", large=False):
     # The large form is wider, with a bigger portrait; it slides in from below.
     size, portrait_size, message, font = (((1000, 320), (260, 312), (720, 280), 50) if large
                                           else ((820, 260), (200, 240), (640, 220), 46))
-    bubble_node = node("background", rect(size=size), [image("tutorial_bubble.png", (44, 44, 44, 44),
+    # The large bubble slides to 555 below its anchor: anchored at three quarters of the height it comes to
+    # rest in the lower part of the landscape screen, whole.
+    bubble_rect = rect((0.5, 0.75), (0.5, 0.75), size=size) if large else rect(size=size)
+    bubble_node = node("background", bubble_rect, [image("tutorial_bubble.png", (44, 44, 44, 44),
                                                               raycast=False)], [
         node("message", rect(pos=(portrait_size[0] * 3 // 10, 0), size=message),
              [text("", font, INK, alignment=3)]),
@@ -120,8 +128,9 @@ def dialog(name, who="miranda", large=False):
         node(who, rect((0, 0.5), (0, 0.5), (40, 30), portrait_size), [image("tutorial_%s.png" % who,
                                                                              raycast=False)]),
     ])
-    return canvas_root(name, [node("safe_area", STRETCH, [], [node("background", rect(size=size), [],
-                                                                   [bubble_node])])])
+    holder = STRETCH if large else rect(size=size)
+    return canvas_root(name, [node("safe_area", STRETCH, [], [node("background", holder, [], [bubble_node])])],
+                       LANDSCAPE if large else (1080, 1920))
 
 
 def full_button():
