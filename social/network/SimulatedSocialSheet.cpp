@@ -56,7 +56,7 @@ SimulatedSocialSheet* SimulatedSocialSheet::Open(const std::string& title, const
     }
     made->SetPersistent(true);
     if (!made->GetComponent<engine::ui::CanvasScaler>())
-        made->AddComponent<engine::ui::CanvasScaler>().settings.referenceResolution = {1080, 1920};
+        made->AddComponent<engine::ui::CanvasScaler>().settings.referenceResolution = {1920, 1080};
     auto& sheet = made->AddComponent<SimulatedSocialSheet>();
     sheet.pickMany_ = pickMany;
     sheet.chosen_ = std::move(chosen);

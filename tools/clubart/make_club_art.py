@@ -14,6 +14,10 @@ _spec = importlib.util.spec_from_file_location(
 _economy = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(_economy)
 node, comp, image, label, screen = _economy.node, _economy.comp, _economy.image, _economy.label, _economy.screen
+scaled = _economy.scaled
+# The popups and the club screens keep their tall layouts, shrunk to the landscape reference's height.
+POPUP_SCALE = 0.8
+SCREEN_SCALE = 0.6
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "bundles", "clubs")
 
@@ -123,7 +127,7 @@ def field(name, pos, size, hint=""):
 
 
 def popup(scene, bg_children, size=(900, 1300), extra=()):
-    bg = node("bg", size=size, components=[image(PANEL, True)], children=bg_children)
+    bg = scaled(node("bg", size=size, components=[image(PANEL, True)], children=bg_children), POPUP_SCALE)
     common = node("CommonPopup", stretch=True, children=[bg])
     return screen(scene, node("Canvas", stretch=True, children=[common, *extra]))
 
@@ -134,7 +138,9 @@ def title(key):
 
 
 def close_button():
-    return button("Close", (400, 600), (90, 90), [0.8, 0.3, 0.25, 1], [label("x", "X", (0, 0), (80, 80), 48, WHITE)])
+    close = button("Close", (400, 600), (90, 90), [0.8, 0.3, 0.25, 1], [label("x", "X", (0, 0), (80, 80), 48, WHITE)])
+    close["components"].append(comp("EscapeButtonControler"))
+    return close
 
 
 def tip_scene():
@@ -176,7 +182,7 @@ def create_scene():
     create = button("create_btn", (0, -520), (520, 140), GREEN, [
         node("label", (0, 0), (500, 130), components=[
             comp("RichText", text="", fontSize=48, alignment=4, color=WHITE, raycastTarget=False)])])
-    corner = node("LeftTop", (-380, 820), (260, 100), components=[image(GOLD)], children=[
+    corner = node("LeftTop", (-420, 470), (260, 100), components=[image(GOLD)], children=[
         localized("label", "ui_club_create_corner", (0, 0), (250, 90), 36, WHITE)])
     return popup("ClubCreateScene", [title("ui_club_create_club_title"), close_button(), top, bottom, create],
                  extra=[corner])
@@ -312,15 +318,21 @@ def tab_button(name, x, key):
     return button(name, (x, 740), (320, 110), TAB, [localized("label", key, (0, 0), (300, 100), 44)])
 
 
+def club_screen_close():
+    close = button("Close", (330, 480), (90, 90), RED, [label("x", "X", (0, 0), (80, 80), 48, WHITE)])
+    close["components"].append(comp("EscapeButtonControler"))
+    return close
+
+
 def club_scene():
-    background = node("Background", (0, -60), (1040, 1640), components=[image(SCREEN_BG, True), comp("UITabView")],
+    background = scaled(node("Background", (0, -20), (1040, 1640), components=[image(SCREEN_BG, True), comp("UITabView")],
                       children=[
         node("tabs", (0, 0), (0, 0), children=[
             tab_button("Leaderboard_tab", -340, "ui_club_tab_leaderboard"),
             tab_button("Club_tab", 0, "ui_club_tab_club"),
             tab_button("Chat_tab", 340, "ui_club_tab_chat")]),
-        leaderboard_page(), club_page(), chat_page()])
-    close = button("Close", (470, 880), (90, 90), RED, [label("x", "X", (0, 0), (80, 80), 48, WHITE)])
+        leaderboard_page(), club_page(), chat_page()]), SCREEN_SCALE)
+    close = club_screen_close()
     return screen("ClubScene", node("Canvas", stretch=True, children=[background, close]))
 
 
@@ -333,8 +345,9 @@ def other_club_scene():
                 list_view("top", (0, 0), (560, 1100), 130)])]),
         localized("loading", "ui_Connecting", (230, -90), (500, 100), 44),
     ])
-    background = node("Background", (0, -60), (1040, 1640), components=[image(SCREEN_BG, True)], children=[page])
-    close = button("Close", (470, 880), (90, 90), RED, [label("x", "X", (0, 0), (80, 80), 48, WHITE)])
+    background = scaled(node("Background", (0, -20), (1040, 1640), components=[image(SCREEN_BG, True)], children=[page]),
+                        SCREEN_SCALE)
+    close = club_screen_close()
     return screen("OtherClubScene", node("Canvas", stretch=True, children=[background, close]))
 
 

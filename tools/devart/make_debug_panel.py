@@ -22,9 +22,9 @@ INK = [0.1, 0.1, 0.12, 1]
 WHITE = [1, 1, 1, 1]
 MIDDLE_LEFT = 3
 MIDDLE_CENTER = 4
-WIDTH = 340
+WIDTH = 300
 ENTRY = 110
-COLUMNS = 3
+COLUMNS = 6
 GAP = 10
 
 # (name, shape, label): shape "button", "input", "input2", "language" or "clock"; in wiring order.
@@ -117,7 +117,7 @@ def entry(name, shape, caption, pos):
 
 def laid_out():
     """Column by column, top to bottom; the clock takes three places."""
-    rows = 14
+    rows = 8
     placed = []
     slot = 0
     for name, shape, caption in ENTRIES:
@@ -125,8 +125,8 @@ def laid_out():
         if slot % rows + span > rows:
             slot += rows - slot % rows
         column, row = divmod(slot, rows)
-        x = (column - 1) * (WIDTH + GAP)
-        top = 800 - row * (ENTRY + GAP)
+        x = (column - (COLUMNS - 1) / 2) * (WIDTH + GAP)
+        top = 430 - row * (ENTRY + GAP)
         y = top - (span * (ENTRY + GAP) - GAP) / 2
         placed.append(entry(name, shape, caption, (x, y)))
         slot += span
@@ -139,32 +139,32 @@ def list_view(name, pos, size, active=True):
 
 
 def panel():
-    content = node("Content", (0, 0), (COLUMNS * (WIDTH + GAP), 1700), children=laid_out())
+    content = node("Content", (0, 0), (COLUMNS * (WIDTH + GAP), 960), children=laid_out())
     setting_view = node("SettingView", stretch=True, active=False, components=[image(PANEL, True), comp("Button")],
-                        children=[node("Viewport", (0, -60), (1060, 1700), children=[content])])
-    detail = node("LogDetailView", (0, 0), (1000, 1400), active=False, components=[image(PANEL, True)], children=[
+                        children=[node("Viewport", (0, 0), (COLUMNS * (WIDTH + GAP), 960), children=[content])])
+    detail = node("LogDetailView", (0, 0), (1600, 960), active=False, components=[image(PANEL, True)], children=[
         node("Viewport", stretch=True, children=[node("Content", stretch=True, children=[
-            node("Text", (0, 80), (960, 1200), components=[text("", 28, WHITE, 0, True)]),
-            button("Button", "Close", (0, -630), (300, 100))])])])
+            node("Text", (0, 60), (1540, 800), components=[text("", 28, WHITE, 0, True)]),
+            button("Button", "Close", (0, -410), (300, 100))])])])
     # The views sit right under the root: the panel finds them by paths from there.
     views = [
-        list_view("LogView", (0, 0), (1040, 1500), active=False),
+        list_view("LogView", (0, -40), (1700, 920), active=False),
         detail,
-        list_view("LogTxtView", (0, 0), (1040, 1500), active=False),
+        list_view("LogTxtView", (0, -40), (1700, 920), active=False),
         setting_view,
-        button("LogButton", "Log", (-460, 880), (140, 90)),
-        button("SettingButton", "Dev", (460, 880), (140, 90)),
+        button("LogButton", "Log", (-860, 490), (140, 90)),
+        button("SettingButton", "Dev", (860, 490), (140, 90)),
     ]
     return {"name": "DebugHelper", "active": True, "layer": 0, "tag": "",
             "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
             "components": [comp("Canvas", sortingOrder=31000), comp("GraphicRaycaster"),
-                           comp("CanvasScaler", settings={"referenceResolution": [1080, 1920]}),
+                           comp("CanvasScaler", settings=_economy.LANDSCAPE),
                            comp("DebugHelper")],
             "children": views}
 
 
 def log_row():
-    return node("log_item_ui", size=(1020, 60), components=[image(ROW, True), comp("Button")], children=[
+    return node("log_item_ui", size=(1680, 60), components=[image(ROW, True), comp("Button")], children=[
         node("Text", stretch=True, components=[text("", 26, WHITE, MIDDLE_LEFT, True)])])
 
 

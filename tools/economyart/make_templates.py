@@ -12,6 +12,8 @@ INK = [0.36, 0.22, 0.12, 1]
 GREEN = [0.3, 0.68, 0.32, 1]
 GOLD = [0.95, 0.72, 0.2, 1]
 DIM = [0, 0, 0, 0.55]
+# The landscape reference, expanded: the whole 1920 x 1080 area shows on every window shape.
+LANDSCAPE = {"referenceResolution": [1920, 1080], "screenMatchMode": 1}
 
 
 def node(name, pos=(0, 0), size=(0, 0), stretch=False, components=(), children=(), active=True):
@@ -25,6 +27,12 @@ def node(name, pos=(0, 0), size=(0, 0), stretch=False, components=(), children=(
     return {"name": name, "active": active, "layer": 0, "tag": "",
             "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
             "rect": rect, "components": list(components), "children": list(children)}
+
+
+def scaled(tree, factor):
+    """Shrinks a panel laid out taller than the landscape reference, about its own centre."""
+    tree["transform"]["scale"] = [factor, factor, 1]
+    return tree
 
 
 def comp(kind, **fields):
@@ -44,12 +52,12 @@ def label(name, value, pos, size, font, color=INK, extra=()):
 
 
 def screen(name, content):
-    """A popup object: its screen component and canvas on the root, scaled from the portrait reference;
+    """A popup object: its screen component and canvas on the root, scaled from the landscape reference;
     its first child the part that the opening effects move."""
     return {"name": name, "active": True, "layer": 0, "tag": "",
             "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
             "components": [comp(name), comp("Canvas"), comp("GraphicRaycaster"), comp("SceneCanvas"),
-                           comp("CanvasScaler", settings={"referenceResolution": [1080, 1920]})],
+                           comp("CanvasScaler", settings=LANDSCAPE)],
             "children": [content]}
 
 

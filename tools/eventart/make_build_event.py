@@ -89,21 +89,21 @@ def entry(name, sprite, tappable):
 
 
 def build_activity_scene():
-    scroll = node("Scroll View", rect(pos=(0, -260), size=(860, 640)),
+    scroll = node("Scroll View", rect(pos=(0, -180), size=(1400, 560)),
                   [comp("ScrollRect", vertical=True, horizontal=False)], [
         node("Viewport", STRETCH, [comp("RectMask2D")], [
             node("Content", rect((0, 1), (1, 1), (0, 0), (0, 640), (0.5, 1)),
                  [comp("GridLayoutGroup", cellSize=[260, 300], spacing=[24, 24], childAlignment=1)])])])
     # The fill is 1050 wide at full progress and the rungs sit at 1090 x their progress, from its left end.
-    progress = node("progress", rect(pos=(-545, 250), size=(0, 56), pivot=(0, 0.5)),
+    progress = node("progress", rect(pos=(-545, 180), size=(0, 56), pivot=(0, 0.5)),
                     [image(BE + "bar_fill.png", raycast=False)],
                     [rung_icon(i, 0) for i in (1, 2, 3)])
     return screen("BuildActivityScene", "BuildActivityScene", [
-        panel((1080, 1420), "title_build_activity", [close_button((480, 690))]),
-        node("remain_time", rect(pos=(0, 560), size=(420, 70)), [text("", 40, INK), comp("UIRemainLabel")]),
-        node("description", rect(pos=(0, 430), size=(980, 140)),
+        panel((1500, 1000), "title_build_activity", [close_button((700, 450))]),
+        node("remain_time", rect(pos=(0, 390), size=(420, 70)), [text("", 40, INK), comp("UIRemainLabel")]),
+        node("description", rect(pos=(0, 290), size=(1300, 110)),
              [comp("RichText", text="", fontSize=36, alignment=4, color=list(INK), raycastTarget=False)]),
-        node("progress_back", rect(pos=(-20, 250), size=(1060, 56)), [image(BE + "bar_back.png", raycast=False)]),
+        node("progress_back", rect(pos=(-20, 180), size=(1060, 56)), [image(BE + "bar_back.png", raycast=False)]),
         progress,
         scroll,
     ])

@@ -15,7 +15,7 @@ from PIL import ImageDraw, ImageFont
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools" / "uiart"))
 # The shared art's drawing and template helpers.
-from make_ui_art import (BLUE, BROWN, CREAM, FONT, GREEN, ORANGE, RED, SS, STRETCH, WHITE, canvas,  # noqa: E402
+from make_ui_art import (BLUE, BROWN, CREAM, FONT, GREEN, LANDSCAPE, ORANGE, RED, SS, STRETCH, WHITE, canvas,  # noqa: E402
                          comp, content_folder, darker, finish, lighter, node, outline, plain, rect, text,
                          write_bundle)
 from make_ui_art import image as ui_image  # noqa: E402
@@ -166,7 +166,7 @@ def close_button(pos, closes=True):
     """The close control; the version popup wires its own, which runs the prompt's action."""
     comps = [image(UI + "btn_close.png"), comp("Button")]
     if closes:
-        comps.append(comp("UICloseScene"))
+        comps += [comp("UICloseScene"), comp("EscapeButtonControler")]
     return node("close_button", rect(pos=pos, size=(96, 96)), comps)
 
 
@@ -180,8 +180,7 @@ def panel(size, title_key, children, title=""):
 
 def screen(name, scene_class, popup_children, popup="CommonPopup"):
     return node(name, None, [comp(scene_class)], [
-        node("Canvas", None, [comp("CanvasScaler", settings={"referenceResolution": [1080, 1920],
-                                                             "matchWidthOrHeight": 0}), comp("UICanvas")],
+        node("Canvas", None, [comp("CanvasScaler", settings=LANDSCAPE), comp("UICanvas")],
              [node(popup, STRETCH, [], popup_children)])])
 
 
@@ -206,14 +205,14 @@ def daily_bonus_scene():
     slots = []
     for i in range(6):
         col, row = i % 3, i // 3
-        slots.append(day_slot(i + 1, (-250 + col * 250, 200 - row * 300), (220, 270)))
-    bonus = node("bonus", rect(pos=(0, 60), size=(800, 1000)), [], [
-        node("day 1-6", rect(size=(800, 1000)), [], slots),
-        node("day 7", rect(pos=(0, -380), size=(720, 230)), [], [day_slot(7, (0, 0), (720, 230), big=True)]),
+        slots.append(day_slot(i + 1, (-625 + i * 250, 160), (220, 270)))
+    bonus = node("bonus", rect(pos=(0, 40), size=(1500, 700)), [], [
+        node("day 1-6", rect(size=(1500, 700)), [], slots),
+        node("day 7", rect(pos=(0, -180), size=(720, 230)), [], [day_slot(7, (0, 0), (720, 230), big=True)]),
     ])
-    bg = panel((900, 1380), "title_daily_bonus", [
+    bg = panel((1560, 960), "title_daily_bonus", [
         bonus,
-        button("buy_btn", (0, -600), (420, 130), "btn_collect", caption="Collect"),
+        button("buy_btn", (0, -380), (420, 130), "btn_collect", caption="Collect"),
     ])
     return screen("DailyBonusScene", "DailyBonusScene", [bg])
 
@@ -254,8 +253,8 @@ def pass_level_reward_scene():
         label("tips", "", (0, -120), (760, 160), 40, INK, shadow=False),
         node("bg_time", rect(pos=(0, 330), size=(360, 70)), [plain((0, 0, 0, 0.3))], [
             node("time", STRETCH, [text("", 40), comp("UIRemainLabel")])]),
-        button("buy_btn", (0, -420), (420, 130)),
-    ], title_key="title_pass_level_reward")
+        button("buy_btn", (0, -390), (420, 130)),
+    ], size=(880, 1000), title_key="title_pass_level_reward")
 
 
 def activity_collect_scene():
@@ -269,14 +268,14 @@ def activity_collect_scene():
         node("fillAmount", rect(pos=(0, 20), size=(600, 56)),
              [comp("Image", color=[0.36, 0.72, 0.3, 1], type=2, fillMethod=0, fillAmount=0, raycastTarget=False)], [
             label("label", "", (0, 0), (600, 56), 38)]),
-        node("tips", rect(pos=(0, -130), size=(760, 160)), [comp("RichText", text="", fontSize=40,
+        node("tips", rect(pos=(0, -110), size=(760, 160)), [comp("RichText", text="", fontSize=40,
                                                                    color=list(INK))]),
-        node("reward", rect(pos=(0, -300), size=(180, 160)), [], [
+        node("reward", rect(pos=(0, -270), size=(180, 160)), [], [
             node("icon", rect(size=(180, 160)), [comp("Image", raycastTarget=False)])]),
         node("bg_time", rect(pos=(0, 380), size=(360, 70)), [plain((0, 0, 0, 0.3))], [
             node("time", STRETCH, [text("", 40), comp("UIRemainLabel")])]),
-        button("buy_btn", (0, -450), (420, 130)),
-    ], size=(880, 1160), title_key="title_activity_collect")
+        button("buy_btn", (0, -410), (420, 130)),
+    ], size=(880, 1000), title_key="title_activity_collect")
 
 
 def continue_win_item(name, highlight):
@@ -336,12 +335,12 @@ def activity_behave_ui():
 def simulated_advert():
     return node("simulated_advert_ui", None, [
         comp("Canvas", sortingOrder=32000),
-        comp("CanvasScaler", settings={"referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}),
+        comp("CanvasScaler", settings=LANDSCAPE),
         comp("GraphicRaycaster")], [
         node("background", STRETCH, [plain((0.05, 0.05, 0.08, 1), True)], [
-            node("art", rect(pos=(0, 120), size=(900, 900)), [image(EV + "advert_art.png", raycast=False)]),
-            label("title", "Advert", (0, 700), (900, 120), 72, key="ui_advert_title"),
-            label("countdown", "", (0, -500), (900, 100), 56),
+            node("art", rect(pos=(0, 40), size=(700, 700)), [image(EV + "advert_art.png", raycast=False)]),
+            label("title", "Advert", (0, 460), (900, 120), 72, key="ui_advert_title"),
+            label("countdown", "", (0, -400), (900, 100), 56),
             node("close_button", rect((1, 1), (1, 1), (-90, -90), (120, 120)),
                  [image(UI + "btn_close.png"), comp("Button")]),
         ])])

@@ -92,17 +92,17 @@ def templates():
     content = ui.node("Content", rect(anchor_min=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), size=(0, 1400)), [
         ui.comp("VerticalLayoutGroup", spacing=16, childAlignment=1, padding=[0, 0, 10, 10],
                 childForceExpandWidth=False, childForceExpandHeight=False)])
-    bg = ui.node("bg", rect(size=(940, 1500)), [ui.image("popup_panel.png", (30, 30, 30, 30))], [
-        ui.node("title_bg", rect(pos=(0, 710), size=(620, 120)), [ui.image("popup_ribbon.png", (40, 24, 40, 24))], [
+    bg = ui.node("bg", rect(size=(940, 1000)), [ui.image("popup_panel.png", (30, 30, 30, 30))], [
+        ui.node("title_bg", rect(pos=(0, 470), size=(620, 120)), [ui.image("popup_ribbon.png", (40, 24, 40, 24))], [
             ui.node("title", ui.STRETCH, [ui.text("", 60), ui.comp("LocalizationLabel", key="inbox_title"),
                                          ui.outline()])]),
-        ui.node("Scroll View", rect(pos=(0, -30), size=(880, 1360)), [], [
+        ui.node("Scroll View", rect(pos=(0, -40), size=(880, 860)), [], [
             ui.node("Viewport", ui.STRETCH, [ui.comp("RectMask2D")], [content])]),
         ui.node("Close", rect(anchor_min=(1, 1), anchor_max=(1, 1), pos=(-20, -20), size=(96, 96)),
                 [ui.image("btn_close.png"), ui.comp("Button"), ui.comp("EscapeButtonControler")]),
     ])
     out["Scenes/InboxScene.prefab"] = ui.node("InboxScene", None, [ui.comp("InboxScene")], [
-        ui.screen_canvas([ui.node("CommonPopup", ui.STRETCH, [], [bg])])])
+        ui.landscape_canvas([ui.node("CommonPopup", ui.STRETCH, [], [bg])])])
     out["inbox_message_ui.prefab"] = ui.node("inbox_message_ui", rect(size=(860, 220)), [
         ui.image("inbox_row_bg.png", (30, 30, 30, 30)), ui.comp("InboxMessageUI")], [
         ui.node("icon", rect(pos=(-350, 10), size=(130, 130)), [ui.image("inbox_report_icon.png", raycast=False)], [

@@ -45,22 +45,23 @@ def friend_bar():
 
 
 def friends_scene():
-    top = node("top", (0, 40), (760, 860), components=[
+    top = node("top", (0, 20), (760, 700), components=[
         comp("ListView", defaultItemHeight=130, itemSpacing=10), comp("RectMask2D")], children=[friend_bar()])
-    bottom = node("bottom", (0, -490), (800, 140), children=[
+    bottom = node("bottom", (0, -410), (800, 140), children=[
         node("select_btn", (-200, 0), (340, 110), components=[image(BLUE, True), comp("Button")], children=[
             label("Text", (0, 0), (320, 100), 40, WHITE)]),
         button("send_btn", "btn_send", (200, 0), GREEN, (340, 110))])
-    return common_popup("FriendsScene", (900, 1200), [
-        label("message", (0, 520), (760, 100), 44), top, bottom, close_button((410, 560))])
+    return common_popup("FriendsScene", (900, 1000), [
+        label("message", (0, 440), (760, 100), 44), top, bottom, close_button((410, 460))])
 
 
 def share_scene():
     background = node("background", stretch=True, components=[image(DIM, True)], children=[
-        node("share_background", (0, 80), (810, 1440), components=[image(WHITE)]),
-        node("btn_share", (-170, -780), (320, 120), components=[image(BLUE, True), comp("Button")], children=[
+        node("share_background", (-250, 0), (560, 1000), components=[image(WHITE)]),
+        node("btn_share", (400, 80), (320, 120), components=[image(BLUE, True), comp("Button")], children=[
             localized("Text", "btn_share", (0, 0), (300, 110), 44, WHITE)]),
-        node("close", (170, -780), (320, 120), components=[image(RED, True), comp("Button"), comp("UICloseScene")],
+        node("close", (400, -80), (320, 120), components=[image(RED, True), comp("Button"), comp("UICloseScene"),
+                                                           comp("EscapeButtonControler")],
              children=[localized("Text", "btn_close", (0, 0), (300, 110), 44, WHITE)])])
     return screen("ShareScene", "ShareScene", node("Canvas", stretch=True, children=[background]))
 

@@ -39,7 +39,7 @@ def screen(name, scene, canvas):
     return {"name": name, "active": True, "layer": 0, "tag": "",
             "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
             "components": [comp("Canvas"), comp("GraphicRaycaster"), comp("SceneCanvas"), comp(scene),
-                           comp("CanvasScaler", settings={"referenceResolution": [1080, 1920]})],
+                           comp("CanvasScaler", settings=_social._economy.LANDSCAPE)],
             "children": [canvas]}
 
 
@@ -64,11 +64,11 @@ def card(name, x, tint, title_key):
 
 
 def synchronize_scene():
-    popup = node("CommonPopup", (0, -40), (980, 860), components=[image(PANEL, True)], children=[
+    popup = node("CommonPopup", (0, -80), (980, 860), components=[image(PANEL, True)], children=[
         card("Local", -240, [0.55, 0.45, 0.35, 1], "ui_synchronize_local"),
         card("Cloud", 240, CASH, "ui_synchronize_cloud")])
     background = node("background", stretch=True, components=[image(DIM, True)], children=[
-        label("Tips_choose", (0, 500), (960, 140), 48, WHITE), popup])
+        label("Tips_choose", (0, 440), (960, 120), 48, WHITE), popup])
     return screen("SynchronizeScene", "SynchronizeScene", node("Canvas", stretch=True, children=[background]))
 
 
@@ -89,14 +89,14 @@ def continue_button(pos):
 
 
 def avatar_scene():
-    popup = node("CommonPopup", (0, 0), (1000, 1200), children=[
-        node("bg", (0, 0), (1000, 1200), components=[image(PANEL, True)], children=[
-            continue_button((0, -520))]),
-        node("left", (-250, 200), (420, 700), children=[
+    popup = node("CommonPopup", (0, 0), (1400, 900), children=[
+        node("bg", (0, 0), (1400, 900), components=[image(PANEL, True)], children=[
+            continue_button((0, -370))]),
+        node("left", (-380, 60), (420, 700), children=[
             avatar_widget("CurrentAvatar", (0, 160), 260), input_field("InputField", (0, -80), 400)]),
-        node("right", (230, 120), (460, 860), children=[
+        node("right", (330, 60), (600, 680), children=[
             node("Viewport", stretch=True, components=[comp("Mask"), image(WHITE)], children=[
-                node("Content", (0, 0), (460, 860),
+                node("Content", (0, 0), (600, 680),
                      components=[comp("GridLayoutGroup", cellSize=[140, 140], spacing=[10, 10])])])]),
     ])
     background = node("background", stretch=True, components=[image(DIM, True)])

@@ -42,7 +42,8 @@ def toggle(name, base, pos, key):
 
 
 def close_button(pos):
-    return node("Close", pos, (90, 90), components=[image(RED, True), comp("Button")], children=[
+    return node("Close", pos, (90, 90), components=[image(RED, True), comp("Button"), comp("EscapeButtonControler")],
+                children=[
         label("x", (0, 0), (80, 80), 54, WHITE, "X")])
 
 
@@ -58,8 +59,9 @@ def sign_in_button(name, base, pos, color):
 
 
 def setting_scene():
+    """Landscape: the player and the switches on the left, the menu buttons on the right."""
     layouts = "Canvas/parent/bg/SETTING/TOP/layouts"
-    top = node("TOP", (0, 280), (900, 420), children=[
+    top = node("TOP", (-390, 100), (900, 420), children=[
         node("avatar_btn", (-300, 80), (200, 200), components=[image([0, 0, 0, 0], True), comp("Button"),
                                                                 comp("PlayerAvatarUI")], children=[
             node("_background", (0, 0), (200, 200), components=[image([0.85, 0.8, 0.72, 1])], children=[
@@ -73,22 +75,23 @@ def setting_scene():
             sign_in_button("fb_btn", layouts, (190, 0), BLUE),
             sign_in_button("apple_btn", layouts, (190, 0), INK)]),
     ])
-    middle = node("Middle", (0, -140), (900, 380), children=[
+    middle = node("Middle", (420, 100), (900, 380), children=[
         button("support_btn", "btn_support", (-220, 110), BLUE),
         button("about_btn", "btn_about", (220, 110), BLUE),
         button("language_btn", "btn_language", (-220, -30), BLUE),
         button("quit_btn", "btn_quit", (220, -30), RED)])
-    bottom = node("Bottom", (0, -400), (900, 120), children=[
+    bottom = node("Bottom", (0, -190), (900, 120), children=[
         label("id", (0, 25), (860, 50), 32), label("version", (0, -30), (860, 50), 32)])
-    more = node("MORE", (0, -560), (900, 180), children=[
+    more = node("MORE", (0, -345), (900, 180), children=[
         node("GameList", stretch=True, children=[
             node("Viewport", stretch=True, components=[comp("Mask"), image(WHITE)], children=[
                 node("Content", (0, 0), (900, 180),
                      components=[comp("HorizontalLayoutGroup", spacing=20)])])])])
-    bg = node("bg", (0, 0), (960, 1400), components=[image(PANEL, True)], children=[
-        localized("title", "ui_setting_title", (0, 630), (700, 100), 60),
-        node("SETTING", (0, 0), (960, 1200), children=[top, middle, bottom]), more,
-        node("close", (430, 650), (90, 90), components=[image(RED, True), comp("Button"), comp("UICloseScene")],
+    bg = node("bg", (0, 0), (1700, 900), components=[image(PANEL, True)], children=[
+        localized("title", "ui_setting_title", (0, 390), (700, 100), 60),
+        node("SETTING", (0, 0), (1700, 800), children=[top, middle, bottom]), more,
+        node("close", (800, 400), (90, 90), components=[image(RED, True), comp("Button"), comp("UICloseScene"),
+                                                        comp("EscapeButtonControler")],
              children=[label("x", (0, 0), (80, 80), 54, WHITE, "X")])])
     background = node("background", stretch=True, components=[image(DIM, True)])
     return screen("SettingScene", "SettingScene",
@@ -109,7 +112,8 @@ def mini_setting_scene():
         toggle("btn_sound", base, (-140, 60), "ui_setting_sound"),
         toggle("btn_music", base, (140, 60), "ui_setting_music"),
         button("btn_quit", "btn_quit_level", (0, -170), RED, (420, 120)),
-        node("close", (360, 310), (90, 90), components=[image(RED, True), comp("Button"), comp("UICloseScene")],
+        node("close", (360, 310), (90, 90), components=[image(RED, True), comp("Button"), comp("UICloseScene"),
+                                                        comp("EscapeButtonControler")],
              children=[label("x", (0, 0), (80, 80), 54, WHITE, "X")])])
 
 

@@ -43,19 +43,20 @@ def button(name, key, pos, color):
 
 
 def sheet():
-    panel = node("panel", (0, 0), (880, 1240), components=[image(SHEET, True)], children=[
-        node("header", (0, 550), (880, 140), components=[image(HEADER)], children=[
+    panel = node("panel", (0, 0), (880, 1040), components=[image(SHEET, True)], children=[
+        node("header", (0, 450), (880, 140), components=[image(HEADER)], children=[
             node("title", (0, 0), (820, 120), components=[text("", 56, WHITE)])]),
-        node("message", (0, 420), (800, 100), components=[text("", 40)]),
-        localized("empty", "ui_social_sheet_nobody", (0, 100), (760, 100), 40, GREY),
-        node("list", (0, 0), (780, 640)),
-        button("send_btn", "btn_social_sheet_send", (-200, -520), HEADER),
-        button("cancel_btn", "btn_social_sheet_cancel", (200, -520), GREY),
+        node("message", (0, 330), (800, 80), components=[text("", 40)]),
+        localized("empty", "ui_social_sheet_nobody", (0, 50), (760, 100), 40, GREY),
+        node("list", (0, -30), (780, 640)),
+        button("send_btn", "btn_social_sheet_send", (-200, -440), HEADER),
+        button("cancel_btn", "btn_social_sheet_cancel", (200, -440), GREY),
     ])
     background = node("background", stretch=True, components=[image(DIM, True)], children=[panel])
     return {"name": "SimulatedSocialSheet", "active": True, "layer": 0, "tag": "",
             "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
-            "components": [comp("Canvas", sortingOrder=32000), comp("GraphicRaycaster")],
+            "components": [comp("Canvas", sortingOrder=32000), comp("GraphicRaycaster"),
+                           comp("CanvasScaler", settings=_economy.LANDSCAPE)],
             "children": [node("Canvas", stretch=True, children=[background])]}
 
 

@@ -174,8 +174,7 @@ def label(name, r, size, key=None, value="", color=(0.36, 0.22, 0.12, 1), white=
 
 def screen(name, children):
     """A popup object: canvas, scaler and screen canvas on the root; "Canvas" the part that effects move."""
-    return node(name, None, [comp("Canvas"), comp("CanvasScaler", settings={"referenceResolution": [1080, 1920],
-                                                                            "matchWidthOrHeight": 0}),
+    return node(name, None, [comp("Canvas"), comp("CanvasScaler", settings=ui.LANDSCAPE),
                              comp("GraphicRaycaster"), comp("SceneCanvas")],
                 [node("Canvas", STRETCH, [], children)])
 
@@ -234,40 +233,41 @@ def store_scene():
                      node("icon", STRETCH, [image("store_more.png", (24, 24, 24, 24), raycast=True), comp("Button")], [
                          label("label", rect((0, 0), (260, 200)), 50, key="btn_more_packages")])])]),
     ])
-    scroll = node("Scroll View", rect((0, -90), (980, 1390)), [comp("ScrollRect", horizontal=False, vertical=True)], [
+    scroll = node("Scroll View", rect((0, -90), (980, 780)), [comp("ScrollRect", horizontal=False, vertical=True)], [
         node("Viewport", STRETCH, [plain((1, 1, 1, 0.01), True), comp("RectMask2D")], [content])])
     common = node("CommonPopup", STRETCH, [], [
-        node("bg", rect((0, -40), (1040, 1700)), [image("popup_panel.png", (30, 30, 30, 30), folder=UI)]),
-        node("title", rect((0, 800), (640, 130)), [image("popup_ribbon.png", (40, 24, 40, 24), folder=UI)], [
+        node("bg", rect((0, 0), (1100, 1000)), [image("popup_panel.png", (30, 30, 30, 30), folder=UI)]),
+        node("title", rect((0, 470), (640, 130)), [image("popup_ribbon.png", (40, 24, 40, 24), folder=UI)], [
             label("label", STRETCH, 64, key="title_store", white=True)]),
-        node("Money", rect((-330, 690), (300, 90)), [plain((0, 0, 0, 0.25))], [
+        node("Money", rect((-360, 380), (300, 90)), [plain((0, 0, 0, 0.25))], [
             node("icon", rect((-110, 0), (80, 80)), [image("icon_booster_money.png", folder=UI)]),
             label("count", rect((35, 0), (200, 80)), 48, value="0", white=True)]),
-        close_button((470, 820)),
+        close_button((500, 460)),
         scroll,
     ])
     return screen("StoreScene", [node("dim", STRETCH, [plain((0, 0, 0, 0.0))]), common])
 
 
 def safe_scene():
-    bg = node("bg", rect((0, 0), (940, 1180)), [image("popup_panel.png", (30, 30, 30, 30), folder=UI)], [
-        node("title", rect((0, 560), (600, 120)), [image("popup_ribbon.png", (40, 24, 40, 24), folder=UI)], [
+    bg = node("bg", rect((0, 0), (940, 1000)), [image("popup_panel.png", (30, 30, 30, 30), folder=UI)], [
+        node("title", rect((0, 470), (600, 120)), [image("popup_ribbon.png", (40, 24, 40, 24), folder=UI)], [
             label("label", STRETCH, 60, key="title_safe", white=True)]),
-        node("Close", rect((420, 560), (110, 110)), [image("btn_close.png", folder=UI, raycast=True), comp("Button")]),
-        node("help_btn", rect((-390, 430), (90, 90)), [image("btn_help.png", raycast=True), comp("Button")], []),
-        node("bg_time", rect((240, 430), (300, 80)), [comp("Image", color=[0, 0, 0, 0.25])], [
+        node("Close", rect((420, 470), (110, 110)), [image("btn_close.png", folder=UI, raycast=True), comp("Button"),
+                                                     comp("EscapeButtonControler")]),
+        node("help_btn", rect((-390, 360), (90, 90)), [image("btn_help.png", raycast=True), comp("Button")], []),
+        node("bg_time", rect((240, 360), (300, 80)), [comp("Image", color=[0, 0, 0, 0.25])], [
             node("time", STRETCH, [text("", 40, (1, 1, 1, 1)), comp("UIRemainLabel")])]),
-        node("icon", rect((0, 200), (300, 300)), [image("safe_icon_empty.png")]),
+        node("icon", rect((0, 180), (240, 240)), [image("safe_icon_empty.png")]),
         node("Cash", rect((0, 0), (400, 90)), [], [
             node("icon", rect((-120, 0), (80, 80)), [image("icon_booster_money.png", folder=UI)]),
             label("count", rect((40, 0), (240, 90)), 64)]),
-        node("progress", rect((0, -120), (800, 50)), [image("safe_bar.png", (14, 14, 14, 14))], [
+        node("progress", rect((0, -100), (800, 50)), [image("safe_bar.png", (14, 14, 14, 14))], [
             node("on", STRETCH, [comp("Image", sprite=SPRITES + "safe_bar_on.png", type=2, fillMethod=0,
                                       fillAmount=0.15, raycastTarget=False)]),
             node("point_2", rect((-50, -60), (200, 50)), [], [label("Text", STRETCH, 36)]),
             node("point_3", rect((380, -60), (200, 50)), [], [label("Text", STRETCH, 36)])]),
-        label("desc", rect((0, -280), (820, 160)), 40),
-        buy_button((0, -460), (380, 130)),
+        label("desc", rect((0, -260), (820, 130)), 40),
+        buy_button((0, -400), (380, 130)),
     ])
     return screen("SafeScene", [node("CommonPopup", STRETCH, [], [bg])])
 
@@ -280,16 +280,17 @@ def safe_animation_scene():
 
 def sale_scene():
     return screen("SpecialSaleScene", [
-        node("frame", rect((0, 0), (980, 1300)), [image("sale_page.png", (30, 30, 30, 30))]),
-        node("ribbon", rect((0, 620), (640, 130)), [image("popup_ribbon.png", (40, 24, 40, 24), folder=UI)], [
+        node("frame", rect((0, 0), (1400, 900)), [image("sale_page.png", (30, 30, 30, 30))]),
+        node("ribbon", rect((0, 420), (640, 130)), [image("popup_ribbon.png", (40, 24, 40, 24), folder=UI)], [
             label("label", STRETCH, 60, key="title_special_sale", white=True)]),
-        node("content", rect((0, 0), (960, 1200)), []),
-        node("buttons", rect((0, -560), (960, 120)), [], [
-            node("btn_previous", rect((-380, 0), (140, 110)), [image("btn_buy.png", (24, 20, 24, 20), raycast=True),
+        node("content", rect((0, -20), (960, 760)), []),
+        # The page arrows on the frame's sides, as wide windows show them.
+        node("buttons", rect((0, -20), (1400, 120)), [], [
+            node("btn_previous", rect((-600, 0), (140, 110)), [image("btn_buy.png", (24, 20, 24, 20), raycast=True),
                                                              comp("Button")], [label("label", STRETCH, 60, value="<", white=True)]),
-            node("btn_next", rect((380, 0), (140, 110)), [image("btn_buy.png", (24, 20, 24, 20), raycast=True),
+            node("btn_next", rect((600, 0), (140, 110)), [image("btn_buy.png", (24, 20, 24, 20), raycast=True),
                                                          comp("Button")], [label("label", STRETCH, 60, value=">", white=True)])]),
-        node("Close", rect((450, 630), (110, 110)), [image("btn_close.png", folder=UI, raycast=True), comp("Button"),
+        node("Close", rect((660, 410), (110, 110)), [image("btn_close.png", folder=UI, raycast=True), comp("Button"),
                                                      comp("EscapeButtonControler")]),
     ])
 
@@ -307,10 +308,10 @@ def sale_card(name, pos, boosters):
 
 def sale_page(name, boosters):
     """One sale: its time left and its offer cards, filled in order."""
-    return node(name, rect(size=(960, 1200)), [], [
-        node("time", rect((0, 450), (400, 80)), [comp("Image", color=[0, 0, 0, 0.25])], [
+    return node(name, rect(size=(960, 760)), [], [
+        node("time", rect((0, 300), (400, 80)), [comp("Image", color=[0, 0, 0, 0.25])], [
             node("label", STRETCH, [text("", 44, (1, 1, 1, 1)), comp("UIRemainLabel")])]),
-        sale_card("card", (0, 50), boosters),
+        sale_card("card", (0, -40), boosters),
     ])
 
 

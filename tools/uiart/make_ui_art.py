@@ -214,6 +214,14 @@ def button(name, sprite, size, label, sliced=(24, 20, 24, 20)):
                 [label_child(label, 48)] if label is not None else [label_child("", 1)])
 
 
+# The landscape reference, expanded: the whole 1920 x 1080 area shows on every window shape.
+LANDSCAPE = {"referenceResolution": [1920, 1080], "screenMatchMode": 1}
+
+
+def landscape_canvas(children):
+    return node("Canvas", None, [comp("CanvasScaler", settings=LANDSCAPE), comp("UICanvas")], children)
+
+
 def screen_canvas(children):
     return node("Canvas", None, [comp("CanvasScaler", settings={"referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}),
                                  comp("UICanvas")], children)
@@ -234,7 +242,7 @@ def templates():
                    childForceExpandHeight=False)]),
     ])
     out["Scenes/MessageBoxScene.prefab"] = node("MessageBoxScene", None, [comp("MessageBoxScene")], [
-        screen_canvas([node("CommonPopup", STRETCH, [], [bg])])])
+        landscape_canvas([node("CommonPopup", STRETCH, [], [bg])])])
     out["btn_popup_ok.prefab"] = button("btn_popup_ok", "btn_ok.png", (300, 120), "OK")
     out["btn_popup_cancel.prefab"] = button("btn_popup_cancel", "btn_cancel.png", (300, 120), "Cancel")
     out["btn_popup_close.prefab"] = node("btn_popup_close", rect(size=(96, 96)),
@@ -263,7 +271,7 @@ def templates():
         out[name + ".prefab"] = node(name, rect(pos=(0, 150), size=(520, 180)), comps, [
             node("label", rect(size=(480, 150)), [text("", 40, (0.3, 0.2, 0.1, 1))])])
     out["background_canvas.prefab"] = node("background_canvas", None, [
-        comp("CanvasScaler", settings={"referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}), comp("UICanvas")], [
+        comp("CanvasScaler", settings=LANDSCAPE), comp("UICanvas")], [
         node("background", STRETCH, [image("toast_bg.png", bubble, (0, 0, 0, 0.7)), comp("Button")], [
             node("image", rect(size=(600, 600)), [comp("Image", raycastTarget=False)])])])
     out["toast_message_ui.prefab"] = node("toast_message_ui", rect(size=(720, 110)), [
