@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseScene.h"
+#include "framework/EscapeButtonControler.h"
 #include "framework/GameDataHelper.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/MySceneManager.h"
@@ -33,11 +34,14 @@ namespace kestova::app {
 
 namespace {
 
-std::string Text(const std::string& key) { return LocalizationHelper::Get("NormalRegions")->GetString(key); }
+std::string Text(const std::string& key) {
+    return LocalizationHelper::Get("NormalRegions")->GetString(key);
+}
 
 // A label object of its own: stretched over `parent` as "Text", or placed under its own name.
 engine::ui::Text& Caption(engine::World& world, engine::GameObject& parent, const std::string& text, int size,
-                          const std::string& name = "Text", engine::Vec2 position = {}, engine::Vec2 area = {}) {
+                          const std::string& name = "Text", engine::Vec2 position = {},
+                          engine::Vec2 area = {}) {
     const bool stretch = name == "Text";
     auto& t = Rect(world, parent, name, position, area, stretch).AddComponent<engine::ui::Text>();
     t.SetText(text);
@@ -49,7 +53,8 @@ engine::ui::Text& Caption(engine::World& world, engine::GameObject& parent, cons
 }
 
 engine::ui::Button& Tile(engine::World& world, engine::GameObject& parent, const std::string& name,
-                         engine::Vec2 position, engine::Vec2 size, engine::Color color, const std::string& text) {
+                         engine::Vec2 position, engine::Vec2 size, engine::Color color,
+                         const std::string& text) {
     engine::GameObject& go = Rect(world, parent, name, position, size);
     go.AddComponent<engine::ui::Image>().SetColor(color);
     auto& button = go.AddComponent<engine::ui::Button>();
@@ -60,48 +65,55 @@ engine::ui::Button& Tile(engine::World& world, engine::GameObject& parent, const
 // What a phone's store would show: the product and its price, and the four answers the game must survive.
 void OpenPaySheet(engine::World& world, const engine::Product& product, int request) {
     engine::GameObject& sheet = world.CreateObject("PaySheet");
-    sheet.AddComponent<engine::ui::CanvasScaler>().settings.referenceResolution = {1080, 1920};
+    // The whole landscape reference shows on every window shape, so the answers never sit off screen.
+    auto& scaler = sheet.AddComponent<engine::ui::CanvasScaler>();
+    scaler.settings.referenceResolution = {1920, 1080};
+    scaler.settings.screenMatchMode = engine::ui::ScreenMatchMode::Expand;
     auto& canvas = sheet.AddComponent<UICanvas>();
     auto& scene = sheet.AddComponent<BaseScene>();
     scene.UICanvas = engine::Handle<SceneCanvas>(canvas);
     engine::GameObject& root = Rect(world, sheet, "Root", {0, 0}, {0, 0}, true);
-    engine::GameObject& panel = Rect(world, root, "Panel", {0, -560}, {1000, 760});
+    engine::GameObject& panel = Rect(world, root, "Panel", {0, -150}, {1000, 740});
     panel.AddComponent<engine::ui::Image>().SetColor({0.12f, 0.12f, 0.16f, 0.97f});
     Caption(world, Rect(world, panel, "Title", {0, 300}, {940, 90}), "Simulated store", 50);
     const std::string price = product.metadata ? product.metadata->localizedPriceString : "?";
-    Caption(world, Rect(world, panel, "Product", {0, 200}, {940, 80}), product.definition.id + "  " + price, 40);
+    Caption(world, Rect(world, panel, "Product", {0, 200}, {940, 80}), product.definition.id + "  " + price,
+            40);
     struct Answer {
         const char* label;
         engine::PayOutcome outcome;
         engine::Color color;
     };
-    const Answer answers[] = {{"Pay", engine::PayOutcome::Pay, {0.25f, 0.65f, 0.3f, 1}},
-                              {"Cancel", engine::PayOutcome::Cancel, {0.5f, 0.5f, 0.55f, 1}},
-                              {"Fail", engine::PayOutcome::Fail, {0.8f, 0.3f, 0.25f, 1}},
-                              {"Leave unfinished", engine::PayOutcome::LeaveUnfinished, {0.85f, 0.6f, 0.2f, 1}}};
+    const Answer answers[] = {
+        {"Pay", engine::PayOutcome::Pay, {0.25f, 0.65f, 0.3f, 1}},
+        {"Cancel", engine::PayOutcome::Cancel, {0.5f, 0.5f, 0.55f, 1}},
+        {"Fail", engine::PayOutcome::Fail, {0.8f, 0.3f, 0.25f, 1}},
+        {"Leave unfinished", engine::PayOutcome::LeaveUnfinished, {0.85f, 0.6f, 0.2f, 1}}};
     engine::Handle<BaseScene> self(scene);
     for (int i = 0; i < 4; ++i) {
         const float x = (i % 2 == 0) ? -245.f : 245.f;
         const float y = 40.f - 170.f * float(i / 2);
         const engine::PayOutcome outcome = answers[i].outcome;
-        Tile(world, panel, answers[i].label, {x, y}, {460, 140}, answers[i].color, answers[i].label)
-            .onClick()
-            .AddListener([self, request, outcome] {
-                if (!self) return;
-                MySceneManager::GetFront().Close(self.get());
-                if (auto* store = TamberPurchasingHelper::Get().store()) store->Answer(request, outcome);
-            });
+        auto& tile =
+            Tile(world, panel, answers[i].label, {x, y}, {460, 140}, answers[i].color, answers[i].label);
+        tile.onClick().AddListener([self, request, outcome] {
+            if (!self) return;
+            MySceneManager::GetFront().Close(self.get());
+            if (auto* store = TamberPurchasingHelper::Get().store()) store->Answer(request, outcome);
+        });
+        // The back key cancels, as a phone's pay sheet does.
+        if (outcome == engine::PayOutcome::Cancel) tile.gameObject().AddComponent<EscapeButtonControler>();
     }
     MySceneManager::GetFront().Popup<BaseScene>(sheet, &SceneEffects::ScaleFadeInEffect, {}, {}, 0.5f);
 }
 
 void OpenFailureBox(engine::PurchaseFailureReason reason) {
     auto* box = MySceneManager::GetDefault().Popup<MessageBoxScene>(MessageBoxScene::kPrefab,
-                                                                     &SceneEffects::ScaleFadeInEffect);
+                                                                    &SceneEffects::ScaleFadeInEffect);
     if (!box) return;
     engine::Handle<MessageBoxScene> self(box);
-    box->OnStart(Text("title_purchase_faild"), Text(KestovaHelper::PurchaseFailureMessage(reason)), Text("btn_report"),
-                 std::function<void(bool)>([self](bool report) {
+    box->OnStart(Text("title_purchase_faild"), Text(KestovaHelper::PurchaseFailureMessage(reason)),
+                 Text("btn_report"), std::function<void(bool)>([self](bool report) {
                      if (self)
                          MySceneManager::GetDefault().Close(self.get(), &SceneEffects::ScaleFadeOutEffect,
                                                             &SceneEffects::ScaleFadeInEffect);
@@ -114,7 +126,9 @@ void OpenFailureBox(engine::PurchaseFailureReason reason) {
 void StartStandInPurchases(engine::World& world) {
     auto& helper = TamberPurchasingHelper::Get();
     engine::World* w = &world;
-    helper.store()->ask = [w](const engine::Product& product, int request) { OpenPaySheet(*w, product, request); };
+    helper.store()->ask = [w](const engine::Product& product, int request) {
+        OpenPaySheet(*w, product, request);
+    };
     // The loading popup is a front-stack screen of the start-up; it opens here once it exists.
     auto loading = std::make_shared<engine::Handle<BaseScene>>();
     helper.onPurchasing.Subscribe(helper, [loading] {
@@ -127,7 +141,8 @@ void StartStandInPurchases(engine::World& world) {
         if (*loading) MySceneManager::GetFront().Close(loading->get());
         *loading = {};
     });
-    helper.FailureReasonChanged.Subscribe(helper, [](engine::PurchaseFailureReason reason) { OpenFailureBox(reason); });
+    helper.FailureReasonChanged.Subscribe(
+        helper, [](engine::PurchaseFailureReason reason) { OpenFailureBox(reason); });
     StartPurchases();
     if (!ServerHelper::Exists()) ServerHelper::Get().Initialize();
 }
@@ -163,7 +178,9 @@ void AddPurchaseButtons(engine::World& world, BaseScene& screen, engine::GameObj
     sale.AddComponent<engine::ui::Image>().SetColor({0.85f, 0.25f, 0.3f, 1});
     sale.AddComponent<engine::ui::Button>();
     Caption(world, sale, Text("btn_sale"), 36);
-    Caption(world, sale, "", 32, "RemainLabel", {0, -60}, {200, 44}).gameObject().AddComponent<UIRemainLabel>();
+    Caption(world, sale, "", 32, "RemainLabel", {0, -60}, {200, 44})
+        .gameObject()
+        .AddComponent<UIRemainLabel>();
     sale.AddComponent<SaleButtonUI>();
 }
 

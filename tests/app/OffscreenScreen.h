@@ -33,7 +33,7 @@ namespace kestova::testing {
 
 inline std::unique_ptr<engine::SdlBackend> OffscreenBackend() {
     engine::SdlBackendOptions options;
-    options.size = {450, 800};
+    options.size = {1280, 720};
     options.offscreen = true;
     return engine::SdlBackend::Create(options);
 }

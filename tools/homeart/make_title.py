@@ -17,6 +17,8 @@ _spec = importlib.util.spec_from_file_location(
 _economy = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(_economy)
 node, comp = _economy.node, _economy.comp
+# The whole 1280 x 720 reference shows on every window shape.
+EXPANDED = {"referenceResolution": [1280, 720], "screenMatchMode": 1}
 _sounds_spec = importlib.util.spec_from_file_location(
     "economy_sounds", os.path.join(os.path.dirname(__file__), "..", "economyart", "make_sounds.py"))
 _sounds = importlib.util.module_from_spec(_sounds_spec)
@@ -122,7 +124,7 @@ def home_scene():
         ]),
     ])
     canvas = node("Canvas", stretch=True, components=[
-        comp("CanvasScaler", settings={"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}),
+        comp("CanvasScaler", settings=EXPANDED),
         comp("UICanvas")],
                   children=[bg])
     return {"name": "HomeScene", "active": True, "layer": 0, "tag": "",
@@ -157,7 +159,7 @@ def loading_art():
 
 def full_screen(name, children):
     canvas = node("Canvas", stretch=True, components=[
-        comp("CanvasScaler", settings={"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}),
+        comp("CanvasScaler", settings=EXPANDED),
         comp("UICanvas")], children=children)
     return {"name": name, "active": True, "layer": 0, "tag": "",
             "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
