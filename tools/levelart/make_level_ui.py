@@ -155,15 +155,15 @@ def hbox(name, pos, size, children, spacing=30):
                       childForceExpandHeight=False)], children)
 
 
-def woman(pos=(-720, -300)):
-    # Beside the panel, standing on the window's lower edge.
+def woman(pos=(-600, -300)):
+    # At the panel's left edge, whole on a 4:3 window too.
     return node("SkeletonGraphic (woman)", rect(pos=pos, size=(240, 390)), [image("figure_woman.png", raycast=False)])
 
 
 # The level screen's side panels, centred on the screen so that hiding them moves them outward. Their
-# inner edges bound the board's area: 960 - SIDE_INNER units from the centre on either side.
-SIDE_X = 745
-SIDE_W = 330
+# inner edges bound the board's area, SIDE_X - SIDE_W / 2 units from the centre on either side.
+SIDE_X = 770
+SIDE_W = 300
 BOOSTERS = ("booster_paint_roll", "booster_shovel", "booster_gloves")
 
 
@@ -172,13 +172,13 @@ def play_scene():
                      [label("number", "", (55, -55), (90, 60), 40)])
                 for i, booster in enumerate(BOOSTERS)]
     # Goals two to a row; a level has at most four.
-    targets = node("targets", rect(pos=(0, -130), size=(320, 360)),
-                   [comp("GridLayoutGroup", cellSize=[150, 170], spacing=[16, 16], childAlignment=1, constraint=1,
+    targets = node("targets", rect(pos=(0, -130), size=(290, 350)),
+                   [comp("GridLayoutGroup", cellSize=[136, 164], spacing=[12, 12], childAlignment=1, constraint=1,
                          constraintCount=2)])
     left = node("left", rect(pos=(-SIDE_X, 10), size=(SIDE_W, 740)), [image("panel_goals.png", PANEL, raycast=False)], [
         label("level", "", (0, 310), (300, 64), 44, INK),
         label("moves_caption", "Moves", (0, 245), (300, 56), 40, INK),
-        label("steps", "", (0, 160), (260, 110), 96),
+        label("steps", "", (0, 160), (260, 110), 96, INK),
         targets,
     ])
     right = node("right", rect(pos=(SIDE_X, -70), size=(220, 580)), [image("panel_goals.png", PANEL, raycast=False)],
@@ -244,7 +244,7 @@ def start_scene(name, hard):
 
 def stage():
     """The wooden stage the applauding figure stands on: planks and a dark front, plainly not a button."""
-    w, h = 550, 100
+    w, h = 820, 100
     im = ui.canvas(w, h)
     d = ImageDraw.Draw(im)
     s = ui.SS
@@ -260,6 +260,7 @@ def stage():
 
 
 def completed_scene():
+    # The applauding figure walks in from the left to stand at 750 on the right of the stage.
     badges = []
     counters = []
     for i, booster in enumerate(("booster_coins", "booster_money", "booster_build_activity")):
@@ -269,13 +270,13 @@ def completed_scene():
                              [image("toast_bg.png", (30, 30, 30, 30), raycast=False)],
                              [node("icon", rect(pos=(-70, 0), size=(70, 70)), [image(f"icon_{booster}.png", raycast=False)]),
                               label("number", "", (30, 0), (130, 70), 40)]))
-    balloons = [node(f"{side}_qiqiu_{c}", rect(pos=((-640 if side == "l" else 640) + dx, 260 + dy), size=(110, 170)),
+    balloons = [node(f"{side}_qiqiu_{c}", rect(pos=((-560 if side == "l" else 560) + dx, 330 + dy), size=(110, 170)),
                      [image(f"balloon_{c}.png", raycast=False)])
                 for side in ("l", "r") for c, dx, dy in (("blue", 0, 0), ("green", 90, -110), ("red", -70, -200))]
     background = node("Background", STRETCH, [comp("Image", color=[0.96, 0.86, 0.62, 0.96], raycastTarget=True),
                                                comp("Button")], [
         node("LeftTop", rect((0, 1), (0, 1), (0, 0), (0, 0)), [], counters),
-        node("wutai", rect(pos=(0, -330), size=(1100, 200)), [image("completed_stage.png", raycast=False)]),
+        node("wutai", rect(pos=(0, -330), size=(1640, 200)), [image("completed_stage.png", raycast=False)]),
         node("title_ribbon", rect(pos=(0, 330), size=(1000, 170)), [image("hard_background_line.png", (40, 24, 40, 24),
                                                                            raycast=False)]),
         node("title", rect(pos=(0, 335), size=(960, 140)), [text("Level completed!", 84), outline((0.3, 0.12, 0.02, 1), (4, -4))]),
@@ -284,19 +285,19 @@ def completed_scene():
         *balloons, *badges,
     ])
     return node("LevelCompletedScene", None, [comp("LevelCompletedScene")], [
-        landscape_canvas([background, woman((-560, -250))])])
+        landscape_canvas([background, woman((-1100, -60))])])
 
 
 def quit_scene():
     return popup("QuitGameConfirmScene", "QuitGameConfirmScene", [
-        title("Leave level?"),
+        title("Leave level?", 330),
         label("normal", "You will lose a life!", (0, 90), (900, 200), 54, INK),
         label("free_life", "Unlimited lives: leaving costs nothing.", (0, 90), (900, 200), 50, INK),
         node("speaical", rect(pos=(0, 70), size=(900, 300)), [], [
             node("give_up_ui", rect(pos=(0, 60), size=(160, 160)), [comp("Image", raycastTarget=False)]),
             label("message", "", (0, -90), (880, 120), 42, INK)], active=False),
-        button("quit_btn", "btn_cancel.png", (0, BUTTONS_Y), (380, 140), "Leave"),
-        close_control(),
+        button("quit_btn", "btn_cancel.png", (0, -220), (380, 140), "Leave"),
+        close_control((460, 310)),
     ], (1000, 700), extra=[woman()])
 
 
