@@ -29,6 +29,7 @@
 #include "framework/PrefabSource.h"
 #include "framework/SceneCanvas.h"
 #include "framework/WindowSizeHelper.h"
+#include "level/DialogPointer.h"
 #include "level/TutorialKeys.h"
 #include "level/UITutorial.h"
 #include "ui/KestovaHelper2.h"
@@ -276,6 +277,9 @@ engine::GameObject* TutorialHelper::ShowDialog(engine::Transform& transform, con
     engine::ui::Text* label = nullptr;
     PlaceDialog(*dialog, position, sanjiao_visable, bubble, label);
     if (!bubble || !label) return dialog;
+    // A dialog about a control points at it; one about the board keeps its pointer below.
+    auto* control = transform.gameObject().GetComponent<engine::ui::RectTransform>();
+    if (control && sanjiao_visable) bubble->gameObject().AddComponent<DialogPointer>().target = control;
     label->SetText("");
     auto& keys = dialog->AddComponent<TutorialKeys>();
     keys.LockInput();

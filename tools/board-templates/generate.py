@@ -2,8 +2,7 @@
 """Writes the cell, overlay and outline-tile templates of the board under content/bundles/match3/.
 
 Run from anywhere: python3 tools/board-templates/generate.py. The templates carry the components
-the board code looks for, and every picture names its sprite drawn by tools/boardart (outline tiles
-have no art yet and draw nothing).
+the board code looks for, and every picture names its sprite drawn by tools/boardart.
 """
 import json
 import pathlib
@@ -64,16 +63,12 @@ def overlays():
                                              [sprite("background", "Overlays/Frame.png", centre)]))
 
 
-BORDER = {
-    "center": (0, 0), "center_2": (0, 0),
-    "left": (-0.55, 0), "right": (0.55, 0), "up": (0, 0.55), "down": (0, -0.55),
-    "corner_out_down_left": (-0.55, -0.55), "corner_out_down_right": (0.55, -0.55),
-    "corner_out_up_left": (-0.55, 0.55), "corner_out_up_right": (0.55, 0.55),
-    "o": (0, 0),
-    "corner_in_down_left": (-0.55, -0.55), "corner_in_down_right": (0.55, -0.55),
-    "corner_in_up_left": (-0.55, 0.55), "corner_in_up_right": (0.55, 0.55),
-    "u_down": (0, -0.55), "u_left": (-0.55, 0), "u_right": (0.55, 0), "u_up": (0, 0.55),
-}
+# The board's border tiles; each sprite covers its own cell square and the rim beside it, so it sits at the
+# position's centre.
+BORDER = ["center", "center_2", "left", "right", "up", "down",
+          "corner_out_down_left", "corner_out_down_right", "corner_out_up_left", "corner_out_up_right",
+          "o", "corner_in_down_left", "corner_in_down_right", "corner_in_up_left", "corner_in_up_right",
+          "u_down", "u_left", "u_right", "u_up"]
 
 
 def fill_tile_names():
@@ -88,20 +83,21 @@ def fill_tile_names():
 
 
 def outlines():
-    for name, (x, y) in BORDER.items():
-        # No outline art is drawn yet: the renderer stays without a sprite and draws nothing.
-        write(f"Edges/{name}.prefab", node(name, [], [node("picture", [("SpriteRenderer", {"sortingOrder": 0})],
-                                                           position=(x, y, 0))]))
+    # Their art is drawn by tools/boardart/make_outlines.py.
+    for name in BORDER:
+        write(f"Edges/{name}.prefab", node(name, [], [sprite("picture", f"Edges/{name}.png")]))
     for folder in ("Grasslands", "Cheese"):
         for name in fill_tile_names():
-            write(f"{folder}/{name}.prefab", node(name, [("SpriteRenderer", {"sortingOrder": 0})]))
+            write(f"{folder}/{name}.prefab",
+                  node(name, [("SpriteRenderer", {"sprite": f"Sprites/{folder}/{name}.png", "sortingOrder": 0})]))
     for name in fill_tile_names():
         # The centre tile alone cuts the whole cell out of the tutorial's dark background; its square is
         # drawn by tools/tutorialart with the tutorials' art.
         fields = {"sprite": "Sprites/UI/tutorial_cell_mask.png"} if name == "(1,1)" else {}
         write(f"Masks/{name}.prefab", node(name, [("SpriteMask", fields)]))
     for n in (1, 2, 3):
-        write(f"Cheese/ornament_{n}.prefab", node(f"ornament_{n}", [("SpriteRenderer", {"sortingOrder": 0})]))
+        write(f"Cheese/ornament_{n}.prefab",
+              node(f"ornament_{n}", [("SpriteRenderer", {"sprite": f"Sprites/Cheese/ornament_{n}.png", "sortingOrder": 0})]))
 
 
 if __name__ == "__main__":

@@ -232,8 +232,24 @@ def line_bomb(vertical):
     return finish(im)
 
 
+def paper_plane(d, s, x0=0.0, y0=0.0, scale=1.0):
+    """A folded paper plane flying up to the right, in the square (x0, y0) to (x0 + scale, y0 + scale)."""
+    def at(x, y):
+        return (s * (x0 + x * scale), s * (y0 + y * scale))
+    edge = (40, 70, 110, 255)
+    nose, top, low, keel = at(0.92, 0.12), at(0.06, 0.46), at(0.4, 0.9), at(0.42, 0.58)
+    d.polygon([nose, top, keel], fill=(255, 255, 255, 255), outline=edge, width=max(1, s // 90))
+    d.polygon([nose, keel, low], fill=(206, 222, 242, 255), outline=edge, width=max(1, s // 90))
+    d.polygon([keel, at(0.33, 0.68), low], fill=(150, 172, 204, 255), outline=edge, width=max(1, s // 90))
+    d.line([nose, keel], fill=edge, width=max(1, s // 70))
+
+
 def fly_bomb():
-    return emoji_piece("\U0001F98B", (40, 190, 210, 255), "circle", 0.66)
+    im = canvas()
+    s = im.width
+    im.alpha_composite(badge(backdrop_mask("circle", s), (40, 190, 210, 255), 5))
+    paper_plane(ImageDraw.Draw(im), s, 0.16, 0.16, 0.68)
+    return finish(im)
 
 
 def colour_bomb():

@@ -16,7 +16,7 @@ import sys
 
 from PIL import Image, ImageDraw
 
-from make_art import SS, canvas, darker, finish, lighter, star_polygon
+from make_art import SS, canvas, darker, finish, lighter, paper_plane, star_polygon
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SPRITES = "Sprites/Effects/"
@@ -110,32 +110,15 @@ def rocket(body, stripe):
 
 
 def butterfly():
-    """Drawn heading up, then turned so that its head lies 140 degrees round from +x: the flight
-    turns the object to face along its path and then a further -140 degrees."""
+    """The flying fly bomb, a paper plane. Drawn nose up and to the right (45 degrees), then turned so that
+    its nose lies 140 degrees round from +x: the flight turns the object to face along its path and then a
+    further -140 degrees."""
+    im = canvas()
     s = 128 * SS
-    c = s / 2
-    upper, lower, edge = (250, 120, 200, 255), (160, 110, 250, 255), (90, 40, 120, 255)
-    im = Image.new("RGBA", (s, s), (0, 0, 0, 0))
-
-    def wing(cx, cy, rx, ry, tilt, color, spot):
-        layer = Image.new("RGBA", (s, s), (0, 0, 0, 0))
-        d = ImageDraw.Draw(layer)
-        d.ellipse((c - rx, c - ry, c + rx, c + ry), fill=color, outline=edge, width=SS * 3)
-        d.ellipse((c - rx * 0.35, c - ry * 0.35, c + rx * 0.35, c + ry * 0.35), fill=spot)
-        layer = layer.rotate(tilt, resample=Image.BICUBIC)
-        im.alpha_composite(layer, (round(cx - c), round(cy - c)))
-
-    for side in (-1, 1):
-        wing(c + side * s * 0.2, c - s * 0.1, s * 0.2, s * 0.14, side * -30, upper, (255, 240, 120, 255))
-        wing(c + side * s * 0.15, c + s * 0.16, s * 0.13, s * 0.1, side * 35, lower, (255, 200, 240, 255))
-    d = ImageDraw.Draw(im)
-    d.ellipse((c - s * 0.035, c - s * 0.22, c + s * 0.035, c + s * 0.28), fill=edge)
-    d.ellipse((c - s * 0.05, c - s * 0.29, c + s * 0.05, c - s * 0.19), fill=edge)
-    for side in (-1, 1):
-        d.line((c, c - s * 0.26, c + side * s * 0.12, c - s * 0.42), fill=edge, width=SS * 3)
+    paper_plane(ImageDraw.Draw(im), s, 0.1, 0.1, 0.8)
     im = finish(im)
-    # Heading up is 90 degrees; PIL turns anticlockwise on screen, which is anticlockwise in the game too.
-    return im.rotate(140 - 90, resample=Image.BICUBIC)
+    # PIL turns anticlockwise on screen, which is anticlockwise in the game too.
+    return im.rotate(140 - 45, resample=Image.BICUBIC)
 
 
 def leaf():

@@ -35,10 +35,17 @@ def goal_names():
 
 
 # Goals drawn by no board sprite of their own: grass is painted by tiles, so its icon is the sweep's tuft.
-OTHER_SOURCES = {"Grassland": os.path.join(ROOT, "content", "bundles", "effects", "Sprites", "Effects", "grass_tuft.png")}
+OTHER_SOURCES = {"Grassland": os.path.join(ROOT, "content", "bundles", "common.assetbundle", "Sprites", "Effects", "grass_tuft.png")}
+
+
+# Goals whose board art is see-through, drawn over a cell so that the icon reads on a light popup: the jelly
+# at its thickest.
+OVER_A_CELL = {"Jelly": os.path.join(SPRITES, "Overlays", "Jelly_3.png")}
 
 
 def source_of(name):
+    if name in OVER_A_CELL:
+        return OVER_A_CELL[name]
     if name in OTHER_SOURCES:
         return OTHER_SOURCES[name]
     for folder in ("Pieces", "Blockers", "Overlays", "ColaMachine", "HotDogMachine"):
@@ -49,8 +56,12 @@ def source_of(name):
     return None
 
 
-def icon(path):
+def icon(path, over_cell=False):
     art = Image.open(path).convert("RGBA")
+    if over_cell:
+        cell = Image.open(os.path.join(SPRITES, "Cells", "NormalGrid.png")).convert("RGBA").resize(art.size)
+        cell.alpha_composite(art)
+        art = cell
     art.thumbnail((SIZE, SIZE), Image.LANCZOS)
     out = Image.new("RGBA", (SIZE, SIZE), (0, 0, 0, 0))
     out.paste(art, ((SIZE - art.width) // 2, (SIZE - art.height) // 2), art)
@@ -65,7 +76,7 @@ def main():
         if not path:
             missing.append(name)
             continue
-        icon(path).save(os.path.join(OUT, name + ".png"), optimize=True)
+        icon(path, name in OVER_A_CELL).save(os.path.join(OUT, name + ".png"), optimize=True)
     if missing:
         raise SystemExit("no board art for goals: " + ", ".join(missing))
 

@@ -80,11 +80,12 @@ def sprites():
         "super_hard_background_line.png": banner_line((196, 48, 64, 255)),
         "panel_goals.png": ui.rounded(96, 96, 30, (255, 248, 232, 235), ui.BROWN, 5),
         "btn_settings.png": tool("\u2699", (120, 120, 140, 255)),
-        "stage.png": ui.rounded(200, 60, 28, (196, 140, 92, 255), ui.BROWN, 4),
+        "completed_stage.png": stage(),
         "figure_woman.png": figure((218, 96, 120, 255)),
-        "figure_roller.png": tool("R", (174, 92, 214, 255)),
-        "figure_shovel.png": tool("S", (150, 112, 72, 255)),
-        "figure_gloves.png": tool("G", (64, 148, 220, 255)),
+        # The figures played over the board are the boosters' own pictures, drawn large.
+        "figure_roller.png": ui.booster_icon("booster_paint_roll", 160),
+        "figure_shovel.png": ui.booster_icon("booster_shovel", 160),
+        "figure_gloves.png": ui.booster_icon("booster_gloves", 160),
         "balloon_blue.png": balloon(ui.BLUE),
         "balloon_green.png": balloon(ui.GREEN),
         "balloon_red.png": balloon(ui.RED),
@@ -101,6 +102,14 @@ def sprites():
 # Templates
 
 
+def landscape_canvas(children, match=1):
+    """The landscape reference. Popups follow the height, so a 1000-unit panel fits every window from 4:3 to
+    20:9; the level screen follows the width, so its side panels keep their place at the screen's edges."""
+    return node("Canvas", None, [comp("CanvasScaler", settings={"referenceResolution": [1920, 1080],
+                                                                "matchWidthOrHeight": match}),
+                                 comp("UICanvas")], children)
+
+
 def label(name, value, pos, size, font, color=WHITE, anchor=None):
     r = rect(pos=pos, size=size) if anchor is None else rect(anchor, anchor, pos, size)
     return node(name, r, [text(value, font, color), outline()])
@@ -112,18 +121,25 @@ def button(name, sprite, pos, size, caption, font=52, label_name="label", extra=
                                             outline()]), *extra])
 
 
-def close_control(pos=(380, 330)):
+# Popup panels are wide and low, as the landscape window is.
+POPUP = (1160, 820)
+CLOSE = (POPUP[0] // 2 - 40, POPUP[1] // 2 - 40)
+TITLE_Y = POPUP[1] // 2 - 20
+BUTTONS_Y = -POPUP[1] // 2 + 130
+
+
+def close_control(pos=CLOSE):
     return node("Close", rect(pos=pos, size=(96, 96)), [image("btn_close.png"), comp("Button"), comp("UICloseScene")])
 
 
-def popup(name, scene, bg_children, size=(880, 900), extra=()):
+def popup(name, scene, bg_children, size=POPUP, extra=()):
     bg = node("bg", rect(size=size), [image("popup_panel.png", PANEL)], bg_children)
     return node(name, None, [comp(scene)], [
-        ui.screen_canvas([node("CommonPopup", STRETCH, [], [bg]), *extra])])
+        landscape_canvas([node("CommonPopup", STRETCH, [], [bg]), *extra])])
 
 
-def title(value=""):
-    return node("title_bg", rect(pos=(0, 410), size=(640, 130)), [image("popup_ribbon.png", (40, 24, 40, 24))],
+def title(value="", y=TITLE_Y):
+    return node("title_bg", rect(pos=(0, y), size=(640, 130)), [image("popup_ribbon.png", (40, 24, 40, 24))],
                 [node("title", STRETCH, [text(value, 60), outline()])])
 
 
@@ -133,30 +149,56 @@ def row(name, pos, size, spacing=20):
                       childForceExpandHeight=False), comp("ContentSizeFitter", horizontalFit=2)])
 
 
-def woman(pos=(-360, -520)):
+def hbox(name, pos, size, children, spacing=30):
+    return node(name, rect(pos=pos, size=size),
+                [comp("HorizontalLayoutGroup", spacing=spacing, childAlignment=4, childForceExpandWidth=False,
+                      childForceExpandHeight=False)], children)
+
+
+def woman(pos=(-600, -300)):
+    # At the panel's left edge, whole on a 4:3 window too.
     return node("SkeletonGraphic (woman)", rect(pos=pos, size=(240, 390)), [image("figure_woman.png", raycast=False)])
 
 
+# The level screen's side panels, centred on the screen so that hiding them moves them outward. Their
+# inner edges bound the board's area, SIDE_X - SIDE_W / 2 units from the centre on either side.
+SIDE_X = 770
+SIDE_W = 300
+BOOSTERS = ("booster_paint_roll", "booster_shovel", "booster_gloves")
+
+
 def play_scene():
-    top = (0.5, 1)
-    bottom = (0.5, 0)
-    boosters = []
-    for i, booster in enumerate(("booster_paint_roll", "booster_shovel", "booster_gloves")):
-        boosters.append(node(booster, rect(pos=(-220 + 220 * i, 0), size=(170, 170)),
-                             [image(f"icon_{booster}.png"), comp("Button")],
-                             [label("number", "", (55, -55), (90, 60), 40)]))
-    left = node("left", rect(top, top, (0, -130), (1000, 230)), [image("panel_goals.png", PANEL, raycast=False)], [
-        label("level", "", (-360, 60), (260, 70), 44, INK),
-        label("steps", "", (-360, -30), (220, 110), 84),
-        row("targets", (130, 0), (560, 190)),
+    boosters = [node(booster, rect(pos=(0, 190 - 190 * i), size=(170, 170)), [image(f"icon_{booster}.png"), comp("Button")],
+                     [label("number", "", (55, -55), (90, 60), 40)])
+                for i, booster in enumerate(BOOSTERS)]
+    # Goals two to a row; a level has at most four.
+    targets = node("targets", rect(pos=(0, -130), size=(290, 350)),
+                   [comp("GridLayoutGroup", cellSize=[136, 164], spacing=[12, 12], childAlignment=1, constraint=1,
+                         constraintCount=2)])
+    left = node("left", rect(pos=(-SIDE_X, 10), size=(SIDE_W, 740)), [image("panel_goals.png", PANEL, raycast=False)], [
+        label("level", "", (0, 310), (300, 64), 44, INK),
+        label("moves_caption", "Moves", (0, 245), (300, 56), 40, INK),
+        label("steps", "", (0, 160), (260, 110), 96, INK),
+        targets,
     ])
-    right = node("right", rect(bottom, bottom, (0, 140), (760, 220)), [], boosters)
-    canvas = ui.screen_canvas([node("Background", STRETCH, [], [
-        left, right,
-        node("setting_btn", rect((1, 1), (1, 1), (-70, -300), (110, 110)), [image("btn_settings.png"), comp("Button")]),
+    right = node("right", rect(pos=(SIDE_X, -70), size=(220, 580)), [image("panel_goals.png", PANEL, raycast=False)],
+                 boosters)
+    # The board's taps reach it through its colliders; this surface is what a level tutorial raises over the
+    # other background controls, and it catches no ray of its own.
+    handler = node("BoardSpriteHandler", rect(size=(2 * (SIDE_X - SIDE_W // 2) - 40, 860)),
+                   [comp("UIPointerHandler"), comp("UIDragHandler")])
+    # The window's wide sides would show a board's neighbouring pages: the side bars cover them, in the
+    # colour behind the board.
+    bar = 960 - (SIDE_X - SIDE_W // 2)
+    covers = [node(f"{side}_bar", rect((x, 0), (x, 1), (bar / 2 if x == 0 else -bar / 2, 0), (bar, 0)),
+                   [comp("Image", color=[0.09, 0.11, 0.16, 1], raycastTarget=False)])
+              for side, x in (("left", 0), ("right", 1))]
+    canvas = landscape_canvas([node("Background", STRETCH, [], [
+        *covers, handler, left, right,
+        node("setting_btn", rect(pos=(SIDE_X, 330), size=(110, 110)), [image("btn_settings.png"), comp("Button")]),
         node("btn_background", STRETCH, [comp("Image", color=[0, 0, 0, 0], raycastTarget=True), comp("Button")],
              active=False),
-    ])])
+    ])], match=0)
     background = node("BackgroundCanvas", None, [comp("Canvas", sortingOrder=-100)], [
         node("background", STRETCH, [comp("Image", color=[1, 1, 1, 0], raycastTarget=False)])])
     return node("PlayScene", None, [comp("PlayScene")],
@@ -164,135 +206,155 @@ def play_scene():
 
 
 def target_scene():
-    bg = node("bg", rect(size=(1000, 360)), [comp("Image", color=[0, 0, 0, 0], raycastTarget=True), comp("Button")], [
+    bg = node("bg", rect(size=(1100, 360)), [comp("Image", color=[0, 0, 0, 0], raycastTarget=True), comp("Button")], [
         node("background", STRETCH, [image("background_line.png", (40, 24, 40, 24), raycast=False)]),
         row("targets", (0, 0), (900, 220), 30),
     ])
     return node("LevelTargetScene", None, [comp("LevelTargetScene")], [
-        ui.screen_canvas([node("CommonPopup", STRETCH, [], [bg])])])
+        landscape_canvas([node("CommonPopup", STRETCH, [], [bg])])])
+
+
+def start_boosters():
+    # The toggle's own image is its background; the widget shows the count in "bg_number/count".
+    return [node(b, rect(size=(180, 180)), [image("bg_booster.png"), comp("Button"), comp("InnerBoosterUI", booster=b),
+                                            comp("DynamicBoosterUI", booster=b)], [
+        node("icon", rect(size=(150, 150)), [image(f"icon_{b}.png", raycast=False)]),
+        node("bg_number", rect(pos=(55, -55), size=(70, 70)), [image("badge.png", raycast=False)],
+             [label("count", "", (0, 0), (90, 60), 36)]),
+        node("choose", rect(pos=(0, 0), size=(190, 190)), [image("badge.png", raycast=False)], active=False),
+        node("add", rect(pos=(60, 60), size=(60, 60)), [image("badge.png", raycast=False)], active=False)])
+        for b in ("booster_bomb_fly", "booster_line_fly", "booster_color")]
 
 
 def start_scene(name, hard):
+    # Goals on the left, the pre-level boosters on the right, the play buttons below both.
     children = [
         title(),
-        row("bg_targets/targets", (0, 180), (700, 200)),
-        node("Boosters", rect(pos=(0, -60), size=(720, 200)),
-             [comp("HorizontalLayoutGroup", spacing=40, childAlignment=4, childForceExpandWidth=False,
-                   childForceExpandHeight=False)],
-             # The toggle's own image is its background; the widget shows the count in "bg_number/count".
-             [node(b, rect(size=(180, 180)), [image("bg_booster.png"), comp("Button"), comp("InnerBoosterUI", booster=b),
-                                              comp("DynamicBoosterUI", booster=b)], [
-                 node("icon", rect(size=(150, 150)), [image(f"icon_{b}.png", raycast=False)]),
-                 node("bg_number", rect(pos=(55, -55), size=(70, 70)), [image("badge.png", raycast=False)],
-                      [label("count", "", (0, 0), (90, 60), 36)]),
-                 node("choose", rect(pos=(0, 0), size=(190, 190)), [image("badge.png", raycast=False)], active=False),
-                 node("add", rect(pos=(60, 60), size=(60, 60)), [image("badge.png", raycast=False)], active=False)])
-              for b in ("booster_bomb_fly", "booster_line_fly", "booster_color")]),
-        node("layouts", rect(pos=(0, -300), size=(760, 150)),
-             [comp("HorizontalLayoutGroup", spacing=30, childAlignment=4, childForceExpandWidth=False,
-                   childForceExpandHeight=False)], [
-                 button("play_btn", "btn_ok.png", (0, 0), (360, 140), "", label_name="Text"),
-                 button("video_play_btn", "btn_cancel.png", (0, 0), (360, 140), "",
-                        extra=[node("booster", rect(pos=(-150, 0), size=(80, 80)), [comp("Image", raycastTarget=False)])]),
-             ]),
-        close_control((390, 410)),
+        label("goals_caption", "Goals", (-290, 250), (420, 60), 44, INK),
+        node("bg_targets", rect(pos=(-290, 70), size=(460, 260)), [image("bubble_bg.png", (20, 20, 20, 20), raycast=False)],
+             [row("targets", (0, 0), (440, 200))]),
+        label("boosters_caption", "Boosters", (250, 250), (560, 60), 44, INK),
+        hbox("Boosters", (250, 70), (620, 200), start_boosters()),
+        hbox("layouts", (0, BUTTONS_Y), (760, 150), [
+            button("play_btn", "btn_ok.png", (0, 0), (360, 140), "", label_name="Text"),
+            button("video_play_btn", "btn_cancel.png", (0, 0), (360, 140), "",
+                   extra=[node("booster", rect(pos=(-150, 0), size=(80, 80)), [comp("Image", raycastTarget=False)])]),
+        ]),
+        close_control(),
     ]
-    # The targets row sits inside its frame: "bg_targets/targets".
-    frame = node("bg_targets", rect(pos=(0, 180), size=(720, 220)), [image("bubble_bg.png", (20, 20, 20, 20), raycast=False)],
-                 [row("targets", (0, 0), (700, 200))])
-    children[1] = frame
     extra = []
     if hard != "Normal":
-        extra.append(node("background", STRETCH, [], [label("money_label", "x1", (300, 560), (200, 90), 60)]))
-    return popup(name, "LevelStartScene", children, (880, 1000), extra)
+        extra.append(node("background", STRETCH, [], [label("money_label", "x1", (-440, TITLE_Y), (200, 90), 60)]))
+    return popup(name, "LevelStartScene", children, POPUP, extra)
+
+
+def stage():
+    """The wooden stage the applauding figure stands on: planks and a dark front, plainly not a button."""
+    w, h = 820, 100
+    im = ui.canvas(w, h)
+    d = ImageDraw.Draw(im)
+    s = ui.SS
+    wood, dark = (196, 140, 92, 255), (120, 72, 40, 255)
+    d.polygon([(30 * s, 0), ((w - 30) * s, 0), (w * s, 44 * s), (0, 44 * s)], fill=wood)
+    for x in range(40, w - 30, 60):
+        d.line((x * s, 0, (x + (x - w / 2) * 0.12) * s, 44 * s), fill=ui.darker(wood, 0.2), width=2 * s)
+    d.rectangle((0, 40 * s, w * s, 48 * s), fill=ui.lighter(wood, 0.3))
+    d.rectangle((0, 48 * s, w * s, h * s), fill=dark)
+    for x in range(20, w, 44):
+        d.ellipse(((x - 5) * s, 68 * s, (x + 5) * s, 78 * s), fill=(250, 214, 96, 255))
+    return ui.finish(im)
 
 
 def completed_scene():
+    # The applauding figure walks in from the left to stand at 750 on the right of the stage.
     badges = []
     counters = []
     for i, booster in enumerate(("booster_coins", "booster_money", "booster_build_activity")):
-        badges.append(node(booster, rect(pos=(-260 + 260 * i, -80), size=(180, 180)),
-                           [image(f"icon_{booster}.png", raycast=False)], [label("count", "", (0, -120), (200, 70), 52)]))
-        counters.append(node(booster, rect(pos=(120 + 230 * i, -60), size=(210, 80)),
+        badges.append(node(booster, rect(pos=(-280 + 280 * i, 60), size=(180, 180)),
+                           [image(f"icon_{booster}.png", raycast=False)], [label("count", "", (0, -125), (220, 70), 56)]))
+        counters.append(node(booster, rect(pos=(150 + 240 * i, -70), size=(220, 80)),
                              [image("toast_bg.png", (30, 30, 30, 30), raycast=False)],
                              [node("icon", rect(pos=(-70, 0), size=(70, 70)), [image(f"icon_{booster}.png", raycast=False)]),
                               label("number", "", (30, 0), (130, 70), 40)]))
-    balloons = [node(f"{side}_qiqiu_{c}", rect(pos=((-400 if side == "l" else 400) + dx, 500 + dy), size=(110, 170)),
+    balloons = [node(f"{side}_qiqiu_{c}", rect(pos=((-560 if side == "l" else 560) + dx, 330 + dy), size=(110, 170)),
                      [image(f"balloon_{c}.png", raycast=False)])
-                for side in ("l", "r") for c, dx, dy in (("blue", 0, 0), ("green", 80, -90), ("red", -60, -180))]
+                for side in ("l", "r") for c, dx, dy in (("blue", 0, 0), ("green", 90, -110), ("red", -70, -200))]
     background = node("Background", STRETCH, [comp("Image", color=[0.96, 0.86, 0.62, 0.96], raycastTarget=True),
                                                comp("Button")], [
         node("LeftTop", rect((0, 1), (0, 1), (0, 0), (0, 0)), [], counters),
-        node("wutai", rect(pos=(0, -420), size=(900, 240)), [image("stage.png", (28, 28, 28, 28), raycast=False)]),
-        label("title", "Level completed!", (0, 300), (900, 140), 84),
-        label("Tap to continue", "Tap to continue", (0, -700), (800, 90), 48),
+        node("wutai", rect(pos=(0, -330), size=(1640, 200)), [image("completed_stage.png", raycast=False)]),
+        node("title_ribbon", rect(pos=(0, 330), size=(1000, 170)), [image("hard_background_line.png", (40, 24, 40, 24),
+                                                                           raycast=False)]),
+        node("title", rect(pos=(0, 335), size=(960, 140)), [text("Level completed!", 84), outline((0.3, 0.12, 0.02, 1), (4, -4))]),
+        node("Tap to continue", rect(pos=(0, -470), size=(620, 90)), [image("toast_bg.png", (30, 30, 30, 30), raycast=False)],
+             [node("label", STRETCH, [text("Tap to continue", 48), outline()])]),
         *balloons, *badges,
     ])
     return node("LevelCompletedScene", None, [comp("LevelCompletedScene")], [
-        ui.screen_canvas([background, woman((-700, -420))])])
+        landscape_canvas([background, woman((-1100, -60))])])
 
 
 def quit_scene():
     return popup("QuitGameConfirmScene", "QuitGameConfirmScene", [
-        title("Leave level?"),
-        label("normal", "You will lose a life!", (0, 120), (760, 200), 50, INK),
-        label("free_life", "Unlimited lives: leaving costs nothing.", (0, 120), (760, 200), 46, INK),
-        node("speaical", rect(pos=(0, 100), size=(760, 300)), [], [
+        title("Leave level?", 330),
+        label("normal", "You will lose a life!", (0, 90), (900, 200), 54, INK),
+        label("free_life", "Unlimited lives: leaving costs nothing.", (0, 90), (900, 200), 50, INK),
+        node("speaical", rect(pos=(0, 70), size=(900, 300)), [], [
             node("give_up_ui", rect(pos=(0, 60), size=(160, 160)), [comp("Image", raycastTarget=False)]),
-            label("message", "", (0, -90), (740, 120), 42, INK)], active=False),
-        button("quit_btn", "btn_cancel.png", (0, -300), (380, 140), "Leave"),
-        close_control((390, 410)),
-    ], extra=[woman()])
+            label("message", "", (0, -90), (880, 120), 42, INK)], active=False),
+        button("quit_btn", "btn_cancel.png", (0, -220), (380, 140), "Leave"),
+        close_control((460, 310)),
+    ], (1000, 700), extra=[woman()])
 
 
 def tips_scene():
     return popup("PlayLevelTipsScene", "PlayLevelTipsScene", [
-        title("Need coins?"),
-        label("desc", "Win levels to earn more coins.", (0, 80), (760, 220), 50, INK),
-        button("play_button", "btn_ok.png", (0, -300), (380, 140), "Play"),
-        close_control((390, 410)),
-    ], (880, 900))
+        title("Need coins?", 330),
+        label("desc", "Win levels to earn more coins.", (0, 60), (860, 220), 54, INK),
+        button("play_button", "btn_ok.png", (0, -200), (380, 140), "Play"),
+        close_control((460, 310)),
+    ], (1000, 700))
 
 
 def buy_step_scene():
-    return popup("BuyStepScene", "BuyStepScene", [title("Extra moves"), close_control((390, 410))], (880, 700))
+    return popup("BuyStepScene", "BuyStepScene", [title("Extra moves", 280), close_control((460, 260))], (1000, 600))
 
 
 def out_of_moves_scene(name, video):
+    # What the level still needs on the left, what the offer brings on the right.
     children = [
         title("Out of moves"),
-        label("tips", "", (0, 280), (760, 110), 46, INK),
-        node("bg_targets", rect(pos=(0, 110), size=(720, 200)), [image("bubble_bg.png", (20, 20, 20, 20), raycast=False)],
-             [row("targets", (0, 0), (700, 190))]),
-        row("rewards", (0, -70), (700, 130)),
-        button("buy_btn", "btn_ok.png", (0 if not video else -200, -300), (360, 140), ""),
-        close_control((390, 410)),
+        label("tips", "", (0, 260), (1000, 90), 46, INK),
+        node("bg_targets", rect(pos=(-270, 60), size=(480, 230)), [image("bubble_bg.png", (20, 20, 20, 20), raycast=False)],
+             [row("targets", (0, 0), (460, 190))]),
+        node("rewards_bg", rect(pos=(270, 60), size=(480, 230)), [image("bubble_bg.png", (20, 20, 20, 20), raycast=False)]),
+        row("rewards", (270, 60), (460, 130)),
+        button("buy_btn", "btn_ok.png", (0 if not video else -200, BUTTONS_Y), (360, 140), ""),
+        close_control(),
     ]
     if video:
-        children.append(button("watch_btn", "btn_cancel.png", (200, -300), (360, 140), ""))
-    return popup(name, "OutOfMovesScene", children, (880, 1000), [woman()])
+        children.append(button("watch_btn", "btn_cancel.png", (200, BUTTONS_Y), (360, 140), ""))
+    return popup(name, "OutOfMovesScene", children, POPUP, [woman()])
 
 
 def heart_scene():
     return popup("HeartTipScene", "HeartTipScene", [
         title("Lives"),
-        node("layouts", rect(pos=(0, 100), size=(760, 420)), [], [
-            node("icon", rect(pos=(0, 110), size=(180, 180)), [image("icon_heart_merga.png", raycast=False)],
-                 [label("Text", "", (0, 0), (160, 80), 52)]),
-            label("desc", "Ask your club for lives, or wait for the next one.", (0, -40), (740, 120), 40, INK),
-            label("text_time", "", (0, -120), (740, 70), 40, INK),
-            node("bg_time", rect(pos=(0, -190), size=(300, 70)), [image("toast_bg.png", (30, 30, 30, 30), raycast=False)],
-                 [node("time", STRETCH, [text("", 40), comp("UIRemainLabel")])]),
+        node("layouts", rect(pos=(0, 60), size=(1000, 420)), [], [
+            node("icon", rect(pos=(-330, 20), size=(200, 200)), [image("icon_heart_merga.png", raycast=False)],
+                 [label("Text", "", (0, 0), (160, 80), 56)]),
+            label("desc", "Ask your club for lives, or wait for the next one.", (130, 80), (680, 150), 42, INK),
+            label("text_time", "", (130, -30), (680, 70), 42, INK),
+            node("bg_time", rect(pos=(130, -110), size=(320, 74)), [image("toast_bg.png", (30, 30, 30, 30), raycast=False)],
+                 [node("time", STRETCH, [text("", 42), comp("UIRemainLabel")])]),
         ]),
-        node("buttons", rect(pos=(0, -300), size=(780, 150)),
-             [comp("HorizontalLayoutGroup", spacing=30, childAlignment=4, childForceExpandWidth=False,
-                   childForceExpandHeight=False)], [
-                 button("buy_btn", "btn_ok.png", (0, 0), (340, 140), ""),
-                 button("watch_btn", "btn_cancel.png", (0, 0), (340, 140), ""),
-                 button("free_btn", "btn_ok.png", (0, 0), (340, 140), "Ask club"),
-             ]),
-        close_control((390, 410)),
-    ], (880, 1000), [node("LeftTop", rect((0, 1), (0, 1), (240, -80), (300, 90)), [], [
+        hbox("buttons", (0, BUTTONS_Y), (1100, 150), [
+            button("buy_btn", "btn_ok.png", (0, 0), (340, 140), ""),
+            button("watch_btn", "btn_cancel.png", (0, 0), (340, 140), ""),
+            button("free_btn", "btn_ok.png", (0, 0), (340, 140), "Ask club"),
+        ]),
+        close_control(),
+    ], POPUP, [node("LeftTop", rect((0, 1), (0, 1), (240, -80), (300, 90)), [], [
         node("booster_money", STRETCH, [image("toast_bg.png", (30, 30, 30, 30), raycast=False), comp("DynamicBoosterUI", booster="booster_money")],
              [node("icon", rect(pos=(-110, 0), size=(70, 70)), [image("icon_booster_money.png", raycast=False)]),
               label("number", "", (30, 0), (180, 70), 40)])])])

@@ -102,15 +102,15 @@ def white():
     return Image.new("RGBA", (1, 1), (255, 255, 255, 255))
 
 
-def canvas_root(name, children, reference=(1080, 1920)):
-    return node(name, None, [comp("CanvasScaler", settings={"referenceResolution": list(reference),
-                                                            "matchWidthOrHeight": 0}),
-                             comp("UICanvas")], children)
-
-
-# The large dialogs are laid out for the landscape window: on an upright canvas matched to the width, the
-# window is only about 600 units tall and a dialog slid 555 down leaves it.
+# Every tutorial canvas is laid out for the landscape window. The small dialog follows width and height
+# alike, so it stays whole at 300 units from the centre on a 20:9 window as on a 4:3 one.
 LANDSCAPE = (1920, 1080)
+
+
+def canvas_root(name, children, reference=LANDSCAPE, match=0):
+    return node(name, None, [comp("CanvasScaler", settings={"referenceResolution": list(reference),
+                                                            "matchWidthOrHeight": match}),
+                             comp("UICanvas")], children)
 
 
 def dialog(name, who="miranda", large=False):
@@ -120,6 +120,7 @@ def dialog(name, who="miranda", large=False):
     # The large bubble slides to 555 below its anchor: anchored at three quarters of the height it comes to
     # rest in the lower part of the landscape screen, whole.
     bubble_rect = rect((0.5, 0.75), (0.5, 0.75), size=size) if large else rect(size=size)
+    # The pointer starts below the bubble; the level tutorials turn it towards the control they speak of.
     bubble_node = node("background", bubble_rect, [image("tutorial_bubble.png", (44, 44, 44, 44),
                                                               raycast=False)], [
         node("message", rect(pos=(portrait_size[0] * 3 // 10, 0), size=message),
@@ -130,7 +131,7 @@ def dialog(name, who="miranda", large=False):
     ])
     holder = STRETCH if large else rect(size=size)
     return canvas_root(name, [node("safe_area", STRETCH, [], [node("background", holder, [], [bubble_node])])],
-                       LANDSCAPE if large else (1080, 1920))
+                       match=0 if large else 0.5)
 
 
 def full_button():

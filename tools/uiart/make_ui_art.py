@@ -127,10 +127,69 @@ MARKS = {
 }
 
 
-def icon(name, free):
+def paint_roller(d, s):
+    """A paint roller: the wet roller on top, its bent handle and the grip below."""
+    paint = (250, 236, 120, 255)
+    d.rounded_rectangle((s * 0.2, s * 0.2, s * 0.72, s * 0.4), s * 0.06, fill=paint, outline=BROWN, width=s // 40)
+    d.line((s * 0.72, s * 0.3, s * 0.8, s * 0.3, s * 0.8, s * 0.5, s * 0.5, s * 0.55, s * 0.5, s * 0.62),
+           fill=WHITE, width=s // 22, joint="curve")
+    d.rounded_rectangle((s * 0.43, s * 0.6, s * 0.57, s * 0.84), s * 0.05, fill=BROWN)
+
+
+def shovel(d, s):
+    """A garden shovel, blade down to the left, grip up to the right."""
+    steel, wood = (220, 226, 236, 255), (236, 196, 130, 255)
+    d.line((s * 0.38, s * 0.62, s * 0.72, s * 0.28), fill=wood, width=s // 13)
+    d.line((s * 0.64, s * 0.2, s * 0.8, s * 0.36), fill=wood, width=s // 13)
+    d.polygon([(s * 0.2, s * 0.82), (s * 0.24, s * 0.56), (s * 0.36, s * 0.5), (s * 0.5, s * 0.64),
+               (s * 0.44, s * 0.76)], fill=steel, outline=BROWN)
+
+
+def gloves(d, s):
+    """A work glove: palm, four fingers, thumb and cuff."""
+    cloth, rim = (255, 246, 226, 255), BROWN
+    w = s // 40
+    for i, x in enumerate((0.34, 0.44, 0.54, 0.64)):
+        top = 0.2 if i in (1, 2) else 0.25
+        d.rounded_rectangle((s * (x - 0.045), s * top, s * (x + 0.045), s * 0.5), s * 0.045, fill=cloth, outline=rim,
+                            width=w)
+    d.rounded_rectangle((s * 0.29, s * 0.38, s * 0.69, s * 0.7), s * 0.1, fill=cloth, outline=rim, width=w)
+    d.ellipse((s * 0.16, s * 0.42, s * 0.36, s * 0.58), fill=cloth, outline=rim, width=w)
+    d.rounded_rectangle((s * 0.3, s * 0.68, s * 0.68, s * 0.82), s * 0.03, fill=(240, 120, 64, 255), outline=rim,
+                        width=w)
+
+
+def paper_plane(d, s):
+    """A folded paper plane flying up to the right."""
+    paper, fold = (255, 255, 255, 255), (200, 214, 232, 255)
+    nose, tail_top, tail_low, keel = (s * 0.82, s * 0.2), (s * 0.16, s * 0.46), (s * 0.42, s * 0.8), (s * 0.44, s * 0.56)
+    d.polygon([nose, tail_top, keel], fill=paper, outline=BROWN)
+    d.polygon([nose, keel, tail_low], fill=fold, outline=BROWN)
+    d.polygon([keel, (s * 0.36, s * 0.64), tail_low], fill=(160, 178, 204, 255))
+
+
+# Boosters whose picture is a drawing rather than a mark.
+DRAWINGS = {"booster_paint_roll": paint_roller, "booster_shovel": shovel, "booster_gloves": gloves,
+            "booster_bomb_fly": paper_plane}
+
+
+def booster_picture(name, size=96):
+    """A booster's disc and picture, still at the drawing scale."""
     color = ICONS[name]
-    im = circle(96, color, darker(color))
-    glyph(im, MARKS[name], WHITE, 0.5)
+    im = circle(size, color, darker(color))
+    if name in DRAWINGS:
+        DRAWINGS[name](ImageDraw.Draw(im), size * SS)
+    else:
+        glyph(im, MARKS[name], WHITE, 0.5)
+    return im
+
+
+def booster_icon(name, size=96):
+    return finish(booster_picture(name, size))
+
+
+def icon(name, free):
+    im = booster_picture(name)
     if free:
         d = ImageDraw.Draw(im)
         s = 96 * SS

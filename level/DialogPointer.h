@@ -1,0 +1,29 @@
+// Turns a tutorial dialog's pointer towards the control it speaks of, from the side of the bubble facing it.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
+
+namespace kestova {
+
+// Sits on the bubble; its child "sanjiao" is the pointer, drawn pointing down.
+class DialogPointer : public engine::Component {
+public:
+    enum class Side { Below, Right, Above, Left };
+
+    engine::Handle<engine::ui::RectTransform> target;
+    Side side() const { return side_; }
+
+protected:
+    // Every frame: the bubble scales in and the side panels slide, so the aim follows them.
+    void LateUpdate() override;
+
+private:
+    Side side_ = Side::Below;
+};
+
+KESTOVA_REGISTER_COMPONENT(DialogPointer);
+
+}  // namespace kestova
