@@ -599,7 +599,7 @@ def lobby_scene():
         comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
         comp("UICanvas")], children=[node("Background", stretch=True, children=[
             node("Panel", stretch=True, children=[node("LeftBottom", (-800, -440), (200, 160), children=[
-                button("back_btn", (0, 0), (150, 120), BLUE, "Back", 40)])])])])
+                hud_button("back_btn", (0, 0), 130, "back", HUD_BUTTONS["back"])])])])])
     return {"name": "LobbyScene", "active": True, "layer": 0, "tag": "",
             "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
             "components": [comp("LobbyScene", UICanvas={"path": "FrontCanvas", "type": "UICanvas"},

@@ -34,7 +34,7 @@ COFFEE_SHOP = [
     plot("coffee_start_hint", "plot_ploted", "message_plot_coffee_start_hint", build_id="coffee_door_saved",
          select_type="<start_btn>", gray=0.6, pos=(300, -120), skip_id="coffee_intro"),
     plot("coffee_counter_icon", "creator_build", "message_plot_coffee_counter_icon", build_id="11",
-         gray=0.5, pos=(0, -250)),
+         gray=0.5, pos=(250, -250)),
     plot("coffee_completed", "room_build", "message_plot_coffee_completed", dialog="miranda_super_dialog",
          gray=0.7),
     plot("coffee_completed_map", "plot_ploted", "message_plot_coffee_completed_map",
