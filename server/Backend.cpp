@@ -13,6 +13,7 @@
 
 #include "protocol/BaseResponse.h"
 #include "protocol/Storage.h"
+#include "server/BundleFiles.h"
 #include "server/ServiceContext.h"
 
 namespace kestova::server {
@@ -198,7 +199,14 @@ Answer Backend::Serve(const Call& call) {
         return answer;
     }
     constexpr std::string_view prefix = "/container/";
-    if (!path.starts_with(prefix)) return NotFound();
+    if (!path.starts_with(prefix)) {
+        auto bundle = ServeBundlePath(context_->options.bundles, path, call.Header("Host").value_or(""));
+        if (!bundle) return NotFound();
+        Answer answer;
+        answer.body = std::move(bundle->body);
+        answer.contentType = std::move(bundle->contentType);
+        return answer;
+    }
     std::string_view rest = path.substr(prefix.size());
     const auto slash = rest.find('/');
     const std::string_view service = rest.substr(0, slash);

@@ -18,6 +18,9 @@ struct BackendOptions {
     // The game's content folder: "bundles/config.assetbundle/server.json", "backend/notices.json" and
     // "simulated/social_users.json" are read from it. Empty: none of them.
     std::filesystem::path content;
+    // The packed bundles the content update downloads, "<root>/<name>.assetbundle" with their manifest.
+    // Empty: none.
+    std::filesystem::path bundles;
     // Now as 100-nanosecond ticks since 0001-01-01 UTC; the system clock when empty.
     std::function<std::int64_t()> clock;
 };
@@ -47,7 +50,8 @@ public:
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
 
-    // Routes "/container/<service>[/<command>]" and "/social/<id>/picture"; anything else is HTTP 404.
+    // Routes "/container/<service>[/<command>]", "/social/<id>/picture" and the bundle gateway's
+    // "/gateway/..." and "/bundles/..."; anything else is HTTP 404.
     Answer Serve(const Call& call);
 
     // Operator side. AddNotice returns the new notice's id; it throws std::invalid_argument for bad input.

@@ -1,5 +1,5 @@
 // kestova-backend: the local back-end on 127.0.0.1, and the operator commands on its database.
-//   kestova-backend [--port N] [--db FILE] [--content DIR] [--port-file FILE]
+//   kestova-backend [--port N] [--db FILE] [--content DIR] [--bundles DIR] [--port-file FILE]
 //   kestova-backend notice [--db FILE] (--to PLAYER | --all) --content JSON [--tag TAG] [--expires-days N]
 //                          [--platform NAME] [--max-version VERSION]
 //   kestova-backend reports [--db FILE]
@@ -27,11 +27,13 @@ constexpr int kUsage = 2;
 constexpr std::int64_t kDayTicks = 864'000'000'000;
 
 int Usage(const std::string& message) {
-    std::cerr << "kestova-backend: " << message << "\n"
-              << "usage: kestova-backend [--port N] [--db FILE] [--content DIR] [--port-file FILE]\n"
-              << "       kestova-backend notice [--db FILE] (--to PLAYER | --all) --content JSON [--tag TAG]\n"
-              << "                              [--expires-days N] [--platform NAME] [--max-version VERSION]\n"
-              << "       kestova-backend reports [--db FILE]\n";
+    std::cerr
+        << "kestova-backend: " << message << "\n"
+        << "usage: kestova-backend [--port N] [--db FILE] [--content DIR] [--bundles DIR]\n"
+        << "                      [--port-file FILE]\n"
+        << "       kestova-backend notice [--db FILE] (--to PLAYER | --all) --content JSON [--tag TAG]\n"
+        << "                              [--expires-days N] [--platform NAME] [--max-version VERSION]\n"
+        << "       kestova-backend reports [--db FILE]\n";
     return kUsage;
 }
 
@@ -58,6 +60,7 @@ int Serve(const std::map<std::string, std::string>& flags) {
     BackendOptions options;
     options.database = flags.count("--db") ? fs::path(flags.at("--db")) : DataDir() / "backend.db";
     if (flags.count("--content")) options.content = flags.at("--content");
+    if (flags.count("--bundles")) options.bundles = flags.at("--bundles");
     long long port = 0;
     if (flags.count("--port") && !ParseInt(flags.at("--port"), 0, 65535, port)) return Usage("bad --port");
 

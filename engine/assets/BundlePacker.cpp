@@ -64,21 +64,33 @@ std::optional<std::vector<BundleEntry>> CollectBundleEntries(const std::filesyst
 std::optional<std::vector<BundleManifestEntry>> PackBundleFolders(const std::filesystem::path& sourceRoot,
                                                                   const std::filesystem::path& outRoot,
                                                                   const std::string& root) {
+    return PackBundleFolders(std::vector<std::filesystem::path>{sourceRoot}, outRoot, root);
+}
+
+std::optional<std::vector<BundleManifestEntry>> PackBundleFolders(
+    const std::vector<std::filesystem::path>& sourceRoots, const std::filesystem::path& outRoot,
+    const std::string& root) {
     if (!IsSafeRelativePath(root) || root.find('/') != std::string::npos) {
         LogError("Bad platform root \"" + root + "\"");
         return std::nullopt;
     }
     std::vector<std::filesystem::path> folders;
-    std::error_code ec;
-    for (const auto& item : std::filesystem::directory_iterator(sourceRoot, ec)) {
-        // Every sub-folder is one bundle: "match3" and "match3.assetbundle" both pack to match3.assetbundle.
-        if (item.is_directory() && item.path().filename().string()[0] != '.') folders.push_back(item.path());
+    for (const auto& sourceRoot : sourceRoots) {
+        std::error_code ec;
+        for (const auto& item : std::filesystem::directory_iterator(sourceRoot, ec)) {
+            // Every sub-folder is one bundle: "match3" and "match3.assetbundle" both pack to
+            // match3.assetbundle.
+            if (item.is_directory() && item.path().filename().string()[0] != '.')
+                folders.push_back(item.path());
+        }
+        if (ec) {
+            LogError("Cannot read " + sourceRoot.string() + ": " + ec.message());
+            return std::nullopt;
+        }
     }
-    if (ec) {
-        LogError("Cannot read " + sourceRoot.string() + ": " + ec.message());
-        return std::nullopt;
-    }
-    std::sort(folders.begin(), folders.end());
+    // Manifest entries in name order, whichever folder a bundle came from.
+    std::sort(folders.begin(), folders.end(),
+              [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
     std::vector<BundleManifestEntry> manifest;
     for (const auto& folder : folders) {
         std::string name = folder.filename().string();

@@ -20,5 +20,9 @@ std::optional<std::vector<BundleEntry>> CollectBundleEntries(const std::filesyst
 std::optional<std::vector<BundleManifestEntry>> PackBundleFolders(const std::filesystem::path& sourceRoot,
                                                                   const std::filesystem::path& outRoot,
                                                                   const std::string& root = "Android");
+// The same over several source folders (the content's bundles and its rooms), with one manifest for all.
+std::optional<std::vector<BundleManifestEntry>> PackBundleFolders(
+    const std::vector<std::filesystem::path>& sourceRoots, const std::filesystem::path& outRoot,
+    const std::string& root = "Android");
 
 }  // namespace engine

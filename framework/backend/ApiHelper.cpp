@@ -63,6 +63,8 @@ LocalConfig ApiHelper::SettingsFor(const std::string& root, LocalConfig base) {
     base.MessageServer = container + "/message";
     base.PlayerBaseServer = container + "/playerbase";
     base.StorageServer = container + "/storage";
+    // The asset gateway's root path, as the shipped address has it.
+    base.DownloadServerPath = PathCombine({root, "gateway"}) + "/";
     return base;
 }
 

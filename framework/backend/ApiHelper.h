@@ -66,7 +66,8 @@ public:
     // The service addresses: the local settings asset unless replaced.
     const LocalConfig& settings();
     void UseSettings(LocalConfig settings) { settings_ = std::make_shared<LocalConfig>(std::move(settings)); }
-    // The given addresses with the six services under root ("http://127.0.0.1:8080/container/club", ...).
+    // The given addresses with the six services under root ("http://127.0.0.1:8080/container/club", ...)
+    // and the asset gateway at root + "/gateway/".
     static LocalConfig SettingsFor(const std::string& root, LocalConfig base);
 
     // Per-player tokens the back-end handed over ("tokens:<id>=<token>" in a reply's ExtraState); kept in

@@ -8,13 +8,18 @@
 #include "engine/assets/AssetBundles.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/BundleFormat.h"
+#include "engine/assets/BundlePacker.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Folders.h"
 #include "framework/AssetBundleTask.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/StreamAssetHelper.h"
+#include "framework/backend/ApiHelper.h"
 #include "framework/backend/AssetGateway.h"
 #include "meta/ContentUpdate.h"
+#include "tests/framework/TempFolder.h"
 #include "tests/framework/backend/BackendFixture.h"
+#include "tests/support/backend/BackendTestServer.h"
 
 namespace kestova {
 namespace {
@@ -130,6 +135,43 @@ TEST_F(ContentDownloadTest, ABundleTheDeviceManifestDoesNotListIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(folder_.path() + "/Android/stray.assetbundle"));
     EXPECT_EQ(KestovaHelper::VerifyDownload("Android/Android.assetbundle", "anything"), "");
     EXPECT_NE(KestovaHelper::VerifyDownload("elsewhere/listed.assetbundle", HashOf("a")), "");
+}
+
+// The local back-end serves what the build packed: at the --backend address, a bundle changed since the
+// device's copy shipped comes down through the real gateway, and an unchanged one is not asked for.
+TEST_F(ContentDownloadTest, TheLocalBackEndServesAChangedPackedBundleToTheUpdate) {
+    TempFolder sources;
+    TempFolder shipped;
+    TempFolder served;
+    auto source = [&](const std::string& bundle, const std::string& text) {
+        std::filesystem::create_directories(sources.path() + "/" + bundle);
+        std::ofstream(sources.path() + "/" + bundle + "/who.txt") << text;
+    };
+    source("shop.assetbundle", "old");
+    source("same.assetbundle", "same");
+    ASSERT_TRUE(engine::PackBundleFolders(sources.path(), shipped.path()));
+    source("shop.assetbundle", "new");
+    ASSERT_TRUE(engine::PackBundleFolders(sources.path(), served.path()));
+    engine::Folders::Instance().SetShippedBundlePath(shipped.path());
+    StreamAssetHelper::Get().builds_files_both = {"Android/shop.assetbundle", "Android/same.assetbundle"};
+    testing::BackendTestServer backend(served.path());
+    ApiHelper::Get().UseSettings(ApiHelper::SettingsFor(backend.Root(), ApiHelper::Get().settings()));
+
+    engine::ScopedLogCapture logs;
+    bool read = false;
+    KestovaHelper::LoadLevelConfig(world_.world(), [&] { read = true; });
+    ASSERT_TRUE(read);
+    EXPECT_EQ(PlayerPrefsHelper::GetString("shop.assetbundle"), HashOf("old"))
+        << "the shipped manifest is read";
+    KestovaHelper::UpdateConfigs(world_.world());
+    ASSERT_TRUE(PumpUntil([&] { return PlayerPrefsHelper::GetString("shop.assetbundle") == HashOf("new"); }));
+    world_.RunFrames(5);
+
+    EXPECT_EQ(DeviceText("shop.assetbundle"), "new");
+    EXPECT_EQ(backend.ReceivedOn("/gateway/Android/shop.assetbundle").size(), 1u);
+    EXPECT_EQ(backend.ReceivedOn("/bundles/Android/shop.assetbundle").size(), 1u);
+    EXPECT_TRUE(backend.ReceivedOn("/gateway/Android/same.assetbundle").empty());
+    EXPECT_EQ(logs.Count(engine::LogType::Error), 0);
 }
 
 }  // namespace

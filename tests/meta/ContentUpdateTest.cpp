@@ -4,15 +4,16 @@
 #include <map>
 
 #include "economy/CurrentLevel.h"
-#include "engine/assets/BundlePacker.h"
-#include "engine/platform/Folders.h"
 #include "engine/assets/AssetBundles.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/BundleFormat.h"
+#include "engine/assets/BundlePacker.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Folders.h"
 #include "framework/AssetBundleTask.h"
 #include "framework/LoaderHelper.h"
-#include "framework/StreamAssetHelper.h"
 #include "framework/PlayerPrefsHelper.h"
+#include "framework/StreamAssetHelper.h"
 #include "meta/ContentUpdate.h"
 #include "tests/framework/TempFolder.h"
 #include "tests/meta/ShippedContentFixture.h"
@@ -88,6 +89,21 @@ TEST_F(LoadLevelConfigTest, LoadsTheBundleOfTheCurrentLevelAndRecordsEveryHashOn
     ASSERT_TRUE(Run(21));
     EXPECT_TRUE(LoaderHelper::IsBundleLoaded("level_21_40.assetbundle"));
     EXPECT_EQ(PlayerPrefsHelper::GetString("level_21_40.assetbundle"), "an older copy");
+}
+
+// The build packs the content with its manifest where the game looks for shipped bundles, so the start reads
+// it from the device without an error and knows every bundle it ships and may refresh.
+TEST_F(LoadLevelConfigTest, TheBuildShipsTheManifestOfEveryRefreshableBundle) {
+    engine::Folders::Instance().SetPersistentDataPath(data.path());
+    engine::ScopedLogCapture log;
+    EXPECT_TRUE(Run(1));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_EQ(KestovaHelper2::MaxLevel(), 40);
+    for (const auto& shipped : StreamAssetHelper::Get().builds_files_both) {
+        const std::string name = shipped.substr(shipped.find('/') + 1);
+        EXPECT_FALSE(PlayerPrefsHelper::GetString(name).empty()) << name << " is not in the shipped manifest";
+        EXPECT_EQ(PlayerPrefsHelper::GetString(name), KestovaHelper::DeviceHash(name)) << name;
+    }
 }
 
 TEST_F(LoadLevelConfigTest, AnUnreadableManifestIsLoggedAndTheNavigationGoesOn) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Image.h"
-#include "framework/GameDataHelper.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "framework/GameDataHelper.h"
 #include "framework/TransformExtension.h"
 #include "meta/ContextMenu.h"
 #include "meta/ContextMenuAnchor.h"
@@ -12,6 +12,7 @@
 #include "meta/MaterialSprite.h"
 #include "meta/Navigation.h"
 #include "meta/RoomScene.h"
+#include "social/inbox/ServerMessageHelper.h"
 #include "tests/meta/ShippedContentFixture.h"
 #include "tests/support/ImageCompare.h"
 #include "ui/UiCamera.h"
@@ -47,6 +48,31 @@ TEST_F(RoomGoldenTest, TheTownMapOfANewPlayer) {
     EXPECT_TRUE(lobby->opened());
     EXPECT_EQ(lobby->shownRooms(), 2);
     EXPECT_TRUE(testing::MatchesGolden(render->ReadScreen(), "tests/meta/golden/town_map.png"));
+}
+
+// The room at the window's size: the heads-up buttons drawn, the inbox badge counting two unread notices.
+class RoomWindowGoldenTest : public testing::ShippedContentTest {
+protected:
+    bool DrawsOffscreen() const override { return true; }
+    engine::PixelSize ScreenSize() const override { return {1280, 720}; }
+};
+
+TEST_F(RoomWindowGoldenTest, TheCoffeeShopWithItsButtonsAndTheInboxBadge) {
+    Notice first;
+    first.MessageId = "1";
+    Notice second;
+    second.MessageId = "2";
+    ServerMessageHelper::Get().SaveMessage({first, second});
+    GameDataHelper::Get().SetGroup2Value("theme", "coffee_shop", "10", "1");
+    DecorationHelper::SetLastPlayRoomId("coffee_shop");
+    RoomScene* scene = KestovaHelper::EnterLastRoom(nullptr);
+    ASSERT_TRUE(scene);
+    Run(1);
+    engine::Transform* badge = TransformExtension::FindPath(
+        scene->transform(), "FrontCanvas/Background/RightLayouts/EmailButtonUI/InboxNumberUI/background");
+    ASSERT_TRUE(badge);
+    EXPECT_TRUE(badge->gameObject().activeSelf());
+    EXPECT_TRUE(testing::MatchesGolden(render->ReadScreen(), "tests/meta/golden/room_window.png"));
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include "meta/MetaContent.h"
 #include "meta/MetaWiring.h"
 #include "meta/RoomScene.h"
+// The room screen's template carries the inbox badge.
+#include "social/inbox/InboxScene.h"
 #include "tests/support/HeadlessWorld.h"
 #include "ui/Toolkit.h"
 

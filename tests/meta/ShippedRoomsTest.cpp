@@ -131,19 +131,23 @@ TEST_F(ShippedRoomsTest, TheScreensHoldEveryPathTheCodeAddresses) {
     auto* scene = room->GetComponent<RoomScene>();
     ASSERT_TRUE(scene);
     std::vector<std::string> paths = scene->GetPrefabs();
-    for (const char* more : {"BackgroundCanvas/Scroll View/Viewport", "FrontCanvas/Background/RightTop/ProgressBar/Image/Text",
-                             "FrontCanvas/Background/RightTop/ProgressBar/pointer",
-                             "FrontCanvas/Background/ContextMenu/Content/Switch/Save",
-                             "FrontCanvas/Background/ContextMenu/Content/Switch/Cancel",
-                             "FrontCanvas/Background/ContextMenu/Content/Switch/Items",
-                             "FrontCanvas/Background/ContextMenu/Content/Unlock/Title",
-                             "FrontCanvas/Background/ContextMenu/Content/Unlock/Price",
-                             "FrontCanvas/Background/ContextMenu/Content/Unlock/CoinPosition",
-                             "FrontCanvas/Background/RightBottom/start_btn/Text",
-                             "FrontCanvas/Background/LeftTop_Static/Coins/icon",
-                             "FrontCanvas/Background/LeftTop_Static/Life/icon",
-                             "FrontCanvas/Background/LeftTop_Static/Money/icon",
-                             "FrontCanvas/Background/RightBottom_Static/start_btn"})
+    for (const char* more :
+         {"BackgroundCanvas/Scroll View/Viewport", "FrontCanvas/Background/RightTop/ProgressBar/Image/Text",
+          "FrontCanvas/Background/RightTop/ProgressBar/pointer",
+          "FrontCanvas/Background/ContextMenu/Content/Switch/Save",
+          "FrontCanvas/Background/ContextMenu/Content/Switch/Cancel",
+          "FrontCanvas/Background/ContextMenu/Content/Switch/Items",
+          "FrontCanvas/Background/ContextMenu/Content/Unlock/Title",
+          "FrontCanvas/Background/ContextMenu/Content/Unlock/Price",
+          "FrontCanvas/Background/ContextMenu/Content/Unlock/CoinPosition",
+          "FrontCanvas/Background/RightBottom/start_btn/Text",
+          "FrontCanvas/Background/LeftTop_Static/Coins/icon",
+          "FrontCanvas/Background/LeftTop_Static/Life/icon",
+          "FrontCanvas/Background/LeftTop_Static/Money/icon",
+          "FrontCanvas/Background/RightBottom_Static/start_btn",
+          "FrontCanvas/Background/RightLayouts/EmailButtonUI/InboxNumberUI/background/number",
+          "FrontCanvas/SafeArea/Top", "FrontCanvas/SafeArea/Left", "FrontCanvas/SafeArea/LeftBottom",
+          "FrontCanvas/SafeArea/Right"})
         paths.push_back(more);
     for (const auto& path : paths) EXPECT_TRUE(TransformExtension::FindPath(room->transform(), path)) << path;
 

@@ -7,6 +7,7 @@ are packed one bundle per folder and never indexed together) and content/bundles
 content/bundles/lobby.assetbundle/ (the screens). Run it again after changing it; never edit its output.
 """
 import json
+import math
 import os
 import sys
 
@@ -14,6 +15,8 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "uiart"))
 from make_ui_art import tone  # noqa: E402  the interface sounds' tone maker
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tutorialart"))
+import make_tutorials  # noqa: E402  the tutorials' dialog, which the story's room dialog is made from
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import stories  # noqa: E402  the story lists and their texts
 
@@ -102,9 +105,12 @@ def draw_background(path, wall, floor, accent):
 
 def draw_thing(path, kind, color, locked=False):
     """One look: a simple piece of furniture in a colour; the locked look is its grey outline."""
-    size = (220, 220)
-    img = Image.new("RGBA", size, (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
+    img = Image.new("RGBA", (220, 220), (0, 0, 0, 0))
+    draw_thing_on(ImageDraw.Draw(img), kind, color, locked)
+    save(img, path)
+
+
+def draw_thing_on(d, kind, color, locked):
     fill = (190, 190, 200, 110) if locked else rgb(color)
     edge = (120, 120, 130, 200) if locked else rgb([c * 0.6 for c in color])
     if kind == "counter":
@@ -142,14 +148,95 @@ def draw_thing(path, kind, color, locked=False):
     else:  # door
         d.rounded_rectangle([50, 10, 170, 210], 10, fill=fill, outline=edge, width=8)
         d.ellipse([140, 110, 156, 126], fill=edge)
-    save(img, path)
 
 
 def draw_icon(path, color, kind):
+    """A look's card in the theme switch: the piece itself in its colour on a light tile."""
     img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.ellipse([4, 4, 92, 92], fill=rgb(color), outline=(255, 255, 255, 255), width=5)
-    d.text((32, 34), kind[:2].upper(), fill=(255, 255, 255, 255))
+    d.rounded_rectangle([2, 2, 93, 93], 18, fill=(255, 250, 238, 255), outline=rgb([c * 0.7 for c in color]),
+                        width=5)
+    piece = Image.new("RGBA", (220, 220), (0, 0, 0, 0))
+    draw_thing_on(ImageDraw.Draw(piece), kind, color, False)
+    piece = piece.resize((76, 76), Image.LANCZOS)
+    img.alpha_composite(piece, (10, 10))
+    save(img, path)
+
+
+# ---- heads-up buttons: a blue tile with a white picture, read at a glance at 1280 x 720
+
+def _gear(d, cx, cy, r, fill):
+    for i in range(8):
+        a = math.pi * 2 * i / 8
+        ux, uy, vx, vy = math.cos(a), math.sin(a), -math.sin(a), math.cos(a)
+        half, inner = r * 0.17, r * 0.6
+        d.polygon([(cx + ux * inner + vx * half, cy + uy * inner + vy * half),
+                   (cx + ux * r + vx * half, cy + uy * r + vy * half),
+                   (cx + ux * r - vx * half, cy + uy * r - vy * half),
+                   (cx + ux * inner - vx * half, cy + uy * inner - vy * half)], fill=fill)
+    d.ellipse([cx - r * 0.76, cy - r * 0.76, cx + r * 0.76, cy + r * 0.76], fill=fill)
+    d.ellipse([cx - r * 0.32, cy - r * 0.32, cx + r * 0.32, cy + r * 0.32], fill=rgb(BLUE))
+
+
+def _picture(d, kind):
+    w = (255, 255, 255, 255)
+    if kind == "map":
+        d.polygon([(24, 30), (48, 22), (72, 30), (104, 22), (104, 84), (72, 92), (48, 84), (24, 92)], fill=w)
+        d.line([(48, 22), (48, 84)], fill=rgb(BLUE), width=3)
+        d.line([(72, 30), (72, 92)], fill=rgb(BLUE), width=3)
+        d.ellipse([56, 34, 78, 56], fill=(230, 70, 60, 255))
+        d.polygon([(58, 50), (76, 50), (67, 68)], fill=(230, 70, 60, 255))
+    elif kind == "club":
+        d.polygon([(64, 16), (104, 28), (100, 66), (64, 100), (28, 66), (24, 28)], fill=w)
+        for cx in (50, 78):
+            d.ellipse([cx - 9, 36, cx + 9, 54], fill=rgb(BLUE))
+            d.pieslice([cx - 15, 54, cx + 15, 84], 180, 360, fill=rgb(BLUE))
+    elif kind == "mail":
+        d.rounded_rectangle([18, 32, 110, 94], 8, fill=w)
+        d.line([(20, 36), (64, 70), (108, 36)], fill=rgb(BLUE), width=6)
+    elif kind == "settings":
+        _gear(d, 64, 64, 42, w)
+    elif kind == "home":
+        d.polygon([(64, 18), (108, 58), (20, 58)], fill=w)
+        d.rectangle([32, 56, 96, 100], fill=w)
+        d.rectangle([56, 70, 72, 100], fill=rgb(BLUE))
+    else:  # back
+        d.polygon([(20, 60), (58, 24), (58, 46), (104, 46), (104, 74), (58, 74), (58, 96)], fill=w)
+
+
+def draw_hud_button(path, kind, caption):
+    """128 x 128: the picture above, a darker band below for the caption the template writes."""
+    img = Image.new("RGBA", (128, 128), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([2, 4, 125, 127], 26, fill=(30, 60, 120, 160))
+    d.rounded_rectangle([2, 0, 125, 122], 26, fill=rgb(BLUE), outline=(255, 255, 255, 255), width=5)
+    if caption:
+        d.rounded_rectangle([8, 88, 119, 116], 12, fill=(25, 60, 120, 255))
+        # The picture sits in the upper part, above the caption band.
+        pic = Image.new("RGBA", (128, 128), (0, 0, 0, 0))
+        _picture(ImageDraw.Draw(pic), kind)
+        pic = pic.resize((86, 86), Image.LANCZOS)
+        img.alpha_composite(pic, (21, 2))
+    else:
+        _picture(d, kind)
+    save(img, path)
+
+
+def draw_soon_card(path):
+    """The town map's slot of a room still to come: a scaffolded house and a question mark."""
+    img = Image.new("RGBA", (440, 560), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([10, 10, 430, 550], 30, fill=(236, 236, 242, 235), outline=(150, 150, 165, 255), width=8)
+    d.rectangle([70, 150, 370, 400], fill=(200, 200, 212, 255))
+    d.polygon([(50, 160), (220, 60), (390, 160)], fill=(170, 170, 185, 255))
+    for x in (90, 220, 350):
+        d.rectangle([x - 6, 120, x + 6, 420], fill=(150, 110, 70, 255))
+    for y in (200, 300, 400):
+        d.rectangle([70, y - 5, 370, y + 5], fill=(150, 110, 70, 255))
+    d.ellipse([150, 180, 290, 320], fill=(255, 255, 255, 255), outline=(150, 150, 165, 255), width=6)
+    d.arc([185, 200, 255, 265], 180, 30, fill=(120, 120, 140, 255), width=14)
+    d.rectangle([213, 258, 227, 282], fill=(120, 120, 140, 255))
+    d.ellipse([211, 290, 229, 308], fill=(120, 120, 140, 255))
     save(img, path)
 
 
@@ -240,9 +327,6 @@ APARTMENT = {
     "condition": None,
 }
 
-THEME_NAMES = ["classic", "ocean", "berry"]
-
-
 def room_bundle(room, bundle):
     rid = room["id"]
     root = os.path.join(ROOMS, bundle)
@@ -264,7 +348,7 @@ def room_bundle(room, bundle):
             sprite = art + "sprites/%d_%d.png" % (pid, t)
             icon = art + "icons/%d_%d.png" % (pid, t)
             draw_thing(os.path.join(root, sprite), kind, color)
-            draw_icon(os.path.join(root, icon), color, THEME_NAMES[t - 1])
+            draw_icon(os.path.join(root, icon), color, kind)
             write_json(os.path.join(root, art + "looks/%d_%d.prefab" % (pid, t)), look(str(pid), sprite, True))
             themes.append({"Id": str(t), "Icon": icon, "Prefab": art + "looks/%d_%d.prefab" % (pid, t),
                            "Style": "", "Number": 0})
@@ -331,10 +415,21 @@ def write_text_table(path, table):
 
 
 def skip_button():
-    """The story's skip button, bottom right above every dialog."""
+    """The story's skip button, above every dialog: top centre-right, clear of the counters, the progress bar
+    and the settings button."""
     return node("skip_btn_layouts", stretch=True, components=[
         comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
-        comp("UICanvas")], children=[button("skip_btn", (800, 460), (220, 90), [0.2, 0.2, 0.25, 0.85], "Skip", 40)])
+        comp("UICanvas")], children=[button("skip_btn", (290, 470), (220, 90), [0.2, 0.2, 0.25, 0.85], "Skip", 40)])
+
+
+def story_dialog():
+    """The story's small dialog: the tutorials' own, on the rooms' landscape canvas, where the plots place it
+    clear of what they point at. The level tutorials keep theirs."""
+    tree = make_tutorials.dialog(stories.ROOM_DIALOG)
+    for part in tree["components"]:
+        if part["type"] == "CanvasScaler":
+            part["fields"]["settings"] = {"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}
+    return tree
 
 
 def office_background():
@@ -371,9 +466,9 @@ def normal_texts():
 def room_scene():
     hud = [
         node("LeftTop", (-620, 470), (660, 100), children=[
-            counter("Life", -220, [0.9, 0.35, 0.4, 1], comp("DynamicLifeUI")),
-            counter("Money", 0, [0.35, 0.75, 0.4, 1], comp("DynamicBoosterUI", booster="booster_money")),
-            counter("Coins", 220, GOLD, comp("DynamicBoosterUI", booster="booster_coins"))]),
+            counter("Life", -220, "icon_booster_life", comp("DynamicLifeUI")),
+            counter("Money", 0, "icon_booster_money", comp("DynamicBoosterUI", booster="booster_money")),
+            counter("Coins", 220, "icon_booster_coins", comp("DynamicBoosterUI", booster="booster_coins"))]),
         node("LeftTop_Static", (-620, 470), (660, 100), children=[
             node("Life", (-220, 0), (10, 10), children=[node("icon", (-70, 0), (10, 10))]),
             node("Money", (0, 0), (10, 10), children=[node("icon", (-70, 0), (10, 10))]),
@@ -384,16 +479,16 @@ def room_scene():
                 node("Image", (0, 0), (340, 50), components=[image(GREEN, type=2, fillMethod=0, fillAmount=0)],
                      children=[label("Text", "0%", (0, 0), (340, 50), 36, WHITE)]),
                 node("pointer", (0, -60), (10, 10))]),
-            button("setting_btn", (190, 0), (90, 90), BLUE, "S", 40)]),
+            hud_button("setting_btn", (190, 0), 96, "settings")]),
         node("LeftBottom", (-800, -450), (300, 120), children=[
-            button("home_btn", (-80, 0), (110, 110), BLUE, "Map", 32),
-            button("clan_btn", (40, 0), (110, 110), BLUE, "Club", 30),
-            button("apartment_btn", (160, 0), (110, 110), BLUE, "Home", 30),
-            button("back_btn", (160, 0), (110, 110), BLUE, "Back", 30)]),
+            hud_button("home_btn", (-80, 0), 116, "map", HUD_BUTTONS["map"]),
+            hud_button("clan_btn", (46, 0), 116, "club", HUD_BUTTONS["club"]),
+            hud_button("apartment_btn", (172, 0), 116, "home", HUD_BUTTONS["home"]),
+            hud_button("back_btn", (172, 0), 116, "back", HUD_BUTTONS["back"])]),
         node("LeftLayouts", (-860, 200), (120, 300), children=[
             node("SafeButtonUI", (0, 60), (10, 10)), node("BuildActivityUI", (0, -60), (10, 10))]),
         node("RightLayouts", (860, 200), (120, 300), children=[
-            node("SaleButtonUI", (0, 60), (10, 10)), button("EmailButtonUI", (0, -60), (100, 100), BLUE, "Mail", 28)]),
+            node("SaleButtonUI", (0, 60), (10, 10)), inbox_button()]),
         node("RightBottom", (760, -430), (300, 160), children=[
             button("start_btn", (0, 0), (280, 140), GREEN, "1", 64)]),
         node("RightBottom_Static", (760, -430), (300, 160), children=[node("start_btn", (0, 0), (10, 10))]),
@@ -408,7 +503,7 @@ def room_scene():
     front = node("FrontCanvas", stretch=True, components=[
         comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
         comp("UICanvas")], children=[node("Background", stretch=True, children=hud),
-                                      node("SafeArea", stretch=True, children=[])])
+                                      safe_area()])
     root = {"name": "RoomScene", "active": True, "layer": 0, "tag": "",
             "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
             "components": [comp("RoomScene", UICanvas={"path": "FrontCanvas", "type": "UICanvas"},
@@ -417,10 +512,48 @@ def room_scene():
     return root
 
 
-def counter(name, x, color, widget):
+HUD_ART = "Sprites/Room/"
+
+
+def hud_button(name, pos, size, kind, caption="", font=26):
+    """A heads-up button on its drawn tile; the caption sits in the tile's lower band."""
+    kids = [label("Text", caption, (0, -size * 0.297), (size * 0.86, size * 0.24), font, WHITE)] if caption else []
+    return node(name, pos, (size, size), components=[image(sprite=HUD_ART + "hud_%s.png" % kind, raycast=True),
+                                                     comp("Button")], children=kids)
+
+
+def inbox_button():
+    """The mail button with the inbox badge on its corner; the badge hides itself while the count is 0."""
+    badge = node("InboxNumberUI", (40, 40), (48, 48), components=[comp("InboxNumberUI")], children=[
+        node("background", (0, 0), (48, 48), components=[image(sprite="Sprites/UI/inbox_badge_bg.png"),
+                                                         comp("TransformNumberUI")], children=[
+            node("number", stretch=True, components=[text("", 28, WHITE)])])])
+    mail = hud_button("EmailButtonUI", (0, -60), 110, "mail", HUD_BUTTONS["mail"])
+    mail["children"].append(badge)
+    return mail
+
+
+def safe_area():
+    """The bars the heads-up display covers: a placement's icon under one moves out from under it."""
+    return node("SafeArea", stretch=True, children=[
+        node("Top", (0, 475), (1920, 130)),
+        node("Left", (-885, 200), (150, 300)),
+        node("LeftBottom", (-765, -465), (390, 150)),
+        node("Right", (885, 200), (150, 300))])
+
+
+def hud_art():
+    for kind, caption in HUD_BUTTONS.items():
+        draw_hud_button(os.path.join(BUNDLES, "meta", HUD_ART, "hud_%s.png" % kind), kind, caption)
+
+
+HUD_BUTTONS = {"map": "Map", "club": "Club", "mail": "Mail", "settings": "", "home": "Home", "back": "Back"}
+
+
+def counter(name, x, icon, widget):
     """A heads-up counter: the widget fills "icon" and "bg_number/count" from the inventory."""
     return node(name, (x, 0), (200, 80), components=[image([0, 0, 0, 0.35], raycast=True), comp("Button"), widget],
-                children=[node("icon", (-70, 0), (70, 70), components=[image(color)]),
+                children=[node("icon", (-70, 0), (70, 70), components=[image(sprite="Sprites/UI/%s.png" % icon)]),
                           node("bg_number", (25, 0), (130, 70), children=[
                               node("count", (0, 0), (130, 70), components=[text("", 40, WHITE), comp("UIRemainLabel")])])])
 
@@ -432,7 +565,7 @@ def context_menu():
         button("Cancel", (470, -60), (180, 90), [0.8, 0.3, 0.25, 1], "Cancel", 36)])
     unlock = node("Unlock", (0, 0), (620, 220), components=[image(PANEL, raycast=True), comp("Button")], children=[
         label("Title", "", (0, 50), (580, 80), 48),
-        node("CoinPosition", (-100, -50), (60, 60), components=[image(GOLD)]),
+        node("CoinPosition", (-100, -50), (64, 64), components=[image(sprite="Sprites/UI/icon_booster_coins.png")]),
         label("Price", "0", (30, -50), (300, 80), 52)])
     content = node("Content", (0, -330), (1200, 260), children=[switch, unlock])
     return node("ContextMenu", stretch=True, components=[image([0, 0, 0, 0.01], raycast=True), comp("Button"),
@@ -451,7 +584,8 @@ def lobby_scene():
     def slot_x(n):
         return 280 + 640 * (n - 1) if n <= 6 else 280 + 640 * 5 + 1600 + 800 * (n - 7)
     slots = [node("room_%d" % n, (slot_x(n), 0), (440, 560), anchor=(0, 0.5), children=[
-        node("placeholder", (0, 0), (440, 560), components=[image([0.8, 0.8, 0.85, 0.5])])]) for n in range(1, 13)]
+        node("placeholder", (0, 0), (440, 560), components=[image(sprite="Sprites/room_soon.png")], children=[
+            label("name", "Coming soon", (0, -230), (400, 70), 40, [0.4, 0.4, 0.48, 1])])]) for n in range(1, 13)]
     content = node("Content", (0, 0), (1240, 700), children=slots, anchor=(0, 0.5), pivot=(0, 0.5))
     rooms = node("Rooms", stretch=True, components=[
         comp("ScrollRect", horizontal=True, vertical=False, movementType=2)],
@@ -465,7 +599,7 @@ def lobby_scene():
         comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
         comp("UICanvas")], children=[node("Background", stretch=True, children=[
             node("Panel", stretch=True, children=[node("LeftBottom", (-800, -440), (200, 160), children=[
-                button("back_btn", (0, 0), (150, 120), BLUE, "Back", 40)])])])])
+                hud_button("back_btn", (0, 0), 130, "back", HUD_BUTTONS["back"])])])])])
     return {"name": "LobbyScene", "active": True, "layer": 0, "tag": "",
             "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
             "components": [comp("LobbyScene", UICanvas={"path": "FrontCanvas", "type": "UICanvas"},
@@ -527,7 +661,7 @@ def build_event_look(bundle):
     root = os.path.join(ROOMS, bundle)
     for placement, name, kind, color in BUILD_EVENT_LOOKS:
         draw_thing(os.path.join(root, f"Rooms/Sprites/{name}.png"), kind, color)
-        draw_icon(os.path.join(root, f"Rooms/Sprites/Icons/{name}.png"), color, name.split("_")[-1])
+        draw_icon(os.path.join(root, f"Rooms/Sprites/Icons/{name}.png"), color, kind)
         write_json(os.path.join(root, f"Rooms/Prefabs/{name}.prefab"),
                    look(str(placement), f"Rooms/Sprites/{name}.png", True))
 
@@ -552,10 +686,13 @@ def main():
     story(os.path.join(ROOMS, "room_apartment.assetbundle2"), "room_apartment", stories.APARTMENT)
     story(os.path.join(BUNDLES, "lobby_plotes.assetbundle"), "lobby_001", stories.LOBBY)
     write_json(os.path.join(BUNDLES, "meta", "skip_btn_layouts.prefab"), skip_button())
+    write_json(os.path.join(BUNDLES, "meta", "Tutorials", stories.ROOM_DIALOG + ".prefab"), story_dialog())
     write_json(os.path.join(BUNDLES, "lobby.assetbundle", "office_background.prefab"), office_background())
     normal_texts()
+    hud_art()
     write_json(os.path.join(BUNDLES, "meta", "Scenes", "RoomScene.prefab"), room_scene())
     write_json(os.path.join(BUNDLES, "meta", "context_menu_item.prefab"), menu_item())
+    draw_soon_card(os.path.join(BUNDLES, "lobby.assetbundle", "Sprites", "room_soon.png"))
     write_json(os.path.join(BUNDLES, "lobby.assetbundle", "Scenes", "LobbyScene.prefab"), lobby_scene())
     city = {"Rooms": [
         {"id": "coffee_shop", "group": "town", "thumbnail": "coffee_shop_thumbnail.assetbundle",

@@ -5,7 +5,12 @@ those the story understands; "#" in a text starts a new page.
 """
 
 
-def plot(identifier, plot_type, message="", build_id="", select_type="", dialog="", gray=0.6, pos=(0, 0),
+# The small dialog of the rooms and the town map, laid out on their 1920 x 1080 canvas: a plot's position is in
+# that canvas's units, and the 820 x 260 bubble stays whole within 410 across and 270 up or down.
+ROOM_DIALOG = "miranda_room_dialog"
+
+
+def plot(identifier, plot_type, message="", build_id="", select_type="", dialog=ROOM_DIALOG, gray=0.6, pos=(0, 0),
          level=0, skip=False, skip_id="", version=""):
     return {"identifier": identifier, "plot_level": level, "plot_type": plot_type, "build_id": build_id,
             "select_type": select_type, "message": message, "dialog": dialog, "color_gray": gray,
@@ -25,11 +30,11 @@ COFFEE_SHOP = [
     plot("coffee_door_theme", "select_build", "message_plot_coffee_door_theme", build_id="10", gray=0.5,
          pos=(0, 250), skip_id="coffee_intro"),
     plot("coffee_door_saved", "item_build", "message_plot_coffee_door_saved", build_id="10",
-         dialog="miranda_dialog_2", gray=0.5, skip_id="coffee_intro"),
+         gray=0.5, skip_id="coffee_intro"),
     plot("coffee_start_hint", "plot_ploted", "message_plot_coffee_start_hint", build_id="coffee_door_saved",
-         select_type="<start_btn>", gray=0.6, pos=(300, -150), skip_id="coffee_intro"),
+         select_type="<start_btn>", gray=0.6, pos=(300, -120), skip_id="coffee_intro"),
     plot("coffee_counter_icon", "creator_build", "message_plot_coffee_counter_icon", build_id="11",
-         gray=0.5, pos=(0, -250)),
+         gray=0.5, pos=(250, -250)),
     plot("coffee_completed", "room_build", "message_plot_coffee_completed", dialog="miranda_super_dialog",
          gray=0.7),
     plot("coffee_completed_map", "plot_ploted", "message_plot_coffee_completed_map",

@@ -300,7 +300,7 @@ TEST_F(ApiHelperTest, TheSocialProviderSignsEveryRequest) {
     EXPECT_EQ(sent[0].headers[ApiHelper::kSocialHeader], "100001=sim");
 }
 
-TEST(ApiHelperSettingsTest, ABackendRootMovesTheSixServices) {
+TEST(ApiHelperSettingsTest, ABackendRootMovesTheSixServicesAndTheAssetGateway) {
     LocalConfig base;
     base.DownloadServerPath = "https://cdn.example/";
     LocalConfig moved = ApiHelper::SettingsFor("http://127.0.0.1:4000/", base);
@@ -310,7 +310,7 @@ TEST(ApiHelperSettingsTest, ABackendRootMovesTheSixServices) {
     EXPECT_EQ(moved.MessageServer, "http://127.0.0.1:4000/container/message");
     EXPECT_EQ(moved.PlayerBaseServer, "http://127.0.0.1:4000/container/playerbase");
     EXPECT_EQ(moved.StorageServer, "http://127.0.0.1:4000/container/storage");
-    EXPECT_EQ(moved.DownloadServerPath, "https://cdn.example/");
+    EXPECT_EQ(moved.DownloadServerPath, "http://127.0.0.1:4000/gateway/");
 }
 
 }  // namespace

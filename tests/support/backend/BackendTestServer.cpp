@@ -45,7 +45,7 @@ std::string Encoded(std::int32_t code) {
 
 }  // namespace
 
-BackendTestServer::BackendTestServer() : state_(std::make_shared<State>()) {
+BackendTestServer::BackendTestServer(std::filesystem::path bundles) : state_(std::make_shared<State>()) {
     static std::atomic<int> instances{0};
     folder_ = std::filesystem::temp_directory_path() /
               ("kestova-test-backend-" + std::to_string(::getpid()) + "-" + std::to_string(++instances));
@@ -53,6 +53,7 @@ BackendTestServer::BackendTestServer() : state_(std::make_shared<State>()) {
     server::BackendOptions options;
     options.database = folder_ / "backend.db";
     if (const char* content = std::getenv("KESTOVA_CONTENT_DIR")) options.content = content;
+    options.bundles = std::move(bundles);
     backend_ = std::make_unique<server::Backend>(std::move(options));
 
     auto handle = [state = state_, backend = backend_.get()](const server::Call& call) {

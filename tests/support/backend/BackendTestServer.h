@@ -53,7 +53,8 @@ public:
         std::map<std::string, std::string> headers;
     };
 
-    BackendTestServer();
+    // `bundles`: the packed bundles the real back-end serves to the content update ("/gateway/...").
+    explicit BackendTestServer(std::filesystem::path bundles = {});
     ~BackendTestServer();
     BackendTestServer(const BackendTestServer&) = delete;
     BackendTestServer& operator=(const BackendTestServer&) = delete;
