@@ -1,15 +1,26 @@
 #include "app/GameWindow.h"
 
+#include <cstdio>
+
 #include "app/BackendOption.h"
 #include "app/ContentBundles.h"
 #include "app/KestovaSplash.h"
 #include "app/SdlLifecycle.h"
+#include "app/StartFailure.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/GameStage.h"
 
 namespace kestova::app {
+namespace {
+
+int Failed() {
+    std::fprintf(stderr, "%s\n", StartFailure().c_str());
+    return 1;
+}
+
+}  // namespace
 
 int RunGame(const AppOptions& options) {
     if (!options.contentDir.empty()) SetContentFolder(options.contentDir);
@@ -22,8 +33,10 @@ int RunGame(const AppOptions& options) {
     world.CreateObject("KestovaSplash").AddComponent<KestovaSplash>();
     world.RaiseStart();
     if (options.headless || offscreen) {
+        // Stops early when the start fails.
         engine::RunFrames(world, std::max(1, options.frames));
-        world.RaiseQuit();
+        if (!world.quitRequested()) world.RaiseQuit();
+        if (!StartFailure().empty()) return Failed();
         if (!offscreen) {
             engine::LogInfo("headless run finished after " + std::to_string(world.time().frameCount) + " frames");
             return 0;
@@ -36,7 +49,7 @@ int RunGame(const AppOptions& options) {
         return 0;
     }
     RunWindowFrames(world, *stage->window(), stage->input(), options.frames);
-    return 0;
+    return StartFailure().empty() ? 0 : Failed();
 }
 
 }  // namespace kestova::app

@@ -1,6 +1,7 @@
 #include "app/KestovaApp.h"
 
 #include "app/ContentBundles.h"
+#include "app/StartFailure.h"
 #include "economy/CurrentLevel.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -158,7 +159,8 @@ void OpenApplication() {
     StartContext::Get().comicRun = comicRun;
     auto* home = MySceneManager::GetFront().Popup<HomeScene>(HomeScene::kPrefab, &SceneEffects::ColorFadeInEffect);
     if (!home) {
-        engine::LogError(std::string("The title screen template \"") + HomeScene::kPrefab + "\" is missing");
+        app::FailStart(*world, std::string("The title screen template \"") + HomeScene::kPrefab +
+                                   "\" is missing or damaged");
         return;
     }
     engine::Handle<HomeScene> handle(*home);

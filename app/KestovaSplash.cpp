@@ -3,6 +3,7 @@
 #include "app/ContentBundles.h"
 #include "app/GameWiring.h"
 #include "app/KestovaApp.h"
+#include "app/StartFailure.h"
 #include "economy/CurrentLevel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,7 +24,8 @@ void KestovaSplash::Start() {
         engine::GameObject* splash = self.get();
         if (!splash) return;
         if (!PrefabSource::Create(KestovaApp::kPrefab))
-            engine::LogError(std::string("The application template \"") + KestovaApp::kPrefab + "\" is missing");
+            FailStart(splash->world(), std::string("The application template \"") + KestovaApp::kPrefab +
+                                           "\" is missing or damaged; the title screen cannot open");
         splash->world().Destroy(*splash);
     });
 }

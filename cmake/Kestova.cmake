@@ -24,6 +24,17 @@ if(KESTOVA_SANITIZE)
   add_link_options(-Wl,-z,pack-relative-relocs)
 endif()
 
+# Fuzzing with libFuzzer: every library carries its coverage instrumentation, so a fuzz target sees the
+# code it drives and not only its own few lines. The sanitizer or fuzzer runtime each program links
+# provides the coverage callbacks.
+set(KESTOVA_LIBFUZZER OFF)
+if(KESTOVA_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(KESTOVA_LIBFUZZER ON)
+  if(NOT KESTOVA_SANITIZE)
+    add_link_options(-fsanitize=fuzzer-no-link)
+  endif()
+endif()
+
 # kestova_library(<name> [DEPS <targets>...] [SOURCES <files>...])
 # One library per folder; sources default to every .cpp in the folder.
 function(kestova_library name)
@@ -36,6 +47,9 @@ function(kestova_library name)
   endif()
   add_library(${name} ${KESTOVA_LIBRARY_KIND} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KESTOVA_WARNINGS})
+  if(KESTOVA_LIBFUZZER)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
@@ -56,7 +70,10 @@ function(kestova_test name)
     # file-local names must differ from those of the other files of its folder. Inside one unity
     # file, a fixture in an unnamed namespace is not the header fault the linkage warning looks for.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
-    target_compile_options(${name} PRIVATE -O0 -Wno-subobject-linkage)
+    target_compile_options(${name} PRIVATE -O0)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(environment "KESTOVA_SOURCE_DIR=${PROJECT_SOURCE_DIR};KESTOVA_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

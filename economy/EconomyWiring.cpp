@@ -2,14 +2,15 @@
 
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
-#include "economy/ServerHeartHelper.h"
 #include "economy/RewardScene.h"
+#include "economy/ServerHeartHelper.h"
 #include "economy/SpendingFlows.h"
+#include "engine/core/Log.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
+#include "ui/InventorySource.h"
 #include "ui/KestovaHelper2.h"
 #include "ui/PopupStarts.h"
-#include "ui/InventorySource.h"
 
 namespace kestova {
 
@@ -32,9 +33,17 @@ void InstallEconomy() {
         KestovaHelper::TryUseInnerBooster(b, button, std::move(then), 1);
     };
     // The reward popup's template carries no screen class of its own.
-    PopupOpeners::Get().rewardScene = []() -> BaseScene* {
-        return MySceneManager::GetDefault().Popup<RewardScene>(KestovaHelper2::kRewardScene, &SceneEffects::ColorFadeInEffect,
-                                                               &SceneEffects::ScaleFadeOutEffect);
+    PopupOpeners::Get().rewardScene = [](const BoosterPackageConfig& package, std::function<void()> action,
+                                         std::function<void()> record) -> BaseScene* {
+        if (auto* scene = MySceneManager::GetDefault().Popup<RewardScene>(KestovaHelper2::kRewardScene,
+                                                                          &SceneEffects::ColorFadeInEffect,
+                                                                          &SceneEffects::ScaleFadeOutEffect))
+            return scene;
+        engine::LogError(std::string("No ") + KestovaHelper2::kRewardScene +
+                         " to show a reward in; granted without it");
+        if (record) record();
+        BoosterHelper::ShowBoostersEffect(package, std::move(action), true);
+        return nullptr;
     };
     source.appendBoosterLock = [](engine::ui::Button& button, const std::string& b) {
         KestovaHelper2::AppendBoosterLock(button, b);

@@ -72,13 +72,20 @@ const char* PurchaseFailureMessage(engine::PurchaseFailureReason reason) {
     return reason == engine::PurchaseFailureReason::UserCancelled ? "message_user_cancelled" : "message_purchase_faild";
 }
 
-bool IsPurchasingRecorded(const std::string& transactionID) {
+bool IsPurchasingRecorded(const std::string& transactionID, const std::string& productId) {
     if (transactionID.empty()) return false;
+    std::string other;
     for (const auto& entry : Ledger()) {
-        if (!entry.is_object()) continue;
-        const auto id = entry.find("transactionID");
-        if (id != entry.end() && id->is_string() && id->get<std::string>() == transactionID) return true;
+        if (!entry.is_object() || entry.value("transactionID", Json()) != Json(transactionID)) continue;
+        const Json id = entry.value("id", Json());
+        if (id == Json(productId)) return true;
+        if (id.is_string()) other = id.get<std::string>();
     }
+    // A store does not hand one id to two products, so this is not the earlier purchase coming back.
+    if (!other.empty())
+        engine::LogError("Purchase " + transactionID + " of \"" + productId +
+                         "\" shares its id with a recorded purchase of \"" + other +
+                         "\"; delivered as a new purchase");
     return false;
 }
 

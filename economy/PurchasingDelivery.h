@@ -21,8 +21,9 @@ std::string GetPurchasingPrice();
 // The purchase-failure box's text: the player's cancellation, or any other failure.
 const char* PurchaseFailureMessage(engine::PurchaseFailureReason reason);
 
-// A transaction already in the ledger was delivered and must not be granted again.
-bool IsPurchasingRecorded(const std::string& transactionID);
+// A transaction already in the ledger for this product was delivered and must not be granted again; one
+// recorded for another product is logged and is not.
+bool IsPurchasingRecorded(const std::string& transactionID, const std::string& productId);
 // Base64 of a title, an icon and at least one well-formed entry.
 bool IsReadablePackage(const std::string& package);
 // The purchase of the one configured offer that sells `productId` (store package, sale offer or bank

@@ -110,12 +110,13 @@ bool OpenLocalSale(const std::vector<LocalSaleItemConfig>& candidates, std::func
         for (const auto& c : candidates) pool.push_back(&c);
     const LocalSaleItemConfig& chosen = *pool[size_t(engine::World::Current()->random().Range(0, int(pool.size())))];
     const engine::DateTime expiry = now.AddMinutes(chosen.minute);
+    // Recorded only once shown: the caller waits for the screen's close when this answers true.
+    if (!OpenScreen({chosen.ToSaleGroupConfig(expiry)}, std::move(onClosed))) return false;
     data.SetGroupValue(kLocalSale, "start_time", SavedValue::Date(now, Clock()));
     Json live = GetLocalSalesJsonObject();
     live.push_back({{"expired_time", SavedValue::Date(expiry, Clock())}, {"identifier", chosen.identifier}});
     data.SetGroupValue(kLocalSale, "sale_array", std::move(live));
     data.Save();
-    OpenScreen({chosen.ToSaleGroupConfig(expiry)}, std::move(onClosed));
     UpdateSaleUI();
     return true;
 }

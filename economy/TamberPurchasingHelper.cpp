@@ -135,7 +135,7 @@ engine::PurchaseProcessingResult TamberPurchasingHelper::ProcessPurchase(const e
     onPurchased.Invoke();
     const std::string transactionID = product.transactionID;
     const std::string id = product.definition.id;
-    if (KestovaHelper::IsPurchasingRecorded(transactionID)) {
+    if (KestovaHelper::IsPurchasingRecorded(transactionID, id)) {
         // Delivered in memory but never saved: confirmed only once the save succeeds.
         if (uncommitted_.count(transactionID)) {
             if (!GameDataHelper::Get().Save()) return engine::PurchaseProcessingResult::Pending;

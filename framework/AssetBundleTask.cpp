@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetBundles.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Folders.h"
 #include "framework/FileHelper.h"
@@ -95,12 +96,26 @@ engine::Routine AssetBundleTask::ReadFromLocal(Report report) {
         co_return;
     }
     auto& folders = engine::Folders::Instance();
-    std::optional<std::filesystem::path> file;
+    const bool shipped = StreamAssetHelper::Get().IsAtStreamAsset(TaskId);
     if (auto persistent = folders.InPersistentData(TaskId);
-        persistent && std::filesystem::exists(*persistent))
-        file = persistent;
-    else if (StreamAssetHelper::Get().IsAtStreamAsset(TaskId))
-        file = folders.InShippedBundles(TaskId);
+        persistent && std::filesystem::exists(*persistent)) {
+        auto request = engine::AssetBundles::Instance().LoadFromFileAsync(*persistent);
+        co_await request;
+        engine::AssetBundle* bundle = request.bundle();
+        // A download is used only while the manifest vouches for it; else the shipped copy is.
+        const std::string refused = bundle ? Verify(TaskId, bundle->hash()) : std::string();
+        if (refused.empty() && (bundle || !shipped)) {
+            report(bundle);
+            co_return;
+        }
+        if (bundle) {
+            engine::LogError("The downloaded " + persistent->string() + " is not used: " + refused +
+                             (shipped ? "; the shipped copy is" : ""));
+            engine::AssetBundles::Instance().Unload(bundle, true);
+        }
+    }
+    std::optional<std::filesystem::path> file;
+    if (shipped) file = folders.InShippedBundles(TaskId);
     if (!file) {
         report(nullptr);
         co_return;

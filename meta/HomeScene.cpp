@@ -132,6 +132,7 @@ void HomeScene::PopIn() {
     Part<engine::ui::Text>(root, kPlayLabel)->SetText(Text("btn_play"));
     Child(root, kLoading)->SetActive(false);
     Child(root, kPlay)->SetActive(true);
+    engine::LogInfo("The title screen is ready");
     auto* tweens = engine::TweenRunner::For(world());
     if (!tweens) {
         MakeLive();

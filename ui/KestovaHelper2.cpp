@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -192,7 +193,11 @@ std::string NumbersMinutes(int64_t minute) {
 
 void AppendInputBusy(std::string& key) {
     engine::World* world = engine::World::Current();
-    key = world != nullptr ? world->random().NewGuid() : std::string("input-busy");
+    // The visual stream: a lock taken during a level must not change a seeded run.
+    // Without one, keys still differ, or one holder's release would free another's lock.
+    std::random_device device;
+    key = world != nullptr ? world->visualRandom().NewGuid()
+                           : engine::Random((uint64_t(device()) << 32) ^ device()).NewGuid();
     EscapeInputHelper::Get().AppendBusy(key);
     HandSystemHelper::Get().AppendBusy(key);
 }
@@ -319,9 +324,10 @@ void ShowRewardScene(const std::string& titleContent, const std::string& reward_
         DeleteInputBusy(key);
         if (engine::GameObject* g = gift.get()) g->world().Destroy(*g, 0.5f);
         auto& opener = PopupOpeners::Get().rewardScene;
-        BaseScene* scene = opener ? opener()
-                                  : MySceneManager::GetDefault().Popup<BaseScene>(
-                                        kRewardScene, &SceneEffects::ColorFadeInEffect, &SceneEffects::ScaleFadeOutEffect);
+        BaseScene* scene =
+            opener ? opener(package, action, record)
+                   : MySceneManager::GetDefault().Popup<BaseScene>(
+                         kRewardScene, &SceneEffects::ColorFadeInEffect, &SceneEffects::ScaleFadeOutEffect);
         if (scene == nullptr) return;
         if (auto* start = scene->gameObject().GetComponentInChildren<IRewardSceneStart>(true)) {
             start->SetRecordWithGrant(record);

@@ -16,7 +16,11 @@ class BaseScene;
 // with a plain screen.
 class PopupOpeners : public SingletonClass<PopupOpeners> {
 public:
-    std::function<BaseScene*()> rewardScene;
+    // When the reward popup cannot open, it grants the package after `record` and runs `action`, as
+    // collecting would, and gives nothing.
+    std::function<BaseScene*(const BoosterPackageConfig& package, std::function<void()> action,
+                             std::function<void()> record)>
+        rewardScene;
 };
 
 // "Scenes/RewardScene.prefab": shows a package of boosters with a title and a collect button.

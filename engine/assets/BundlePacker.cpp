@@ -34,7 +34,8 @@ bool WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& by
 
 }  // namespace
 
-std::optional<std::vector<BundleEntry>> CollectBundleEntries(const std::filesystem::path& folder) {
+std::optional<std::vector<BundleEntry>> CollectBundleEntries(const std::filesystem::path& folder,
+                                                             DamagedFile damaged) {
     std::vector<BundleEntry> entries;
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
@@ -50,8 +51,12 @@ std::optional<std::vector<BundleEntry>> CollectBundleEntries(const std::filesyst
         }
         std::ifstream in(it->path(), std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        // Catch broken files when packing rather than when the game loads them.
-        if (!MakeAsset(*kind, it->path().string(), bytes)) return std::nullopt;
+        // Checked here: when packing a broken file never ships, and in the game it is the only one missing.
+        if (!MakeAsset(*kind, it->path().string(), bytes)) {
+            if (damaged == DamagedFile::Fail) return std::nullopt;
+            LogError("Left out " + it->path().string() + ": it does not load; the rest of its bundle does");
+            continue;
+        }
         entries.push_back({std::move(name), *kind, std::move(bytes)});
     }
     if (ec) {
@@ -95,7 +100,7 @@ std::optional<std::vector<BundleManifestEntry>> PackBundleFolders(
     for (const auto& folder : folders) {
         std::string name = folder.filename().string();
         if (name.find(".assetbundle") == std::string::npos) name += ".assetbundle";
-        auto entries = CollectBundleEntries(folder);
+        auto entries = CollectBundleEntries(folder, DamagedFile::Fail);
         if (!entries) return std::nullopt;
         const std::string hash = BundleContentHash(*entries);
         auto bytes = WriteBundle(name, std::move(*entries));

@@ -10,9 +10,16 @@
 
 namespace engine {
 
+// What a file that does not load (bad JSON, a damaged picture) does to its folder.
+enum class DamagedFile {
+    Skip,  // the game: that one asset is missing, with a logged error, and the rest loads
+    Fail,  // packing: the folder fails, so a broken file never ships
+};
+
 // The files of `folder` as bundle entries named by their lower-case path inside it. Files of unknown
-// kind are skipped with a warning; files that do not parse (bad JSON) fail the folder with a logged error.
-std::optional<std::vector<BundleEntry>> CollectBundleEntries(const std::filesystem::path& folder);
+// kind are skipped with a warning; damaged ones are logged and handled as `damaged` says.
+std::optional<std::vector<BundleEntry>> CollectBundleEntries(const std::filesystem::path& folder,
+                                                             DamagedFile damaged = DamagedFile::Skip);
 
 // Packs every sub-folder of `sourceRoot` whose name contains ".assetbundle" into "<outRoot>/<root>/<name>",
 // then "<outRoot>/<root>/<root>.assetbundle" holding the asset "assetbundlemanifest" with every bundle

@@ -248,7 +248,8 @@ TemplateNode Capture(const GameObject& go, const GameObject& root, const Compone
     FieldWriteContext ctx{registry, [&root](const GameObject& target) { return RelativePath(root, target); }};
     for (const auto& c : go.components()) {
         if (!c->IsAlive()) continue;
-        const auto* info = registry.Find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        const auto* info = registry.Find(std::type_index(typeid(component)));
         if (!info) continue;
         TemplateComponent tc;
         tc.type = info->name;

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -128,7 +130,7 @@ void SimulatedStore::Settle(const std::string& productId, ScriptedPurchase answe
         return;
     }
     if (testHook) testHook("store.paying");
-    const std::string transaction = "sim-" + std::to_string(nextTransaction_++);
+    const std::string transaction = NewTransactionId();
     unfinished_.push_back({transaction, productId});
     // The payment is taken only once it is on disk.
     if (!Write()) {
@@ -164,6 +166,16 @@ void SimulatedStore::ConfirmPendingPurchase(const Product& product) {
     Write();
 }
 
+std::string SimulatedStore::NewTransactionId() {
+    // Drawn afresh, not counted: the count would start again whenever this store's file is lost, and the
+    // game would take a new payment for a re-delivery of an old one.
+    std::random_device device;
+    const uint64_t draw = (uint64_t(device()) << 32) ^ device();
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(draw));
+    return "sim-" + std::string(hex);
+}
+
 void SimulatedStore::Load() {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
@@ -172,7 +184,6 @@ void SimulatedStore::Load() {
     text << in.rdbuf();
     try {
         const auto j = ParseBoundedOrThrow(JsonKind::SavedGame, text.str());
-        nextTransaction_ = j.at("next").get<long long>();
         for (const auto& t : j.at("unfinished"))
             unfinished_.push_back({t.at("id").get<std::string>(), t.at("product").get<std::string>()});
     } catch (const std::exception& e) {
@@ -188,7 +199,7 @@ void SimulatedStore::Load() {
 bool SimulatedStore::Write() {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& t : unfinished_) list.push_back({{"id", t.id}, {"product", t.product}});
-    const std::string text = nlohmann::json{{"next", nextTransaction_}, {"unfinished", list}}.dump();
+    const std::string text = nlohmann::json{{"unfinished", list}}.dump();
     std::filesystem::path temporary = file_;
     temporary += ".tmp";
     std::error_code ec;

@@ -142,6 +142,7 @@ private:
     void Later(double delay, std::function<void()> run);
     void Settle(const std::string& productId, ScriptedPurchase answer);
     void Deliver(const std::string& productId, const std::string& transaction);
+    static std::string NewTransactionId();
     void Load();
     bool Write();
     Product* Find(const std::string& id);
@@ -153,7 +154,6 @@ private:
     std::vector<Due> due_;
     std::map<int, std::string> asks_;
     int nextAsk_ = 1;
-    long long nextTransaction_ = 1;
     double now_ = 0;
     bool initialized_ = false;
 };

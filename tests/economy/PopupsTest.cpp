@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/EconomyWiring.h"
 #include "economy/ExchangeBoosterScene.h"
 #include "economy/RewardScene.h"
 #include "engine/audio/AudioSystem.h"
@@ -141,6 +142,29 @@ TEST_F(PopupsTest, TheToolkitsRewardDisplayStartsTheRewardPopup) {
     Run(2);
     ASSERT_TRUE(scene->ready());
     collect->onClick().Invoke();
+    Run(4);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(inventory()->GetBoosterNumber("booster_coins"), 70);
+}
+
+// A reward whose popup cannot open is still granted, with its record, and the caller's action still runs.
+TEST_F(PopupsTest, ARewardWhosePopupCannotOpenIsGrantedAndItsActionRuns) {
+    InstallEconomy();
+    builders.erase("Scenes/RewardScene.prefab");
+    builders["gift_box"] = {};
+    inventory()->SetBooser("booster_coins", 0);
+    int actions = 0;
+    int records = 0;
+    engine::ScopedLogCapture logs;
+    KestovaHelper2::ShowRewardScene(
+        "Gift!", "Take it", {"", "", {{"booster_coins", 70, 0}}}, [&] { ++actions; }, "gift_box",
+        [&] { ++records; });
+    Run(4.1);
+    EXPECT_EQ(MySceneManager::GetDefault().GetTopScene(), nullptr);
+    EXPECT_TRUE(logs.Contains(engine::LogType::Error, "Scenes/RewardScene.prefab"));
+    EXPECT_EQ(records, 1);
+    EXPECT_EQ(inventory()->GetBoosterNumber("booster_coins"), 70);
+    EXPECT_EQ(OnDisk()["pack"]["booster_coins"]["index"], Json(70.0)) << "saved with the grant";
     Run(4);
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(inventory()->GetBoosterNumber("booster_coins"), 70);

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,7 +165,7 @@ TEST_F(PurchasesTest, LedgerRecordsTheConfiguredPriceAndSumsIt) {
     ASSERT_EQ(ledger().size(), 2u);
     EXPECT_EQ(ledger()[0]["id"], "cash");
     EXPECT_EQ(ledger()[0]["priceString"], "1.99");
-    EXPECT_EQ(ledger()[0]["transactionID"], "sim-1");
+    EXPECT_NE(ledger()[0]["transactionID"], ledger()[1]["transactionID"]);
     EXPECT_EQ(ledger()[1]["package"], KestovaHelper::PackageConfigToString(Money(500)));
     EXPECT_EQ(KestovaHelper::GetPurchasingPrice(), "6.98");
     data().SetValue(KestovaHelper::kPurchasingCompleted,
@@ -343,6 +345,50 @@ TEST_F(PurchasesTest, UnfinishedPurchaseArrivesOnceAtTheNextStart) {
     EXPECT_EQ(ledger().size(), 2u);
     Restart();
     EXPECT_EQ(money(), 107) << "confirmed: not delivered a third time";
+}
+
+// The store's own file lost or damaged between two purchases: the next purchase is still a new one.
+TEST_F(PurchasesTest, PurchaseAfterTheStoresTransactionFileIsLostIsGrantedOnce) {
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> losses = {
+        {"deleted", [](const std::string& file) { std::filesystem::remove(file); }},
+        {"damaged",
+         [](const std::string& file) { std::ofstream(file, std::ios::trunc) << "{\"unfinished\": [{"; }},
+    };
+    for (const auto& [name, lose] : losses) {
+        SCOPED_TRACE(name);
+        Fresh();
+        Start();
+        Buy(Item("cash", 100));
+        Run(0.1);
+        ASSERT_EQ(money(), 100);
+        lose(txFile_);
+        Restart();
+        Buy(Item("cash", 100));
+        Run(0.1);
+        EXPECT_EQ(money(), 200);
+        EXPECT_EQ(ledger().size(), 2u);
+        Restart();
+        EXPECT_EQ(money(), 200);
+    }
+}
+
+// An id in the ledger under another product is not this purchase delivered again.
+TEST_F(PurchasesTest, LedgerEntryOfAnotherProductWithTheSameIdDoesNotHoldBackTheGrant) {
+    Start([](engine::SimulatedStore& s) { s.script.push_back({PayOutcome::LeaveUnfinished}); });
+    Buy(Item("cash", 100));
+    Run(0.1);
+    ASSERT_EQ(store().unfinished().size(), 1u);
+    const std::string id = store().unfinished().front().id;
+    data().SetValue(KestovaHelper::kPurchasingCompleted,
+                    Json::array({Json{{"transactionID", id}, {"id", "pack"}, {"package", ""}}}));
+    data().Save();
+    engine::ScopedLogCapture logs;
+    Restart();
+    EXPECT_EQ(money(), 100);
+    EXPECT_TRUE(logs.Contains(engine::LogType::Error, "shares its id with a recorded purchase of \"pack\""));
+    EXPECT_TRUE(store().unfinished().empty());
+    Restart();
+    EXPECT_EQ(money(), 100) << "its own entry now holds it back";
 }
 
 TEST_F(PurchasesTest, UnreadablePendingRecordStartsEmptyAndDropsEntriesWithoutIdOrPackage) {

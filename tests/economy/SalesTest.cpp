@@ -10,6 +10,7 @@
 #include "economy/SaleOffers.h"
 #include "economy/SpecialSaleScene.h"
 #include "economy/TamberPurchasingHelper.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/ConfigEnvironment.h"
@@ -167,6 +168,19 @@ TEST_F(SalesTest, LocalSaleStartsAtMostOnceInTwoCalendarDays) {
     // Unreadable dates mean nothing is live.
     data().SetGroupValue("local_sale", "sale_array", Json::array({Json{{"expired_time", "soon"}, {"identifier", "local_lives"}}}));
     EXPECT_TRUE(KestovaHelper3::GetLocalScale().empty());
+}
+
+// A sale whose screen cannot open is neither reported nor recorded, so the caller goes on without it.
+TEST_F(SalesTest, LocalSaleWhoseScreenCannotOpenAnswersFalseAndRecordsNothing) {
+    Connect({});
+    const auto screen = builders[SpecialSaleScene::kPrefab];
+    builders.erase(SpecialSaleScene::kPrefab);
+    engine::ScopedLogCapture logs;
+    EXPECT_FALSE(KestovaHelper3::OpenLocalSale({}));
+    EXPECT_TRUE(logs.Contains(engine::LogType::Error, SpecialSaleScene::kPrefab));
+    EXPECT_TRUE(KestovaHelper3::GetLocalScale().empty());
+    builders[SpecialSaleScene::kPrefab] = screen;
+    EXPECT_TRUE(KestovaHelper3::OpenLocalSale({})) << "not held back by the sale that never showed";
 }
 
 TEST_F(SalesTest, SaleButtonCountsDownToTheEarliestEndAndThenHides) {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "framework/AssetBundleTask.h"
 #include "framework/LoaderHelper.h"
 #include "framework/StreamAssetHelper.h"
@@ -126,6 +127,14 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    // "room.assetbundle" shipped and in the data folder, with its "who.txt" saying which.
+    void ShippedAndDownloadedRoom() {
+        WriteFile(dataFolder() / "Android" / "room.assetbundle",
+                  testing::BundleBytes("room.assetbundle", {{"who.txt", "data"}}));
+        WriteFile(shippedBundleFolder() / "Android" / "room.assetbundle",
+                  testing::BundleBytes("room.assetbundle", {{"who.txt", "shipped"}}));
+        WriteFile(shippedFolder() / "builds_files_both.txt", "Android/room.assetbundle");
+    }
     testing::HeadlessWorld w;
     engine::Subscription attach_;
 };
@@ -153,15 +162,29 @@ TEST_F(BundleTaskTest, ALoadedBundleIsReportedInTheFrameTheTaskRuns) {
 }
 
 TEST_F(BundleTaskTest, TheDataFolderCopyWinsOverTheShippedOne) {
-    WriteFile(dataFolder() / "Android" / "room.assetbundle",
-              testing::BundleBytes("room.assetbundle", {{"who.txt", "data"}}));
-    WriteFile(shippedBundleFolder() / "Android" / "room.assetbundle",
-              testing::BundleBytes("room.assetbundle", {{"who.txt", "shipped"}}));
-    WriteFile(shippedFolder() / "builds_files_both.txt", "Android/room.assetbundle");
+    ShippedAndDownloadedRoom();
     auto& task = AssetBundleTask::Create(w.world(), "Android/room.assetbundle", DownloadStyle::Read);
     RunUntil([&] { return task.State == TaskState::Completed; });
     EXPECT_EQ(task.State, TaskState::Completed);
     EXPECT_EQ(LoaderHelper::Get().GetAsset<TextAsset>("who.txt")->text(), "data");
+}
+
+// A download whose hash the manifest does not vouch for is logged and the shipped copy used instead.
+TEST_F(BundleTaskTest, ADataFolderCopyTheManifestDoesNotVouchForGivesWayToTheShippedOne) {
+    ShippedAndDownloadedRoom();
+    std::vector<std::string> asked;
+    AssetBundleTask::SetVerifier([&](const std::string& path, const std::string&) {
+        asked.push_back(path);
+        return std::string("its hash is not the manifest's");
+    });
+    engine::ScopedLogCapture logs;
+    auto& task = AssetBundleTask::Create(w.world(), "Android/room.assetbundle", DownloadStyle::Read);
+    RunUntil([&] { return task.State == TaskState::Completed; });
+    AssetBundleTask::SetVerifier({});
+    EXPECT_EQ(asked, (std::vector<std::string>{"Android/room.assetbundle"}));
+    EXPECT_TRUE(logs.Contains(engine::LogType::Error, "its hash is not the manifest's; the shipped copy is"));
+    ASSERT_EQ(task.State, TaskState::Completed);
+    EXPECT_EQ(LoaderHelper::Get().GetAsset<TextAsset>("who.txt")->text(), "shipped");
 }
 
 TEST_F(BundleTaskTest, ABundleFoundNowhereLeavesAReadTaskRunning) {

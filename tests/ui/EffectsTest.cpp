@@ -3,6 +3,8 @@
 #include <set>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "framework/EscapeInputHelper.h"
@@ -226,6 +228,37 @@ TEST_F(EffectsTest, AHeldKeyBlocksTapsAndTheBackKeyUntilReleased) {
     BackKey();
     RunSeconds(1);
     EXPECT_EQ(stack.SceneCount(), 1);
+}
+
+// Locks are cosmetic: taking one during a level must not move the seeded play stream.
+TEST_F(EffectsTest, InputLocksDrawTheirKeysFromTheVisualStream) {
+    engine::Random play = world().random();
+    engine::Random visual = world().visualRandom();
+    std::string key;
+    KestovaHelper2::AppendInputBusy(key);
+    EXPECT_EQ(world().random().NextU64(), play.NextU64());
+    EXPECT_NE(world().visualRandom().NextU64(), visual.NextU64());
+    KestovaHelper2::DeleteInputBusy(key);
+}
+
+// Without a current world two holders still get their own keys, so one release leaves the other's lock.
+TEST(InputLocksTest, KeysDifferWithoutACurrentWorld) {
+    testing::HeadlessWorld holder;
+    EscapeInputHelper::Get().ClearBusy();
+    HandSystemHelper::Get();
+    { testing::HeadlessWorld passing; }
+    ASSERT_EQ(engine::World::Current(), nullptr) << "the last world made has ended";
+    std::string first, second;
+    KestovaHelper2::AppendInputBusy(first);
+    KestovaHelper2::AppendInputBusy(second);
+    EXPECT_NE(first, second);
+    KestovaHelper2::DeleteInputBusy(first);
+    EXPECT_TRUE(EscapeInputHelper::Get().IsBusying());
+    EXPECT_FALSE(HandSystemHelper::Get().busys.empty());
+    KestovaHelper2::DeleteInputBusy(second);
+    EXPECT_FALSE(EscapeInputHelper::Get().IsBusying());
+    EscapeInputHelper::Dispose();
+    HandSystemHelper::Dispose();
 }
 
 struct RewardCase {

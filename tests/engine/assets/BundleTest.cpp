@@ -219,11 +219,20 @@ TEST_F(BundleTest, NamesThatLeaveTheirFolderAreRefused) {
     EXPECT_TRUE(SafeJoin(output(), "Caches/Images/Image_aHR0cHM6Ly9leGFtcGxlLmNvbS9h/Yg==.png"));
 }
 
-TEST_F(BundleTest, PackingRefusesBrokenFiles) {
-    WriteText(source() / "broken.assetbundle" / "Bad.prefab", "{not json");
+TEST_F(BundleTest, PackingRefusesBrokenFilesWhichTheGameLeavesOut) {
+    const auto folder = source() / "broken.assetbundle";
+    WriteText(folder / "Bad.prefab", "{not json");
+    WriteText(folder / "good.txt", "kept");
     ScopedLogCapture log;
     EXPECT_FALSE(PackBundleFolders(source(), dir.path() / "broken-out"));
     EXPECT_TRUE(log.Contains("Bad.prefab"));
+    EXPECT_FALSE(CollectBundleEntries(folder, DamagedFile::Fail));
+    log.Clear();
+    const auto kept = CollectBundleEntries(folder);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->size(), 1u);
+    EXPECT_EQ(kept->front().name, "good.txt");
+    EXPECT_TRUE(log.Contains(LogType::Error, "Left out " + (folder / "Bad.prefab").string()));
 }
 
 // A picture past the size limit in a bundle is refused when it is loaded, before it is decoded; the bundle

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -43,19 +44,39 @@ TEST(SimulatedStoreTest, PaidTransactionsStayOnDiskUntilConfirmedAndArriveAgainA
         store.InitiatePurchase(*store.WithID("gems"));
         store.InitiatePurchase(*store.WithID("gems"));
         store.Pump(0);
-        EXPECT_EQ(first.delivered, (std::vector<std::string>{"sim-1"}));
+        ASSERT_EQ(first.delivered.size(), 1u);
         EXPECT_EQ(store.unfinished().size(), 2u) << "one kept pending, one never delivered";
     }
     Listener second;
     SimulatedStore again(file);
     again.Initialize(Catalogue(), second);
     again.Pump(0);
-    EXPECT_EQ(second.delivered, (std::vector<std::string>{"sim-1", "sim-2"}));
+    ASSERT_EQ(second.delivered.size(), 2u);
+    EXPECT_EQ(second.delivered.front(), first.delivered.front()) << "the same transaction again";
+    EXPECT_NE(second.delivered.front(), second.delivered.back());
     EXPECT_TRUE(again.unfinished().empty()) << "completed this time";
-    // Ids go on from where the file left them.
     again.InitiatePurchase(*again.WithID("gems"));
     again.Pump(0);
-    EXPECT_EQ(second.delivered.back(), "sim-3");
+    EXPECT_EQ(std::set<std::string>(second.delivered.begin(), second.delivered.end()).size(), 3u);
+}
+
+// A real store's ids never repeat; neither may ours when its file is lost.
+TEST(SimulatedStoreTest, TransactionIdsStayUniqueWhenTheFileIsLost) {
+    TempDir folder;
+    const auto file = folder.path() / "tx.json";
+    std::set<std::string> ids;
+    for (int run = 0; run < 3; ++run) {
+        std::filesystem::remove(file);
+        Listener listener;
+        SimulatedStore store(file);
+        store.Initialize(Catalogue(), listener);
+        store.Pump(0);
+        store.InitiatePurchase(*store.WithID("gems"));
+        store.InitiatePurchase(*store.WithID("gems"));
+        store.Pump(0);
+        ASSERT_EQ(listener.delivered.size(), 2u);
+        for (const auto& id : listener.delivered) EXPECT_TRUE(ids.insert(id).second) << id;
+    }
 }
 
 TEST(SimulatedStoreTest, BrokenTransactionFileIsMovedAsideAndAnUnwritableOneTakesNoPayment) {
