@@ -12,6 +12,7 @@ struct ServerError final {
     static constexpr std::int32_t ServerNotAvailable = 403;
     static constexpr std::int32_t NotFound = 404;
     static constexpr std::int32_t Timeout = 408;
+    static constexpr std::int32_t TooManyRequests = 429;  // past a per-address or per-player limit
     static constexpr std::int32_t InternalError = 500;
     static constexpr std::int32_t NoPermission = 503;
     static constexpr std::int32_t InvalidParameter = 1001;

@@ -1,6 +1,8 @@
 #include "server/Backend.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -67,6 +69,24 @@ std::map<std::string, SocialUser> LoadSocialUsers(const std::filesystem::path& c
     return users;
 }
 
+// The last level of the "level_<first>_<last>" bundles under the content folder.
+int HighestShippedLevel(const std::filesystem::path& content) {
+    int highest = 0;
+    std::error_code error;
+    if (content.empty()) return highest;
+    for (auto it = std::filesystem::directory_iterator(content / "bundles", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with("level_")) continue;
+        const std::string last = name.substr(name.rfind('_') + 1);
+        if (last.empty() || last.size() > 6 || last.find_first_not_of("0123456789") != std::string::npos) continue;
+        highest = std::max(highest, std::stoi(last));
+    }
+    if (highest == 0)
+        std::cerr << "kestova-backend: no level bundles under " << content.string() << "; club scores are not capped\n";
+    return highest;
+}
+
 std::string TicksBytes(std::int64_t ticks) {
     std::string bytes(8, '\0');
     auto value = static_cast<std::uint64_t>(ticks);
@@ -98,6 +118,22 @@ Answer ServeStorage(Exchange& exchange) {
         if (!row.TableName || row.TableName->empty() || row.TableName->size() > 128) return ServerError::InvalidParameter;
         for (const auto* text : {&row.TableName, &row.PartitionKey, &row.RowKey, &row.Payload})
             if (*text && !IsValidUtf8(**text)) return ServerError::InvalidParameter;
+        // A row is written for the player whose token it shows.
+        const auto holder = exchange.TokenHolder();
+        if (!holder) return ServerError::NoPermission;
+        auto& context = exchange.context;
+        const auto& limits = context.options.limits;
+        const std::string& peer = exchange.call.peer;
+        if (!context.addressRows.Allows(peer, exchange.Now(), limits.rowsPerAddress)) {
+            std::fprintf(stderr, "kestova-backend: %s wrote %d analytics rows this hour; refused\n", peer.c_str(),
+                         limits.rowsPerAddress);
+            return ServerError::TooManyRequests;
+        }
+        if (!context.playerRows.Allows(*holder, exchange.Now(), limits.rowsPerPlayer)) {
+            std::fprintf(stderr, "kestova-backend: player %s wrote %d analytics rows this hour; refused\n",
+                         holder->c_str(), limits.rowsPerPlayer);
+            return ServerError::TooManyRequests;
+        }
         return InTransaction(exchange.db(), [&] {
             exchange.db()
                 .Prepare(
@@ -105,6 +141,8 @@ Answer ServeStorage(Exchange& exchange) {
                     "ON CONFLICT (table_name, partition_key, row_key) DO UPDATE SET payload = excluded.payload")
                 .Bind(*row.TableName, row.PartitionKey.value_or(""), row.RowKey.value_or(""), row.Payload)
                 .Run();
+            context.addressRows.Take(peer, exchange.Now());
+            context.playerRows.Take(*holder, exchange.Now());
             return ServerError::None;
         });
     });
@@ -152,6 +190,7 @@ Backend::Context::Context(BackendOptions givenOptions)
     }
     if (gameConfig.empty()) gameConfig = "{}";
     socialUsers = LoadSocialUsers(options.content);
+    highestLevel = HighestShippedLevel(options.content);
 }
 
 std::string Backend::Context::NewId(std::size_t hexDigits) {

@@ -13,6 +13,14 @@
 
 namespace kestova::server {
 
+// What one client address or one player may add in an hour; a request past it is refused with
+// ServerError::TooManyRequests.
+struct BackendLimits {
+    int playersPerAddress = 30;
+    int rowsPerAddress = 3000;
+    int rowsPerPlayer = 1000;
+};
+
 struct BackendOptions {
     std::filesystem::path database;
     // The game's content folder: "bundles/config.assetbundle/server.json", "backend/notices.json" and
@@ -23,6 +31,7 @@ struct BackendOptions {
     std::filesystem::path bundles;
     // Now as 100-nanosecond ticks since 0001-01-01 UTC; the system clock when empty.
     std::function<std::int64_t()> clock;
+    BackendLimits limits;
 };
 
 // An operator notice, written by `kestova-backend notice`.

@@ -1,5 +1,6 @@
 // Club service: clubs, members and roles, join requests and invitations, chat and asks for lives.
 #include <algorithm>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -654,6 +655,12 @@ Answer Contribute(Exchange& ex) {
         if (std::int32_t code = ex.Authorize(request.PlayerId); code != ServerError::None) return code;
         if (std::int32_t code = InThatClub(ex, *request.PlayerId, request.ClubId); code != ServerError::None)
             return code;
+        // The score is the level the player is on: at most the one after the last shipped level.
+        if (ex.context.highestLevel > 0 && request.Score > ex.context.highestLevel + 1) {
+            std::fprintf(stderr, "kestova-backend: player %s claimed level %d of %d; refused\n",
+                         request.PlayerId->c_str(), request.Score, ex.context.highestLevel);
+            return ServerError::Cheating;
+        }
         return InTransaction(ex.db(), [&] {
             ex.db().Prepare("UPDATE members SET level = ?2 WHERE player_id = ?1")
                 .Bind(*request.PlayerId, std::max(0, request.Score))

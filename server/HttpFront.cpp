@@ -1,49 +1,32 @@
 #include "server/HttpFront.h"
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <cstdlib>
-#include <filesystem>
+#include <deque>
 #include <iostream>
+#include <mutex>
 #include <stdexcept>
-#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace kestova::server {
-
-namespace {
-
-// The library listens with a backlog of 5, and its socket is its own. Past that, a burst of clients
-// meets the kernel's SYN cookies and their requests are dropped unanswered; listening again on the
-// same socket only widens the queue.
-void WidenListenQueue(int port) {
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        const int fd = std::atoi(it->path().filename().c_str());
-        int listening = 0;
-        socklen_t size = sizeof listening;
-        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) continue;
-        sockaddr_in address{};
-        socklen_t length = sizeof address;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET ||
-            ntohs(address.sin_port) != port)
-            continue;
-        if (::listen(fd, SOMAXCONN) != 0) std::cerr << "kestova-backend: cannot widen the listen queue\n";
-    }
-}
-
-}  // namespace
 
 std::optional<std::string> Call::Header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
         if (key.size() != name.size()) continue;
         bool same = true;
         for (std::size_t i = 0; i < key.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(key[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+            same = std::tolower(static_cast<unsigned char>(key[i])) ==
+                   std::tolower(static_cast<unsigned char>(name[i]));
         if (same) return value;
     }
     return std::nullopt;
@@ -82,8 +65,7 @@ std::string PercentDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 &&
-            hex(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
             out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
             i += 2;
         } else {
@@ -114,93 +96,261 @@ std::multimap<std::string, std::string> ParseForm(std::string_view body) {
 
 }  // namespace
 
-HttpFront::HttpFront(Handler handler, int port) : server_(std::make_unique<httplib::Server>()) {
-    auto answer = [handler = std::move(handler)](Call& call, const std::optional<std::string>& args,
-                                                 httplib::Response& res) {
-        if (args) {
-            // A form escapes the already escaped text once more.
-            const std::string text = call.method == "POST" ? PercentDecode(*args) : *args;
-            if (auto decoded = DecodeBase64(text)) {
-                call.hasArgs = true;
-                call.args = std::move(*decoded);
-            } else {
-                call.badArgs = true;
-            }
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One request from its first line to its answer.
+struct Exchange {
+    std::string uri;  // with its query, as sent
+    Call call;
+    std::string body;
+    std::size_t received = 0;
+    bool started = false;
+    bool dispatched = false;
+    Answer answer;
+};
+
+// The time left to a connection before it is cut.
+struct Tracked {
+    int fd = -1;
+    Clock::time_point deadline = Clock::time_point::max();
+    bool cut = false;
+};
+
+}  // namespace
+
+struct HttpFront::State {
+    Handler handler;
+    FrontOptions options;
+    MHD_Daemon* daemon = nullptr;
+
+    std::mutex queueLock;
+    std::condition_variable queueReady;
+    std::condition_variable stoppedSignal;
+    std::deque<std::pair<MHD_Connection*, Exchange*>> queue;
+    bool stopping = false;
+    std::vector<std::thread> workers;
+
+    std::mutex trackLock;
+    std::condition_variable trackWake;
+    std::unordered_map<MHD_Connection*, Tracked> tracked;
+    bool watchStop = false;
+    std::thread watchdog;
+    bool stopped = false;
+
+    void Decode(Exchange& exchange);
+    void Run(Exchange& exchange);
+    void SetDeadline(MHD_Connection* connection, Clock::time_point deadline);
+    void Watch();
+    void Work();
+    MHD_Result Respond(MHD_Connection* connection, const Answer& answer);
+};
+
+void HttpFront::State::Decode(Exchange& exchange) {
+    Call& call = exchange.call;
+    const auto question = exchange.uri.find('?');
+    // A plus in a path is a plus, not a space.
+    std::string path = exchange.uri.substr(0, question);
+    for (std::size_t at = path.find('+'); at != std::string::npos; at = path.find('+', at + 3))
+        path.replace(at, 1, "%2B");
+    call.path = PercentDecode(path);
+    auto fields =
+        call.method == "POST" ? ParseForm(exchange.body) : std::multimap<std::string, std::string>{};
+    if (question != std::string::npos)
+        for (auto& field : ParseForm(std::string_view(exchange.uri).substr(question + 1)))
+            fields.insert(field);
+    if (auto it = fields.find("requestId"); it != fields.end()) call.requestId = it->second;
+    if (auto it = fields.find("args"); it != fields.end()) {
+        // A form escapes the already escaped text once more.
+        const std::string text = call.method == "POST" ? PercentDecode(it->second) : it->second;
+        if (auto decoded = DecodeBase64(text)) {
+            call.hasArgs = true;
+            call.args = std::move(*decoded);
+        } else {
+            call.badArgs = true;
         }
-        Answer reply;
-        try {
-            reply = handler(call);
-        } catch (const std::exception& error) {
-            std::cerr << "kestova-backend: " << call.path << ": " << error.what() << "\n";
-            reply.status = 500;
-        }
-        if (reply.dropConnection) {
-            res.set_content_provider(64, "application/octet-stream",
-                                     [](size_t, size_t, httplib::DataSink&) { return false; });
-            return;
-        }
-        res.status = reply.status;
-        if (!reply.body.empty() || reply.status == 200) res.set_content(reply.body, reply.contentType);
-    };
-    auto start = [](const httplib::Request& req) {
-        Call call;
-        call.method = req.method;
-        call.path = req.path;
-        for (const auto& [name, value] : req.headers) call.headers[name] = value;
-        return call;
-    };
-    server_->Get(".*", [answer, start](const httplib::Request& req, httplib::Response& res) {
-        Call call = start(req);
-        if (req.has_param("requestId")) call.requestId = req.get_param_value("requestId");
-        std::optional<std::string> args;
-        if (req.has_param("args")) args = req.get_param_value("args");
-        answer(call, args, res);
-    });
-    // The body is read here rather than by the library, whose own form reading stops at 8 KB.
-    server_->Post(".*", [answer, start](const httplib::Request& req, httplib::Response& res,
-                                       const httplib::ContentReader& reader) {
-        std::string body;
-        std::size_t received = 0;
-        // Read to the end even past the limit, so the client hears 413 instead of a reset connection.
-        const bool complete = reader([&](const char* data, size_t length) {
-            received += length;
-            if (received <= kMaxBody) body.append(data, length);
-            return true;
-        });
-        if (received > kMaxBody || !complete) {
-            res.status = received > kMaxBody ? 413 : 400;
-            return;
-        }
-        Call call = start(req);
-        auto fields = ParseForm(body);
-        for (const auto& [name, value] : req.params) fields.emplace(name, value);
-        if (auto it = fields.find("requestId"); it != fields.end()) call.requestId = it->second;
-        std::optional<std::string> args;
-        if (auto it = fields.find("args"); it != fields.end()) args = it->second;
-        answer(call, args, res);
-    });
-    // One request per connection, so stopping does not wait for idle keep-alive connections.
-    server_->set_keep_alive_max_count(1);
-    // A connection in a burst may reach a worker seconds after its request was sent; the library's
-    // five-second waits would drop it unanswered.
-    server_->set_keep_alive_timeout(30);
-    server_->set_read_timeout(30, 0);
-    server_->set_write_timeout(30, 0);
-    // Past this the library drops the connection; between kMaxBody and it, the body is drained for a 413.
-    server_->set_payload_max_length(kMaxBody * 4);
-    if (port == 0) {
-        port_ = server_->bind_to_any_port("127.0.0.1");
-    } else {
-        port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
     }
-    if (port_ <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
-    WidenListenQueue(port_);
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    thread_ = std::thread([this, ended] {
-        server_->listen_after_bind();
-        ended->store(true);
-    });
-    while (!server_->is_running() && !ended->load()) std::this_thread::yield();
+}
+
+void HttpFront::State::Run(Exchange& exchange) {
+    Decode(exchange);
+    try {
+        exchange.answer = handler(exchange.call);
+    } catch (const std::exception& error) {
+        std::cerr << "kestova-backend: " << exchange.call.path << ": " << error.what() << "\n";
+        exchange.answer = Answer{};
+        exchange.answer.status = 500;
+    }
+}
+
+void HttpFront::State::Work() {
+    for (;;) {
+        std::pair<MHD_Connection*, Exchange*> job;
+        {
+            std::unique_lock guard(queueLock);
+            queueReady.wait(guard, [&] { return stopping || !queue.empty(); });
+            if (queue.empty()) return;
+            job = queue.front();
+            queue.pop_front();
+        }
+        Run(*job.second);
+        MHD_resume_connection(job.first);
+    }
+}
+
+void HttpFront::State::SetDeadline(MHD_Connection* connection, Clock::time_point deadline) {
+    std::lock_guard guard(trackLock);
+    if (auto it = tracked.find(connection); it != tracked.end()) it->second.deadline = deadline;
+}
+
+// A client that sends its request a byte at a time never goes idle; its connection is cut at its deadline.
+void HttpFront::State::Watch() {
+    std::unique_lock guard(trackLock);
+    while (!watchStop) {
+        trackWake.wait_for(guard, std::chrono::milliseconds(250));
+        const auto now = Clock::now();
+        for (auto& [connection, entry] : tracked) {
+            if (entry.cut || entry.deadline > now) continue;
+            // The library sees the end of the stream and closes the connection itself.
+            ::shutdown(entry.fd, SHUT_RDWR);
+            entry.cut = true;
+        }
+    }
+}
+
+MHD_Result HttpFront::State::Respond(MHD_Connection* connection, const Answer& answer) {
+    MHD_Response* response = nullptr;
+    if (answer.dropConnection) {
+        response = MHD_create_response_from_callback(
+            64, 64,
+            [](void*, std::uint64_t, char*, std::size_t) -> ssize_t {
+                return MHD_CONTENT_READER_END_WITH_ERROR;
+            },
+            nullptr, nullptr);
+    } else {
+        response = MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()),
+                                                   MHD_RESPMEM_MUST_COPY);
+        if (response && (!answer.body.empty() || answer.status == 200))
+            MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, answer.contentType.c_str());
+    }
+    if (!response) return MHD_NO;
+    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(answer.status), response);
+    MHD_destroy_response(response);
+    SetDeadline(connection, Clock::now() + std::chrono::seconds(options.requestTimeoutSeconds));
+    return queued;
+}
+
+namespace {
+
+void* Started(void*, const char* uri, MHD_Connection*) {
+    auto* exchange = new Exchange;
+    exchange->uri = uri ? uri : "";
+    return exchange;
+}
+
+MHD_Result TakeHeader(void* cls, MHD_ValueKind, const char* key, const char* value) {
+    if (key) static_cast<Call*>(cls)->headers[key] = value ? value : "";
+    return MHD_YES;
+}
+
+MHD_Result Access(void* cls, MHD_Connection* connection, const char*, const char* method, const char*,
+                  const char* upload, std::size_t* uploadSize, void** context) {
+    auto& state = *static_cast<HttpFront::State*>(cls);
+    auto* exchange = static_cast<Exchange*>(*context);
+    if (!exchange) return MHD_NO;
+    if (!exchange->started) {
+        exchange->started = true;
+        exchange->call.method = method ? method : "";
+        MHD_get_connection_values(connection, MHD_HEADER_KIND, &TakeHeader, &exchange->call);
+        if (const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS)) {
+            char text[INET6_ADDRSTRLEN] = {};
+            const sockaddr* address = info->client_addr;
+            if (address && address->sa_family == AF_INET)
+                inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text,
+                          sizeof text);
+            else if (address && address->sa_family == AF_INET6)
+                inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text,
+                          sizeof text);
+            exchange->call.peer = text;
+        }
+        return MHD_YES;
+    }
+    if (*uploadSize > 0) {
+        // Read to the end even past the limit, so the client hears 413 instead of a reset connection.
+        exchange->received += *uploadSize;
+        if (exchange->received <= HttpFront::kMaxBody) exchange->body.append(upload, *uploadSize);
+        *uploadSize = 0;
+        // Past four times the limit the connection is dropped unread.
+        return exchange->received > HttpFront::kMaxBody * 4 ? MHD_NO : MHD_YES;
+    }
+    if (exchange->dispatched) return state.Respond(connection, exchange->answer);
+    if (exchange->received > HttpFront::kMaxBody) {
+        Answer refused;
+        refused.status = 413;
+        return state.Respond(connection, refused);
+    }
+    exchange->dispatched = true;
+    {
+        std::lock_guard guard(state.queueLock);
+        if (!state.stopping) {
+            state.SetDeadline(connection, Clock::time_point::max());
+            MHD_suspend_connection(connection);
+            state.queue.emplace_back(connection, exchange);
+            state.queueReady.notify_one();
+            return MHD_YES;
+        }
+    }
+    Answer closing;
+    closing.status = 503;
+    return state.Respond(connection, closing);
+}
+
+void Completed(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
+    delete static_cast<Exchange*>(*context);
+    *context = nullptr;
+}
+
+void Connected(void* cls, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
+    auto& state = *static_cast<HttpFront::State*>(cls);
+    std::lock_guard guard(state.trackLock);
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        Tracked entry;
+        if (const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD))
+            entry.fd = info->connect_fd;
+        entry.deadline = Clock::now() + std::chrono::seconds(state.options.requestTimeoutSeconds);
+        if (entry.fd >= 0) state.tracked[connection] = entry;
+    } else {
+        state.tracked.erase(connection);
+    }
+}
+
+}  // namespace
+
+HttpFront::HttpFront(Handler handler, int port, FrontOptions options) : state_(std::make_unique<State>()) {
+    state_->handler = std::move(handler);
+    state_->options = options;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u);
+    state_->daemon = MHD_start_daemon(
+        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME,
+        static_cast<std::uint16_t>(port), nullptr, nullptr, &Access, state_.get(), MHD_OPTION_SOCK_ADDR,
+        &address, MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_TIMEOUT,
+        static_cast<unsigned>(std::max(1, options.idleTimeoutSeconds)), MHD_OPTION_CONNECTION_LIMIT,
+        std::max(1u, options.maxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        std::max(1u, options.connectionsPerAddress), MHD_OPTION_LISTEN_BACKLOG_SIZE,
+        static_cast<unsigned>(SOMAXCONN), MHD_OPTION_URI_LOG_CALLBACK, &Started, nullptr,
+        MHD_OPTION_NOTIFY_COMPLETED, &Completed, nullptr, MHD_OPTION_NOTIFY_CONNECTION, &Connected,
+        state_.get(), MHD_OPTION_END);
+    if (!state_->daemon) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    const auto* info = MHD_get_daemon_info(state_->daemon, MHD_DAEMON_INFO_BIND_PORT);
+    port_ = info ? info->port : port;
+    for (unsigned i = 0; i < std::max(1u, options.workers); ++i)
+        state_->workers.emplace_back([this] { state_->Work(); });
+    state_->watchdog = std::thread([this] { state_->Watch(); });
 }
 
 HttpFront::~HttpFront() {
@@ -208,12 +358,28 @@ HttpFront::~HttpFront() {
 }
 
 void HttpFront::Stop() {
-    server_->stop();
-    if (thread_.joinable()) thread_.join();
+    if (state_->stopped) return;
+    state_->stopped = true;
+    // Calls in hand finish and their connections resume before the library lets go of them.
+    {
+        std::lock_guard guard(state_->queueLock);
+        state_->stopping = true;
+    }
+    state_->queueReady.notify_all();
+    state_->stoppedSignal.notify_all();
+    for (auto& worker : state_->workers) worker.join();
+    MHD_stop_daemon(state_->daemon);
+    {
+        std::lock_guard guard(state_->trackLock);
+        state_->watchStop = true;
+    }
+    state_->trackWake.notify_all();
+    state_->watchdog.join();
 }
 
 void HttpFront::Wait() {
-    if (thread_.joinable()) thread_.join();
+    std::unique_lock guard(state_->queueLock);
+    state_->stoppedSignal.wait(guard, [&] { return state_->stopping; });
 }
 
 }  // namespace kestova::server

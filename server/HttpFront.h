@@ -9,11 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
 
 namespace kestova::server {
 
@@ -22,10 +17,11 @@ struct Call {
     std::string method;
     std::string path;
     std::string requestId;
-    bool hasArgs = false;     // "args" was sent and decoded
-    bool badArgs = false;     // "args" was sent but is not Base64
-    std::string args;         // the decoded bytes
+    bool hasArgs = false;  // "args" was sent and decoded
+    bool badArgs = false;  // "args" was sent but is not Base64
+    std::string args;      // the decoded bytes
     std::map<std::string, std::string> headers;
+    std::string peer;  // the client's address ("127.0.0.1")
 
     // Header names compare without case, as HTTP has it.
     std::optional<std::string> Header(std::string_view name) const;
@@ -43,13 +39,23 @@ std::optional<std::string> DecodeBase64(std::string_view text);
 // "%2B" escapes and "+" as a space; a broken escape is kept as it stands.
 std::string PercentDecode(std::string_view text);
 
+// How many connections the front holds and how long it waits for them. A connection past a cap is
+// closed as soon as it is accepted.
+struct FrontOptions {
+    int idleTimeoutSeconds = 30;     // nothing arrives on an open connection
+    int requestTimeoutSeconds = 60;  // from the end of the last answer to the end of the next one
+    unsigned maxConnections = 4000;
+    unsigned connectionsPerAddress = 64;
+    unsigned workers = 32;  // calls handled at once; the connections wait on them without a thread
+};
+
 class HttpFront {
 public:
     using Handler = std::function<Answer(const Call&)>;
     static constexpr std::size_t kMaxBody = 8u << 20;
 
-    // Binds 127.0.0.1:port (0: any free port) and serves on a thread of its own. Throws when it cannot bind.
-    HttpFront(Handler handler, int port = 0);
+    // Binds 127.0.0.1:port (0: any free port) and serves from threads of its own. Throws when it cannot bind.
+    HttpFront(Handler handler, int port = 0, FrontOptions options = {});
     ~HttpFront();
     HttpFront(const HttpFront&) = delete;
     HttpFront& operator=(const HttpFront&) = delete;
@@ -59,9 +65,10 @@ public:
     // Blocks until Stop.
     void Wait();
 
+    struct State;
+
 private:
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
+    std::unique_ptr<State> state_;
     int port_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "server/ServiceContext.h"
 
+#include <cstdio>
+
 namespace kestova::server {
 
 namespace {
@@ -40,37 +42,73 @@ std::optional<std::string> Exchange::ProvenSocialId() const {
     return user->first;
 }
 
+RateLimit::Window& RateLimit::Current(const std::string& key, std::int64_t now) {
+    constexpr std::int64_t kHour = 36'000'000'000;
+    // Windows that ended hold nothing; dropping them keeps the table to the keys of the last hour.
+    if (windows_.size() > 4096)
+        std::erase_if(windows_, [&](const auto& entry) { return now - entry.second.start >= kHour; });
+    Window& window = windows_[key];
+    if (now - window.start >= kHour || now < window.start) window = {now, 0};
+    return window;
+}
+
+bool RateLimit::Allows(const std::string& key, std::int64_t now, int limit) {
+    std::lock_guard guard(lock_);
+    return Current(key, now).count < limit;
+}
+
+void RateLimit::Take(const std::string& key, std::int64_t now) {
+    std::lock_guard guard(lock_);
+    ++Current(key, now).count;
+}
+
 std::int32_t Exchange::Authorize(const std::optional<std::string>& playerId) {
     if (!playerId || !IsValidPlayerId(*playerId)) return ServerError::InvalidParameter;
     if (*playerId == "Admin") return ServerError::NoPermission;
     Database& db = context.db;
-    Database::Transaction transaction(db);
-    Statement known = db.Prepare("SELECT token, token_shown FROM players WHERE player_id = ?1");
-    known.Bind(*playerId);
-    if (!known.Step()) {
-        const std::string token = context.NewId();
-        db.Prepare("INSERT INTO players (player_id, token, created) VALUES (?1, ?2, ?3)")
-            .Bind(*playerId, token, Now())
-            .Run();
-        transaction.Commit();
-        handOut.emplace_back(*playerId, token);
-        return ServerError::None;
-    }
-    const std::string token = known.Text(0);
-    const bool shown = known.Int(1) != 0;
-    auto presented = PresentedToken(*playerId);
-    if (presented) {
-        if (*presented != token) return ServerError::NoPermission;
-        if (!shown) {
-            db.Prepare("UPDATE players SET token_shown = 1 WHERE player_id = ?1").Bind(*playerId).Run();
+    auto known = [&]() -> std::optional<std::string> {
+        Statement row = db.Prepare("SELECT token FROM players WHERE player_id = ?1");
+        row.Bind(*playerId);
+        if (!row.Step()) return std::nullopt;
+        return row.Text(0);
+    };
+    auto token = known();
+    if (!token) {
+        Database::Transaction transaction(db);
+        // Another request may have created it since.
+        token = known();
+        if (!token) {
+            const int limit = context.options.limits.playersPerAddress;
+            if (!context.newPlayers.Allows(call.peer, Now(), limit)) {
+                std::fprintf(stderr, "kestova-backend: %s created %d players this hour; %s refused\n",
+                             call.peer.c_str(), limit, playerId->c_str());
+                return ServerError::TooManyRequests;
+            }
+            const std::string fresh = context.NewId();
+            db.Prepare("INSERT INTO players (player_id, token, token_shown, created) VALUES (?1, ?2, 1, ?3)")
+                .Bind(*playerId, fresh, Now())
+                .Run();
             transaction.Commit();
+            context.newPlayers.Take(call.peer, Now());
+            handOut.emplace_back(*playerId, fresh);
+            return ServerError::None;
         }
-        return ServerError::None;
     }
-    // Until the token has come back once, the start-up's parallel first requests all get it.
-    if (shown) return ServerError::NoPermission;
-    handOut.emplace_back(*playerId, token);
+    auto presented = PresentedToken(*playerId);
+    if (!presented || *presented != *token) return ServerError::NoPermission;
     return ServerError::None;
+}
+
+std::optional<std::string> Exchange::TokenHolder() {
+    auto header = call.Header("Kestova-Tokens");
+    if (!header) return std::nullopt;
+    for (auto& [id, token] : ParsePairs(*header)) {
+        if (!IsValidPlayerId(id)) continue;
+        Statement row = context.db.Prepare("SELECT token FROM players WHERE player_id = ?1");
+        row.Bind(id);
+        if (row.Step() && row.Text(0) == token) return id;
+    }
+    return std::nullopt;
 }
 
 void Exchange::HandToken(const std::string& playerId) {

@@ -28,6 +28,25 @@ struct SocialUser {
     std::string picture;  // a file under the content folder
 };
 
+// Counts per key in fixed windows of an hour of the back-end's clock.
+class RateLimit {
+public:
+    // False once key's window holds limit already.
+    bool Allows(const std::string& key, std::int64_t now, int limit);
+    // Counts one for key.
+    void Take(const std::string& key, std::int64_t now);
+
+private:
+    struct Window {
+        std::int64_t start = 0;
+        int count = 0;
+    };
+    Window& Current(const std::string& key, std::int64_t now);
+
+    std::mutex lock_;
+    std::map<std::string, Window> windows_;
+};
+
 struct Backend::Context {
     explicit Context(BackendOptions options);
 
@@ -41,6 +60,10 @@ struct Backend::Context {
     std::string gameConfig;
     std::map<std::string, SocialUser> socialUsers;
     std::mutex randomLock;
+    RateLimit newPlayers;   // by address
+    RateLimit addressRows;  // analytics rows by address
+    RateLimit playerRows;   // analytics rows by player
+    int highestLevel = 0;   // the last level of the shipped level bundles; 0 when none were found
 };
 
 // One request in flight: the call, and the tokens its reply hands over in ExtraState.
@@ -57,8 +80,10 @@ struct Exchange {
     // The simulated network user the request proves ("Kestova-Social: userId=token"), when its token matches.
     std::optional<std::string> ProvenSocialId() const;
     // Checks the own id and its token: 1, or the code to answer. An unseen id is registered here and its
-    // new token handed over, in a transaction of its own.
+    // new token handed over to this request only, in a transaction of its own; a known id needs its token.
     std::int32_t Authorize(const std::optional<std::string>& playerId);
+    // The first known player whose token the request shows, for writes that name no player.
+    std::optional<std::string> TokenHolder();
     // Hands over a known player's token in this reply.
     void HandToken(const std::string& playerId);
     std::string ExtraState() const;

@@ -1,13 +1,15 @@
 // kestova-backend: the local back-end on 127.0.0.1, and the operator commands on its database.
-//   kestova-backend [--port N] [--db FILE] [--content DIR] [--bundles DIR] [--port-file FILE]
+//   kestova-backend [--port N] [--db FILE] [--content DIR] [--bundles DIR] [--port-file FILE] [caps and limits, see Usage]
 //   kestova-backend notice [--db FILE] (--to PLAYER | --all) --content JSON [--tag TAG] [--expires-days N]
 //                          [--platform NAME] [--max-version VERSION]
 //   kestova-backend reports [--db FILE]
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <string>
@@ -27,13 +29,15 @@ constexpr int kUsage = 2;
 constexpr std::int64_t kDayTicks = 864'000'000'000;
 
 int Usage(const std::string& message) {
-    std::cerr
-        << "kestova-backend: " << message << "\n"
-        << "usage: kestova-backend [--port N] [--db FILE] [--content DIR] [--bundles DIR]\n"
-        << "                      [--port-file FILE]\n"
-        << "       kestova-backend notice [--db FILE] (--to PLAYER | --all) --content JSON [--tag TAG]\n"
-        << "                              [--expires-days N] [--platform NAME] [--max-version VERSION]\n"
-        << "       kestova-backend reports [--db FILE]\n";
+    std::cerr << "kestova-backend: " << message << "\n"
+              << "usage: kestova-backend [--port N] [--db FILE] [--content DIR] [--bundles DIR]\n"
+              << "         [--port-file FILE]\n"
+              << "         [--idle-timeout SECONDS] [--request-timeout SECONDS] [--max-connections N]\n"
+              << "         [--connections-per-address N] [--workers N] [--players-per-address N]\n"
+              << "         [--rows-per-address N] [--rows-per-player N]\n"
+              << "       kestova-backend notice [--db FILE] (--to PLAYER | --all) --content JSON [--tag TAG]\n"
+              << "                              [--expires-days N] [--platform NAME] [--max-version VERSION]\n"
+              << "       kestova-backend reports [--db FILE]\n";
     return kUsage;
 }
 
@@ -63,6 +67,37 @@ int Serve(const std::map<std::string, std::string>& flags) {
     if (flags.count("--bundles")) options.bundles = flags.at("--bundles");
     long long port = 0;
     if (flags.count("--port") && !ParseInt(flags.at("--port"), 0, 65535, port)) return Usage("bad --port");
+    kestova::server::FrontOptions front;
+    auto& limits = options.limits;
+    struct Setting {
+        const char* flag;
+        long long low, high;
+        std::function<void(int)> set;
+    };
+    const Setting settings[] = {
+        {"--idle-timeout", 1, 86400, [&](int v) { front.idleTimeoutSeconds = v; }},
+        {"--request-timeout", 1, 86400, [&](int v) { front.requestTimeoutSeconds = v; }},
+        {"--max-connections", 1, 1'000'000, [&](int v) { front.maxConnections = static_cast<unsigned>(v); }},
+        {"--connections-per-address", 1, 1'000'000,
+         [&](int v) { front.connectionsPerAddress = static_cast<unsigned>(v); }},
+        {"--workers", 1, 1024, [&](int v) { front.workers = static_cast<unsigned>(v); }},
+        {"--players-per-address", 0, 1'000'000'000, [&](int v) { limits.playersPerAddress = v; }},
+        {"--rows-per-address", 0, 1'000'000'000, [&](int v) { limits.rowsPerAddress = v; }},
+        {"--rows-per-player", 0, 1'000'000'000, [&](int v) { limits.rowsPerPlayer = v; }},
+    };
+    for (const Setting& setting : settings) {
+        if (!flags.count(setting.flag)) continue;
+        long long value = 0;
+        if (!ParseInt(flags.at(setting.flag), setting.low, setting.high, value))
+            return Usage(std::string("bad ") + setting.flag);
+        setting.set(static_cast<int>(value));
+    }
+    // Every held connection is a file; the soft limit is often far below what the caps allow.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
 
     // Signals are taken by sigwait below, not by a handler on a server thread.
     sigset_t stop;
@@ -73,18 +108,18 @@ int Serve(const std::map<std::string, std::string>& flags) {
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
     Backend backend(std::move(options));
-    kestova::server::HttpFront front([&backend](const kestova::server::Call& call) { return backend.Serve(call); },
-                                     static_cast<int>(port));
+    kestova::server::HttpFront http([&backend](const kestova::server::Call& call) { return backend.Serve(call); },
+                                    static_cast<int>(port), front);
     if (flags.count("--port-file")) {
         const fs::path file = flags.at("--port-file");
         const fs::path partial = file.string() + ".partial";
-        std::ofstream(partial) << front.port() << "\n";
+        std::ofstream(partial) << http.port() << "\n";
         fs::rename(partial, file);
     }
-    std::cout << "kestova-backend: listening on http://127.0.0.1:" << front.port() << std::endl;
+    std::cout << "kestova-backend: listening on http://127.0.0.1:" << http.port() << std::endl;
     int signal = 0;
     sigwait(&stop, &signal);
-    front.Stop();
+    http.Stop();
     std::cout << "kestova-backend: stopped" << std::endl;
     return 0;
 }

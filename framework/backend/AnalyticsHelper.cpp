@@ -103,6 +103,11 @@ void AnalyticsHelper::SendFirst() {
     busy_ = true;
     auto& api = ApiHelper::Get();
     const std::string& url = api.settings().StorageServer;
+    // A row is written for the player whose token it carries; until the first reply hands it over, it waits.
+    if (!api.OwnToken()) {
+        OnReply(false);
+        return;
+    }
     if (api.IsRunning(ApiHelper::CallIdentity(true, url, kTableWriteCommand))) {
         // Someone else's write to the same call holds it; try again after the usual wait.
         OnReply(false);

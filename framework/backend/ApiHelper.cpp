@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "framework/GameDataHelper.h"
 #include "framework/PlatformHelper.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/StringExtension.h"
@@ -84,6 +85,28 @@ std::optional<std::string> ApiHelper::Token(const std::string& playerId) {
     auto it = tokens.find(playerId);
     if (it == tokens.end()) return std::nullopt;
     return it->second;
+}
+
+std::optional<std::string> ApiHelper::OwnToken() {
+    return Token(GameDataHelper::Get().GetPlayerId());
+}
+
+bool ApiHelper::WaitsForToken(const std::string& baseUrl) {
+    const auto& addresses = settings();
+    if (baseUrl != addresses.PlayerBaseServer && baseUrl != addresses.TeamServer &&
+        baseUrl != addresses.MessageServer)
+        return false;
+    return !OwnToken();
+}
+
+void ApiHelper::SendHeld() {
+    firstOut_ = false;
+    std::deque<Held> held;
+    held.swap(held_);
+    for (auto& call : held) {
+        running_.erase(CallIdentity(call.post, call.baseUrl, call.command));
+        Send(call.post, call.baseUrl, call.command, std::move(call.message), std::move(call.receive));
+    }
 }
 
 void ApiHelper::KeepTokens(const std::string& extraState) {
@@ -203,6 +226,12 @@ void ApiHelper::Send(bool post, const std::string& baseUrl, std::optional<int> c
     const std::string identity = CallIdentity(post, baseUrl, command);
     if (running_.count(identity)) return;
     running_.insert(identity);
+    const bool first = WaitsForToken(baseUrl);
+    if (first && firstOut_) {
+        held_.push_back({post, baseUrl, command, std::move(message), std::move(receive)});
+        return;
+    }
+    if (first) firstOut_ = true;
     const int id = NextRequestId();
 
     const std::string path = command ? PathCombine({baseUrl, std::to_string(*command)}) : Trim(baseUrl);
@@ -214,10 +243,11 @@ void ApiHelper::Send(bool post, const std::string& baseUrl, std::optional<int> c
     engine::RequestOptions options;
     options.totalTimeout = requestTimeout_;
     options.headers = Headers();
-    auto done = [this, identity, receive = std::move(receive)](const engine::WebRequest& request) {
+    auto done = [this, identity, first, receive = std::move(receive)](const engine::WebRequest& request) {
         // Released first, so the callback may send the same call again.
         running_.erase(identity);
         receive(&request);
+        if (first) SendHeld();
     };
     try {
         if (post) {
@@ -232,6 +262,7 @@ void ApiHelper::Send(bool post, const std::string& baseUrl, std::optional<int> c
     } catch (const std::exception& error) {
         running_.erase(identity);
         engine::LogError(std::string("back-end request not sent: ") + error.what());
+        if (first) SendHeld();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,6 +77,8 @@ public:
     static constexpr const char* kTokensHeader = "Kestova-Tokens";
     static constexpr const char* kSocialHeader = "Kestova-Social";
     std::optional<std::string> Token(const std::string& playerId);
+    // The token of the player this game plays as, once the back-end handed it over.
+    std::optional<std::string> OwnToken();
     void KeepTokens(const std::string& extraState);
     // "<userId>=<token>" of the signed-in social user, or nothing; registered by the social client.
     void SetSocialTokenProvider(std::function<std::optional<std::string>()> provider) {
@@ -91,6 +94,9 @@ private:
 
     void Send(bool post, const std::string& baseUrl, std::optional<int> command, std::optional<Bytes> message,
               Receive receive);
+    // A call to the player's own services while it has no token yet.
+    bool WaitsForToken(const std::string& baseUrl);
+    void SendHeld();
     int NextRequestId();
     static Receive Raw(RawCallback callback);
     static bool ReplyBody(const engine::WebRequest* request, Bytes& body);
@@ -143,6 +149,17 @@ private:
     engine::Subscription poll_;
     std::chrono::milliseconds requestTimeout_{30'000};
     std::set<std::string> running_;
+    // Until the player has its token, one call goes out alone (the one that creates the player and is
+    // handed the token, since no other request is) and the others wait here for its end.
+    struct Held {
+        bool post = false;
+        std::string baseUrl;
+        std::optional<int> command;
+        std::optional<Bytes> message;
+        Receive receive;
+    };
+    std::deque<Held> held_;
+    bool firstOut_ = false;
     std::mutex requestLock_;
     int requestId_ = 0;
 };

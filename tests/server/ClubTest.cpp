@@ -347,6 +347,30 @@ TEST_F(Clubs, AsksForLives) {
     EXPECT_EQ(ann->Send<BaseResponse>("club", 501, ask).ErrorCode, ServerError::None);
 }
 
+TEST_F(Clubs, ScoresPastTheShippedLevelsAreRefused) {
+    auto chair = Make("chair");
+    const std::string club = Create(*chair, "Scores");
+    // The shipped bundles end at level 40; a player past it is on 41.
+    struct Case {
+        std::int32_t score;
+        std::int32_t code;
+        std::int32_t stored;
+    };
+    const Case cases[] = {{-3, ServerError::None, 0}, {41, ServerError::None, 41}, {42, ServerError::Cheating, 41},
+                          {2'000'000'000, ServerError::Cheating, 41}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        CL::ContributeRequest contribute;
+        contribute.PlayerId = "chair";
+        contribute.ClubId = club;
+        contribute.Score = c.score;
+        EXPECT_EQ(chair->Send<BaseResponse>("club", 420, contribute).ErrorCode, c.code);
+        auto mine = Mine(*chair);
+        ASSERT_TRUE(mine.Club && mine.Club->Members && mine.Club->Members->Count() == 1u);
+        EXPECT_EQ(mine.Club->Members->InternalData[0].Level, c.stored);
+    }
+}
+
 TEST_F(Clubs, RecommendationsSearchAndRanks) {
     auto a = Make("a");
     auto b = Make("b");

@@ -75,12 +75,17 @@ TEST_F(Front, PathsArgsAndBodies) {
     auto refused = client.Post("/container/club/411", huge, "application/x-www-form-urlencoded");
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 413) << Code({refused->status, refused->body}) << " " << refused->body.size();
-    // A saved game far above the library's own 8 KB form limit still arrives.
+    // A row far above the library's own 8 KB form limit still arrives.
+    Player writer(server, "writer");
+    PD::Club::MyClubRequest mine;
+    mine.PlayerId = "writer";
+    writer.Send<PD::Club::MyClubResponse>("club", 411, mine);
     PD::Storage::TableWriteRequest row;
     row.TableName = "events";
     row.Payload = std::string(200 * 1024, 'p');
     auto bytes = PD::ProtoDataUtility::Serialize(row);
-    EXPECT_EQ(Code(PostRaw(server.port(), "/container/storage/101", std::string(bytes.begin(), bytes.end()))),
+    EXPECT_EQ(Code(PostRaw(server.port(), "/container/storage/101", std::string(bytes.begin(), bytes.end()),
+                           {{"Kestova-Tokens", "writer=" + writer.tokens["writer"]}})),
               ServerError::None);
 }
 

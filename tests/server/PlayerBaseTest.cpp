@@ -73,18 +73,31 @@ TEST_F(PlayerBase, RegistrationRulesAndTheFirstToken) {
     }
 }
 
-TEST_F(PlayerBase, ParallelFirstContactsShareOneTokenAndAWrongTokenChangesNothing) {
+TEST_F(PlayerBase, OnlyTheCreatingRequestGetsTheTokenAndAWrongTokenChangesNothing) {
     std::vector<std::unique_ptr<Player>> players;
     for (int i = 0; i < 8; ++i) players.push_back(std::make_unique<Player>(server, "racer"));
+    std::vector<std::int32_t> codes(players.size());
     std::vector<std::thread> threads;
-    for (auto& player : players)
-        threads.emplace_back([&] { player->Send<PB::QueryPlayerIdResponse>("playerbase", 104, Registration("racer")); });
+    for (std::size_t i = 0; i < players.size(); ++i)
+        threads.emplace_back([&, i] {
+            codes[i] = players[i]->Send<PB::QueryPlayerIdResponse>("playerbase", 104, Registration("racer")).ErrorCode;
+        });
     for (auto& thread : threads) thread.join();
-    const std::string token = players[0]->tokens["racer"];
+    std::string token;
+    int created = 0;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        if (players[i]->tokens.count("racer")) {
+            ++created;
+            token = players[i]->tokens["racer"];
+            EXPECT_EQ(codes[i], ServerError::None);
+        } else {
+            EXPECT_EQ(codes[i], ServerError::NoPermission);
+        }
+    }
+    EXPECT_EQ(created, 1);
     ASSERT_FALSE(token.empty());
-    for (auto& player : players) EXPECT_EQ(player->tokens["racer"], token);
 
-    // Once the token came back, a request without it or with another is refused and changes nothing.
+    // A request without the token or with another is refused and changes nothing.
     Player owner(server, "racer");
     owner.tokens["racer"] = token;
     EXPECT_EQ(owner.Send<BaseResponse>("playerbase", 105, Upload("racer", R"({"v":1})", "h1")).ErrorCode,

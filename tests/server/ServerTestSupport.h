@@ -1,6 +1,10 @@
 // A back-end on a temporary file and port 0, with a settable clock, and players that talk to it over HTTP.
 #pragma once
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <httplib.h>
@@ -71,18 +75,31 @@ struct TempFolder {
 constexpr std::int64_t kStartTicks = 638'000'000'000'000'000;
 constexpr std::int64_t kSecond = 10'000'000;
 
+struct Posted {
+    int status = 0;
+    std::string body;
+};
+
+// Limits no ordinary test reaches; the tests of the limits set their own.
+constexpr BackendLimits kWideLimits{1'000'000, 1'000'000, 1'000'000};
+
 // The back-end serving one file; Restart opens the same file again.
 class Running {
 public:
-    explicit Running(std::filesystem::path file) : file_(std::move(file)) { Start(); }
+    explicit Running(std::filesystem::path file, BackendLimits limits = kWideLimits, FrontOptions front = {})
+        : limits_(limits), frontOptions_(front), file_(std::move(file)) {
+        Start();
+    }
 
     void Start() {
         BackendOptions options;
         options.database = file_;
         if (const char* content = std::getenv("KESTOVA_CONTENT_DIR")) options.content = content;
         options.clock = [this] { return ticks.load(); };
+        options.limits = limits_;
         backend = std::make_unique<Backend>(std::move(options));
-        front = std::make_unique<HttpFront>([this](const Call& call) { return backend->Serve(call); });
+        front = std::make_unique<HttpFront>([this](const Call& call) { return backend->Serve(call); }, 0,
+                                            frontOptions_);
     }
     void Restart() {
         front.reset();
@@ -96,13 +113,72 @@ public:
     std::unique_ptr<HttpFront> front;
 
 private:
+    BackendLimits limits_;
+    FrontOptions frontOptions_;
     std::filesystem::path file_;
 };
 
-struct Posted {
-    int status = 0;
-    std::string body;
-};
+// A blocking socket to the back-end from a loopback address of the caller's choice; -1 when it failed.
+inline int ConnectFrom(int port, const std::string& from) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    timeval wait{60, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    return fd;
+}
+
+// Everything the peer sends until it closes (or the minute's receive time-out passes).
+inline std::string ReadToEnd(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+// A form POST on a connection of its own from the given address, closed after the answer.
+inline Posted PostFrom(int port, const std::string& from, const std::string& path, const std::string& args,
+                       const httplib::Headers& headers = {}) {
+    const int fd = ConnectFrom(port, from);
+    if (fd < 0) return {-1, {}};
+    // The form escapes the escaped text once more, as the game's client does.
+    std::string body = "requestId=7&args=";
+    for (char c : Escaped(Base64(args))) body += c == '%' ? std::string("%25") : std::string(1, c);
+    std::string request = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                          std::to_string(body.size()) + "\r\n";
+    for (const auto& [name, value] : headers) request += name + ": " + value + "\r\n";
+    request += "\r\n" + body;
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    const std::string reply = ReadToEnd(fd);
+    ::close(fd);
+    const auto end = reply.find("\r\n\r\n");
+    if (!reply.starts_with("HTTP/1.1 ") || end == std::string::npos) return {-1, {}};
+    return {std::atoi(reply.c_str() + 9), reply.substr(end + 4)};
+}
+
+// Room for many held connections on both ends of a test.
+inline void RaiseFileLimit() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+}
 
 inline Posted PostRaw(int port, const std::string& path, const std::string& args,
                       const httplib::Headers& headers = {}) {
@@ -138,8 +214,10 @@ public:
             if (!joined.empty()) headers.emplace("Kestova-Tokens", joined);
         }
         if (!social.empty()) headers.emplace("Kestova-Social", social);
-        Posted posted = PostRaw(server_.port(), "/container/" + service + "/" + std::to_string(command),
-                                std::string(bytes.begin(), bytes.end()), headers);
+        const std::string path = "/container/" + service + "/" + std::to_string(command);
+        const std::string args(bytes.begin(), bytes.end());
+        Posted posted = from.empty() ? PostRaw(server_.port(), path, args, headers)
+                                     : PostFrom(server_.port(), from, path, args, headers);
         lastStatus = posted.status;
         auto reply = PD::ProtoDataUtility::Deserialize<Reply>(
             std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(posted.body.data()), posted.body.size()));
@@ -166,6 +244,7 @@ public:
     std::string id;
     std::map<std::string, std::string> tokens;
     std::string social;
+    std::string from;  // a loopback address to send from; empty: the library's default
     int lastStatus = 0;
 
 private:
