@@ -9,17 +9,17 @@
 #include "engine/assets/AssetBundles.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/BundleFormat.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Folders.h"
-#include "engine/core/GameObject.h"
 #include "framework/AssetBundleTask.h"
 #include "framework/FileHelper.h"
-#include "framework/StreamAssetHelper.h"
 #include "framework/MetaConfigs.h"
 #include "framework/PlatformHelper.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonClass.h"
+#include "framework/StreamAssetHelper.h"
 #include "meta/Navigation.h"
 
 namespace kestova::KestovaHelper2 {
@@ -30,7 +30,9 @@ struct MaxLevelSlot : SingletonClass<MaxLevelSlot> {
 };
 }  // namespace
 
-int& MaxLevel() { return MaxLevelSlot::Get().value; }
+int& MaxLevel() {
+    return MaxLevelSlot::Get().value;
+}
 
 }  // namespace kestova::KestovaHelper2
 
@@ -107,7 +109,8 @@ namespace {
 std::optional<std::filesystem::path> DeviceFile(const std::string& relative) {
     std::error_code ec;
     auto file = engine::Folders::Instance().InPersistentData(relative);
-    if (!file || !std::filesystem::is_regular_file(*file, ec)) file = engine::Folders::Instance().InShippedBundles(relative);
+    if (!file || !std::filesystem::is_regular_file(*file, ec))
+        file = engine::Folders::Instance().InShippedBundles(relative);
     if (!file || !std::filesystem::is_regular_file(*file, ec)) return std::nullopt;
     if (std::filesystem::file_size(*file, ec) > kMaxHashedFile) {
         engine::LogError("Bundle file " + file->string() + " is too big to read");
@@ -156,6 +159,15 @@ std::shared_ptr<engine::BundleManifest> DeviceManifest() {
     return nullptr;
 }
 
+// The bundles that ship inside the game, by file name.
+std::vector<std::string> ShippedBundles() {
+    const std::string prefix = PlatformHelper::GetRootPath() + "/";
+    std::vector<std::string> names;
+    for (const auto& entry : StreamAssetHelper::Get().builds_files_both)
+        if (entry.starts_with(prefix)) names.push_back(entry.substr(prefix.size()));
+    return names;
+}
+
 }  // namespace
 
 std::string VerifyDownload(const std::string& path, const std::string& hash) {
@@ -177,14 +189,18 @@ std::string VerifyDownload(const std::string& path, const std::string& hash) {
 void LoadLevelConfig(engine::World& world, std::function<void()> done) {
     // Read from the device only, at once: the update downloads a newer one.
     std::shared_ptr<engine::BundleManifest> manifest = DeviceManifest();
-    if (!manifest) {
-        engine::LogError("The manifest " + ManifestBundle() + " cannot be read from the device; going on without it");
-        if (done) done();
-        return;
+    std::vector<std::string> names;
+    if (manifest) {
+        RecordHashes(*manifest);
+        names = manifest->GetAllAssetBundles();
+        UpdateMaxLevel(names);
+    } else {
+        engine::LogError("The manifest " + ManifestBundle() +
+                         " cannot be read from the device; going on without it");
+        // The level bundles inside the game still hold the current level: without one the room has no level
+        // to start.
+        names = ShippedBundles();
     }
-    RecordHashes(*manifest);
-    const auto names = manifest->GetAllAssetBundles();
-    UpdateMaxLevel(names);
     const int level = KestovaHelper2::GetLastPlayLevel();
     for (const auto& name : names) {
         auto range = LevelBundleRange(name);
@@ -205,17 +221,19 @@ bool PlainFileName(const std::string& name) {
 }
 
 void DownloadAndRecord(engine::World& world, const std::string& name, const std::string& hash) {
-    auto& task = AssetBundleTask::Create(world, PlatformHelper::GetRootPath() + "/" + name, DownloadStyle::Download);
+    auto& task =
+        AssetBundleTask::Create(world, PlatformHelper::GetRootPath() + "/" + name, DownloadStyle::Download);
     task.AddListener([name, hash](BaseTask&, engine::AssetBundle* const& bundle) {
         if (!bundle) return;
         if (bundle->hash() != hash) {
             // Recording it would hide that the device still lacks the manifest's copy.
-            engine::LogError("Downloaded " + name + " has hash " + bundle->hash() + ", the manifest says " + hash +
-                             "; its hash is not recorded");
+            engine::LogError("Downloaded " + name + " has hash " + bundle->hash() + ", the manifest says " +
+                             hash + "; its hash is not recorded");
             return;
         }
         PlayerPrefsHelper::SetString(name, hash);
-        if (!PlayerPrefsHelper::Store().Save()) engine::LogError("The hash of " + name + " could not be flushed");
+        if (!PlayerPrefsHelper::Store().Save())
+            engine::LogError("The hash of " + name + " could not be flushed");
     });
 }
 
@@ -237,7 +255,8 @@ void UpdateConfigs(engine::World& world) {
         for (const auto& entry : manifest->entries()) {
             if (!entry.name.ends_with(".assetbundle")) continue;
             if (!PlainFileName(entry.name)) {
-                engine::LogError("The manifest names \"" + entry.name + "\", which is not a plain file name; skipped");
+                engine::LogError("The manifest names \"" + entry.name +
+                                 "\", which is not a plain file name; skipped");
                 continue;
             }
             if (!RoomConfig::IsAtLocal(entry.name)) {

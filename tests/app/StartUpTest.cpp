@@ -31,6 +31,7 @@
 #include "engine/ui/InputField.h"
 #include "framework/LoaderHelper.h"
 #include "meta/ComicScene.h"
+#include "level/LevelStartScene.h"
 #include "level/UITutorial.h"
 #include "meta/DecorationHelper.h"
 #include "meta/HomeScene.h"
@@ -347,6 +348,28 @@ TEST_F(StartUpTest, TheComicPlaysOnlyAtLevelOneBeforeItWasSeen) {
         PressPlay();
         EXPECT_EQ(Shown<ComicScene>() != nullptr, c.comic);
         EXPECT_EQ(Shown<RoomScene>() != nullptr, !c.comic);
+        Stop();
+        Reset();
+    }
+}
+
+// A saved game past the comic starts without the first level's bundle of a comic run: the room's start
+// button still opens the current level's start popup.
+TEST_F(StartUpTest, TheStartButtonOfARestartedSavedGameOpensTheLevelsStartPopup) {
+    for (int level : {1, 2, 21}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        FreshStore();
+        KestovaHelper2::SetLastPlayLevel(level);
+        GameDataHelper::Get().Save();
+        Start();
+        PressPlay();
+        auto* room = Shown<RoomScene>();
+        ASSERT_NE(room, nullptr);
+        ASSERT_NE(room->startButton(), nullptr);
+        room->startButton()->Click();
+        hw->RunSeconds(1);
+        auto* popup = Shown<LevelStartScene>();
+        ASSERT_NE(popup, nullptr) << "the start button opened nothing";
         Stop();
         Reset();
     }

@@ -106,11 +106,18 @@ TEST_F(LoadLevelConfigTest, TheBuildShipsTheManifestOfEveryRefreshableBundle) {
     }
 }
 
-TEST_F(LoadLevelConfigTest, AnUnreadableManifestIsLoggedAndTheNavigationGoesOn) {
+// Without a manifest the room would have no level file to start: the game's own level bundles hold it.
+TEST_F(LoadLevelConfigTest, WithoutAReadableManifestTheShippedBundleOfTheCurrentLevelIsLoaded) {
     engine::Folders::Instance().SetPersistentDataPath(data.path());
+    ASSERT_TRUE(Run(1)) << "no manifest at all";
+    EXPECT_TRUE(LoaderHelper::IsBundleLoaded("level_1_20.assetbundle"));
+    EXPECT_FALSE(LoaderHelper::IsBundleLoaded("level_21_40.assetbundle"));
+    EXPECT_TRUE(LoaderHelper::Get().GetAsset<engine::TextAsset>("Normals/1.json"));
+
     std::filesystem::create_directories(data.path() + "/Android");
     std::ofstream(data.path() + "/Android/Android.assetbundle") << "not a bundle";
-    EXPECT_TRUE(Run(1));
+    ASSERT_TRUE(Run(21)) << "an unreadable manifest";
+    EXPECT_TRUE(LoaderHelper::IsBundleLoaded("level_21_40.assetbundle"));
 }
 
 }  // namespace
