@@ -44,8 +44,9 @@ namespace {
 constexpr float kCameraSize = 9.4f;
 // Room left around the page's cells, in world units.
 constexpr float kPageMargin = 0.6f;
-// The level screen's goals bar above the board and booster bar below it take this share of the height.
-constexpr float kBarsShare = 0.4f;
+// The share of the window's width left for the board between the level screen's side panels: goals and
+// moves on the left, boosters and gear on the right.
+constexpr float kBoardShareOfWidth = 0.62f;
 
 // Keeps the main camera on the current page: its cells, however few, fill the window with a margin
 // and are never cut off. The board's own pans still move the pieces under it; a change of page
@@ -74,7 +75,7 @@ protected:
                               -(float(top + bottom) * 0.5f - centre.row) * cell, -10};
         const float width = float(right - left + 1) * cell + 2 * kPageMargin;
         const float height = float(bottom - top + 1) * cell + 2 * kPageMargin;
-        const float size = std::max(height * 0.5f / (1 - kBarsShare), width * 0.5f / aspect);
+        const float size = std::max(height * 0.5f, width * 0.5f / (aspect * kBoardShareOfWidth));
         float follow = 1;
         if (placed_) follow = 1 - std::exp(-8 * world().time().unscaledDeltaTime);
         placed_ = true;

@@ -17,7 +17,7 @@ class BoardSprite;
 
 namespace kestova::app {
 
-inline constexpr engine::PixelSize kWindowSize{720, 900};
+inline constexpr engine::PixelSize kWindowSize{1280, 720};
 
 // The main camera, which follows the level screen's board from page to page, and the camera of the
 // board's pointer surface; `aspect` is the window's width over its height.

@@ -1,9 +1,10 @@
 // The level screen drawn offscreen once play has begun: goals, moves and boosters around the board, and
-// overlays, walls and the cola machine over visible pieces.
+// overlays, walls and the cola machine over visible pieces; and the road's popups over it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,15 +20,15 @@
 #include "framework/KeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
+#include "level/LevelRoadHooks.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/ImageCompare.h"
 
 namespace {
 
-std::filesystem::path GoldenPath(int level) {
+std::filesystem::path GoldenPath(const std::string& name) {
     const char* source = std::getenv("KESTOVA_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") /
-           ("tests/app/golden/level_" + std::to_string(level) + ".png");
+    return std::filesystem::path(source ? source : ".") / ("tests/app/golden/" + name + ".png");
 }
 
 // Pixels of the plain dark tile that once stood in for every picture without a sprite.
@@ -42,12 +43,20 @@ int StandInTilePixels(const engine::Image& frame) {
 }
 
 // Level 1 shows its tutorial's first step (the dark board with its guided cells, the hand and the dialog),
-// level 5 has locks and its moves counter spotlit, level 10 walls and level 31 a cola machine; each picture
-// sits over its piece.
+// level 5 has locks and its moves counter spotlit, level 6 the first of its two pages, level 10 walls and
+// level 31 a cola machine; each picture sits over its piece.
 class BoardGolden : public ::testing::TestWithParam<int> {};
 
+// What a frame shows: the level's start popup, or its screen once Play is pressed with `then` run after the
+// goals banner.
+struct Shot {
+    int level;
+    bool play = true;
+    std::function<void()> then;
+};
+
 // The level is started from its start popup; the frame is taken after the goals banner, before the idle hint.
-std::optional<engine::Image> PlayedFrame(int level) {
+std::optional<engine::Image> PlayedFrame(const Shot& shot) {
     kestova::SingletonRegistry::ResetAll();
     kestova::PlayerPrefsHelper::SetStore(std::make_unique<kestova::MemoryKeyValueStore>());
     engine::SdlBackendOptions backendOptions;
@@ -62,31 +71,36 @@ std::optional<engine::Image> PlayedFrame(int level) {
         engine::InputSystem input(hw.world());
         engine::TweenRunner tweens(hw.world());
         kestova::app::AppOptions options;
-        options.level = level;
+        options.level = shot.level;
         const char* content = std::getenv("KESTOVA_CONTENT_DIR");
         options.contentDir = content ? content : "content";
         kestova::app::LevelRoadWindow window(hw.world(), render, options);
         if (!window.ok()) return std::nullopt;
         hw.world().RaiseStart();
-        hw.RunSeconds(0.5);
-        for (auto* b : hw.world().FindAll<engine::ui::Button>())
-            if (b->gameObject().name() == "play_btn") b->Click();
-        hw.RunSeconds(5.5);
+        hw.RunSeconds(shot.play ? 0.5 : 1.5);
+        if (shot.play) {
+            for (auto* b : hw.world().FindAll<engine::ui::Button>())
+                if (b->gameObject().name() == "play_btn") b->Click();
+            hw.RunSeconds(5.5);
+        }
+        if (shot.then) {
+            shot.then();
+            hw.RunSeconds(2.5);
+        }
         frame = render.ReadScreen();
     }
     kestova::SingletonRegistry::ResetAll();
     return frame;
 }
 
-TEST_P(BoardGolden, LevelFrameMatchesTheCommittedOne) {
-    const int level = GetParam();
-    const std::string actual = "level_" + std::to_string(level) + "_actual.png";
-    const auto frame = PlayedFrame(level);
+void ExpectGolden(const std::string& name, const Shot& shot) {
+    const std::string actual = name + "_actual.png";
+    const auto frame = PlayedFrame(shot);
     ASSERT_TRUE(frame);
     ASSERT_TRUE(frame->SavePng(actual));
     EXPECT_EQ(StandInTilePixels(*frame), 0) << "a picture without its sprite was painted over";
 
-    const auto golden = GoldenPath(level);
+    const auto golden = GoldenPath(name);
     if (std::getenv("KESTOVA_UPDATE_GOLDEN") != nullptr) {
         ASSERT_TRUE(frame->SavePng(golden.string()));
         GTEST_SKIP() << "golden frame written to " << golden;
@@ -99,6 +113,24 @@ TEST_P(BoardGolden, LevelFrameMatchesTheCommittedOne) {
         << "see " << actual << " in the test's build folder";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, BoardGolden, ::testing::Values(1, 5, 10, 31));
+TEST_P(BoardGolden, LevelFrameMatchesTheCommittedOne) {
+    const int level = GetParam();
+    ExpectGolden("level_" + std::to_string(level), {level});
+}
+
+// The road's popups in the window: the start popup of level 1, and the completed screen and the out-of-moves
+// offer over level 6, which has no tutorial in the way.
+TEST(LevelPopupGolden, PopupsMatchTheCommittedOnes) {
+    ExpectGolden("level_start_popup", {1, false, {}});
+    ExpectGolden("level_completed",
+                 {6, true, [] { kestova::LevelRoadHooks::Get().OpenCompleted(120, 0, 0); }});
+    ExpectGolden("level_out_of_moves", {6, true, [] {
+                                            kestova::LevelRoadHooks::Get().ShowOutOfMoves(
+                                                "Out of moves", {{"Cake", 4}, {"Jelly", 3}}, 0, 0,
+                                                [](bool, const kestova::RevivalConfig*) {});
+                                        }});
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BoardGolden, ::testing::Values(1, 5, 6, 10, 31));
 
 }  // namespace

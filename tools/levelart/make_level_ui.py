@@ -129,7 +129,8 @@ BUTTONS_Y = -POPUP[1] // 2 + 130
 
 
 def close_control(pos=CLOSE):
-    return node("Close", rect(pos=pos, size=(96, 96)), [image("btn_close.png"), comp("Button"), comp("UICloseScene")])
+    return node("Close", rect(pos=pos, size=(96, 96)), [image("btn_close.png"), comp("Button"), comp("UICloseScene"),
+                                                       comp("EscapeButtonControler")])
 
 
 def popup(name, scene, bg_children, size=POPUP, extra=()):
