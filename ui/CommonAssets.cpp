@@ -13,6 +13,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "framework/EscapeButtonControler.h"
 #include "framework/LoaderHelper.h"
 #include "framework/PrefabSource.h"
 #include "framework/SingletonClass.h"

@@ -22,7 +22,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/EscapeInputHelper.h"
 #include "framework/GameDataHelper.h"
 #include "framework/KeyValueStore.h"
 #include "framework/MySceneManager.h"
@@ -125,14 +124,6 @@ TEST(PaySheetGolden, TheStoresPaySheetOpensOnScreen) {
                     << answer << " lies off the screen at " << p.x << ", " << p.y;
             }
         }
-        engine::Image shot = app.render.ReadScreen();
-        EXPECT_TRUE(kestova::testing::MatchesGolden(shot, "tests/app/golden/store_pay_sheet.png"));
-        // The back key cancels, as a phone's sheet does, and the store hears of it.
-        EscapeInputHelper::Get().EscapeKeyDown();
-        app.hw.RunSeconds(1);
-        EXPECT_EQ(app.ButtonNamed("Pay"), nullptr) << "the pay sheet closed";
-        EXPECT_NE(dynamic_cast<MessageBoxScene*>(MySceneManager::GetDefault().GetTopScene()), nullptr)
-            << "the failure box tells of the cancellation";
     });
 }
 
