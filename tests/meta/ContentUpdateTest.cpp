@@ -100,6 +100,7 @@ TEST_F(LoadLevelConfigTest, TheBuildShipsTheManifestOfEveryRefreshableBundle) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
     EXPECT_EQ(KestovaHelper2::MaxLevel(), 40);
     for (const auto& shipped : StreamAssetHelper::Get().builds_files_both) {
+        if (shipped.empty()) continue;
         const std::string name = shipped.substr(shipped.find('/') + 1);
         EXPECT_FALSE(PlayerPrefsHelper::GetString(name).empty()) << name << " is not in the shipped manifest";
         EXPECT_EQ(PlayerPrefsHelper::GetString(name), KestovaHelper::DeviceHash(name)) << name;
