@@ -265,6 +265,31 @@ Answer Backend::Serve(const Call& call) {
         return answer;
     }
 
+    // Saved-game queries, loads and saves read on a connection of their own, without the writer's lock;
+    // saves then commit in groups.
+    if (service == "playerbase" && (number == 103 || number == 105 || number == 106)) {
+        std::unique_ptr<Database> reader;
+        {
+            std::lock_guard guard(context_->readersLock);
+            if (!context_->readers.empty()) {
+                reader = std::move(context_->readers.back());
+                context_->readers.pop_back();
+            }
+        }
+        if (!reader) reader = std::make_unique<Database>(context_->db.file(), Database::ReadOnly{});
+        std::optional<Answer> answer;
+        try {
+            Exchange exchange{*context_, call, {}, reader.get()};
+            answer = ServePlayerBase(exchange, number);
+        } catch (const NeedsWriter&) {
+        }
+        {
+            std::lock_guard guard(context_->readersLock);
+            context_->readers.push_back(std::move(reader));
+        }
+        if (answer) return std::move(*answer);
+    }
+
     std::lock_guard guard(context_->lock);
 
     Exchange exchange{*context_, call, {}};

@@ -144,6 +144,18 @@ Database::Database(const std::filesystem::path& file) : file_(file) {
     if (!OpenAndMigrate()) throw StorageError("could not create a fresh database at " + file_.string());
 }
 
+Database::Database(const std::filesystem::path& file, ReadOnly) : file_(file) {
+    // Opened for writing but kept to reading: a connection opened read-only cannot take the WAL's read
+    // marks and waits out a busy writer, retry after retry.
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        Close();
+        throw StorageError("cannot read " + file_.string() + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    Execute("PRAGMA query_only=ON");
+}
+
 Database::~Database() {
     Close();
 }

@@ -72,6 +72,10 @@ public:
     // Opens or creates the file. A file that is not a back-end database is moved aside to
     // "<file>.corrupt" and a fresh one starts; a newer schema throws NewerSchemaError.
     explicit Database(const std::filesystem::path& file);
+    // A connection that only reads the file another connection opened; in WAL mode it never waits on
+    // that one's writes.
+    struct ReadOnly {};
+    Database(const std::filesystem::path& file, ReadOnly);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

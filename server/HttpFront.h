@@ -34,6 +34,8 @@ struct Answer {
     bool dropConnection = false;  // promise a body, then close without it
 };
 
+// Bytes as standard Base64, padded.
+std::string EncodeBase64(std::string_view bytes);
 // Standard Base64 into bytes; nothing for text outside the alphabet.
 std::optional<std::string> DecodeBase64(std::string_view text);
 // "%2B" escapes and "+" as a space; a broken escape is kept as it stands.

@@ -76,8 +76,8 @@ Answer Upload(Exchange& ex) {
         if (code != ServerError::None) return code;
         const std::string socialId = request.SocialId.value_or("");
         const auto proven = ex.ProvenSocialId();
-        return InTransaction(ex.db(), [&] {
-            ex.db()
+        return ex.Write([&](Database& db) {
+            db
                 .Prepare(
                     "INSERT INTO copies (player_id, data, hash_code, ticks, level, game_time, coins, money, social_id) "
                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT (player_id) DO UPDATE SET "
@@ -87,13 +87,13 @@ Answer Upload(Exchange& ex) {
                 .Bind(*request.PlayerId, *request.Data, request.HashCode.value_or(""), ex.Now(), request.Level,
                       request.GameTime, request.Coins, request.Money, socialId)
                 .Run();
-            ex.db()
+            db
                 .Prepare("UPDATE players SET name = ?2, avatar = ?3, level = ?4 WHERE player_id = ?1")
                 .Bind(*request.PlayerId, *name, Avatar(request.Avatar), request.Level)
                 .Run();
             // A social id binds only when the request proves that network user.
             if (!socialId.empty() && proven && *proven == socialId) {
-                ex.db()
+                db
                     .Prepare(
                         "INSERT INTO social_bindings (social_id, player_id) VALUES (?1, ?2) "
                         "ON CONFLICT (social_id) DO UPDATE SET player_id = excluded.player_id")

@@ -65,7 +65,7 @@ void RateLimit::Take(const std::string& key, std::int64_t now) {
 std::int32_t Exchange::Authorize(const std::optional<std::string>& playerId) {
     if (!playerId || !IsValidPlayerId(*playerId)) return ServerError::InvalidParameter;
     if (*playerId == "Admin") return ServerError::NoPermission;
-    Database& db = context.db;
+    Database& db = this->db();
     auto known = [&]() -> std::optional<std::string> {
         Statement row = db.Prepare("SELECT token FROM players WHERE player_id = ?1");
         row.Bind(*playerId);
@@ -74,6 +74,7 @@ std::int32_t Exchange::Authorize(const std::optional<std::string>& playerId) {
     };
     auto token = known();
     if (!token) {
+        if (reader) throw NeedsWriter{};
         Database::Transaction transaction(db);
         // Another request may have created it since.
         token = known();
@@ -104,7 +105,7 @@ std::optional<std::string> Exchange::TokenHolder() {
     if (!header) return std::nullopt;
     for (auto& [id, token] : ParsePairs(*header)) {
         if (!IsValidPlayerId(id)) continue;
-        Statement row = context.db.Prepare("SELECT token FROM players WHERE player_id = ?1");
+        Statement row = db().Prepare("SELECT token FROM players WHERE player_id = ?1");
         row.Bind(id);
         if (row.Step() && row.Text(0) == token) return id;
     }
@@ -112,7 +113,7 @@ std::optional<std::string> Exchange::TokenHolder() {
 }
 
 void Exchange::HandToken(const std::string& playerId) {
-    Statement known = context.db.Prepare("SELECT token FROM players WHERE player_id = ?1");
+    Statement known = db().Prepare("SELECT token FROM players WHERE player_id = ?1");
     known.Bind(playerId);
     if (!known.Step()) return;
     for (const auto& [id, token] : handOut)

@@ -15,6 +15,7 @@
 #include "protocol/ServerError.h"
 #include "server/Backend.h"
 #include "server/Database.h"
+#include "server/GroupCommit.h"
 #include "server/HttpFront.h"
 
 namespace kestova::server {
@@ -56,7 +57,11 @@ struct Backend::Context {
     BackendOptions options;
     std::function<std::int64_t()> clock;
     Database db;
-    std::mutex lock;  // one request at a time on the file
+    std::mutex lock;  // one writer at a time on the file
+    GroupCommit commits{db, lock};
+    // Connections for calls that only read, lent one to a call.
+    std::mutex readersLock;
+    std::vector<std::unique_ptr<Database>> readers;
     std::string gameConfig;
     std::map<std::string, SocialUser> socialUsers;
     std::mutex randomLock;
@@ -67,12 +72,19 @@ struct Backend::Context {
 };
 
 // One request in flight: the call, and the tokens its reply hands over in ExtraState.
+// A reading call met something it must write (a new player); it is served again as a writer.
+struct NeedsWriter {};
+
 struct Exchange {
     Backend::Context& context;
     const Call& call;
     std::vector<std::pair<std::string, std::string>> handOut;
+    Database* reader = nullptr;  // set: the call holds no lock and reads on this connection
 
-    Database& db() { return context.db; }
+    Database& db() { return reader ? *reader : context.db; }
+    // One state change: in the writer's own transaction, or grouped with the writes waiting beside it.
+    template <class Fn>
+    std::int32_t Write(Fn&& fn);
     std::int64_t Now() const { return context.Now(); }
 
     // The token the request shows for a player ("Kestova-Tokens: id=token;id=token").
@@ -161,6 +173,12 @@ std::int32_t InTransaction(Database& db, Fn&& fn) {
     const std::int32_t code = fn();
     if (code == ServerError::None) transaction.Commit();
     return code;
+}
+
+template <class Fn>
+std::int32_t Exchange::Write(Fn&& fn) {
+    if (!reader) return InTransaction(context.db, [&] { return fn(context.db); });
+    return context.commits.Run(std::forward<Fn>(fn));
 }
 
 }  // namespace kestova::server

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "framework/GameDataHelper.h"
 #include "framework/PlatformHelper.h"
+#include "framework/SavedValue.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/StringExtension.h"
 
@@ -88,7 +89,13 @@ std::optional<std::string> ApiHelper::Token(const std::string& playerId) {
 }
 
 std::optional<std::string> ApiHelper::OwnToken() {
-    return Token(GameDataHelper::Get().GetPlayerId());
+    // Read without GetPlayerId, which would give the saved game an id as a side effect.
+    const Json& data = GameDataHelper::Get().jsonValue;
+    auto id = data.is_object() && data.contains(GameDataHelper::_dataId)
+                  ? SavedValue::AsText(data[GameDataHelper::_dataId])
+                  : std::nullopt;
+    if (!id) return std::nullopt;
+    return Token(*id);
 }
 
 bool ApiHelper::WaitsForToken(const std::string& baseUrl) {

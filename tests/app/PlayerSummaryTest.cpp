@@ -10,7 +10,13 @@
 namespace kestova {
 namespace {
 
-class PlayerSummaryTest : public BackendFixture {};
+class PlayerSummaryTest : public BackendFixture {
+protected:
+    void SetUp() override {
+        BackendFixture::SetUp();
+        GiveOwnToken();
+    }
+};
 
 TEST_F(PlayerSummaryTest, TheRowReachesTheStorageServiceAndTheInstallDateIsWrittenOnce) {
     auto& data = GameDataHelper::Get();

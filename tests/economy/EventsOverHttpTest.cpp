@@ -17,7 +17,13 @@ namespace {
 
 using engine::DateTime;
 
-class EventsOverHttpTest : public BackendFixture {};
+class EventsOverHttpTest : public BackendFixture {
+protected:
+    void SetUp() override {
+        BackendFixture::SetUp();
+        GiveOwnToken();
+    }
+};
 
 // The back-end's time service moves the server clock; the calendar and the daily bonus follow it.
 TEST_F(EventsOverHttpTest, TheTimeServiceSetsTheClockTheEventsRead) {

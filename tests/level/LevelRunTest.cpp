@@ -40,7 +40,13 @@ struct ResultCase {
     bool row = true;
 };
 
-class LevelResultTest : public LevelRoadTest {};
+class LevelResultTest : public LevelRoadTest {
+protected:
+    void SetUp() override {
+        LevelRoadTest::SetUp();
+        GiveOwnToken();
+    }
+};
 
 TEST_F(LevelResultTest, EachEndLeavesItsSavedStateNextScreenAndRow) {
     const ResultCase cases[] = {

@@ -27,23 +27,7 @@ namespace kestova::server::test {
 
 namespace PD = Zandrell::ProtoData;
 
-inline std::string Base64(const std::string& bytes) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (unsigned char c : bytes) {
-        bits = (bits << 8) | c;
-        count += 8;
-        while (count >= 6) {
-            count -= 6;
-            out += alphabet[(bits >> count) & 63];
-        }
-    }
-    if (count > 0) out += alphabet[(bits << (6 - count)) & 63];
-    while (out.size() % 4) out += '=';
-    return out;
-}
+inline std::string Base64(const std::string& bytes) { return EncodeBase64(bytes); }
 
 // As the game escapes the Base64 text before the form escapes it again.
 inline std::string Escaped(const std::string& text) {

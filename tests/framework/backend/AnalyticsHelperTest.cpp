@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "framework/GameDataHelper.h"
 #include "framework/backend/AnalyticsHelper.h"
 #include "tests/framework/backend/BackendFixture.h"
 
@@ -10,6 +11,10 @@ using Reply = testing::BackendTestServer::Reply;
 
 class AnalyticsHelperTest : public BackendFixture {
 protected:
+    void SetUp() override {
+        BackendFixture::SetUp();
+        GiveOwnToken();
+    }
     const std::string kWrite = "/container/storage/101";
     static AnalyticsDict Video(const std::string& day, const std::string& row) {
         return {{"partitionKey", day}, {"rowKey", row}, {"type", std::string("video_show")}};
@@ -41,6 +46,20 @@ TEST_F(AnalyticsHelperTest, KeysComeFromNamedEntriesAndThePayloadKeepsPlainValue
     EXPECT_EQ(nlohmann::json::parse(*rows[1].Payload),
               nlohmann::json({{"level", 7}, {"coins", 1234567890123.0}, {"ratio", 0.5}, {"win", true}}));
     EXPECT_EQ(server_.ReceivedOn(kWrite)[0].method, "POST");
+}
+
+TEST_F(AnalyticsHelperTest, RowsWaitForThePlayersTokenAndCarryIt) {
+    SingletonRegistry::ResetAll();
+    SetUpClient();
+    AnalyticsHelper::Get().Report("BrivoltVideo", "partitionKey", "rowKey", {Video("2019-10-30", "r1")});
+    world_.RunSeconds(25);
+    EXPECT_EQ(Arrived(kWrite), 0u) << "no token yet";
+    GiveOwnToken();
+    world_.RunSeconds(10);
+    ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+    const auto sent = server_.ReceivedOn(kWrite);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].headers.at("Kestova-Tokens"), GameDataHelper::Get().GetPlayerId() + "=tok");
 }
 
 TEST_F(AnalyticsHelperTest, CallerErrorsSendNothing) {
@@ -81,6 +100,7 @@ TEST_F(AnalyticsHelperTest, ARejectedRowIsResentTenSecondsLaterUnchanged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SingletonRegistry::ResetAll();
+        GiveOwnToken();
         testing::BackendTestServer server;
         LocalConfig addresses;
         addresses.StorageServer = server.Service("storage");

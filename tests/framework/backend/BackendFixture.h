@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Folders.h"
+#include "framework/GameDataHelper.h"
 #include "framework/KeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
@@ -69,6 +70,10 @@ protected:
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
         return true;
+    }
+    // The player's token, as the first reply of its services hands it over; analytics rows wait for it.
+    static void GiveOwnToken() {
+        ApiHelper::Get().KeepTokens("tokens:" + GameDataHelper::Get().GetPlayerId() + "=tok");
     }
     size_t Arrived(const std::string& path) const { return server_.ReceivedOn(path).size(); }
 
