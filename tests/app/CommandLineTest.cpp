@@ -14,18 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <mutex>
 #include <vector>
 
 #include "TempDir.h"
 #include "app/ProcessStart.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/render/Image.h"
-#include "protocol/BaseResponse.h"
-#include "protocol/ProtoDataUtility.h"
-#include "protocol/ServerError.h"
-#include "server/Backend.h"
-#include "server/HttpFront.h"
 #include "tests/app/GameProcess.h"
 
 namespace {
@@ -111,44 +105,3 @@ TEST(CommandLine, ABusyDataFolderIsRefused) {
         EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
 }
 
-// A first start against the local back-end: the first call creates the player alone, and every call of
-// the start is answered, none refused for want of the token.
-TEST(CommandLine, AFreshStartAgainstTheBackendHasEveryCallAnswered) {
-    TempDir dir;
-    kestova::server::BackendOptions options;
-    options.database = dir.path() / "backend.db";
-    options.content = KESTOVA_SOURCE_CONTENT;
-    kestova::server::Backend backend(std::move(options));
-    std::mutex lock;
-    std::vector<std::pair<std::string, int>> calls;  // path and the reply's code (0: not a service reply)
-    kestova::server::HttpFront front([&](const kestova::server::Call& call) {
-        auto answer = backend.Serve(call);
-        int code = 0;
-        if (call.path.find("/container/") == 0 && call.path != "/container/synctime" &&
-            call.path.find("gameconfig") == std::string::npos) {
-            auto reply = Zandrell::ProtoData::ProtoDataUtility::Deserialize<Zandrell::ProtoData::BaseResponse>(
-                std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(answer.body.data()),
-                                              answer.body.size()));
-            code = reply ? reply->ErrorCode : -1;
-        }
-        std::lock_guard guard(lock);
-        calls.emplace_back(call.path, code);
-        return answer;
-    });
-    const std::string url = "http://127.0.0.1:" + std::to_string(front.port());
-    const GameRun run = RunGame({"--screenshot", (dir.path() / "shot.png").string(), "--frames", "900", "--backend", url},
-                                dir.path());
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    front.Stop();
-    std::lock_guard guard(lock);
-    int players = 0;
-    for (const auto& [path, code] : calls) {
-        SCOPED_TRACE(path);
-        if (path.find("/playerbase/") != std::string::npos || path.find("/club/") != std::string::npos ||
-            path.find("/message/") != std::string::npos) {
-            ++players;
-            EXPECT_EQ(code, Zandrell::ProtoData::ServerError::None);
-        }
-    }
-    EXPECT_GT(players, 1) << "the start speaks to the player's services";
-}

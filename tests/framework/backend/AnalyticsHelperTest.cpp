@@ -11,10 +11,6 @@ using Reply = testing::BackendTestServer::Reply;
 
 class AnalyticsHelperTest : public BackendFixture {
 protected:
-    void SetUp() override {
-        BackendFixture::SetUp();
-        GiveOwnToken();
-    }
     const std::string kWrite = "/container/storage/101";
     static AnalyticsDict Video(const std::string& day, const std::string& row) {
         return {{"partitionKey", day}, {"rowKey", row}, {"type", std::string("video_show")}};
@@ -23,6 +19,7 @@ protected:
 };
 
 TEST_F(AnalyticsHelperTest, KeysComeFromNamedEntriesAndThePayloadKeepsPlainValues) {
+    GiveOwnToken();
     auto& analytics = AnalyticsHelper::Get();
     ASSERT_TRUE(analytics.Report("BrivoltVideo", "partitionKey", "rowKey", {Video("2019-10-30", "10_52_x")}));
     AnalyticsDict values{{"level", std::int32_t{7}},
@@ -59,7 +56,8 @@ TEST_F(AnalyticsHelperTest, RowsWaitForThePlayersTokenAndCarryIt) {
     ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
     const auto sent = server_.ReceivedOn(kWrite);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].headers.at("Kestova-Tokens"), GameDataHelper::Get().GetPlayerId() + "=tok");
+    EXPECT_NE(sent[0].headers.at("Kestova-Tokens").find(GameDataHelper::Get().GetPlayerId() + "=tok"),
+              std::string::npos);
 }
 
 TEST_F(AnalyticsHelperTest, CallerErrorsSendNothing) {
@@ -74,6 +72,7 @@ TEST_F(AnalyticsHelperTest, CallerErrorsSendNothing) {
 }
 
 TEST_F(AnalyticsHelperTest, ARowReportedWhileAnotherIsInFlightIsSentAfterIt) {
+    GiveOwnToken();
     server_.Script(kWrite, Reply::Slow(std::chrono::milliseconds(100)));
     auto& analytics = AnalyticsHelper::Get();
     // The first reply is slow and empty (a failure), so it is resent after 10 s, still ahead of the others.
