@@ -76,6 +76,7 @@ TEST_F(LevelResultTest, EachEndLeavesItsSavedStateNextScreenAndRow) {
     for (const ResultCase& c : cases) {
         SCOPED_TRACE(c.name);
         Reopen();
+        GiveOwnToken();
         hard = c.hard;
         data().SetGroupValue("player", "lastPlayLevel", Json(57.0));
         data().SetGroupValue("BehaveData", "ContinueWinNumber", Json(2.0));
