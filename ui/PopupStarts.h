@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include "framework/HookList.h"
 
 #include "framework/EconomyConfigs.h"
 #include "framework/SingletonClass.h"
@@ -17,6 +18,10 @@ class BaseScene;
 class PopupOpeners : public SingletonClass<PopupOpeners> {
 public:
     std::function<BaseScene*()> rewardScene;
+
+public:
+    // Each hook by name, set or not.
+    HookStates Members() const { return {HookRow("PopupOpeners", "rewardScene", rewardScene)}; }
 };
 
 // "Scenes/RewardScene.prefab": shows a package of boosters with a title and a collect button.

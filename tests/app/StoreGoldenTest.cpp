@@ -3,18 +3,15 @@
 #include <functional>
 #include <memory>
 
-#include "app/EconomyBench.h"
 #include "board/model/ContentAssets.h"
+#include "economy/EconomyWiring.h"
 #include "economy/PurchaseWiring.h"
-#include "economy/SpendingFlows.h"
 #include "economy/SafeScene.h"
 #include "economy/SpecialSaleScene.h"
+#include "economy/SpendingFlows.h"
 #include "economy/StoreScene.h"
-#include "engine/core/World.h"
-#include "framework/GameDataHelper.h"
-#include "framework/SaleConfigs.h"
-#include "framework/SceneEffects.h"
 #include "economy/TamberPurchasingHelper.h"
+#include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Folders.h"
 #include "engine/render/Image.h"
@@ -23,15 +20,18 @@
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/GameDataHelper.h"
 #include "framework/KeyValueStore.h"
 #include "framework/MySceneManager.h"
 #include "framework/PlayerPrefsHelper.h"
+#include "framework/SaleConfigs.h"
+#include "framework/SceneEffects.h"
 #include "framework/SingletonRegistry.h"
-#include "tests/framework/TempFolder.h"
-#include "ui/Toolkit.h"
-#include "tests/support/HeadlessWorld.h"
 #include "tests/app/OffscreenScreen.h"
+#include "tests/framework/TempFolder.h"
+#include "tests/support/HeadlessWorld.h"
 #include "tests/support/ImageCompare.h"
+#include "ui/Toolkit.h"
 
 namespace kestova::app {
 namespace {
