@@ -1,16 +1,32 @@
 #include "app/GameWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "app/AdvertView.h"
 #include "app/BackendOption.h"
 #include "app/ContentBundles.h"
+#if KESTOVA_DEVTOOLS
+#include "app/DeveloperGrants.h"
+#endif
+#include "app/GameWiring.h"
+#include "app/KestovaApp.h"
 #include "app/KestovaSplash.h"
 #include "app/SdlLifecycle.h"
 #include "app/StartFailure.h"
+#include "board/model/LevelFiles.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/FrameDriver.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/GameStage.h"
+#include "framework/PrefabSource.h"
+#include "level/LevelRoadHooks.h"
+#include "meta/DecorationHelper.h"
 
 namespace kestova::app {
 namespace {
@@ -20,17 +36,61 @@ int Failed() {
     return 1;
 }
 
+// The logged reason a first screen cannot open, or 0.
+int CheckFirstScreen(const AppOptions& options) {
+    if (options.level > 0 && !LevelRoadHooks::Get().LoadLevel("Normals", options.level)) {
+        // Levels are numbered from 1 without gaps.
+        int last = 0;
+        while (LevelRoadHooks::Get().LoadLevel("Normals", last + 1)) ++last;
+        std::string message = "Level " + std::to_string(options.level) + " cannot be opened";
+        if (options.level > last) message += ": the levels are 1 to " + std::to_string(last);
+        engine::LogError(message);
+        return 1;
+    }
+    if (!options.room.empty()) {
+        bool known = options.room == DecorationHelper::ApartmentRoomId;
+        for (const auto& town : DecorationHelper::TownRooms()) known |= town.id == options.room;
+        if (!known) {
+            engine::LogError("No room \"" + options.room + "\" in the town list");
+            return 2;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
-int RunGame(const AppOptions& options) {
+GameRoot::GameRoot(engine::World& world, engine::RenderSystem& render, const AppOptions& options) {
     if (!options.contentDir.empty()) SetContentFolder(options.contentDir);
+    world.CreateObject("UiSystem").AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
+    world.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
+    InstallGame(world, ContentFolder());
+    status_ = CheckFirstScreen(options);
+    if (status_ != 0) return;
+    SetFirstScreen({options.room, options.level});
+    // Headless and offscreen runs have nobody to close an advert: the simulated one ends by itself.
+    if (!options.headless && options.screenshotPath.empty()) AdvertView::Add(world);
+#if KESTOVA_DEVTOOLS
+    if (!options.room.empty()) DeveloperGrants::Add(world);
+#endif
+    world.CreateObject("KestovaSplash").AddComponent<KestovaSplash>();
+}
+
+GameRoot::~GameRoot() {
+    SetFirstScreen({});
+    // The toolkit's sprites and templates go with the world that set them up.
+    engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
+    PrefabSource::Install(nullptr);
+}
+
+int RunGame(const AppOptions& options) {
     engine::World world(engine::WorldOptions{options.seed, nullptr});
     PointAtBackend(options);
     const bool offscreen = !options.screenshotPath.empty();
-    auto stage = GameStage::Open(world, {options.headless, {"Kestova", {kGameWidth, kGameHeight}, offscreen}});
+    auto stage = GameStage::Open(world, {options.headless, {"Kestova", kGameWindow, offscreen}});
     if (!stage) return 1;
-    stage->AddInterfaceSystems();
-    world.CreateObject("KestovaSplash").AddComponent<KestovaSplash>();
+    GameRoot root(world, stage->render(), options);
+    if (root.status() != 0) return root.status();
     world.RaiseStart();
     if (options.headless || offscreen) {
         // Stops early when the start fails.
@@ -38,14 +98,16 @@ int RunGame(const AppOptions& options) {
         if (!world.quitRequested()) world.RaiseQuit();
         if (!StartFailure().empty()) return Failed();
         if (!offscreen) {
-            engine::LogInfo("headless run finished after " + std::to_string(world.time().frameCount) + " frames");
+            engine::LogInfo("headless run finished after " + std::to_string(world.time().frameCount) +
+                            " frames");
             return 0;
         }
         if (!stage->render().SaveScreenshot(options.screenshotPath)) {
             engine::LogError("Cannot write the screenshot " + options.screenshotPath);
             return 1;
         }
-        engine::LogInfo("frame " + std::to_string(world.time().frameCount) + " written to " + options.screenshotPath);
+        engine::LogInfo("frame " + std::to_string(world.time().frameCount) + " written to " +
+                        options.screenshotPath);
         return 0;
     }
     RunWindowFrames(world, *stage->window(), stage->input(), options.frames);

@@ -4,38 +4,50 @@
 #include <memory>
 
 #include "app/ContentBundles.h"
-#include "app/EconomyBench.h"
-#include "app/EventsBench.h"
 #include "app/KestovaApp.h"
+#include "app/LevelCameras.h"
 #include "app/PlayerSummary.h"
-#include "app/StandInPurchases.h"
+#include "app/PurchaseScreens.h"
 #include "board/model/ContentAssets.h"
 #include "clubs/ClubPopups.h"
+#include "clubs/ClubSeams.h"
+#include "clubs/ServerTeamHelper.h"
 #include "economy/EconomyWiring.h"
 #include "economy/EventsWiring.h"
 #include "economy/GoogleAdHelper.h"
 #include "economy/PurchaseWiring.h"
 #include "engine/platform/AdProvider.h"
+#include "engine/platform/SimulatedSocialNetwork.h"
 #include "framework/AssetBundleTask.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
 #include "framework/SingletonClass.h"
 #include "framework/backend/AssetGateway.h"
+#include "framework/backend/DeviceNotification.h"
+#include "framework/backend/KestovaHelper3.h"
+#include "framework/backend/ServerHelper.h"
 #include "level/LevelRoadHooks.h"
 #include "level/LevelWiring.h"
 #include "meta/ContentUpdate.h"
 #include "meta/DecorationHelper.h"
+#include "meta/HomeScene.h"
 #include "meta/MetaContent.h"
 #include "meta/MetaSeams.h"
 #include "meta/MetaWiring.h"
 #include "meta/Navigation.h"
 #include "meta/RoomEntryChain.h"
 #include "social/friends/FacebookTipScene.h"
+#include "social/inbox/InboxScene.h"
+#include "social/inbox/ServerMessageHelper.h"
+#include "social/network/FacebookMananger.h"
 #include "social/network/MySocialHelper.h"
+#include "social/network/SimulatedSocialSheet.h"
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/SocialBundle.h"
 #include "social/settings/RateScene.h"
+#include "social/settings/SettingsInstall.h"
 #include "social/sync/SyncWiring.h"
+#include "social/sync/SynchronizeHelper.h"
 #include "ui/Toolkit.h"
 
 namespace kestova::app {
@@ -69,18 +81,28 @@ void InstallPlay(engine::World& world, const TextAssetSource& levels) {
     };
     entry.playerName = [] { return CityPlayerHelper::Get().GetCurrentPlayer().GetName(); };
     entry.openFacebookTip = &OpenFacebookTipScene;
+    // The room's heads-up buttons and the lives popup's club button.
+    auto& meta = MetaSeams::Get();
+    meta.openInbox = [] { InboxScene::Open(); };
+    meta.openClub = [] { ServerTeamHelper::Get().ShowTeamScene(); };
+    LevelRoadHooks::Get().showTeamScene = [] { ServerTeamHelper::Get().ShowTeamScene(); };
+    // The title's sign-in, shown only to a player not signed in.
+    auto& title = HomeScene::SocialSeam();
+    title.signedIn = &MySocialHelper::IsLogin;
+    title.signIn = [](int platform, std::function<void()> reported) {
+        if (platform != int(SocialPlatform::Facebook)) return;
+        MySocialHelper::Login(SocialPlatform::Facebook, std::move(reported));
+    };
 }
 
-void StartPlayServices() {
-    StartPurchases();
-    auto& ads = GoogleAdHelper::Get();
-    // In the window the viewer closes the advert.
-    ads.provider().rewardedVideo().script.show = engine::AdScript::Show::ByViewer;
-    if (!ads.provider().initialized()) ads.Initialize();
+bool GameInstalled() {
+    return GameLevels::Get().files != nullptr;
 }
 
 void InstallGame(engine::World& world, const std::filesystem::path& contentDir) {
     SetUpToolkit(world, contentDir);
+    AddLevelCameras(world);
+    InstallSettings(contentDir);
     LoadEconomyContent(contentDir);
     LoadRoomContent(contentDir);
     for (const char* bundle : {"level", "events"}) ReloadContentBundle(bundle);
@@ -88,11 +110,29 @@ void InstallGame(engine::World& world, const std::filesystem::path& contentDir) 
     levels.files = std::make_unique<ContentAssets>(contentDir);
     InstallPlay(world, *levels.files);
     auto& seams = StartSeams::Get();
-    seams.startServices = [contentDir] { StartEvents(contentDir); };
+    seams.clearDailyData = &KestovaHelper3::ClearDailyData;
+    seams.startServices = [] {
+        // What the last run left in the system's tray is stale now.
+        DeviceNotification::CleanNotification();
+        auto& ads = GoogleAdHelper::Get();
+        if (!ads.provider().initialized()) ads.Initialize();
+        if (!ServerHelper::Exists()) ServerHelper::Get().Initialize();
+        ServerMessageHelper::Get().Initialize();
+        ConnectClubClient();
+        ServerTeamHelper::Get().Initialize();
+    };
+    seams.startSocial = [](std::function<void()> ready) {
+        // The simulated network asks its questions on a sheet in the window.
+        if (auto* simulated =
+                dynamic_cast<engine::SimulatedSocialNetwork*>(&FacebookMananger::Get().client()))
+            simulated->SetPanel(std::make_shared<SimulatedSocialWindowPanel>());
+        MySocialHelper::Initialize(std::move(ready));
+    };
+    seams.startSync = [] { SynchronizeHelper::Get().Initialize(); };
     seams.startContentUpdate = [&world] { KestovaHelper::UpdateConfigs(world); };
     seams.uploadPlayer = &KestovaHelper::UploadPlayer;
     // The purchase service with the loading popup and the failure box; the simulated store's pay sheet answers.
-    seams.startPurchases = [&world] { StartStandInPurchases(world); };
+    seams.startPurchases = [&world] { StartPurchaseScreens(world); };
     seams.registerPlayer = [] { CityPlayerHelper::Get().Register(); };
     // The comic's name popup lives with the players' screens, and so does the name it greets.
     SocialBundle::Load(contentDir);
@@ -101,12 +141,6 @@ void InstallGame(engine::World& world, const std::filesystem::path& contentDir) 
     // Bundles that are not on the device come from the asset gateway.
     AssetBundleTask::SetDownloader(&AssetGateway::DownloadBundle);
     AssetBundleTask::SetVerifier(&KestovaHelper::VerifyDownload);
-    // The level road moves behind the curtain.
-    auto& hooks = LevelRoadHooks::Get();
-    hooks.joinToPlay = &KestovaHelper::JoinToPlay;
-    hooks.joinToRoom = [](std::function<void()> then, bool popupChain) {
-        KestovaHelper::JoinToRoom(std::move(then), popupChain);
-    };
     // The saved theme choices follow a content change before the first room is drawn.
     ExtraHelper::RoomObjectChanged();
 }

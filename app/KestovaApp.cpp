@@ -14,6 +14,7 @@
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SavedValue.h"
 #include "framework/SceneEffects.h"
+#include "level/LevelRoadHooks.h"
 #include "meta/ComicScene.h"
 #include "meta/ContentUpdate.h"
 #include "meta/DecorationHelper.h"
@@ -30,6 +31,7 @@ namespace {
 struct StartContext : SingletonClass<StartContext> {
     bool comicRun = false;
     engine::World* world = nullptr;
+    FirstScreen first;
 };
 
 void Run(const std::function<void()>& seam) {
@@ -100,7 +102,55 @@ std::function<void()> AfterVersionCheck(std::function<void()> play) {
     return [play = std::move(play)] { KestovaHelper::UpdateApplicationVersion(play); };
 }
 
+// The services of a start, then the start's bundles, the player summary, the music and the purchase
+// service; `ready` runs once all are started.
+void StartUp(engine::World& world, bool comicRun, std::function<void()> ready) {
+    auto& seams = StartSeams::Get();
+    Run(seams.clearDailyData);
+    Run(seams.startServices);
+    auto afterSocial = [w = &world, comicRun, ready = std::move(ready)] {
+        Run(StartSeams::Get().startSync);
+        LoadStartBundles(*w, StartBundles(comicRun), [w, ready] {
+            auto& s = StartSeams::Get();
+            Run(s.uploadPlayer);
+            // The jingle, then the music; without a jingle the music starts at once.
+            auto& music = AudioHelper::GetMusic(*w);
+            engine::AudioSource* jingle = music.Play("loading_join_application.mp3");
+            const float delay = jingle && jingle->clip ? static_cast<float>(jingle->clip->length()) : 0.f;
+            music.PlayBackground("play_background.mp3", delay);
+            Run(s.startPurchases);
+            ready();
+        });
+    };
+    if (seams.startSocial)
+        seams.startSocial(afterSocial);
+    else
+        afterSocial();
+}
+
+// A developer's first screen instead of the title: the room as the play button would enter it, or the
+// level's start popup.
+void OpenFirstScreen(engine::World& world, const FirstScreen& first) {
+    if (!first.room.empty()) {
+        DecorationHelper::SetLastPlayRoomId(first.room);
+        ExtraHelper::RoomObjectChanged();
+        Run(StartSeams::Get().startContentUpdate);
+        KestovaHelper::JoinToRoom(nullptr);
+        return;
+    }
+    const int level = first.level;
+    KestovaHelper::LoadLevelConfig(world, [level] {
+        auto& road = LevelRoadHooks::Get();
+        if (auto file = road.LoadLevel("Normals", level))
+            road.OpenStartPopup({"Normals", level, file->Clone(), false, {}, {}});
+    });
+}
+
 }  // namespace
+
+void SetFirstScreen(FirstScreen first) {
+    StartContext::Get().first = std::move(first);
+}
 
 bool ComicRun() { return ComicNotSeen() && KestovaHelper2::GetLastPlayLevel() == 1; }
 
@@ -157,6 +207,12 @@ void OpenApplication() {
     }
     const bool comicRun = app::ComicRun();
     StartContext::Get().comicRun = comicRun;
+    const app::FirstScreen first = StartContext::Get().first;
+    if (!first.room.empty() || first.level > 0) {
+        StartContext::Get().comicRun = false;
+        app::StartUp(*world, false, [world, first] { app::OpenFirstScreen(*world, first); });
+        return;
+    }
     auto* home = MySceneManager::GetFront().Popup<HomeScene>(HomeScene::kPrefab, &SceneEffects::ColorFadeInEffect);
     if (!home) {
         app::FailStart(*world, std::string("The title screen template \"") + HomeScene::kPrefab +
@@ -168,39 +224,21 @@ void OpenApplication() {
     home->AddListener([world, handle, comicRun, started](const std::string& state, BaseScene*) {
         if (state != BaseScene::_Opened || *started) return;
         *started = true;
-        auto& seams = StartSeams::Get();
-        app::Run(seams.clearDailyData);
-        app::Run(seams.startServices);
-        auto afterSocial = [world, handle, comicRun] {
-            app::Run(StartSeams::Get().startSync);
-            LoadStartBundles(*world, app::StartBundles(comicRun), [world, handle, comicRun] {
-                auto& s = StartSeams::Get();
-                app::Run(s.uploadPlayer);
-                // The jingle, then the music; without a jingle the music starts at once.
-                auto& music = AudioHelper::GetMusic(*world);
-                engine::AudioSource* jingle = music.Play("loading_join_application.mp3");
-                const float delay = jingle && jingle->clip ? static_cast<float>(jingle->clip->length()) : 0.f;
-                music.PlayBackground("play_background.mp3", delay);
-                app::Run(s.startPurchases);
-                HomeScene* title = handle.get();
-                if (!title) return;
-                title->OnStart(app::AfterVersionCheck([world, handle, comicRun] {
-                    HomeScene* t = handle.get();
-                    if (!t) return;
-                    std::string block;
-                    t->AppendGraphicRaycaster(block);
-                    if (comicRun) {
-                        app::PlayComic(t);
-                        return;
-                    }
-                    app::EnterRoomOrTown(*world, handle, false);
-                }));
-            });
-        };
-        if (seams.startSocial)
-            seams.startSocial(afterSocial);
-        else
-            afterSocial();
+        app::StartUp(*world, comicRun, [world, handle, comicRun] {
+            HomeScene* title = handle.get();
+            if (!title) return;
+            title->OnStart(app::AfterVersionCheck([world, handle, comicRun] {
+                HomeScene* t = handle.get();
+                if (!t) return;
+                std::string block;
+                t->AppendGraphicRaycaster(block);
+                if (comicRun) {
+                    app::PlayComic(t);
+                    return;
+                }
+                app::EnterRoomOrTown(*world, handle, false);
+            }));
+        });
     });
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "framework/HookList.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "framework/Program.h"
@@ -48,7 +49,27 @@ struct StartSeams : SingletonClass<StartSeams> {
     std::function<void()> startContentUpdate;
     // Registers the player with the player service once the comic has named them.
     std::function<void()> registerPlayer;
+
+    // Each hook by name, set or not.
+    HookStates Members() const {
+        return {HookRow("StartSeams", "startServices", startServices),
+                HookRow("StartSeams", "startSocial", startSocial),
+                HookRow("StartSeams", "startSync", startSync),
+                HookRow("StartSeams", "uploadPlayer", uploadPlayer),
+                HookRow("StartSeams", "startPurchases", startPurchases),
+                HookRow("StartSeams", "clearDailyData", clearDailyData),
+                HookRow("StartSeams", "startContentUpdate", startContentUpdate),
+                HookRow("StartSeams", "registerPlayer", registerPlayer)};
+    }
 };
+
+// What a run opens once the start-up is done: the title screen, or straight a room (`room`) or a level's
+// start popup (`level` above 0).
+struct FirstScreen {
+    std::string room;
+    int level = 0;
+};
+void SetFirstScreen(FirstScreen first);
 
 // A comic run: the comic not yet seen and the current level 1.
 bool ComicRun();

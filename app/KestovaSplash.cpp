@@ -15,7 +15,7 @@ namespace kestova::app {
 
 void KestovaSplash::Start() {
     engine::World& w = world();
-    InstallGame(w, ContentFolder());
+    if (!GameInstalled()) InstallGame(w, ContentFolder());
     // The first read of the saved game: the current level decides whether the comic comes along.
     std::vector<std::string> shipped{"local.assetbundle"};
     if (KestovaHelper2::GetLastPlayLevel() == 1) shipped.push_back(ComicScene::kBundle);

@@ -76,15 +76,4 @@ void RunWindowFrames(engine::World& world, engine::SdlBackend& sdl, engine::Inpu
     if (!world.quitRequested()) world.RaiseQuit();
 }
 
-int RunStageFrames(engine::World& world, GameStage& stage, bool offscreen, const AppOptions& options) {
-    if (offscreen) {
-        engine::RunFrames(world, std::max(1, options.frames));
-        world.RaiseQuit();
-        if (options.screenshotPath.empty()) return 0;
-        return stage.render().SaveScreenshot(options.screenshotPath) ? 0 : 1;
-    }
-    RunWindowFrames(world, *stage.window(), stage.input(), options.frames);
-    return 0;
-}
-
 }  // namespace kestova::app

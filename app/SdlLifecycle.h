@@ -6,10 +6,6 @@
 #include "app/AppOptions.h"
 #include "engine/render/RenderBackend.h"
 
-namespace kestova {
-class GameStage;
-}
-
 namespace engine {
 class InputSystem;
 class SdlBackend;
@@ -28,9 +24,5 @@ void DeliverInputEvent(engine::World& world, engine::InputSystem& input, const S
 // Runs the window's frames in real time, feeding SDL events to the world and the input system, until
 // the window closes or `frames` frames have run (-1: no limit); the world has been told to quit after.
 void RunWindowFrames(engine::World& world, engine::SdlBackend& sdl, engine::InputSystem& input, int frames);
-
-// A started developer window: offscreen, `options.frames` fixed steps (at least one) and the screenshot when
-// one is asked for; otherwise the window's frames in real time. Exit code 0, or 1 when the screenshot fails.
-int RunStageFrames(engine::World& world, GameStage& stage, bool offscreen, const AppOptions& options);
 
 }  // namespace kestova::app

@@ -8,12 +8,10 @@
 
 #include "app/AppOptions.h"
 #include "app/BackendOption.h"
-#include "app/BoardScene.h"
 #include "app/ContentBundles.h"
-#include "app/GameWiring.h"
 #include "app/GameWindow.h"
+#include "app/GameWiring.h"
 #include "app/ProcessStart.h"
-#include "app/RoomWindow.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Folders.h"
 #if KESTOVA_DEVTOOLS
@@ -84,7 +82,5 @@ int main(int argc, char** argv) {
                                                            : std::filesystem::path(o.contentDir));
 #endif
     if (!o.aiPlay.empty()) return RunAutomaticPlayer(o);
-    if (o.level > 0) return kestova::app::RunBoardScene(o);
-    if (!o.room.empty()) return kestova::app::RunRoomWindow(o);
     return kestova::app::RunGame(o);
 }

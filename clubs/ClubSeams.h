@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include "framework/HookList.h"
 
 #include "engine/core/Object.h"
 #include "framework/BaseScene.h"
@@ -43,6 +44,17 @@ public:
 private:
     // Screens opened by the stand-in, so that it can find them again.
     engine::Handle<BaseScene> opened_[2];
+
+public:
+    // Each hook by name, set or not.
+    HookStates Members() const {
+        return {HookRow("ClubSeams", "openLoading", openLoading),
+                HookRow("ClubSeams", "openScreen", openScreen),
+                HookRow("ClubSeams", "openOtherClub", openOtherClub),
+                HookRow("ClubSeams", "findScreen", findScreen),
+                HookRow("ClubSeams", "toast", toast),
+                HookRow("ClubSeams", "closeInbox", closeInbox)};
+    }
 };
 
 // Hands the club client to the pieces built before it: the level pointer's club score.

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include "framework/HookList.h"
 
 #include "framework/SingletonClass.h"
 
@@ -17,6 +18,13 @@ public:
     std::string GetClubId() const { return getClubId ? getClubId() : std::string(); }
     // Nothing is sent without a club.
     void Contribute(const std::string& clubId, int level) const;
+
+public:
+    // Each hook by name, set or not.
+    HookStates Members() const {
+        return {HookRow("ClubScoreSeam", "getClubId", getClubId),
+                HookRow("ClubScoreSeam", "contribute", contribute)};
+    }
 };
 
 }  // namespace kestova

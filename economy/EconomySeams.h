@@ -1,8 +1,9 @@
-// What the grants and spending flows need of screens that later issues build; each has a stand-in.
+// What the grants and spending flows need of screens above the economy: the store, a sale, the lives popup.
 #pragma once
 
 #include <functional>
 #include <string>
+#include "framework/HookList.h"
 
 #include "framework/SingletonClass.h"
 
@@ -28,6 +29,15 @@ public:
 
     void ShowStore(const std::string& booster, std::function<void()> onClose);
     void OpenLocalSale();
+
+public:
+    // Each hook by name, set or not.
+    HookStates Members() const {
+        return {HookRow("EconomySeams", "showStore", showStore),
+                HookRow("EconomySeams", "openLocalSale", openLocalSale),
+                HookRow("EconomySeams", "startHeartTip", startHeartTip),
+                HookRow("EconomySeams", "showReceivedBox", showReceivedBox)};
+    }
 };
 
 }  // namespace kestova

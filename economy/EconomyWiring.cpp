@@ -1,18 +1,55 @@
 #include "economy/EconomyWiring.h"
 
+#include <memory>
+
+#include "board/model/ContentAssets.h"
+#include "board/model/ContentTemplates.h"
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
 #include "economy/RewardScene.h"
 #include "economy/ServerHeartHelper.h"
 #include "economy/SpendingFlows.h"
+#include "engine/assets/AssetBundles.h"
+#include "engine/assets/BundlePacker.h"
 #include "engine/core/Log.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
+#include "framework/SingletonClass.h"
 #include "ui/InventorySource.h"
 #include "ui/KestovaHelper2.h"
 #include "ui/PopupStarts.h"
 
 namespace kestova {
+
+namespace {
+
+// The content index behind the economy's templates, kept for the run.
+struct EconomyContent : SingletonClass<EconomyContent> {
+    std::unique_ptr<ContentAssets> assets;
+    std::unique_ptr<ContentTemplates> templates;
+};
+
+}  // namespace
+
+void LoadEconomyContent(const std::filesystem::path& contentDir) {
+    auto& content = EconomyContent::Get();
+    if (!content.templates) {
+        content.assets = std::make_unique<ContentAssets>(contentDir);
+        content.templates = std::make_unique<ContentTemplates>(*content.assets);
+        content.templates->Install();
+        // The settings and the text tables, as the loader would have them.
+        for (const char* bundle : {"config.assetbundle", "local.assetbundle", "economy"}) {
+            const auto folder = contentDir / "bundles" / bundle;
+            if (auto entries = engine::CollectBundleEntries(folder)) {
+                if (auto bytes = engine::WriteBundle(bundle, std::move(*entries)))
+                    engine::AssetBundles::Instance().LoadFromMemory(std::move(*bytes), folder.string());
+            } else {
+                engine::LogError("No bundle sources under " + folder.string());
+            }
+        }
+    }
+    InstallEconomy();
+}
 
 void InstallEconomy() {
     KestovaHelper2::InstallCurrentLevel();

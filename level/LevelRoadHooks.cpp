@@ -2,23 +2,29 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "framework/HookList.h"
+#include "framework/PlatformHelper.h"
+#include "level/LevelWiring.h"
 
 namespace kestova {
 namespace {
 
-void Missing(const char* what) { engine::LogWarning(std::string("Level road: no ") + what + " yet"); }
+void Missing(const char* hook) {
+    ReportUnsetHook(std::string("LevelRoadHooks::") + hook);
+}
 
 }  // namespace
 
 void LevelRoadHooks::JoinToPlay(const std::string& type, int level, const std::vector<std::string>& pieces,
                                 const LevelConfig& levelConfig, PlayCompletedCallback completed) {
     if (joinToPlay) return joinToPlay(type, level, pieces, levelConfig, std::move(completed));
-    Missing("level screen navigation");
+    Missing("joinToPlay");
+    OpenPlayScreen(type, level, pieces, levelConfig, std::move(completed));
 }
 
 void LevelRoadHooks::JoinToRoom(std::function<void()> then, bool popupChain) {
     if (joinToRoom) return joinToRoom(std::move(then), popupChain);
-    Missing("room navigation");
+    Missing("joinToRoom");
     if (then) then();
 }
 
@@ -34,7 +40,7 @@ bool LevelRoadHooks::OpenLocalSale(std::function<void()> done) {
 
 void LevelRoadHooks::SafeAnimation(int64_t oldNumber, int64_t newNumber, std::function<void()> then) {
     if (safeAnimation) return safeAnimation(oldNumber, newNumber, std::move(then));
-    Missing("piggy-bank animation");
+    Missing("safeAnimation");
     if (then) then();
 }
 
@@ -42,7 +48,7 @@ int64_t LevelRoadHooks::SafeFullCoins() { return safeFullCoins ? safeFullCoins()
 
 void LevelRoadHooks::Upload(bool force) {
     if (upload) return upload(force);
-    Missing("upload of the saved game");
+    Missing("upload");
 }
 
 void LevelRoadHooks::LevelResult(bool completed, int remainStep) {
@@ -63,21 +69,22 @@ void LevelRoadHooks::SetStart(bool start) {
 
 void LevelRoadHooks::OpenStartPopup(StartPopupArgs args) {
     if (openStartPopup) return openStartPopup(std::move(args));
-    Missing("level start popup");
+    Missing("openStartPopup");
 }
 
 void LevelRoadHooks::OpenCompleted(int coins, int money, int tokens) {
     if (openCompleted) return openCompleted(coins, money, tokens);
-    Missing("level completed screen");
+    Missing("openCompleted");
 }
 
 void LevelRoadHooks::OpenHeartTip() {
     if (openHeartTip) return openHeartTip();
-    Missing("lives popup");
+    Missing("openHeartTip");
 }
 
 void LevelRoadHooks::Toast(const std::string& key) {
     if (toast) return toast(key);
+    Missing("toast");
     engine::LogWarning("Level road toast: " + key);
 }
 
@@ -95,14 +102,15 @@ void LevelRoadHooks::StopMusic() {
 
 void LevelRoadHooks::ShowMiniSetting(std::function<void()> leave) {
     if (showMiniSetting) return showMiniSetting(std::move(leave));
-    // Until the settings popup exists its only button, quit, is pressed at once.
-    Missing("settings popup; leaving at once");
+    // Without the settings popup its only button, quit, is pressed at once.
+    Missing("showMiniSetting");
     if (leave) leave();
 }
 
 void LevelRoadHooks::StartTutorial(engine::GameObject& board, const std::string& type, int level,
                                    std::function<void()> done) {
     if (startTutorial) return startTutorial(board, type, level, std::move(done));
+    Missing("startTutorial");
     if (done) done();
 }
 
@@ -110,18 +118,17 @@ void LevelRoadHooks::ShowOutOfMoves(const std::string& title, const std::vector<
                                     int number, int faildNumber,
                                     std::function<void(bool, const RevivalConfig*)> answer) {
     if (showOutOfMoves) return showOutOfMoves(title, goals, number, faildNumber, std::move(answer));
-    Missing("out-of-moves offer; the level is given up");
+    Missing("showOutOfMoves");
     if (answer) answer(false, nullptr);
 }
 
 void LevelRoadHooks::QuitApplication() {
-    if (quitApplication) return quitApplication();
-    Missing("way to quit the application");
+    PlatformHelper::OnApplicationQuit();
 }
 
 std::optional<LevelConfig> LevelRoadHooks::LoadLevel(const std::string& type, int level) {
     if (loadLevel) return loadLevel(type, level);
-    Missing("level files");
+    Missing("loadLevel");
     return std::nullopt;
 }
 

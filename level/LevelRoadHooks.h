@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "framework/HookList.h"
 
 #include "board/boosters/RevivalConfig.h"
 #include "board/model/LevelConfig.h"
@@ -68,14 +69,13 @@ public:
     std::string applicationVersion = "1.0.0";
 
     // The level screen's neighbours: the settings popup (its quit button calls `leave`), the level's
-    // tutorial (calls `done` when over), the out-of-moves offer of the adverts code, quitting the game.
+    // tutorial (calls `done` when over), the out-of-moves offer of the adverts code.
     std::function<void(std::function<void()> leave)> showMiniSetting;
     std::function<void(engine::GameObject& board, const std::string& type, int level, std::function<void()> done)>
         startTutorial;
     std::function<void(const std::string& title, const std::vector<std::pair<std::string, int>>& goals,
                        int number, int faildNumber, std::function<void(bool, const RevivalConfig*)> answer)>
         showOutOfMoves;
-    std::function<void()> quitApplication;
 
     // Rewarded videos of the adverts code: each reports once whether the video was watched to the end.
     std::function<bool()> isStartVideoAvailable;
@@ -138,6 +138,48 @@ public:
     std::string PurchasingPrice();
     // Scaled game seconds of the hooked world; 0 without one.
     double GameClock() const;
+
+public:
+    // Each hook by name, set or not.
+    HookStates Members() const {
+        return {HookRow("LevelRoadHooks", "joinToPlay", joinToPlay),
+                HookRow("LevelRoadHooks", "joinToRoom", joinToRoom),
+                HookRow("LevelRoadHooks", "getRoomAsset", getRoomAsset),
+                HookRow("LevelRoadHooks", "openLocalSale", openLocalSale),
+                HookRow("LevelRoadHooks", "safeAnimation", safeAnimation),
+                HookRow("LevelRoadHooks", "safeFullCoins", safeFullCoins),
+                HookRow("LevelRoadHooks", "upload", upload),
+                HookRow("LevelRoadHooks", "levelResult", levelResult),
+                HookRow("LevelRoadHooks", "failedNumber", failedNumber),
+                HookRow("LevelRoadHooks", "winStreakRunning", winStreakRunning),
+                HookRow("LevelRoadHooks", "getWinNumber", getWinNumber),
+                HookRow("LevelRoadHooks", "setWinNumber", setWinNumber),
+                HookRow("LevelRoadHooks", "setStart", setStart),
+                HookRow("LevelRoadHooks", "loadLevel", loadLevel),
+                HookRow("LevelRoadHooks", "isSupported", isSupported),
+                HookRow("LevelRoadHooks", "purchasingPrice", purchasingPrice),
+                HookRow("LevelRoadHooks", "showMiniSetting", showMiniSetting),
+                HookRow("LevelRoadHooks", "startTutorial", startTutorial),
+                HookRow("LevelRoadHooks", "showOutOfMoves", showOutOfMoves),
+                HookRow("LevelRoadHooks", "isStartVideoAvailable", isStartVideoAvailable),
+                HookRow("LevelRoadHooks", "randomStartBooster", randomStartBooster),
+                HookRow("LevelRoadHooks", "showStartVideo", showStartVideo),
+                HookRow("LevelRoadHooks", "showSavemeVideo", showSavemeVideo),
+                HookRow("LevelRoadHooks", "isDailyLifeVideoAvailable", isDailyLifeVideoAvailable),
+                HookRow("LevelRoadHooks", "showDailyLifeVideo", showDailyLifeVideo),
+                HookRow("LevelRoadHooks", "uploadAnalytics", uploadAnalytics),
+                HookRow("LevelRoadHooks", "buildActivityShowing", buildActivityShowing),
+                HookRow("LevelRoadHooks", "buildActivityOdds", buildActivityOdds),
+                HookRow("LevelRoadHooks", "showTeamScene", showTeamScene),
+                HookRow("LevelRoadHooks", "playMusic", playMusic),
+                HookRow("LevelRoadHooks", "openStartPopup", openStartPopup),
+                HookRow("LevelRoadHooks", "openCompleted", openCompleted),
+                HookRow("LevelRoadHooks", "openHeartTip", openHeartTip),
+                HookRow("LevelRoadHooks", "toast", toast),
+                HookRow("LevelRoadHooks", "playSound", playSound),
+                HookRow("LevelRoadHooks", "playFaildSound", playFaildSound),
+                HookRow("LevelRoadHooks", "stopMusic", stopMusic)};
+    }
 };
 
 }  // namespace kestova

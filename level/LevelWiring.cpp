@@ -108,7 +108,6 @@ void InstallLevelRoad(engine::World& world, const TextAssetSource& levels) {
     hooks.playSound = [&world](const std::string& clip) { AudioHelper::GetSound(world).Play(clip); };
     hooks.playMusic = [&world](const std::string& clip) { AudioHelper::GetMusic(world).Play(clip); };
     hooks.playFaildSound = [&world] { AudioHelper::GetSound(world).Play("level_faild.mp3"); };
-    hooks.joinToPlay = &OpenPlayScreen;
     hooks.toast = [](const std::string& key) {
         MemoryStringExtensions::showAsToast(LocalizationHelper::Get("NormalRegions")->GetString(key), {0, 0, 0},
                                             "toast_message_ui.prefab", 2.0f);

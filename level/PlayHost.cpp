@@ -71,7 +71,7 @@ bool PlayHost::IsStepable() {
 
 void PlayHost::UseStep() {
     ++stepsUsed_;
-    StandinPlayScene::UseStep();
+    BoardHost::UseStep();
     if (rules_) rules_->UseStep();
 }
 

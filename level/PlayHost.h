@@ -12,16 +12,16 @@
 #include "board/boosters/LevelRulesHost.h"
 #include "board/engine/BoardParts.h"
 #include "board/engine/LevelRulesSeams.h"
-#include "board/engine/standin/StandinPlayScene.h"
+#include "board/engine/host/BoardHost.h"
 #include "level/PlayData.h"
 
 namespace kestova {
 
 // The board runs its real matching, clearing and gravity.
-class PlayHost : public WithBoardParts<StandinPlayScene>,
-                       public LevelRulesHost,
-                       public LevelRulesSeams,
-                       public BoosterPickerHost {
+class PlayHost : public WithBoardParts<BoardHost>,
+                 public LevelRulesHost,
+                 public LevelRulesSeams,
+                 public BoosterPickerHost {
 public:
     struct Result {
         bool completed = false;
@@ -32,7 +32,7 @@ public:
         std::map<std::string, int> targets;
     };
 
-    explicit PlayHost(engine::World& world) : WithBoardParts<StandinPlayScene>(world) {}
+    explicit PlayHost(engine::World& world) : WithBoardParts<BoardHost>(world) {}
 
     // Runs once with the level's record when the level ends; listeners added later hear nothing.
     void AddCompletedListener(std::function<void(const PlayData&)> listener);

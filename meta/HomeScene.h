@@ -7,6 +7,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "framework/BaseScene.h"
+#include "framework/HookList.h"
 
 namespace engine::ui {
 class Button;
@@ -30,11 +31,17 @@ public:
     static constexpr const char* kApple = "Canvas/bg/layouts/socail_btn/apple_btn";
     static constexpr const char* kAppleLabel = "Canvas/bg/layouts/socail_btn/apple_btn/label";
 
-    // The social platforms offered and the sign-in, until the social client lands: Facebook (1) only.
+    // The social platforms offered (Facebook, 1, only) and the social client's sign-in.
     struct Social {
         std::vector<int> offered{1};
         std::function<bool()> signedIn;
         std::function<void(int platform, std::function<void()> reported)> signIn;
+
+        // Each hook by name, set or not.
+        HookStates Members() const {
+            return {HookRow("HomeScene::Social", "signedIn", signedIn),
+                    HookRow("HomeScene::Social", "signIn", signIn)};
+        }
     };
     static Social& SocialSeam();
 

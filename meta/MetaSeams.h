@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include "framework/HookList.h"
 
 #include "framework/MetaConfigs.h"
 #include "framework/SingletonClass.h"
@@ -39,6 +40,18 @@ public:
     static void OpenClub();
     // "Guest" until the players' folder is connected.
     static std::string PlayerName();
+
+public:
+    // Each hook by name, set or not.
+    HookStates Members() const {
+        return {HookRow("MetaSeams", "startLevelPopup", startLevelPopup),
+                HookRow("MetaSeams", "startRoomCard", startRoomCard),
+                HookRow("MetaSeams", "openSettings", openSettings),
+                HookRow("MetaSeams", "openInbox", openInbox),
+                HookRow("MetaSeams", "openClub", openClub),
+                HookRow("MetaSeams", "decorateClubButton", decorateClubButton),
+                HookRow("MetaSeams", "playerName", playerName)};
+    }
 };
 
 }  // namespace kestova

@@ -8,7 +8,6 @@
 #include "framework/MySceneManager.h"
 #include "level/LevelRoadHooks.h"
 #include "level/LevelStartScene.h"
-#include "level/LevelWiring.h"
 #include "meta/BuildActivityHelper.h"
 #include "meta/DecorationHelper.h"
 #include "meta/MetaSeams.h"
@@ -24,16 +23,10 @@ void InstallMeta() {
                          const LevelConfig& levelConfig, PlayCompletedCallback completed) {
         // The room's placements stop showing their unlock marks while a level runs.
         RoomScene::SetPlaying(true);
-        OpenPlayScreen(type, level, pieces, levelConfig, std::move(completed));
+        KestovaHelper::JoinToPlay(type, level, pieces, levelConfig, std::move(completed));
     };
     road.joinToRoom = [](std::function<void()> then, bool popupChain) {
-        // The level screen goes with its stack; the room replaces whatever the default stack shows.
-        MySceneManager::GetBack().Clear();
-        if (KestovaHelper::EnterLastRoom(
-                then, popupChain ? KestovaHelper::EntryPopups::Transition : KestovaHelper::EntryPopups::None))
-            return;
-        engine::LogWarning("The last room cannot be entered; the town map opens instead");
-        if (!KestovaHelper::EnterTownMap(then) && then) then();
+        KestovaHelper::JoinToRoom(std::move(then), popupChain);
     };
     road.getRoomAsset = [](const std::string& asset) -> std::string {
         return KestovaHelper2::GetRoomAsset<engine::TextureAsset>(asset) ? asset : std::string();

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include "framework/HookList.h"
 
 #include "framework/SingletonClass.h"
 
@@ -21,6 +22,16 @@ public:
     std::function<bool()> facebookTipAllowed;
     // The player's name as greeted; "Guest" without one.
     std::function<std::string()> playerName;
+
+public:
+    // Each hook by name, set or not.
+    HookStates Members() const {
+        return {HookRow("RoomEntrySeams", "openClubTip", openClubTip),
+                HookRow("RoomEntrySeams", "openRateScene", openRateScene),
+                HookRow("RoomEntrySeams", "openFacebookTip", openFacebookTip),
+                HookRow("RoomEntrySeams", "facebookTipAllowed", facebookTipAllowed),
+                HookRow("RoomEntrySeams", "playerName", playerName)};
+    }
 };
 
 }  // namespace kestova

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include "framework/HookList.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/ComponentRegistry.h"
@@ -48,6 +49,33 @@ public:
     // The rooms, filled by the decoration code.
     std::function<bool(const std::string& roomId)> isRoomAvailable;
     std::function<void(const RoomConfig& room, engine::Vec3 position)> joinToRoom;
+
+public:
+    // Each hook by name, set or not.
+    HookStates Members() const {
+        return {HookRow("EventButtonHooks", "continueWin.isRunning", continueWin.isRunning),
+                HookRow("EventButtonHooks", "continueWin.timeSpan", continueWin.timeSpan),
+                HookRow("EventButtonHooks", "continueWin.open", continueWin.open),
+                HookRow("EventButtonHooks", "passLevelReward.isRunning", passLevelReward.isRunning),
+                HookRow("EventButtonHooks", "passLevelReward.timeSpan", passLevelReward.timeSpan),
+                HookRow("EventButtonHooks", "passLevelReward.open", passLevelReward.open),
+                HookRow("EventButtonHooks", "activityCollect.isRunning", activityCollect.isRunning),
+                HookRow("EventButtonHooks", "activityCollect.timeSpan", activityCollect.timeSpan),
+                HookRow("EventButtonHooks", "activityCollect.open", activityCollect.open),
+                HookRow("EventButtonHooks", "updateWinNumber", updateWinNumber),
+                HookRow("EventButtonHooks", "winNumber", winNumber),
+                HookRow("EventButtonHooks", "rungIcon", rungIcon),
+                HookRow("EventButtonHooks", "collectProgress", collectProgress),
+                HookRow("EventButtonHooks", "buildIsShowing", buildIsShowing),
+                HookRow("EventButtonHooks", "buildIsRunning", buildIsRunning),
+                HookRow("EventButtonHooks", "buildRemain", buildRemain),
+                HookRow("EventButtonHooks", "buildShowExchange", buildShowExchange),
+                HookRow("EventButtonHooks", "buildHasExchange", buildHasExchange),
+                HookRow("EventButtonHooks", "isServerConnected", isServerConnected),
+                HookRow("EventButtonHooks", "subscribeServerChanged", subscribeServerChanged),
+                HookRow("EventButtonHooks", "isRoomAvailable", isRoomAvailable),
+                HookRow("EventButtonHooks", "joinToRoom", joinToRoom)};
+    }
 };
 
 // The win streak, pass-level reward and collect event buttons of the heads-up display.

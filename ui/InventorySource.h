@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include "framework/HookList.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
@@ -39,6 +40,23 @@ public:
     bool IsFreeing(const std::string& b) const { return isFreeing && isFreeing(b); }
     engine::TimeSpan FreeTimeLeft(const std::string& b) const { return freeTimeLeft ? freeTimeLeft(b) : engine::TimeSpan{}; }
     engine::Subscription Subscribe(Changed fn) const { return subscribe ? subscribe(std::move(fn)) : engine::Subscription{}; }
+
+public:
+    // Each hook by name, set or not.
+    HookStates Members() const {
+        return {HookRow("InventorySource", "count", count),
+                HookRow("InventorySource", "isFreeing", isFreeing),
+                HookRow("InventorySource", "freeTimeLeft", freeTimeLeft),
+                HookRow("InventorySource", "unlockLevel", unlockLevel),
+                HookRow("InventorySource", "currentLevel", currentLevel),
+                HookRow("InventorySource", "append", append),
+                HookRow("InventorySource", "subscribe", subscribe),
+                HookRow("InventorySource", "raiseChanged", raiseChanged),
+                HookRow("InventorySource", "livesLabel", livesLabel),
+                HookRow("InventorySource", "tryUseInnerBooster", tryUseInnerBooster),
+                HookRow("InventorySource", "appendBoosterLock", appendBoosterLock),
+                HookRow("InventorySource", "guidedTap", guidedTap)};
+    }
 };
 
 }  // namespace kestova

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include "framework/HookList.h"
 
 #include "framework/EconomyConfigs.h"
 #include "framework/SingletonClass.h"
@@ -21,6 +22,9 @@ public:
     std::function<BaseScene*(const BoosterPackageConfig& package, std::function<void()> action,
                              std::function<void()> record)>
         rewardScene;
+
+    // Each hook by name, set or not.
+    HookStates Members() const { return {HookRow("PopupOpeners", "rewardScene", rewardScene)}; }
 };
 
 // "Scenes/RewardScene.prefab": shows a package of boosters with a title and a collect button.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include "framework/HookList.h"
 
 #include "engine/core/Clock.h"
 #include "framework/SaleConfigs.h"
@@ -33,6 +34,19 @@ public:
 
     std::string PriceString(const std::string& id) const { return priceString ? priceString(id) : "..."; }
     bool IsInited() const { return isInited && isInited(); }
+
+public:
+    // Each hook by name, set or not.
+    HookStates Members() const {
+        return {HookRow("PurchaseSource", "priceString", priceString),
+                HookRow("PurchaseSource", "isInited", isInited),
+                HookRow("PurchaseSource", "purchase", purchase),
+                HookRow("PurchaseSource", "joinSale", joinSale),
+                HookRow("PurchaseSource", "leaveSale", leaveSale),
+                HookRow("PurchaseSource", "saleTimeLeft", saleTimeLeft),
+                HookRow("PurchaseSource", "showSaleScene", showSaleScene),
+                HookRow("PurchaseSource", "showSafeScene", showSafeScene)};
+    }
 };
 
 }  // namespace kestova

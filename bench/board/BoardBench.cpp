@@ -9,7 +9,7 @@
 
 #include "board/engine/BoardHint.h"
 #include "board/engine/MatchFinder.h"
-#include "board/engine/standin/StandinPieces.h"
+#include "board/engine/host/BoardTemplates.h"
 #include "board/model/ContentAssets.h"
 #include "tests/board/engine/PartsFixture.h"
 #include "tools/levelrun/LevelRunner.h"
@@ -83,7 +83,7 @@ void BM_WholeLevelGreedy(benchmark::State& state) {
     int64_t moves = 0, frames = 0;
     uint64_t seed = 1;
     // Content and the level file are read once, as levelrun does for its runs.
-    StandinTemplates content(ContentAssets::DefaultContentDir());
+    BoardTemplates content(ContentAssets::DefaultContentDir());
     content.SkipSpritePixels(true);
     LevelCache level;
     for (auto _ : state) {

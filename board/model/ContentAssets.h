@@ -1,4 +1,4 @@
-// Stand-in asset source over the bundle sources under content/bundles/<bundle>/, until the loader lands.
+// Asset source over the bundle sources under content/bundles/<bundle>/, read straight from the content tree.
 #pragma once
 
 #include <filesystem>

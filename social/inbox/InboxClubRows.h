@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <vector>
+#include "framework/HookList.h"
 
 #include "engine/core/Event.h"
 #include "framework/SingletonClass.h"
@@ -24,6 +25,14 @@ public:
     int GetNumber() const { return getNumber ? getNumber() : 0; }
     void DownloadMyTeam() const {
         if (downloadMyTeam) downloadMyTeam();
+    }
+
+public:
+    // Each hook by name, set or not.
+    HookStates Members() const {
+        return {HookRow("InboxClubRows", "getMessage", getMessage),
+                HookRow("InboxClubRows", "getNumber", getNumber),
+                HookRow("InboxClubRows", "downloadMyTeam", downloadMyTeam)};
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include "framework/HookList.h"
 
 #include "framework/SingletonClass.h"
 #include "social/players/CityPlayer.h"
@@ -34,6 +35,16 @@ public:
     void OpenReport(const std::string& title) const;
     bool DeveloperPanel(const Zandrell::ProtoData::Message::Message& notice) const;
     void JoinToRoom() const;
+
+public:
+    // Each hook by name, set or not.
+    HookStates Members() const {
+        return {HookRow("InboxSeams", "restoreSave", restoreSave),
+                HookRow("InboxSeams", "openReport", openReport),
+                HookRow("InboxSeams", "developerPanel", developerPanel),
+                HookRow("InboxSeams", "joinToRoom", joinToRoom),
+                HookRow("InboxSeams", "showAvatar", showAvatar)};
+    }
 };
 
 }  // namespace kestova

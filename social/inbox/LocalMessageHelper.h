@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "framework/HookList.h"
 
 #include "engine/core/Event.h"
 #include "framework/EconomyConfigs.h"
@@ -28,6 +29,19 @@ public:
     std::function<BoosterPackageConfig()> nextDailyBonusBooster;
     // The player's advert settings; null when none apply.
     std::function<std::shared_ptr<VideoConfig>()> videoConfig;
+
+public:
+    // Each hook by name, set or not.
+    HookStates Members() const {
+        return {HookRow("LocalRowSeams", "isInboxVideoAvailable", isInboxVideoAvailable),
+                HookRow("LocalRowSeams", "showInboxVideoAd", showInboxVideoAd),
+                HookRow("LocalRowSeams", "isDailyBonusReward", isDailyBonusReward),
+                HookRow("LocalRowSeams", "showDailyBonusVideo", showDailyBonusVideo),
+                HookRow("LocalRowSeams", "uploadAnalytics", uploadAnalytics),
+                HookRow("LocalRowSeams", "rowdayRewardDays", rowdayRewardDays),
+                HookRow("LocalRowSeams", "nextDailyBonusBooster", nextDailyBonusBooster),
+                HookRow("LocalRowSeams", "videoConfig", videoConfig)};
+    }
 };
 
 class LocalMessageHelper : public SingletonBehaviour<LocalMessageHelper> {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include "framework/HookList.h"
 
 #include "framework/SingletonClass.h"
 
@@ -18,6 +19,13 @@ public:
     void ActiveToRoom() const;
     void Profile(const std::string& name, const std::string& avatar) const {
         if (profile) profile(name, avatar);
+    }
+
+public:
+    // Each hook by name, set or not.
+    HookStates Members() const {
+        return {HookRow("StartUpSeams", "activeToRoom", activeToRoom),
+                HookRow("StartUpSeams", "profile", profile)};
     }
 };
 

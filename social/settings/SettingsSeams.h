@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include "framework/HookList.h"
 
 #include "framework/SingletonClass.h"
 
@@ -15,6 +16,10 @@ public:
     void RestLocalization() const {
         if (restLocalization) restLocalization();
     }
+
+public:
+    // Each hook by name, set or not.
+    HookStates Members() const { return {HookRow("SettingsSeams", "restLocalization", restLocalization)}; }
 };
 
 }  // namespace kestova

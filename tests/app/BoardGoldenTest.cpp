@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
-#include "app/BoardScene.h"
+#include "app/GameWindow.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -60,7 +60,7 @@ std::optional<engine::Image> PlayedFrame(const Shot& shot) {
     kestova::SingletonRegistry::ResetAll();
     kestova::PlayerPrefsHelper::SetStore(std::make_unique<kestova::MemoryKeyValueStore>());
     engine::SdlBackendOptions backendOptions;
-    backendOptions.size = kestova::app::kWindowSize;
+    backendOptions.size = kestova::app::kGameWindow;
     backendOptions.offscreen = true;
     auto backend = engine::SdlBackend::Create(backendOptions);
     if (!backend) return std::nullopt;
@@ -74,8 +74,8 @@ std::optional<engine::Image> PlayedFrame(const Shot& shot) {
         options.level = shot.level;
         const char* content = std::getenv("KESTOVA_CONTENT_DIR");
         options.contentDir = content ? content : "content";
-        kestova::app::LevelRoadWindow window(hw.world(), render, options);
-        if (!window.ok()) return std::nullopt;
+        kestova::app::GameRoot root(hw.world(), render, options);
+        if (root.status() != 0) return std::nullopt;
         hw.world().RaiseStart();
         hw.RunSeconds(shot.play ? 0.5 : 1.5);
         if (shot.play) {

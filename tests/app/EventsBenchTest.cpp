@@ -3,12 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "app/StandInScreens.h"
-#include "ui/CommonAssets.h"
-#include "ui/Toolkit.h"
 #include "economy/BoosterHelper.h"
 #include "economy/DailyBonus.h"
 #include "economy/GoogleAdHelper.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -22,10 +20,12 @@
 #include "framework/MySceneManager.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/PrefabSource.h"
-#include "engine/core/ComponentRegistry.h"
 #include "framework/SingletonRegistry.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/ImageCompare.h"
+#include "tests/support/bench/StandInScreens.h"
+#include "ui/CommonAssets.h"
+#include "ui/Toolkit.h"
 
 namespace kestova::app {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "app/AppOptions.h"
 #include "app/BackendOption.h"
-#include "app/KestovaSplash.h"
+#include "app/GameWindow.h"
 #include "app/ProcessStart.h"
 #include "board/engine/BoardHint.h"
 #include "board/engine/BoardSprite.h"
@@ -21,7 +21,6 @@
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
 #include "engine/assets/AssetBundles.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Folders.h"
 #include "engine/render/Camera.h"
@@ -34,7 +33,6 @@
 #include "framework/GameDataHelper.h"
 #include "framework/GameStage.h"
 #include "framework/MySceneManager.h"
-#include "framework/PrefabSource.h"
 #include "framework/SingletonRegistry.h"
 #include "framework/TransformExtension.h"
 #include "level/LevelCompletedScene.h"
@@ -59,7 +57,7 @@
 namespace kestova::app {
 namespace {
 
-constexpr engine::PixelSize kScreen{1280, 720};
+constexpr engine::PixelSize kScreen = kGameWindow;
 constexpr const char* kName = "Anna Lee";
 constexpr const char* kRoomBack = "FrontCanvas/Background/";
 
@@ -70,7 +68,8 @@ protected:
         engine::Folders::ResetForTests();
     }
 
-    // The game as main starts it, headless on the fixed-step clock, on the data folder and its SQLite file.
+    // The game as main starts it, through its composition root, headless on the fixed-step clock, on the
+    // data folder and its SQLite file.
     void Boot() {
         engine::Folders::Instance().SetPersistentDataPath(data.path());
         AppOptions options;
@@ -83,21 +82,20 @@ protected:
         PointAtBackend(options);
         stage = GameStage::Open(hw->world(), {true, {"Kestova", kScreen, false}});
         ASSERT_TRUE(stage);
-        stage->AddInterfaceSystems();
-        hw->Create("KestovaSplash").AddComponent<KestovaSplash>();
+        root = std::make_unique<GameRoot>(hw->world(), stage->render(), options);
+        ASSERT_EQ(root->status(), 0);
         hw->world().RaiseStart();
     }
     // Everything the run made goes: the world, its systems, every singleton and the saved game's store.
     void Shutdown() {
         if (hw) hw->world().RaiseQuit();
+        root.reset();
         stage.reset();
         hw.reset();
         SingletonRegistry::ResetAll();
         MySocialHelper::ResetForTests();
         engine::AssetBundles::ResetForTests();
         RoomScene::ResetForTests();
-        engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
-        PrefabSource::Install(nullptr);
         saved = {};
     }
 
@@ -213,6 +211,7 @@ protected:
     SavedGameStart saved;
     std::unique_ptr<testing::HeadlessWorld> hw;
     std::unique_ptr<GameStage> stage;
+    std::unique_ptr<GameRoot> root;
 };
 
 TEST_F(Journey, ANewPlayersFirstSessionAndARestartKeepEverything) {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BoardScene.h"
+#include "app/GameWindow.h"
 #include "board/engine/BoardHint.h"
 #include "board/engine/BoardSprite.h"
 #include "engine/input/InputSystem.h"
@@ -29,13 +29,13 @@ TEST(LevelWindowTest, ADragOnTheBoardMakesAMoveUnderTheLevelScreensInterface) {
     {
         testing::HeadlessWorld hw(5);
         engine::InputSystem input(hw.world());
-        engine::RenderSystem render(hw.world(), std::make_unique<engine::NullBackend>(kWindowSize));
+        engine::RenderSystem render(hw.world(), std::make_unique<engine::NullBackend>(kGameWindow));
         engine::TweenRunner tweens(hw.world());
         AppOptions options;
         // A level without a tutorial, so every cell takes the drag.
         options.level = 10;
-        LevelRoadWindow window(hw.world(), render, options);
-        ASSERT_TRUE(window.ok());
+        GameRoot root(hw.world(), render, options);
+        ASSERT_EQ(root.status(), 0);
         hw.world().RaiseStart();
         hw.RunSeconds(0.5);
         for (auto* b : hw.world().FindAll<engine::ui::Button>())
@@ -45,6 +45,8 @@ TEST(LevelWindowTest, ADragOnTheBoardMakesAMoveUnderTheLevelScreensInterface) {
         ASSERT_TRUE(screen);
         BoardSprite* board = screen->Board();
         ASSERT_TRUE(board);
+        int swaps = 0;
+        auto counted = board->OnStepStart.Subscribe([&swaps] { ++swaps; });
         auto moves = BoardHint::FindHints(*board);
         ASSERT_FALSE(moves.empty());
         const auto& move = moves.front();
@@ -58,7 +60,7 @@ TEST(LevelWindowTest, ADragOnTheBoardMakesAMoveUnderTheLevelScreensInterface) {
         hw.Step();
         input.Enqueue({engine::RawInput::Kind::PointerUp, 0, {to.x, to.y}, 0});
         hw.RunSeconds(1);
-        EXPECT_EQ(window.moves(), 1);
+        EXPECT_EQ(swaps, 1);
         EXPECT_TRUE(board->IsPlaying());
     }
     SingletonRegistry::ResetAll();

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/StandInScreens.h"
 #include "engine/assets/AssetBundles.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/input/InputSystem.h"
@@ -26,6 +25,7 @@
 #include "social/network/MySocialHelper.h"
 #include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/bench/StandInScreens.h"
 #include "ui/CommonAssets.h"
 #include "ui/Toolkit.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/RoomWindow.h"
+#include "app/GameWindow.h"
 #include "board/engine/BoardSprite.h"
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
@@ -34,12 +34,12 @@ TEST(RoomRoadTest, FromTheRoomThroughAWonLevelBackToTheRoom) {
     {
         testing::HeadlessWorld hw(7);
         engine::InputSystem input(hw.world());
-        engine::RenderSystem render(hw.world(), std::make_unique<engine::NullBackend>(engine::PixelSize{960, 540}));
+        engine::RenderSystem render(hw.world(), std::make_unique<engine::NullBackend>(kGameWindow));
         engine::TweenRunner tweens(hw.world());
         AppOptions options;
         options.room = "coffee_shop";
-        RoomRoadWindow window(hw.world(), render, options);
-        ASSERT_EQ(window.status(), 0);
+        GameRoot root(hw.world(), render, options);
+        ASSERT_EQ(root.status(), 0);
         hw.world().RaiseStart();
         hw.RunSeconds(1);
         RoomScene* room = RoomScene::Current();

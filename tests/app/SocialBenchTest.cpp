@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/StandInScreens.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Folders.h"
 #include "engine/render/NullBackend.h"
@@ -16,10 +15,11 @@
 #include "framework/SingletonRegistry.h"
 #include "social/network/MySocialHelper.h"
 #include "social/network/SimulatedSocialSheet.h"
+#include "tests/app/OffscreenScreen.h"
 #include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/ImageCompare.h"
-#include "tests/app/OffscreenScreen.h"
+#include "tests/support/bench/StandInScreens.h"
 
 namespace kestova::app {
 namespace {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "app/StandInScreens.h"
 #include "economy/BoosterHelper.h"
 #include "economy/PurchasingData.h"
 #include "economy/TamberPurchasingHelper.h"
@@ -23,6 +22,7 @@
 #include "framework/SingletonRegistry.h"
 #include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/bench/StandInScreens.h"
 #include "ui/MessageBoxScene.h"
 #include "ui/PurchaseWidgets.h"
 

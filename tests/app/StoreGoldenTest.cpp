@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/EconomyBench.h"
 #include "board/model/ContentAssets.h"
+#include "economy/EconomyWiring.h"
 #include "economy/PurchaseWiring.h"
 #include "economy/SafeScene.h"
 #include "economy/SpecialSaleScene.h"

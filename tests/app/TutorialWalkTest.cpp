@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "app/AppOptions.h"
-#include "app/BoardScene.h"
+#include "app/GameWindow.h"
 #include "board/engine/BoardHint.h"
 #include "board/engine/BoardSprite.h"
 #include "board/model/BaseEdge.h"
 #include "board/model/BaseGrid.h"
 #include "board/model/Box.h"
-#include "board/model/Collectibles.h"
 #include "board/model/CandySprite.h"
+#include "board/model/Collectibles.h"
 #include "board/model/SimpleExtras.h"
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
@@ -135,7 +135,8 @@ protected:
         PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
         hw = std::make_unique<kestova::testing::HeadlessWorld>(1);
         input = std::make_unique<engine::InputSystem>(hw->world());
-        render = std::make_unique<engine::RenderSystem>(hw->world(), std::make_unique<engine::NullBackend>(kWindowSize));
+        render = std::make_unique<engine::RenderSystem>(hw->world(),
+                                                        std::make_unique<engine::NullBackend>(kGameWindow));
         tweens = std::make_unique<engine::TweenRunner>(hw->world());
     }
     void TearDown() override {
@@ -151,8 +152,8 @@ protected:
     PlayScene* Open(const Walk& walk) {
         AppOptions options;
         options.level = walk.level;
-        window = std::make_unique<LevelRoadWindow>(hw->world(), *render, options);
-        if (!window->ok()) return nullptr;
+        window = std::make_unique<GameRoot>(hw->world(), *render, options);
+        if (window->status() != 0) return nullptr;
         // The player brings a fly bomb booster: its pieces must drop once the tutorial is over. The window
         // has opened the start popup without it (and with the level's own file): this one takes its place.
         // As far on the road as a player who reached the level: its boosters are unlocked.
@@ -222,7 +223,10 @@ protected:
     }
     // Counts the board's step ends from now on.
     void Watch() {
-        if (BoardSprite* b = Board()) endSub = b->OnStepEnd.Subscribe([this] { ++stepEnds; });
+        if (BoardSprite* b = Board()) {
+            endSub = b->OnStepEnd.Subscribe([this] { ++stepEnds; });
+            startSub = b->OnStepStart.Subscribe([this] { ++stepStarts; });
+        }
     }
 
     // The lit cells of the board's mask, and the cells that take input.
@@ -274,7 +278,7 @@ protected:
                    return d.handler.SameAs(mine);
                });
     }
-    int Moves() const { return window->moves(); }
+    int Moves() const { return stepStarts; }
     // A move off the guided cells: one that matches when the board lets it through, else any pair far
     // from them.
     std::pair<Point, Point> Elsewhere(const Cells& avoid) const {
@@ -297,9 +301,11 @@ protected:
     std::unique_ptr<engine::InputSystem> input;
     std::unique_ptr<engine::RenderSystem> render;
     std::unique_ptr<engine::TweenRunner> tweens;
-    std::unique_ptr<LevelRoadWindow> window;
+    std::unique_ptr<GameRoot> window;
     engine::Subscription endSub;
+    engine::Subscription startSub;
     int stepEnds = 0;
+    int stepStarts = 0;
 };
 
 TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
@@ -318,7 +324,7 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
         EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber(booster), std::max(walk.owned, 1));
     }
     Watch();
-    const engine::Vec2 centre{float(kWindowSize.width) / 2, float(kWindowSize.height) / 2};
+    const engine::Vec2 centre{float(kGameWidth) / 2, float(kGameHeight) / 2};
 
     for (size_t i = 0; i < walk.steps.size(); ++i) {
         const Step& step = walk.steps[i];

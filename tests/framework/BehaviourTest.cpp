@@ -188,31 +188,3 @@ TEST_F(BehaviourTest, PoolParksOnceAndHandsOutTheLastParked) {
 
 }  // namespace
 }  // namespace kestova
-
-#include "framework/GameDataHelper.h"
-#include "framework/PlayerPrefsHelper.h"
-#include "framework/StandInApp.h"
-
-namespace kestova {
-namespace {
-
-TEST_F(BehaviourTest, StandInAppRunsItsStartHookAndSavesOnTheWayOut) {
-    auto store = std::make_unique<MemoryKeyValueStore>();
-    auto* s = store.get();
-    PlayerPrefsHelper::SetStore(std::move(store));
-    int started = 0;
-    StandInApp::SetStartHook([&] { ++started; });
-    hw_.Create("KestovaApp").AddComponent<StandInApp>();
-    EXPECT_EQ(started, 1);
-    GameDataHelper::Get().SetValue("PlayDaily", 2);
-    world().RaisePause(true);
-    EXPECT_EQ(s->GetString("_Kestova_GameData.dat"), "{\"PlayDaily\":2}");
-    world().RaisePause(false);
-    GameDataHelper::Get().SetValue("PlayDaily", 3);
-    world().RaiseQuit();
-    EXPECT_EQ(s->GetString("_Kestova_GameData.dat"), "{\"PlayDaily\":3}");
-    EXPECT_EQ(s->saves(), 2);
-}
-
-}  // namespace
-}  // namespace kestova

@@ -10,19 +10,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/engine/host/BoardTemplates.h"
+#include "board/model/LevelFiles.h"
 #include "economy/BoosterHelper.h"
 #include "engine/assets/AssetBundles.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/TweenRunner.h"
 #include "framework/GameDataHelper.h"
+#include "framework/MySceneManager.h"
 #include "framework/PlatformKeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/backend/AnalyticsHelper.h"
 #include "level/LevelRoadHooks.h"
 #include "level/LevelRun.h"
-#include "board/engine/standin/StandinPieces.h"
-#include "board/model/LevelFiles.h"
-#include "engine/render/Camera.h"
-#include "framework/MySceneManager.h"
 #include "level/PlayScene.h"
 #include "tests/framework/AssetTestSupport.h"
 #include "tests/framework/backend/BackendFixture.h"
@@ -197,7 +197,7 @@ class LevelScreensTest : public LevelRoadTest {
 protected:
     void SetUp() override {
         LevelRoadTest::SetUp();
-        templates_ = std::make_unique<StandinTemplates>(ContentAssets::DefaultContentDir());
+        templates_ = std::make_unique<BoardTemplates>(ContentAssets::DefaultContentDir());
         auto& camera = world_.world().CreateObject("Main Camera");
         camera.SetTag("MainCamera");
         camera.transform().SetPosition({0, 0, -10});
@@ -220,7 +220,7 @@ protected:
     void ReopenScreens() {
         templates_.reset();
         Reopen();
-        templates_ = std::make_unique<StandinTemplates>(ContentAssets::DefaultContentDir());
+        templates_ = std::make_unique<BoardTemplates>(ContentAssets::DefaultContentDir());
     }
     LevelConfig File(int level) {
         auto file = LoadLevel(templates_->assets(), "Normals", level);
@@ -235,7 +235,7 @@ protected:
         return scene;
     }
 
-    std::unique_ptr<StandinTemplates> templates_;
+    std::unique_ptr<BoardTemplates> templates_;
     std::vector<PlayData> results;
     int settingsShown = 0;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "framework/PlatformHelper.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,12 +11,12 @@
 #include "board/boosters/StepOverLogic.h"
 #include "board/boosters/TimeOverLogic.h"
 #include "board/engine/BoardSprite.h"
-#include "board/engine/standin/StandinPieces.h"
+#include "board/engine/host/BoardTemplates.h"
 #include "board/model/LevelFiles.h"
 #include "board/model/NormalElement.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
 #include "level/LevelTargetScene.h"
@@ -159,7 +161,9 @@ TEST_F(PlaySceneTest, LeavingFromTheSettings) {
 
 TEST_F(PlaySceneTest, TheFirstLevelAsksToQuitTheGameInstead) {
     int quits = 0;
-    LevelRoadHooks::Get().quitApplication = [&] { ++quits; };
+    PlatformServices services;
+    services.quit = [&] { ++quits; };
+    PlatformHelper::SetServices(std::move(services));
     PlayScene* scene = Open(File(1), 1);
     UntilPlaying(*scene);
     scene->SettingsClick();

@@ -29,6 +29,8 @@ protected:
     void SetUp() override {
         LevelScreensTest::SetUp();
         InstallLevelRoad(world_.world(), templates_->assets());
+        // Without the rooms' curtain the level screen opens straight away.
+        LevelRoadHooks::Get().joinToPlay = &OpenPlayScreen;
     }
     PlayScene* PressPlay() {
         auto* start = dynamic_cast<LevelStartScene*>(MySceneManager::GetDefault().GetTopScene());

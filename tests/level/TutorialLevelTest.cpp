@@ -7,26 +7,26 @@
 
 #include "board/engine/BoardHint.h"
 #include "board/engine/BoardSprite.h"
-#include "board/engine/standin/StandinPlayScene.h"
+#include "board/engine/host/BoardHost.h"
 #include "board/model/BaseGrid.h"
 #include "board/model/CellTable.h"
 #include "board/model/LayeredExtras.h"
 #include "economy/BoosterHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/tween/TweenRunner.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "framework/SceneCanvas.h"
-#include "framework/TransformExtension.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/EscapeInputHelper.h"
 #include "framework/GameDataHelper.h"
 #include "framework/MySceneManager.h"
+#include "framework/SceneCanvas.h"
+#include "framework/TransformExtension.h"
 #include "level/PlayScene.h"
-#include "engine/ui/Text.h"
 #include "level/TutorialHelper.h"
 #include "level/TutorialLevel.h"
 #include "level/UITutorial.h"
@@ -66,7 +66,7 @@ protected:
         std::vector<std::string> out;
         engine::Camera* camera = engine::Camera::main(world_.world());
         if (!camera) return out;
-        camera->cullingMask = ~(1u << StandinPlayScene::kInputLayer);
+        camera->cullingMask = ~(1u << BoardHost::kInputLayer);
         for (int r = 0; r < board.grids.rows(); ++r)
             for (int c = 0; c < board.grids.cols(); ++c)
                 if (BaseGrid* cell = board.grids.At(r, c)) {

@@ -5,7 +5,7 @@
 
 #include "board/boosters/AutoMoves.h"
 #include "board/engine/BoardSprite.h"
-#include "board/engine/standin/StandinPieces.h"
+#include "board/engine/host/BoardTemplates.h"
 // The piece kinds the shipped templates name register themselves through their headers.
 #include "board/model/BaseElement.h"
 #include "board/model/BombPieces.h"
@@ -78,7 +78,7 @@ public:
     // clear nothing the same way; the swap hands in both kinds.
     void PlaySound(std::string_view clip) override {
         if (clip.starts_with("eliminate_")) ++matchesSounded_;
-        WithBoardParts<StandinPlayScene>::PlaySound(clip);
+        WithBoardParts<BoardHost>::PlaySound(clip);
     }
     void UpdateDetection(BoardSprite& board, const MatchPoint& match) override {
         PlayHost::UpdateDetection(board, match);
@@ -152,16 +152,16 @@ private:
 }  // namespace
 
 RunReport RunLevel(const RunOptions& options) {
-    StandinTemplates content(ContentAssets::DefaultContentDir());
+    BoardTemplates content(ContentAssets::DefaultContentDir());
     return RunLevel(options, content);
 }
 
-RunReport RunLevel(const RunOptions& options, StandinTemplates& templates) {
+RunReport RunLevel(const RunOptions& options, BoardTemplates& templates) {
     LevelCache cache;
     return RunLevel(options, templates, cache);
 }
 
-RunReport RunLevel(const RunOptions& options, StandinTemplates& templates, LevelCache& cache) {
+RunReport RunLevel(const RunOptions& options, BoardTemplates& templates, LevelCache& cache) {
     RunReport report;
     const bool known = cache.read && cache.level == options.level && cache.levelFile == options.levelFile;
     std::optional<LevelConfig> file;

@@ -43,7 +43,7 @@ struct RunReport {
     std::vector<std::string> trace;  // one line per board event
 };
 
-class StandinTemplates;
+class BoardTemplates;
 class LevelConfig;
 
 // The level file as the first run of a batch read it; later runs of the same level play copies.
@@ -56,8 +56,8 @@ struct LevelCache {
 // Reads the shipped content for this one run.
 RunReport RunLevel(const RunOptions& options);
 // Plays on content read once for many runs: its templates and decoded sprites are reused.
-RunReport RunLevel(const RunOptions& options, StandinTemplates& content);
+RunReport RunLevel(const RunOptions& options, BoardTemplates& content);
 // Also reads the level file only once for many runs.
-RunReport RunLevel(const RunOptions& options, StandinTemplates& content, LevelCache& cache);
+RunReport RunLevel(const RunOptions& options, BoardTemplates& content, LevelCache& cache);
 
 }  // namespace kestova

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "board/engine/standin/StandinPieces.h"
+#include "board/engine/host/BoardTemplates.h"
 #include "board/model/ContentAssets.h"
 #include "tools/levelrun/LevelRunner.h"
 
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     };
     row("run,seed,result,moves_used,moves_left,goals_left,specials,shuffles,cascades,game_seconds,frames\n");
     // The content folder and the level file are read once; every run shares them.
-    kestova::StandinTemplates content(kestova::ContentAssets::DefaultContentDir());
+    kestova::BoardTemplates content(kestova::ContentAssets::DefaultContentDir());
     content.SkipSpritePixels(true);
     kestova::LevelCache levelRead;
     int wins = 0, watchdogs = 0;

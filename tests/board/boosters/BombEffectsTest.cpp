@@ -15,7 +15,7 @@
 #include "board/boosters/ColorBombBooster.h"
 #include "board/boosters/MyBoosterHelper.h"
 #include "board/boosters/StepOverLogic.h"
-#include "board/engine/standin/StandinPieces.h"
+#include "board/engine/host/BoardTemplates.h"
 #include "board/model/BaseGrid.h"
 #include "board/model/BombPieces.h"
 #include "board/model/ContentAssets.h"
@@ -508,7 +508,7 @@ TEST(SpecialEffects, MissingEffectArtIsLoggedAndTheEffectStillEnds) {
     engine::ScopedLogCapture log;
     EffectBoard b;
     // The particle effects are left out of the content.
-    StandinTemplates* templates = b.f.templates.get();
+    BoardTemplates* templates = b.f.templates.get();
     PrefabSource::Install([templates](const std::string& name, engine::Transform* parent) {
         return name.starts_with("fx_") ? nullptr : templates->Instantiate(name, parent);
     });
@@ -600,7 +600,7 @@ TEST(SpecialEffects, ABigBombEarnsMoneyOnlyAfterTheGoalsUpToTheLevelsCap) {
         auto scene = std::make_unique<CappedScene>(f.base.world());
         scene->limit = c.limit;
         f.scene = std::move(scene);
-        StandinTemplates templates(ContentAssets::DefaultContentDir());
+        BoardTemplates templates(ContentAssets::DefaultContentDir());
         f.Open("Step", 20, "Apple:30", kBoard);
         auto& rules = dynamic_cast<StepOverLogic&>(f.Rules());
         rules.isCompleted = c.goalsReached;

@@ -76,7 +76,7 @@ public:
         scene = static_cast<LoopScene*>(f.scene.get());
         probes = &made;
         engine::World& world = f.world();
-        StandinTemplates* templates = f.templates.get();
+        BoardTemplates* templates = f.templates.get();
         if (probe)
             PrefabSource::Install(
                 [this, &world, templates](const std::string& name,

@@ -10,7 +10,7 @@
 
 #include "board/boosters/StepOverBonus.h"
 #include "board/boosters/StepOverLogic.h"
-#include "board/engine/standin/StandinPieces.h"
+#include "board/engine/host/BoardTemplates.h"
 #include "board/model/BaseGrid.h"
 #include "board/model/ContentAssets.h"
 #include "board/model/EngineRandom.h"
@@ -59,7 +59,7 @@ class BonusFixture {
 public:
     explicit BonusFixture(unsigned seed = 7) : headless(seed) {
         tweens = std::make_unique<engine::TweenRunner>(world());
-        templates = std::make_unique<StandinTemplates>(ContentAssets::DefaultContentDir());
+        templates = std::make_unique<BoardTemplates>(ContentAssets::DefaultContentDir());
         auto& cameraObject = world().CreateObject("Main Camera");
         cameraObject.SetTag("MainCamera");
         cameraObject.transform().SetPosition({0, 0, -10});
@@ -71,7 +71,7 @@ public:
     std::unique_ptr<BonusScene> scene;
     kestova::testing::HeadlessWorld headless;
     std::unique_ptr<engine::TweenRunner> tweens;
-    std::unique_ptr<StandinTemplates> templates;
+    std::unique_ptr<BoardTemplates> templates;
     BoardSprite* board = nullptr;
     engine::World& world() { return headless.world(); }
 

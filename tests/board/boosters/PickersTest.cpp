@@ -8,7 +8,7 @@
 #include "board/boosters/BoosterPickers.h"
 #include "board/boosters/LineBombBooster.h"
 #include "board/boosters/MyBoosterHelper.h"
-#include "board/engine/standin/StandinPieces.h"
+#include "board/engine/host/BoardTemplates.h"
 #include "board/model/BaseGrid.h"
 #include "board/model/ContentAssets.h"
 #include "engine/core/GameObject.h"
@@ -281,7 +281,7 @@ TEST(BoosterPickers, PaintRollerClearsAndStartsTheLineAfterItsBrush) {
 TEST(BoosterPickers, PaintRollerStartsTheRollersOwnBothWaysLine) {
     PickerFixture f({"A B C D", "B C D A", "C D A B"});
     // The effect comes from the shipped templates.
-    StandinTemplates templates(ContentAssets::DefaultContentDir());
+    BoardTemplates templates(ContentAssets::DefaultContentDir());
     std::vector<engine::Handle<BaseElement>> reached;
     for (int col = 0; col < 4; ++col) reached.emplace_back(f.base.Cell(1, col)->Element.get());
     for (int row : {0, 2}) reached.emplace_back(f.base.Cell(row, 1)->Element.get());

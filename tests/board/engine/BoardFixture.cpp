@@ -61,7 +61,7 @@ json CellOf(const std::string& token) {
 
 bool TestScene::IsStepCompleted(BoardSprite& board, bool withMatches) {
     if (settled) return settled();
-    return StandinPlayScene::IsStepCompleted(board, withMatches);
+    return BoardHost::IsStepCompleted(board, withMatches);
 }
 
 void TestScene::StartShuffle(BoardSprite& board) {
@@ -82,7 +82,7 @@ BoardFixture::BoardFixture() {
     camera = &cameraObject.AddComponent<engine::Camera>();
     camera->orthographicSize = 8;
     // The input surface is for the pointer relay only, as in the game.
-    camera->cullingMask = ~(1u << StandinPlayScene::kInputLayer);
+    camera->cullingMask = ~(1u << BoardHost::kInputLayer);
 
     auto piece = [](std::function<void(TestPiece&)> set) {
         return [set](engine::GameObject& go) { set(go.AddComponent<TestPiece>()); };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/engine/BoardSprite.h"
-#include "board/engine/standin/StandinPlayScene.h"
+#include "board/engine/host/BoardHost.h"
 #include "board/model/BaseElement.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenRunner.h"
@@ -38,9 +38,9 @@ public:
 };
 
 // The stand-in level screen with a settled test and counters a test can drive.
-class TestScene : public StandinPlayScene {
+class TestScene : public BoardHost {
 public:
-    using StandinPlayScene::StandinPlayScene;
+    using BoardHost::BoardHost;
 
     // When set, decides the settled test instead of the busy marks.
     std::function<bool()> settled;

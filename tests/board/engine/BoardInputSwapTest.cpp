@@ -208,7 +208,7 @@ TEST(BoardInput, MouseDragThroughTheInputSystem) {
     uiObject.transform().SetPosition({0, 0, -10});
     auto& ui = uiObject.AddComponent<engine::Camera>();
     ui.orthographicSize = f.camera->orthographicSize;
-    ui.cullingMask = 1u << StandinPlayScene::kInputLayer;
+    ui.cullingMask = 1u << BoardHost::kInputLayer;
     uiObject.AddComponent<engine::Physics2DRaycaster>().order = 0;
     BoardSprite& board = f.Open(kBoard);
 

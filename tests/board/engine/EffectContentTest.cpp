@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/engine/standin/StandinPieces.h"
+#include "board/engine/host/BoardTemplates.h"
 #include "board/model/ContentAssets.h"
 #include "board/model/ParticleSystemHelper.h"
 #include "engine/core/GameObject.h"
@@ -51,7 +51,7 @@ std::vector<std::pair<std::string, bool>> EffectNames() {
 class EffectContent : public ::testing::Test {
 protected:
     kestova::testing::HeadlessWorld headless;
-    StandinTemplates templates{ContentAssets::DefaultContentDir()};
+    BoardTemplates templates{ContentAssets::DefaultContentDir()};
 
     engine::GameObject* Spawn(const std::string& name, engine::Transform* parent = nullptr,
                               engine::Vec3 at = {}) {
@@ -197,7 +197,7 @@ TEST(EffectDrawing, BombBlastDrawsOnTheOffscreenRenderer) {
     kestova::testing::RenderTestScene s(std::move(backend));
     s.camera->orthographicSize = 2;
     s.camera->backgroundColor = {0, 0, 0, 1};
-    StandinTemplates templates{ContentAssets::DefaultContentDir()};
+    BoardTemplates templates{ContentAssets::DefaultContentDir()};
     auto litPixels = [&] {
         s.render->Render();
         const engine::Image frame = s.render->ReadScreen();
@@ -223,8 +223,8 @@ namespace kestova {
 namespace {
 
 // Headless play skips the pixels; a sprite's size, which placing pieces may read, stays the file's.
-TEST(StandinSprites, SkippedPixelsKeepEverySpriteItsSize) {
-    StandinTemplates decoded(ContentAssets::DefaultContentDir());
+TEST(BoardTemplateSprites, SkippedPixelsKeepEverySpriteItsSize) {
+    BoardTemplates decoded(ContentAssets::DefaultContentDir());
     const std::vector<std::string> names = {"Sprites/Blockers/Bottle_1.png", "Sprites/Blockers/Bottle_3.png"};
     std::vector<std::pair<int, int>> sizes;
     for (const std::string& name : names) {
@@ -232,7 +232,7 @@ TEST(StandinSprites, SkippedPixelsKeepEverySpriteItsSize) {
         ASSERT_TRUE(sprite && sprite->texture) << name;
         sizes.emplace_back(sprite->texture->width(), sprite->texture->height());
     }
-    StandinTemplates headless(ContentAssets::DefaultContentDir());
+    BoardTemplates headless(ContentAssets::DefaultContentDir());
     headless.SkipSpritePixels(true);
     for (std::size_t i = 0; i < names.size(); ++i) {
         auto sprite = std::static_pointer_cast<engine::Sprite>(headless.Resolve(names[i], typeid(engine::Sprite)));

@@ -90,7 +90,7 @@ void PartsScene::CollectNumber(const std::string& name, int number, engine::Vec3
 
 PartsFixture::PartsFixture(unsigned seed) : headless(seed) {
     tweens = std::make_unique<engine::TweenRunner>(world());
-    templates = std::make_unique<StandinTemplates>(ContentAssets::DefaultContentDir());
+    templates = std::make_unique<BoardTemplates>(ContentAssets::DefaultContentDir());
     assets = std::make_unique<ContentAssets>(ContentAssets::DefaultContentDir());
     auto& cameraObject = world().CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");

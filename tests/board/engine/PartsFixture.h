@@ -9,8 +9,8 @@
 
 #include "board/engine/BoardParts.h"
 #include "board/engine/LevelRulesSeams.h"
-#include "board/engine/standin/StandinPieces.h"
-#include "board/engine/standin/StandinPlayScene.h"
+#include "board/engine/host/BoardHost.h"
+#include "board/engine/host/BoardTemplates.h"
 #include "board/model/ContentAssets.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenRunner.h"
@@ -31,7 +31,7 @@ public:
     static std::string Strip(std::string name);
 };
 
-class PartsScene : public WithBoardParts<StandinPlayScene>, public LevelRulesSeams {
+class PartsScene : public WithBoardParts<BoardHost>, public LevelRulesSeams {
 public:
     using WithBoardParts::WithBoardParts;
 
@@ -69,7 +69,7 @@ public:
     kestova::testing::HeadlessWorld headless;
     engine::World& world() { return headless.world(); }
     std::unique_ptr<engine::TweenRunner> tweens;
-    std::unique_ptr<StandinTemplates> templates;
+    std::unique_ptr<BoardTemplates> templates;
     std::unique_ptr<ContentAssets> assets;
     BoardSprite* board = nullptr;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "framework/PlatformHelper.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "social/players/SocialBundle.h"
@@ -17,7 +19,9 @@ protected:
     void SetUp() override {
         LevelScreensTest::SetUp();
         InstallSettings(ContentAssets::DefaultContentDir());
-        LevelRoadHooks::Get().quitApplication = [this] { ++quits; };
+        PlatformServices services;
+        services.quit = [this] { ++quits; };
+        PlatformHelper::SetServices(std::move(services));
     }
     PlayScene* Playing(int level) {
         PlayScene* scene = Open(File(1), level);

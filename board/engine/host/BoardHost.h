@@ -1,4 +1,5 @@
-// Stand-in level screen: opens a level's board the way the level screen will, with simple level rules.
+// The board host: opens a level's board with simple level rules, under the level screen, the level runner and
+// the automatic player.
 #pragma once
 
 #include <functional>
@@ -23,7 +24,7 @@ class BoardSprite;
 class TextAssetSource;
 
 // Goal counters that only record what the board reports.
-class StandinGoals : public GoalLogic {
+class RecordedGoals : public GoalLogic {
 public:
     std::vector<std::string> collected;
     void Collect(const std::string& prefab) override { collected.push_back(prefab); }
@@ -35,15 +36,15 @@ public:
     void AppendVaule(int step, bool isOver, float delay) override { (void)step, (void)isOver, (void)delay; }
 };
 
-class StandinPlayScene : public BoardSeams {
+class BoardHost : public BoardSeams {
 public:
     // Render layer of the board's input surface; the main camera does not draw it.
     static constexpr int kInputLayer = 5;
 
-    explicit StandinPlayScene(engine::World& world);
-    ~StandinPlayScene() override;
-    StandinPlayScene(const StandinPlayScene&) = delete;
-    StandinPlayScene& operator=(const StandinPlayScene&) = delete;
+    explicit BoardHost(engine::World& world);
+    ~BoardHost() override;
+    BoardHost(const BoardHost&) = delete;
+    BoardHost& operator=(const BoardHost&) = delete;
 
     // Loads level `level` of "Normals", prepares a play copy and opens it; none (logged) when the
     // level cannot be read.
@@ -54,7 +55,7 @@ public:
 
     BoardSprite* Board() const { return board_.get(); }
     engine::GameObject* Root() const { return root_.get(); }
-    StandinGoals& Goals() { return goals_; }
+    RecordedGoals& Goals() { return goals_; }
     int UsedSteps() const { return usedSteps_; }
 
     // Moves left; at 0 no further move is allowed. Negative means no limit.
@@ -73,7 +74,7 @@ private:
     engine::Handle<engine::GameObject> root_;
     engine::Handle<engine::PointerHandler> handler_;
     engine::Handle<BoardSprite> board_;
-    StandinGoals goals_;
+    RecordedGoals goals_;
     int usedSteps_ = 0;
 };
 

@@ -1,6 +1,6 @@
-#include "app/ClubBench.h"
+#include "tests/support/bench/ClubBench.h"
 
-#include "app/StandInRect.h"
+#include "app/InterfaceRect.h"
 #include "clubs/ClubSeams.h"
 #include "clubs/ServerTeamHelper.h"
 #include "engine/core/World.h"

@@ -1,10 +1,9 @@
-#include "app/SocialBench.h"
+#include "tests/support/bench/SocialBench.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "app/StandInRect.h"
-#include "app/StandInScreens.h"
+#include "app/InterfaceRect.h"
 #include "board/model/ContentAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonLimits.h"
@@ -23,6 +22,7 @@
 #include "social/players/SocialBundle.h"
 #include "social/players/StartUpSeams.h"
 #include "social/sync/SynchronizeHelper.h"
+#include "tests/support/bench/StandInScreens.h"
 
 namespace kestova::app {
 
@@ -71,8 +71,10 @@ void AddSocialBench(engine::World& world, engine::GameObject& root) {
             engine::LogInfo("social network: not initialised; sign-in is not offered");
             return;
         }
-        if (MySocialHelper::IsLogin()) MySocialHelper::Logout(SocialPlatform::Facebook);
-        else MySocialHelper::Login(SocialPlatform::Facebook);
+        if (MySocialHelper::IsLogin())
+            MySocialHelper::Logout(SocialPlatform::Facebook);
+        else
+            MySocialHelper::Login(SocialPlatform::Facebook);
     });
     *signIn = engine::Handle<engine::ui::Text>(&label);
     auto& invite = BenchButton(world, root, "SocialInvite", {260, -495}, blue, [] {
@@ -86,13 +88,16 @@ void AddSocialBench(engine::World& world, engine::GameObject& root) {
     });
     invite.SetText("Invite friends");
     // Small, beside the title: the start screen's rows are full.
-    auto& profile = BenchButton(world, root, "PlayerProfile", {-415, 600}, blue, [] {
-        auto* editor = MySceneManager::GetDefault().Popup<AvatarScene>(AvatarScene::kTemplate,
-                                                                      &SceneEffects::ScaleFadeInEffect);
-        if (editor) editor->OnStart(nullptr);
-    }, {230, 90});
+    auto& profile = BenchButton(world, root, "PlayerProfile", {-415, 600}, blue,
+                                [] {
+                                    auto* editor = MySceneManager::GetDefault().Popup<AvatarScene>(
+                                        AvatarScene::kTemplate, &SceneEffects::ScaleFadeInEffect);
+                                    if (editor) editor->OnStart(nullptr);
+                                },
+                                {230, 90});
     profile.SetText("Profile");
-    auto& upload = BenchButton(world, root, "SyncUpload", {415, 600}, blue, [] { SynchronizeHelper::Get().Upload(true); }, {230, 90});
+    auto& upload = BenchButton(world, root, "SyncUpload", {415, 600}, blue,
+                               [] { SynchronizeHelper::Get().Upload(true); }, {230, 90});
     upload.SetText("Upload");
     profile.fontSize = upload.fontSize = 34;
 

@@ -1,10 +1,11 @@
-#include "app/EventsBench.h"
+#include "tests/support/bench/EventsBench.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "app/StandInRect.h"
+#include "app/AdvertView.h"
+#include "app/InterfaceRect.h"
 #include "economy/ActivityCollectHelper.h"
 #include "economy/BoosterHelper.h"
 #include "economy/ContinueWinRunningHelper.h"
@@ -39,7 +40,9 @@ namespace kestova::app {
 
 namespace {
 
-std::string Text(const std::string& key) { return LocalizationHelper::Get("NormalRegions")->GetString(key); }
+std::string Text(const std::string& key) {
+    return LocalizationHelper::Get("NormalRegions")->GetString(key);
+}
 
 void Refresh(engine::World& world) {
     for (auto* strip : world.FindAll<ActivityBehaveUI>(true)) strip->UpdateUI();
@@ -72,11 +75,13 @@ void OpenVersionReward() {
     if (KestovaHelper3::ShowVersionBonus()) return;
     // Nothing to collect on this install: the update prompt with every version's news.
     auto config = PlatformNormalConfig::GetPlatformOrDefault();
-    auto* scene = MySceneManager::GetDefault().Popup<VersionRewardScene>(
-        KestovaHelper3::kVersionRewardScene, &SceneEffects::ScaleFadeInEffect, &SceneEffects::ScaleFadeOutEffect);
+    auto* scene = MySceneManager::GetDefault().Popup<VersionRewardScene>(KestovaHelper3::kVersionRewardScene,
+                                                                         &SceneEffects::ScaleFadeInEffect,
+                                                                         &SceneEffects::ScaleFadeOutEffect);
     if (scene)
         scene->OnStart(LocalizationHelper::Get("version")->GetString("title_update_version"),
-                       config->GetUpdateVersionString("0.0.0"), Text("btn_update"), config->storeUrl, false, {});
+                       config->GetUpdateVersionString("0.0.0"), Text("btn_update"), config->storeUrl, false,
+                       {});
 }
 
 void WatchInboxVideo() {
@@ -143,7 +148,8 @@ void AddEventsBench(engine::World& world, engine::GameObject& root) {
     };
     engine::GameObject& bench = Rect(world, root, "EventsBench", {0, -525}, {1040, 90});
     for (size_t i = 0; i < entries.size(); ++i) {
-        engine::GameObject& go = Rect(world, bench, entries[i].label, {-416.0f + 208.0f * float(i), 0}, {196, 84});
+        engine::GameObject& go =
+            Rect(world, bench, entries[i].label, {-416.0f + 208.0f * float(i), 0}, {196, 84});
         go.AddComponent<engine::ui::Image>().SetColor({0.55f, 0.3f, 0.7f, 1});
         auto& button = go.AddComponent<engine::ui::Button>();
         auto& label = Rect(world, go, "Label", {0, 0}, {0, 0}, true).AddComponent<engine::ui::Text>();
@@ -153,33 +159,6 @@ void AddEventsBench(engine::World& world, engine::GameObject& root) {
         label.SetColor({1, 1, 1, 1});
         label.raycastTarget = false;
         button.onClick().AddListener(entries[i].run);
-    }
-}
-
-void AdvertView::Update() {
-    if (!GoogleAdHelper::Exists()) return;
-    auto& video = GoogleAdHelper::Get().provider().rewardedVideo();
-    if (!video.IsShowing()) {
-        if (shown_) world().Destroy(*shown_);
-        shown_ = {};
-        return;
-    }
-    if (!shown_) {
-        engine::GameObject* made = PrefabSource::Create("simulated_advert_ui.prefab");
-        if (!made) return;
-        shown_ = engine::Handle<engine::GameObject>(made);
-        engine::ui::Button* close = nullptr;
-        if (TransformExtension::FindType(made->transform(), "background/close_button", close))
-            close->onClick().AddListener(*this, [] {
-                GoogleAdHelper::Get().provider().rewardedVideo().CloseByViewer();
-            });
-    }
-    engine::ui::Text* countdown = nullptr;
-    if (TransformExtension::FindType(shown_->transform(), "background/countdown", countdown)) {
-        const float left = video.SecondsLeft();
-        countdown->SetText(left > 0 ? LocalizationHelper::Format(Text("ui_advert_countdown"),
-                                                                 {std::to_string(int(std::ceil(left)))})
-                                    : Text("ui_advert_done"));
     }
 }
 

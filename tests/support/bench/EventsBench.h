@@ -4,10 +4,6 @@
 
 #include <filesystem>
 
-#include "engine/core/Component.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/Object.h"
-
 namespace engine {
 class GameObject;
 class World;
@@ -19,18 +15,4 @@ namespace kestova::app {
 void StartEvents(const std::filesystem::path& contentDir);
 void AddEventsBench(engine::World& world, engine::GameObject& root);
 
-// Shows the simulated advert over everything while a rewarded video plays, with its countdown and a
-// close button that ends it.
-class AdvertView : public engine::Component {
-protected:
-    void Update() override;
-
-private:
-    engine::Handle<engine::GameObject> shown_;
-};
-
 }  // namespace kestova::app
-
-namespace kestova::app {
-KESTOVA_REGISTER_COMPONENT(AdvertView);
-}

@@ -1,4 +1,4 @@
-#include "app/StandInDecor.h"
+#include "tests/support/bench/StandInDecor.h"
 
 #include <memory>
 #include <string>
@@ -42,18 +42,21 @@ RichText::SpriteGroup CoinFrames() {
             for (int x = 0; x < 32; ++x) {
                 const float dx = (x - 15.5f) / half, dy = (y - 15.5f) / 15.5f;
                 const float r = dx * dx + dy * dy;
-                if (r < 1) pixels.SetPixel(x, y, r < 0.6f ? engine::Rgba8{250, 200, 40, 255} : engine::Rgba8{170, 110, 20, 255});
+                if (r < 1)
+                    pixels.SetPixel(
+                        x, y, r < 0.6f ? engine::Rgba8{250, 200, 40, 255} : engine::Rgba8{170, 110, 20, 255});
             }
         }
         engine::AssetRef<engine::Sprite> frame;
-        frame.asset = engine::Sprite::Create(std::make_shared<engine::Texture>(pixels, "coin" + std::to_string(f)));
+        frame.asset =
+            engine::Sprite::Create(std::make_shared<engine::Texture>(pixels, "coin" + std::to_string(f)));
         group.sprites.push_back(frame);
     }
     return group;
 }
 
-engine::ui::Image& Box(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
-                       engine::Vec2 size, engine::Color colour) {
+engine::ui::Image& Box(engine::World& world, engine::GameObject& parent, const std::string& name,
+                       engine::Vec2 at, engine::Vec2 size, engine::Color colour) {
     auto& image = Place(world, parent, name, at, size).AddComponent<engine::ui::Image>();
     image.SetColor(colour);
     image.raycastTarget = false;

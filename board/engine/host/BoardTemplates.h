@@ -1,4 +1,4 @@
-// Stand-in template source for the board: content templates and sprites, plus the looks the art lacks.
+// The board's template source: content templates and sprites, plus the looks the art lacks.
 #pragma once
 
 #include <map>
@@ -20,27 +20,27 @@ struct Sprite;
 
 namespace kestova {
 
-// Templates and sprites from the content folder, with a stand-in selection marker and cell tile while
+// Templates and sprites from the content folder, with a fallback selection marker and cell tile while
 // the content has none of its own.
-class StandinTemplates : public engine::AssetResolver {
+class BoardTemplates : public engine::AssetResolver {
 public:
-    explicit StandinTemplates(const std::filesystem::path& contentDir);
-    ~StandinTemplates();
-    StandinTemplates(const StandinTemplates&) = delete;
-    StandinTemplates& operator=(const StandinTemplates&) = delete;
+    explicit BoardTemplates(const std::filesystem::path& contentDir);
+    ~BoardTemplates();
+    BoardTemplates(const BoardTemplates&) = delete;
+    BoardTemplates& operator=(const BoardTemplates&) = delete;
 
     const ContentAssets& assets() const { return assets_; }
     engine::GameObject* Instantiate(const std::string& name, engine::Transform* parent);
     // Sprites named by templates ("Sprites/Pieces/Apple.png"), decoded from the content folder.
     std::shared_ptr<void> Resolve(std::string_view loaderName, std::type_index type) const override;
     // Logs, once per object name, every sprite renderer under `object` that has no sprite. Nothing is
-    // painted in its place: a stand-in tile would hide the piece under an overlay.
+    // painted in its place: a fallback tile would hide the piece under an overlay.
     void ReportMissingSprites(engine::GameObject& object);
     // Headless play draws nothing: sprites then keep their size from the file's header and no pixels.
     void SkipSpritePixels(bool skip) { skipPixels_ = skip; }
 
 private:
-    engine::GameObject* MakeStandin(const std::string& file, engine::Transform* parent);
+    engine::GameObject* MakeFallbackLook(const std::string& file, engine::Transform* parent);
 
     ContentAssets assets_;
     ContentTemplates templates_;

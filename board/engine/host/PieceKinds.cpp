@@ -1,6 +1,7 @@
 // Linking this file registers every piece, overlay and cell kind that board templates may name.
-#include "board/engine/standin/StandinPieceKinds.h"
+#include "board/engine/host/PieceKinds.h"
 #include "board/model/BoardEffects.h"
+#include "board/model/BombPieces.h"
 #include "board/model/Bottle.h"
 #include "board/model/Box.h"
 #include "board/model/BoxGrassland.h"
@@ -17,7 +18,6 @@
 #include "board/model/Roadblock.h"
 #include "board/model/SimpleExtras.h"
 #include "board/model/SortingSprite.h"
-#include "board/model/BombPieces.h"
 
 namespace kestova {
 

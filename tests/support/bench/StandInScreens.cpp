@@ -1,13 +1,9 @@
-#include "app/StandInScreens.h"
+#include "tests/support/bench/StandInScreens.h"
 
-#include "app/ClubBench.h"
-#include "app/EconomyBench.h"
-#include "app/EventsBench.h"
-#include "app/SocialBench.h"
-#include "app/StandInDecor.h"
-#include "app/StandInPurchases.h"
-#include "app/StandInRect.h"
+#include "app/InterfaceRect.h"
+#include "app/PurchaseScreens.h"
 #include "board/model/ContentAssets.h"
+#include "economy/EconomyWiring.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -17,15 +13,21 @@
 #include "engine/ui/Text.h"
 #include "framework/EscapeButtonControler.h"
 #include "framework/MySceneManager.h"
-#include "framework/SceneEffects.h"
 #include "framework/PrefabSource.h"
-#include "ui/KestovaHelper2.h"
+#include "framework/SceneEffects.h"
 #include "social/inbox/InboxScene.h"
 #include "social/inbox/ServerMessageHelper.h"
+#include "tests/support/bench/BenchPurchases.h"
+#include "tests/support/bench/ClubBench.h"
+#include "tests/support/bench/EconomyBench.h"
+#include "tests/support/bench/EventsBench.h"
+#include "tests/support/bench/SocialBench.h"
+#include "tests/support/bench/StandInDecor.h"
+#include "ui/KestovaHelper2.h"
 #include "ui/LayerHelper.h"
 #include "ui/MessageBoxScene.h"
-#include "ui/UIEffectHelper.h"
 #include "ui/UICanvas.h"
+#include "ui/UIEffectHelper.h"
 
 namespace kestova::app {
 
@@ -90,12 +92,19 @@ void OpenBox(int form) {
     auto close = [] { MySceneManager::GetDefault().Close(kScaleOut, kScaleIn, kStay); };
     if (form == 2) box->OnStart("Notice", "Your lives are full again.", "OK", std::function<void()>(close));
     if (form == 3)
-        box->OnStart("Offer", "Five extra moves?", "Buy", std::function<void(bool)>([close](bool) { close(); }));
-    if (form == 4) box->OnStart("Leave level?", "Your moves will be lost.", "Yes", "No", [close](bool) { close(); });
+        box->OnStart("Offer", "Five extra moves?", "Buy",
+                     std::function<void(bool)>([close](bool) { close(); }));
+    if (form == 4)
+        box->OnStart("Leave level?", "Your moves will be lost.", "Yes", "No", [close](bool) { close(); });
     if (form == 1) {
         std::vector<ButtonConfig> buttons(1);
-        buttons[0] = {MessageBoxScene::kButtons, MessageBoxScene::kOk, "Collect",
-                      [close](engine::Component*) { close(); }, {}, true, false};
+        buttons[0] = {MessageBoxScene::kButtons,
+                      MessageBoxScene::kOk,
+                      "Collect",
+                      [close](engine::Component*) { close(); },
+                      {},
+                      true,
+                      false};
         std::vector<PrefabConfig> items(1);
         items[0] = {MessageBoxScene::kContent, "ui_loading", {}, {}};
         box->OnStart("Rewards", "", &buttons, &items, true);
@@ -117,7 +126,8 @@ void AddBench(engine::World& world, engine::GameObject& root) {
         {"Inbox", [](engine::ui::Button&) { InboxScene::Open(); }},
         {"Bubble",
          [](engine::ui::Button& b) {
-             LayerHelper::CreateMessage(b.transform(), "message_label_ui.prefab", "Unlocks at level 5", {}, {});
+             LayerHelper::CreateMessage(b.transform(), "message_label_ui.prefab", "Unlocks at level 5", {},
+                                        {});
          }},
         {"Menu",
          [](engine::ui::Button& b) {
@@ -153,7 +163,8 @@ void AddBench(engine::World& world, engine::GameObject& root) {
          }},
         {"Toast",
          [](engine::ui::Button&) {
-             engine::GameObject* toast = PrefabSource::Create("toast_message_ui.prefab", &UIEffectHelper::Get().root());
+             engine::GameObject* toast =
+                 PrefabSource::Create("toast_message_ui.prefab", &UIEffectHelper::Get().root());
              if (toast == nullptr) return;
              if (auto* t = toast->GetComponentInChildren<engine::ui::Text>()) t->SetText("Saved");
              toast->world().Destroy(*toast, 2.0f);
@@ -191,11 +202,12 @@ void OpenStandInScreens(engine::World& world) {
     engine::World* w = &world;
     open.onClick().AddListener([w] { OpenStandInPopup(*w); });
     AddStandInDecor(world, *root, open.gameObject());
-    auto* screen = MySceneManager::GetDefault().Navigation<BaseScene>(backdrop, &SceneEffects::ColorFadeInEffect);
+    auto* screen =
+        MySceneManager::GetDefault().Navigation<BaseScene>(backdrop, &SceneEffects::ColorFadeInEffect);
     LoadEconomyContent(ContentAssets::DefaultContentDir());
     if (screen) {
         AddEconomyBench(world, *screen, *root);
-        StartStandInPurchases(world);
+        StartPurchaseScreens(world);
         AddPurchaseButtons(world, *screen, *root);
     }
     AddSocialBench(world, *root);

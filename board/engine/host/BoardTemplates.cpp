@@ -1,4 +1,4 @@
-#include "board/engine/standin/StandinPieces.h"
+#include "board/engine/host/BoardTemplates.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,7 +27,7 @@ std::shared_ptr<engine::Sprite> RimmedTile() {
             if (edge < 4) image.SetPixel(x, y, {200, 200, 200, 255});
         }
     }
-    return engine::Sprite::Create(std::make_shared<engine::Texture>(std::move(image), "standin tile"));
+    return engine::Sprite::Create(std::make_shared<engine::Texture>(std::move(image), "fallback tile"));
 }
 
 engine::SpriteRenderer& AddTile(engine::GameObject& object, const std::shared_ptr<engine::Sprite>& tile,
@@ -45,7 +45,8 @@ engine::SpriteRenderer& AddTile(engine::GameObject& object, const std::shared_pt
 // Width and height from a PNG file's header; none for anything else, which is then decoded in full.
 std::optional<std::pair<int, int>> PngSize(std::string_view bytes) {
     constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
-    if (bytes.size() < 24 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR") return std::nullopt;
+    if (bytes.size() < 24 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR")
+        return std::nullopt;
     auto word = [&](std::size_t at) {
         std::uint32_t value = 0;
         for (std::size_t i = 0; i < 4; ++i) value = value << 8 | std::uint8_t(bytes[at + i]);
@@ -59,19 +60,19 @@ std::optional<std::pair<int, int>> PngSize(std::string_view bytes) {
 
 }  // namespace
 
-StandinTemplates::StandinTemplates(const std::filesystem::path& contentDir)
+BoardTemplates::BoardTemplates(const std::filesystem::path& contentDir)
     : assets_(contentDir), templates_(assets_), tile_(RimmedTile()) {
     PrefabSource::Install(
         [this](const std::string& name, engine::Transform* parent) { return Instantiate(name, parent); });
     engine::ComponentRegistry::Default().SetAssetResolver(this);
 }
 
-StandinTemplates::~StandinTemplates() {
+BoardTemplates::~BoardTemplates() {
     engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
     PrefabSource::Install(nullptr);
 }
 
-std::shared_ptr<void> StandinTemplates::Resolve(std::string_view loaderName, std::type_index type) const {
+std::shared_ptr<void> BoardTemplates::Resolve(std::string_view loaderName, std::type_index type) const {
     if (type != std::type_index(typeid(engine::Sprite))) return nullptr;
     if (auto cached = sprites_.find(loaderName); cached != sprites_.end()) return cached->second;
     std::shared_ptr<engine::Sprite> sprite;
@@ -91,16 +92,16 @@ std::shared_ptr<void> StandinTemplates::Resolve(std::string_view loaderName, std
     return sprite;
 }
 
-engine::GameObject* StandinTemplates::Instantiate(const std::string& name, engine::Transform* parent) {
+engine::GameObject* BoardTemplates::Instantiate(const std::string& name, engine::Transform* parent) {
     // The loader adds ".prefab" to a template name without extension.
     std::string file = name;
     auto slash = file.find_last_of('/');
     if (file.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) file += ".prefab";
     if (templates_.Get(file)) return templates_.Instantiate(file, parent);
-    return MakeStandin(file, parent);
+    return MakeFallbackLook(file, parent);
 }
 
-engine::GameObject* StandinTemplates::MakeStandin(const std::string& file, engine::Transform* parent) {
+engine::GameObject* BoardTemplates::MakeFallbackLook(const std::string& file, engine::Transform* parent) {
     const std::string base = file.substr(0, file.size() - std::string(".prefab").size());
     auto& world = *engine::World::Current();
     if (base == "SelectGrid") {
@@ -111,7 +112,7 @@ engine::GameObject* StandinTemplates::MakeStandin(const std::string& file, engin
     return nullptr;
 }
 
-void StandinTemplates::ReportMissingSprites(engine::GameObject& object) {
+void BoardTemplates::ReportMissingSprites(engine::GameObject& object) {
     for (auto* renderer : object.GetComponentsInChildren<engine::SpriteRenderer>(true)) {
         if (renderer->sprite.asset) continue;
         engine::Transform* owner = renderer->transform().parent();

@@ -1,7 +1,7 @@
-#include "board/engine/standin/StandinPlayScene.h"
+#include "board/engine/host/BoardHost.h"
 
 #include "board/engine/BoardSprite.h"
-#include "board/engine/standin/StandinPieceKinds.h"
+#include "board/engine/host/PieceKinds.h"
 #include "board/model/EngineRandom.h"
 #include "board/model/LevelFiles.h"
 #include "engine/core/GameObject.h"
@@ -13,7 +13,7 @@
 
 namespace kestova {
 
-StandinPlayScene::StandinPlayScene(engine::World& world) : world_(world) {
+BoardHost::BoardHost(engine::World& world) : world_(world) {
     LinkBoardPieceKinds();
     auto& root = world.CreateObject("PlayScene");
     root_ = &root;
@@ -26,13 +26,12 @@ StandinPlayScene::StandinPlayScene(engine::World& world) : world_(world) {
     handler_ = &surface.AddComponent<engine::PointerHandler>();
 }
 
-StandinPlayScene::~StandinPlayScene() {
+BoardHost::~BoardHost() {
     if (BoardSprite* board = board_.get()) board->ForgetPlayScene();
     if (engine::GameObject* root = root_.get()) root->world().Destroy(*root);
 }
 
-BoardSprite* StandinPlayScene::OpenLevel(const TextAssetSource& assets, int level,
-                                         std::function<void()> ready) {
+BoardSprite* BoardHost::OpenLevel(const TextAssetSource& assets, int level, std::function<void()> ready) {
     std::optional<LevelConfig> file = LoadLevel(assets, "Normals", level);
     if (!file) {
         engine::LogError("Level " + std::to_string(level) + " cannot be opened");
@@ -44,7 +43,7 @@ BoardSprite* StandinPlayScene::OpenLevel(const TextAssetSource& assets, int leve
     return Open(std::move(copy), std::move(ready));
 }
 
-BoardSprite* StandinPlayScene::Open(LevelConfig config, std::function<void()> ready, bool startAtReady) {
+BoardSprite* BoardHost::Open(LevelConfig config, std::function<void()> ready, bool startAtReady) {
     auto& holder = world_.CreateObject("BoardSprites", &root_->transform());
     auto& object = world_.CreateObject("Board", &holder.transform());
     BoardSprite& board = object.AddComponent<BoardSprite>();
@@ -68,13 +67,13 @@ BoardSprite* StandinPlayScene::Open(LevelConfig config, std::function<void()> re
     return &board;
 }
 
-void StandinPlayScene::UseStep() {
+void BoardHost::UseStep() {
     ++usedSteps_;
     if (remainSteps > 0) --remainSteps;
 }
 
-MatchPoint StandinPlayScene::CheckDetection(BoardSprite& board, BaseGrid& cell, const GridTable& grids,
-                                            bool isStay) {
+MatchPoint BoardHost::CheckDetection(BoardSprite& board, BaseGrid& cell, const GridTable& grids,
+                                     bool isStay) {
     (void)board, (void)isStay;
     MatchPoint match(&cell);
     auto run = [&](MatchPoint::Cells& into, int dr, int dc) {

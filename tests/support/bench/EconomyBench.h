@@ -2,8 +2,6 @@
 // the economy's popups.
 #pragma once
 
-#include <filesystem>
-
 namespace engine {
 class GameObject;
 class World;
@@ -15,8 +13,6 @@ class BaseScene;
 
 namespace kestova::app {
 
-// Loads the economy's settings and templates from `contentDir` (once per run) and wires the inventory.
-void LoadEconomyContent(const std::filesystem::path& contentDir);
 // Adds the counters (where grants fly to) and the bench buttons to the start screen.
 void AddEconomyBench(engine::World& world, BaseScene& screen, engine::GameObject& root);
 

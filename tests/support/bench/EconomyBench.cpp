@@ -1,6 +1,6 @@
-#include "app/EconomyBench.h"
+#include "tests/support/bench/EconomyBench.h"
 
-#include "app/StandInRect.h"
+#include "app/InterfaceRect.h"
 
 #include <memory>
 #include <string>
@@ -31,12 +31,6 @@
 namespace kestova::app {
 
 namespace {
-
-// What the bench keeps for the run: the content index behind the templates.
-struct EconomyContent : SingletonClass<EconomyContent> {
-    std::unique_ptr<ContentAssets> assets;
-    std::unique_ptr<ContentTemplates> templates;
-};
 
 engine::ui::Text& Label(engine::World& world, engine::Transform& parent, const std::string& name,
                         const std::string& text, int size) {
@@ -69,29 +63,11 @@ engine::ui::Button& BenchButton(engine::World& world, engine::Transform& parent,
     return button;
 }
 
-BoosterPackageConfig Package(std::vector<BoosterConfig> items) { return {"", "", std::move(items)}; }
+BoosterPackageConfig Package(std::vector<BoosterConfig> items) {
+    return {"", "", std::move(items)};
+}
 
 }  // namespace
-
-void LoadEconomyContent(const std::filesystem::path& contentDir) {
-    auto& content = EconomyContent::Get();
-    if (!content.templates) {
-        content.assets = std::make_unique<ContentAssets>(contentDir);
-        content.templates = std::make_unique<ContentTemplates>(*content.assets);
-        content.templates->Install();
-        // The settings and the text tables, as the loader would have them.
-        for (const char* bundle : {"config.assetbundle", "local.assetbundle", "economy"}) {
-            const auto folder = contentDir / "bundles" / bundle;
-            if (auto entries = engine::CollectBundleEntries(folder)) {
-                if (auto bytes = engine::WriteBundle(bundle, std::move(*entries)))
-                    engine::AssetBundles::Instance().LoadFromMemory(std::move(*bytes), folder.string());
-            } else {
-                engine::LogError("No bundle sources under " + folder.string());
-            }
-        }
-    }
-    InstallEconomy();
-}
 
 void AddEconomyBench(engine::World& world, BaseScene& screen, engine::GameObject& root) {
     OpenScreens::Get().Join(ScreenKind::RoomScreen, screen);
@@ -128,9 +104,8 @@ void AddEconomyBench(engine::World& world, BaseScene& screen, engine::GameObject
         KestovaHelper::UseBooster("booster_money", {}, 80);
     });
     BenchButton(world, bench, "Use gloves", {250, 230}).onClick().AddListener([] {
-        KestovaHelper::TryUseInnerBooster("booster_gloves", nullptr, [] {
-            BoosterHelper::Inventory()->UseBooser("booster_gloves", 1);
-        }, 1);
+        KestovaHelper::TryUseInnerBooster(
+            "booster_gloves", nullptr, [] { BoosterHelper::Inventory()->UseBooser("booster_gloves", 1); }, 1);
     });
     BenchButton(world, bench, "Coins tip", {-250, 80}).onClick().AddListener([scaleIn] {
         MySceneManager::GetDefault().Popup<CoinsTipScene>("Scenes/CoinsTipScene.prefab",
@@ -140,9 +115,9 @@ void AddEconomyBench(engine::World& world, BaseScene& screen, engine::GameObject
         auto* reward = MySceneManager::GetDefault().Popup<RewardScene>(
             "Scenes/RewardScene.prefab", &SceneEffects::ColorFadeInEffect, &SceneEffects::ScaleFadeOutEffect);
         if (reward)
-            reward->OnStart("Well done!", "Collect",
-                            Package({{"booster_coins", 300, 0}, {"booster_shovel", 2, 0}, {"booster_life", 0, 30}}),
-                            {});
+            reward->OnStart(
+                "Well done!", "Collect",
+                Package({{"booster_coins", 300, 0}, {"booster_shovel", 2, 0}, {"booster_life", 0, 30}}), {});
     });
 }
 

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/GameWindow.h"
+#include "app/KestovaApp.h"
+#include "clubs/ClubSeams.h"
+#include "economy/CurrentLevel.h"
+#include "economy/EconomySeams.h"
+#include "engine/assets/AssetBundles.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Folders.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenRunner.h"
+#include "framework/HookList.h"
+#include "framework/KeyValueStore.h"
+#include "framework/PlayerPrefsHelper.h"
+#include "framework/PrefabSource.h"
+#include "framework/SingletonRegistry.h"
+#include "level/LevelRoadHooks.h"
+#include "meta/HomeScene.h"
+#include "meta/MetaSeams.h"
+#include "meta/MyStoryHelper.h"
+#include "meta/RoomEntryChain.h"
+#include "meta/RoomScene.h"
+#include "social/inbox/InboxClubRows.h"
+#include "social/inbox/InboxSeams.h"
+#include "social/inbox/LocalMessageHelper.h"
+#include "social/players/StartUpSeams.h"
+#include "social/settings/SettingsSeams.h"
+#include "tests/framework/TempFolder.h"
+#include "tests/support/HeadlessWorld.h"
+#include "ui/EventButtons.h"
+#include "ui/InventorySource.h"
+#include "ui/PopupStarts.h"
+#include "ui/PurchaseSource.h"
+
+namespace kestova::app {
+namespace {
+
+HookStates EveryHook() {
+    HookStates all;
+    auto add = [&all](const HookStates& rows) { all.insert(all.end(), rows.begin(), rows.end()); };
+    add(StartSeams::Get().Members());
+    add(EconomySeams::Get().Members());
+    add(ClubScoreSeam::Get().Members());
+    add(LevelRoadHooks::Get().Members());
+    add(MetaSeams::Get().Members());
+    add(RoomEntrySeams::Get().Members());
+    add(HomeScene::SocialSeam().Members());
+    add({HookRow("MyStoryHelper", "playerName", MyStoryHelper::Get().playerName)});
+    add(StartUpSeams::Get().Members());
+    add(SettingsSeams::Get().Members());
+    add(InboxClubRows::Get().Members());
+    add(InboxSeams::Get().Members());
+    add(LocalRowSeams::Get().Members());
+    add(ClubSeams::Get().Members());
+    add(InventorySource::Get().Members());
+    add(PopupOpeners::Get().Members());
+    add(EventButtonHooks::Get().Members());
+    add(PurchaseSource::Get().Members());
+    return all;
+}
+
+// The game's own composition root on the shipped content, through its start-up: every hook is set, or
+// says why it is left empty. Off until the start-up fills the inbox, club, daily-row and profile hooks it
+// still leaves unset; run with --gtest_also_run_disabled_tests to list them.
+TEST(HookCompletenessTest, DISABLED_TheGameSetsEveryHook) {
+    SingletonRegistry::ResetAll();
+    engine::AssetBundles::ResetForTests();
+    RoomScene::ResetForTests();
+    PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
+    TempFolder data;
+    engine::Folders::Instance().SetPersistentDataPath(data.path());
+    {
+        testing::HeadlessWorld hw(3);
+        engine::InputSystem input(hw.world());
+        engine::RenderSystem render(hw.world(), std::make_unique<engine::NullBackend>(kGameWindow));
+        engine::TweenRunner tweens(hw.world());
+        GameRoot root(hw.world(), render, {});
+        ASSERT_EQ(root.status(), 0);
+        hw.world().RaiseStart();
+        hw.RunSeconds(5);
+        std::string unset;
+        for (const HookState& hook : EveryHook())
+            if (!hook.set && hook.emptyOnPurpose.empty()) unset += "\n  " + hook.name;
+        EXPECT_TRUE(unset.empty()) << "hooks left unset by the game:" << unset;
+        hw.world().RaiseQuit();
+    }
+    engine::Folders::ResetForTests();
+    SingletonRegistry::ResetAll();
+    engine::AssetBundles::ResetForTests();
+    RoomScene::ResetForTests();
+    engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
+    PrefabSource::Install(nullptr);
+}
+
+}  // namespace
+}  // namespace kestova::app
