@@ -9,18 +9,18 @@
 #include "engine/assets/AssetBundles.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/BundleFormat.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Folders.h"
-#include "engine/core/GameObject.h"
 #include "framework/AssetBundleTask.h"
 #include "framework/FileHelper.h"
-#include "framework/StreamAssetHelper.h"
 #include "framework/MetaConfigs.h"
 #include "framework/PlatformHelper.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonClass.h"
-#include "meta/Navigation.h"
+#include "framework/StreamAssetHelper.h"
+#include "meta/BundleLoading.h"
 
 namespace kestova::KestovaHelper2 {
 
