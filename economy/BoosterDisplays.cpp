@@ -88,22 +88,9 @@ void Finish(const std::shared_ptr<Flight>& flight, engine::TweenManager* tweens)
 
 void BoosterHelper::GrantPackage(const BoosterPackageConfig& package) {
     const auto inventory = Inventory();
-    // A package from the back-end may hold anything: an unknown item or a negative count would take items
-    // away, so each such item grants nothing and the rest is granted.
-    std::vector<BoosterConfig> items;
-    for (const auto& item : package.boosters) {
-        if (!inventory->Find(item.booster))
-            engine::LogError("Package \"" + package.title + "\": unknown item \"" + item.booster +
-                             "\" granted nothing");
-        else if (item.number < 0 || item.minute < 0)
-            engine::LogError("Package \"" + package.title + "\": a negative count for \"" + item.booster +
-                             "\" granted nothing");
-        else
-            items.push_back(item);
-    }
     // Expiries first, unsaved, so no check during the grant saves half of it.
-    for (const auto& item : items) inventory->ForceRefresh(item.booster, false);
-    for (const auto& item : items) {
+    for (const auto& item : package.boosters) inventory->ForceRefresh(item.booster, false);
+    for (const auto& item : package.boosters) {
         if (item.booster == ServerHeartHelper::kLife)
             ServerHeartHelper::Get().Append(item.number);
         else

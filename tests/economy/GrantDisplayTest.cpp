@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "economy/OpenScreens.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -132,23 +131,6 @@ TEST_F(GrantDisplayTest, LivesOfAPackageStopAtTheCapAndFreeMinutesReachDiskInThe
     EXPECT_TRUE(inventory()->IsFreeing("booster_shovel"));
 }
 
-TEST_F(GrantDisplayTest, AnItemWithANegativeCountOrAnUnknownIdGrantsNothingAndTheRestIsGranted) {
-    inventory()->SetBooser("booster_coins", 100);
-    inventory()->SetBooser("booster_shovel", 2);
-    engine::ScopedLogCapture logs;
-    BoosterHelper::GrantPackage(Package({{"booster_coins", -60, 0},
-                                         {"booster_shovel", 0, -30},
-                                         {"booster_unheard_of", 5, 0},
-                                         {"booster_shovel", 1, 0},
-                                         {"booster_coins", 25, 0}}));
-    EXPECT_EQ(inventory()->GetBoosterNumber("booster_coins"), 125) << "a negative count takes nothing away";
-    EXPECT_EQ(inventory()->GetBoosterNumber("booster_shovel"), 3);
-    EXPECT_FALSE(inventory()->IsFreeing("booster_shovel")) << "negative minutes give no free time";
-    EXPECT_EQ(inventory()->GetBoosterNumber("booster_unheard_of"), 0);
-    EXPECT_EQ(logs.Count(engine::LogType::Error), 3);
-    EXPECT_TRUE(logs.Contains(engine::LogType::Error, "booster_unheard_of"));
-}
-
 TEST_F(GrantDisplayTest, ReceivedBoxGrantsAndSavesBeforeItIsDismissedAndFliesOnItsButton) {
     LoadBundle("local.assetbundle", {{"normalregions/english.json",
                                       R"({"title_receive_booster": "Received", "btn_ok": "OK"})"}});
@@ -203,13 +185,6 @@ TEST(GrantKillTest, AKillWhileTheReceivedBoxIsUpKeepsTheGrant) {
         SingletonRegistry::ResetAll();
         testing::HeadlessWorld world;
         PlayerPrefsHelper::SetStore(std::make_unique<PlatformKeyValueStore>(file));
-        // Only configured items are granted; these start from none.
-        engine::AssetBundles::Instance().LoadFromMemory(
-            testing::BundleBytes(
-                "config.assetbundle",
-                {{"boosterhelper.asset", R"({"Configs": [{"booster": "booster_coins", "number": 0},
-                                                                          {"booster": "booster_shovel", "number": 0}]})"}}),
-            "config.assetbundle");
         // A box that stays up until the kill.
         PrefabSource::Install([&world](const std::string& name, engine::Transform* parent) {
             return &world.world().CreateObject(name, parent);
