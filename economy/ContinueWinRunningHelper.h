@@ -29,8 +29,8 @@ bool Open();
 
 // The rung the current streak gives: entry GetWinNumber - 1 of the ladder, or none.
 const InnerBoosterFields* CurrentRung();
-// Level start: the rung's pieces for a level of type "Normals" while the event runs (the board turns
-// line bombs at random); marks a level in progress for every level.
+// Level start: the rung's pieces for a level of type "Normals" while the event runs (the level turns its
+// line bombs one way at random); marks a level in progress for every level.
 std::vector<std::string> LevelStart(const std::string& levelType);
 // Level result: a played level raises the streak on a win and clears it on a loss or give-up; a level
 // left before the first move keeps it.

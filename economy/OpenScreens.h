@@ -10,7 +10,7 @@
 
 namespace kestova {
 
-enum class ScreenKind { LevelScreen, LevelStartPopup, TitleScreen, RoomScreen };
+enum class ScreenKind { LevelScreen, LevelStartPopup, TitleScreen, RoomScreen, TownMap };
 
 class OpenScreens : public SingletonClass<OpenScreens> {
 public:

@@ -12,12 +12,14 @@
 #include "board/model/InnerBoosterConfig.h"
 #include "economy/ActivityCollectHelper.h"
 #include "economy/BoosterHelper.h"
+#include "economy/ContinueWinRunningHelper.h"
 #include "economy/CurrentLevel.h"
 #include "economy/ServerHeartHelper.h"
 #include "economy/SpendingFlows.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "framework/ConfigEnvironment.h"
 #include "framework/GameDataHelper.h"
 #include "framework/GeneralConfigs.h"
 #include "framework/MySceneManager.h"
@@ -79,17 +81,11 @@ engine::Random& RoadRandom() {
     return world ? world->random() : fallback;
 }
 
-// The win-streak piece set at the streak's step, none outside the list.
-std::vector<std::string> StreakPieces() {
-    auto& hooks = LevelRoadHooks::Get();
-    if (!hooks.WinStreakRunning()) return {};
-    auto behave = BehaveConfig::GetPlatformOrDefault();
-    const int index = hooks.GetWinNumber() - 1;
-    if (!behave || index < 0 || index >= int(behave->ContinueWinBoosters.size())) return {};
-    const auto& fields = behave->ContinueWinBoosters[std::size_t(index)];
-    InnerBoosterConfig set{fields.icon, fields.boosters};
+// The win streak's rung for this level, its line bombs turned at random; marks the level in progress.
+std::vector<std::string> StreakPieces(const std::string& levelType) {
+    InnerBoosterConfig rung{"", ContinueWinRunningHelper::LevelStart(levelType)};
     EngineRandom random(RoadRandom());
-    return set.RandomBoosters(random);
+    return rung.RandomBoosters(random);
 }
 
 std::string Two(int v) {
@@ -119,7 +115,7 @@ void ReportResult(const LevelRunState& run, const PlayData& data, double seconds
         {"purchasing", LevelRoadHooks::Get().PurchasingPrice()},
         {"booster_moneys", std::int32_t(money)},
         {"level_version", run.levelConfig.version},
-        {"version", LevelRoadHooks::Get().applicationVersion},
+        {"version", ConfigEnvironment::Get().AppVersion()},
         {"platform", PlatformHelper::GetRootPath()},
         {"analyticsScore", std::int32_t(data.analyticsScore)},
         {"use_step", std::int32_t(data.use_step)},
@@ -162,7 +158,7 @@ void Won(const LevelRunState& run, int coins, int money, int tokens, int collect
     // can neither lose them nor let a replay earn them twice.
     LevelReward::Record({coins, money, tokens});
     KestovaHelper2::SetLastPlayLevel(run.level + 1);
-    hooks.SetWinNumber(hooks.GetWinNumber() + 1);
+    ContinueWinRunningHelper::LevelEnd(true, true);
     auto open = [coins, money, tokens] {
         auto& hooks = LevelRoadHooks::Get();
         hooks.PlaySound("level_completed.mp3");
@@ -176,7 +172,7 @@ void Won(const LevelRunState& run, int coins, int money, int tokens, int collect
 
 void Lost(const LevelRunState& run) {
     auto& hooks = LevelRoadHooks::Get();
-    hooks.SetWinNumber(0);
+    ContinueWinRunningHelper::LevelEnd(true, false);
     ServerHeartHelper::Get().UpdateNumber();
     auto inventory = BoosterHelper::Inventory();
     auto replay = [run] {
@@ -300,15 +296,13 @@ void JoinPlaying(const std::string& type, int level, const LevelConfig& levelCon
                 if (!free) run->spentBoosters.push_back(id);
                 for (std::string& piece : BoosterPieces(id, RoadRandom())) run->pieces.push_back(std::move(piece));
             }
-            if (run->type == "Normals")
-                for (std::string& piece : StreakPieces()) run->pieces.push_back(std::move(piece));
+            for (std::string& piece : StreakPieces(run->type)) run->pieces.push_back(std::move(piece));
             run->pieces.insert(run->pieces.end(), run->boosters_rewards.begin(), run->boosters_rewards.end());
             auto& data = GameDataHelper::Get();
             run->playLevelTime = ReadNumber(data.GetValue("PlayLevelTime", Json()), "PlayLevelTime");
             run->startTime = hooks.GameClock();
             // The life and the boosters leave the disk together.
             data.Save();
-            hooks.SetStart(true);
             LevelRoad::Get().running = *run;
             hooks.JoinToPlay(run->type, run->level, run->pieces, run->levelConfig,
                              [run](const PlayData& result) { PlayCompleted(*run, result); });
@@ -331,9 +325,9 @@ void PlayCompleted(const LevelRunState& run, const PlayData& data) {
     auto& road = LevelRoad::Get();
     road.pressed = false;
     road.running.reset();
-    hooks.SetStart(false);
     auto& saved = GameDataHelper::Get();
     if (!data.isPlaying) {
+        ContinueWinRunningHelper::LevelEnd(false, false);
         // Only what the press took comes back.
         for (const std::string& id : run.spentBoosters) BoosterHelper::Inventory()->AppendBooser(id, 1);
         if (run.lifeTaken) ServerHeartHelper::Get().Append();

@@ -15,6 +15,7 @@
 #include "framework/LocalizationHelper.h"
 #include "framework/MemoryStringExtensions.h"
 #include "framework/MySceneManager.h"
+#include "framework/PrefabSource.h"
 #include "framework/SceneEffects.h"
 #include "level/LevelCompletedScene.h"
 #include "level/LevelRoadHooks.h"
@@ -82,12 +83,16 @@ void InstallRoadEconomy(LevelRoadHooks& hooks) {
 
 void OpenPlayScreen(const std::string& type, int level, const std::vector<std::string>& pieces,
                     const LevelConfig& levelConfig, PlayCompletedCallback completed) {
-    MySceneManager::GetDefault().Clear();
-    auto* screen = MySceneManager::GetBack().Navigation<PlayScene>(PlayScene::kPrefab);
-    if (!screen) {
+    // Without the level screen no level starts: the result of a level left before its first move gives
+    // back what the press spent.
+    engine::GameObject* made = PrefabSource::Create(PlayScene::kPrefab);
+    if (!made) {
         engine::LogError("The level screen cannot be opened");
+        if (completed) completed(PlayData{});
         return;
     }
+    MySceneManager::GetDefault().Clear();
+    auto* screen = MySceneManager::GetBack().Navigation<PlayScene>(*made);
     screen->OnStart(type, level, pieces, levelConfig, std::move(completed));
 }
 

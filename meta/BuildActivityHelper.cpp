@@ -5,6 +5,7 @@
 
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
+#include "economy/OpenScreens.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -17,9 +18,7 @@
 #include "framework/SingletonClass.h"
 #include "framework/TransformExtension.h"
 #include "framework/backend/ServerHelper.h"
-#include "meta/BuildActivityScene.h"
 #include "meta/DecorationHelper.h"
-#include "meta/RoomScene.h"
 #include "ui/EventButtons.h"
 #include "ui/KestovaHelper2.h"
 
@@ -62,7 +61,7 @@ int64_t PriceTotal(const BuildActivityConfig& config, bool builtOnly) {
 }
 
 void RefreshButton() {
-    RoomScene* room = RoomScene::Current();
+    BaseScene* room = OpenScreens::Get().Find(ScreenKind::RoomScreen);
     if (!room) return;
     if (auto* at = TransformExtension::FindPath(room->transform(), BuildActivityHelper::kButton))
         if (auto* button = at->gameObject().GetComponent<BuildActivityUI>()) button->UpdateUI();
@@ -133,8 +132,8 @@ bool BuildActivityHelper::TryShowing() {
 }
 
 void BuildActivityHelper::ShowExchange() {
-    if (!MySceneManager::GetDefault().Popup<BuildActivityScene>(kScene, &SceneEffects::ScaleFadeInEffect,
-                                                                &SceneEffects::ScaleFadeOutEffect))
+    if (!MySceneManager::GetDefault().Popup<BaseScene>(kScene, &SceneEffects::ScaleFadeInEffect,
+                                                       &SceneEffects::ScaleFadeOutEffect))
         engine::LogError(std::string("The build event's screen \"") + kScene + "\" is missing");
 }
 

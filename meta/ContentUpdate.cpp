@@ -20,7 +20,7 @@
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonClass.h"
 #include "framework/StreamAssetHelper.h"
-#include "meta/Navigation.h"
+#include "meta/BundleLoading.h"
 
 namespace kestova::KestovaHelper2 {
 

@@ -24,7 +24,7 @@
 #include "meta/DecorationHelper.h"
 #include "meta/MaterialSprite.h"
 #include "meta/MyStoryHelper.h"
-#include "meta/RoomScene.h"
+#include "meta/RoomEvents.h"
 #include "ui/SceneEffectHelper.h"
 #include "ui/UiSprite.h"
 
@@ -123,7 +123,7 @@ void ContextMenuItem::Select(bool preview, bool playSound) {
     if (_selectedBg) _selectedBg->SetActive(true);
     if (preview) {
         if (playSound) Play(world(), "build_select.wav");
-        RoomScene::PreviewEdit(Placement, Config.Id, Config.Prefab, true);
+        RoomEvents::previewEdit.Invoke(Placement, Config.Id, Config.Prefab, true);
     }
     if (btn_save) btn_save->SetInteractable(true);
     if (!Config.Style.empty() &&
@@ -161,7 +161,7 @@ void ContextMenu::Prepare() {
             if (showsSwitch()) return Cancel();
             CommoditySprite::UnSelectAll();
             ContextMenuAnchor::UnSelectAll();
-            RoomScene::EndEdit();
+            RoomEvents::endEdit.Invoke();
             Hide(nullptr, true);
         });
     }
@@ -254,7 +254,7 @@ void ContextMenu::Popup(std::function<void()> completeAction) {
 }
 
 void ContextMenu::Hide(std::function<void()> completeAction, bool resume) {
-    if (resume && !RoomScene::BeCovered()) ContextMenuAnchor::Resume();
+    if (resume && !RoomEvents::covered) ContextMenuAnchor::Resume();
     _busy = true;
     if (_closeBtn) _closeBtn->SetInteractable(false);
     if (_cancelBtn) _cancelBtn->SetInteractable(false);
@@ -283,19 +283,20 @@ void ContextMenu::Save() {
         kestova::Notify(_placement);
     }
     CommoditySprite::UnSelectAll();
-    RoomScene::EndEdit();
+    RoomEvents::endEdit.Invoke();
     Hide(nullptr, true);
 }
 
 void ContextMenu::Cancel() {
     if (auto* original = _originalSelected.get()) {
-        RoomScene::PreviewEdit(original->Placement, original->Config.Id, original->Config.Prefab, false);
+        RoomEvents::previewEdit.Invoke(original->Placement, original->Config.Id, original->Config.Prefab,
+                                       false);
     } else {
-        RoomScene::PreviewEditEnd(_placement, DecorationHelper::SavedTheme(Room(), _placement));
+        RoomEvents::previewEditEnd.Invoke(_placement, DecorationHelper::SavedTheme(Room(), _placement));
     }
     kestova::Notify(_placement);
     CommoditySprite::UnSelectAll();
-    RoomScene::EndEdit();
+    RoomEvents::endEdit.Invoke();
     Hide(nullptr, true);
 }
 
@@ -347,7 +348,7 @@ void ContextMenu::Unlock() {
         self->Hide(
             [self, placement, room] {
                 if (self && self->_unlockButton) self->_unlockButton->SetInteractable(true);
-                RoomScene::Unlock(placement);
+                RoomEvents::unlocked.Invoke(placement);
                 ConditionSprite::UpdateState();
                 float progress = 0, total = 0;
                 DecorationHelper::GetProgress(room, progress, total);
@@ -369,7 +370,7 @@ void ContextMenu::Unlock() {
         },
         true);
     CommoditySprite::UnSelectAll();
-    RoomScene::SetInEdit(false);
+    RoomEvents::inEdit = false;
 }
 
 }  // namespace kestova

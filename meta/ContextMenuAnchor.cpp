@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "economy/BoosterHelper.h"
+#include "economy/OpenScreens.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/TransformTweens.h"
@@ -14,15 +15,18 @@
 #include "framework/TransformExtension.h"
 #include "meta/ContextMenuLine.h"
 #include "meta/DecorationHelper.h"
-#include "meta/MaterialSprite.h"
-#include "meta/RoomScene.h"
+#include "meta/RoomEvents.h"
 #include "ui/Switches.h"
 
 namespace kestova {
 
 namespace {
 
-engine::ui::RectTransform* SafeRect(RoomScene* scene, const char* path) {
+BaseScene* RoomScreen() {
+    return OpenScreens::Get().Find(ScreenKind::RoomScreen);
+}
+
+engine::ui::RectTransform* SafeRect(BaseScene* scene, const char* path) {
     if (!scene || !scene->UICanvas) return nullptr;
     engine::Transform* t = TransformExtension::FindPath(scene->UICanvas->transform(), path);
     return t ? t->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
@@ -77,7 +81,7 @@ void ContextMenuAnchor::Start() {
     }
     button->onClick().AddListener(*this, [this] { Select(); });
     if (!gameObject().GetComponent<UISelectable>()) gameObject().AddComponent<UISelectable>();
-    RoomScene* scene = RoomScene::Current();
+    BaseScene* scene = RoomScreen();
     auto take = [scene](const char* path) {
         auto* r = SafeRect(scene, path);
         return r ? engine::Handle<engine::ui::RectTransform>(r) : engine::Handle<engine::ui::RectTransform>();
@@ -105,11 +109,7 @@ void ContextMenuAnchor::Select() {
     _selected = true;
     engine::Transform* parent = transform().parent();
     if (!parent) return;
-    for (auto* look : parent->gameObject().GetComponentsInChildren<CommoditySprite>(false)) {
-        look->Select(true);
-        return;
-    }
-    RoomScene::PopupUnlock(parent->gameObject().name());
+    RoomEvents::placementPressed.Invoke(*parent);
 }
 
 void ContextMenuAnchor::UnSelectAll() {
@@ -168,7 +168,7 @@ void ContextMenuAnchor::Pause() {
 }
 
 void ContextMenuAnchor::Resume() {
-    RoomScene::UpdateIconState();
+    RoomEvents::updateIconState.Invoke();
     for (auto* anchor : All()) {
         anchor->ToggleIcon(anchor->_iconShown.value_or(false));
         anchor->ToggleLine(anchor->_lineShown.value_or(false));
@@ -203,7 +203,7 @@ void ContextMenuAnchor::Adjust() {
     if (_adjusted) return;
     _adjusted = true;
     if (DecorationHelper::IsApartmentRoom()) return;
-    RoomScene* scene = RoomScene::Current();
+    BaseScene* scene = RoomScreen();
     auto* rect = gameObject().GetComponent<engine::ui::RectTransform>();
     if (!scene || !scene->UICanvas || !rect) return;
     auto* ui = engine::ui::UiSystem::Find(world());

@@ -14,14 +14,15 @@
 #include "level/SmallPopups.h"
 #include "meta/BuildActivityHelper.h"
 #include "meta/DecorationHelper.h"
-#include "meta/RoomScene.h"
+#include "meta/RoomEvents.h"
+#include "meta/VisableScene.h"
 #include "ui/KestovaHelper2.h"
 #include "ui/SceneEffectHelper.h"
 #include "ui/UiSprite.h"
 
 namespace kestova {
 
-void ContextMenuUnlock::OnStart(RoomScene& apartmentScene, const BuildThemeConfig& buildThemeConfig,
+void ContextMenuUnlock::OnStart(VisableScene& apartmentScene, const BuildThemeConfig& buildThemeConfig,
                                 std::function<void(bool)> callback) {
     engine::Transform& root = transform();
     engine::ui::Button *cancel = nullptr, *save = nullptr, *close = nullptr;
@@ -38,7 +39,7 @@ void ContextMenuUnlock::OnStart(RoomScene& apartmentScene, const BuildThemeConfi
     }
     config_ = buildThemeConfig;
     callback_ = std::move(callback);
-    scene_ = engine::Handle<RoomScene>(apartmentScene);
+    scene_ = engine::Handle<VisableScene>(apartmentScene);
     panel_ = engine::Handle<engine::GameObject>(panel->gameObject());
     cancel_ = engine::Handle<engine::ui::Button>(*cancel);
     save_ = engine::Handle<engine::ui::Button>(*save);
@@ -50,7 +51,7 @@ void ContextMenuUnlock::OnStart(RoomScene& apartmentScene, const BuildThemeConfi
     SceneEffectHelper::ScaleFadeInEffect(*panel, [key] { KestovaHelper2::DeleteInputBusy(key); });
     if (auto sprite = FindUiSprite(config_.icon())) icon->SetSprite(sprite);
     price->SetText("x" + std::to_string(config_.number));
-    RoomScene::PreviewEdit(config_.object_id, config_.id(), config_.theme_prefab, true);
+    RoomEvents::previewEdit.Invoke(config_.object_id, config_.id(), config_.theme_prefab, true);
 
     engine::Handle<ContextMenuUnlock> self(*this);
     auto no = [self] {
@@ -81,7 +82,7 @@ void ContextMenuUnlock::Finish(bool result) {
     auto callback = std::move(callback_);
     callback_ = nullptr;
     if (callback) callback(result);
-    if (RoomScene* scene = scene_.get()) scene->UpdateUI(true, {}, 0.3f);
+    if (VisableScene* scene = scene_.get()) scene->UpdateUI(true, {}, 0.3f);
     for (auto* button : {close_.get(), cancel_.get(), save_.get()})
         if (button) button->onClick().RemoveAllListeners();
     std::string key;
@@ -95,8 +96,9 @@ void ContextMenuUnlock::Finish(bool result) {
         SceneEffectHelper::ScaleFadeOutEffect(panel->transform(), destroy);
     else
         destroy();
-    RoomScene::PreviewEditEnd(config_.object_id, DecorationHelper::SavedTheme(
-                                                     DecorationHelper::ApartmentRoomId, config_.object_id));
+    RoomEvents::previewEditEnd.Invoke(
+        config_.object_id,
+        DecorationHelper::SavedTheme(DecorationHelper::ApartmentRoomId, config_.object_id));
 }
 
 }  // namespace kestova

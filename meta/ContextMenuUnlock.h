@@ -13,14 +13,14 @@ class Button;
 
 namespace kestova {
 
-class RoomScene;
+class VisableScene;
 
 class ContextMenuUnlock : public engine::Component {
 public:
     static constexpr const char* kTips = "Scenes/EarnActivityTipsScene.prefab";
 
     // `callback` hears once whether the look was paid for; a template missing one of its parts does nothing.
-    void OnStart(RoomScene& apartmentScene, const BuildThemeConfig& buildThemeConfig,
+    void OnStart(VisableScene& apartmentScene, const BuildThemeConfig& buildThemeConfig,
                  std::function<void(bool)> callback);
 
 private:
@@ -28,7 +28,7 @@ private:
 
     BuildThemeConfig config_;
     std::function<void(bool)> callback_;
-    engine::Handle<RoomScene> scene_;
+    engine::Handle<VisableScene> scene_;
     engine::Handle<engine::GameObject> panel_;
     engine::Handle<engine::ui::Button> close_, cancel_, save_;
     bool finished_ = false;

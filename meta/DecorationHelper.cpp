@@ -8,26 +8,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/tween/TweenRunner.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "framework/AudioHelper.h"
 #include "framework/GameDataHelper.h"
 #include "framework/GeneralConfigs.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/PrefabSource.h"
 #include "framework/SavedValue.h"
 #include "framework/TransformExtension.h"
-#include "board/model/ParticleSystemHelper.h"
-#include "meta/MaterialSprite.h"
-#include "meta/MyStoryHelper.h"
-#include "meta/RoomScene.h"
 #include "ui/BackgroundCanvas.h"
 #include "ui/KestovaHelper2.h"
-#include "ui/LayerHelper.h"
 
 namespace kestova {
 
@@ -212,14 +203,11 @@ std::string DecorationHelper::Percent(float progress, float total) {
 }
 
 void DecorationHelper::RoomChanged(const std::string& roomId, float progress, float total, bool player) {
-    RoomScene* scene = RoomScene::Current();
-    if (scene) {
-        if (total == 0) {
-            total = 10;
-            progress = 0;
-        }
-        RoomScene::DrawProgress(*scene, progress, total);
+    if (total == 0) {
+        total = 10;
+        progress = 0;
     }
+    onProgressChanged.Invoke(progress, total);
     if (!player) return;
     if (!(progress >= total && total > 0)) return;
     if (Flag(roomId, "rewarding")) return;
@@ -232,83 +220,8 @@ void DecorationHelper::RoomChanged(const std::string& roomId, float progress, fl
     const BoosterPackageConfig package = normal ? normal->RoomReward : BoosterPackageConfig{};
     // Marked with the grant's own save, so a run that ends after collecting cannot collect again.
     auto record = [roomId] { Data().SetGroupValue(roomId, "rewarding", true); };
-    auto after = [roomId] {
-        RoomScene* room = RoomScene::Current();
-        if (room) room->UpdateUI(false, nullptr, 0.3f);
-        UpdateRoom([roomId] {
-            RoomScene* current = RoomScene::Current();
-            auto finish = [roomId](engine::Handle<engine::GameObject> effect) {
-                if (RoomScene* r = RoomScene::Current()) r->UpdateUI(true, nullptr, 0.3f);
-                if (engine::GameObject* e = effect.get()) e->world().Destroy(*e);
-                Data().SetGroupValue(roomId, "rewarding", true);
-                Data().Save();
-                MyStoryHelper::RoomBuild();
-            };
-            if (!current) return finish({});
-            AudioHelper::GetSound(current->world()).Play("build_room_completed_effect.mp3");
-            engine::Handle<engine::GameObject> effect(
-                ParticleSystemHelper::Instantiate("fx_ssfl.prefab", &current->transform(), current->GetLayer() + 1));
-            engine::Transform* canvas = current->UICanvas ? &current->UICanvas->transform() : &current->transform();
-            engine::GameObject* label = LayerHelper::CreateMessage(
-                *canvas, "message_label_ui.prefab",
-                LocalizationHelper::Get("NormalRegions")->GetString("ui_tap_to_continue"),
-                [](engine::Transform& bubble) {
-                    if (auto* rect = bubble.gameObject().GetComponent<engine::ui::RectTransform>())
-                        rect->SetAnchoredPosition({0, 100});
-                },
-                [finish, effect] { finish(effect); });
-            if (!label) finish(effect);
-        });
-    };
+    auto after = [roomId] { onRoomRewarded.Invoke(roomId); };
     KestovaHelper2::ShowRewardScene(title, button, package, after, "reward_gift_box_2", record);
-}
-
-void DecorationHelper::UpdateRoom(std::function<void()> callback) {
-    RoomScene* scene = RoomScene::Current();
-    engine::World* world = scene ? &scene->world() : engine::World::Current();
-    engine::TweenManager* tweens = world ? engine::TweenRunner::For(*world) : nullptr;
-    if (!scene || !tweens) {
-        if (callback) callback();
-        return;
-    }
-    std::string key;
-    KestovaHelper2::AppendInputBusy(key);
-    auto sequence = tweens->CreateSequence();
-    for (CommoditySprite* look : CommoditySprite::All()) {
-        if (look && look->gameObject().activeInHierarchy()) look->world().Destroy(look->gameObject());
-    }
-    RoomSprite* room = scene->roomDetails();
-    auto materials = Materials();
-    if (room) {
-        engine::Handle<engine::ui::ScrollRect> scroll(room->gameObject().GetComponentInParent<engine::ui::ScrollRect>());
-        engine::Handle<RoomSprite> roomHandle(room);
-        for (engine::Transform* child : TransformExtension::GetChilds(room->transform())) {
-            std::optional<MaterialConfig> item = materials ? materials->GetConfig(child->gameObject().name())
-                                                           : std::nullopt;
-            engine::Handle<engine::GameObject> target(child->gameObject());
-            if (!item || item->Prepose.empty()) {
-                room->UpdateChild(*child, std::nullopt, std::nullopt, false);
-                continue;
-            }
-            sequence.AppendCallback([scroll, target] {
-                if (!scroll || !target) return;
-                const float to = target->transform().localPosition().x < 10 ? 0.0f : 1.0f;
-                RoomScene::ScrollTo(*scroll, to, 0.2f);
-            });
-            sequence.AppendInterval(0.35f);
-            sequence.AppendCallback([roomHandle, target] {
-                if (!roomHandle || !target) return;
-                roomHandle->UpdateChild(target->transform(), std::nullopt, std::nullopt, false);
-                target->SendMessage("DOSelect");
-                AudioHelper::GetSound(target->world()).Play("build_confirm.wav");
-            });
-        }
-    }
-    sequence.AppendInterval(0.5f);
-    sequence.OnComplete([key, callback] {
-        KestovaHelper2::DeleteInputBusy(key);
-        if (callback) callback();
-    });
 }
 
 void ExtraHelper::RoomObjectChanged() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "framework/LoaderHelper.h"
 #include "framework/MetaConfigs.h"
 
@@ -33,8 +34,12 @@ public:
     // Weights by Number over the current room's items; `roomId` names the saved themes.
     static void GetProgress(const std::string& roomId, float& progress, float& total);
     static void ClearRoom(const std::string& roomId);
+    // Raises the progress (a total of 0 as 0 of 10); a player's change that completes the room opens its
+    // reward, and the collection raises onRoomRewarded.
     static void RoomChanged(const std::string& roomId, float progress, float total, bool player);
-    static void UpdateRoom(std::function<void()> callback);
+    // For the room screen: the current room's progress and total, and a completed room's reward collected.
+    inline static engine::Event<float, float> onProgressChanged;
+    inline static engine::Event<const std::string&> onRoomRewarded;
 
     // The town's rooms in opening order, without those whose id would share a saved-game group
     // with other state (logged once per call).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "board/model/ParticleSystemHelper.h"
+#include "economy/OpenScreens.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,12 +19,10 @@
 #include "framework/GameDataHelper.h"
 #include "framework/SavedValue.h"
 #include "framework/TransformExtension.h"
-#include "board/model/ParticleSystemHelper.h"
+#include "meta/BundleLoading.h"
 #include "meta/DecorationHelper.h"
-#include "meta/MetaContent.h"
 #include "meta/MetaSeams.h"
 #include "meta/MyStoryHelper.h"
-#include "meta/Navigation.h"
 
 namespace kestova {
 
@@ -62,6 +62,11 @@ float LobbyScene::StripWidth(int shownRooms) {
         }
     }
     return width;
+}
+
+void LobbyScene::Awake() {
+    VisableScene::Awake();
+    OpenScreens::Get().Join(ScreenKind::TownMap, *this);
 }
 
 void LobbyScene::Start() { StartRoutine(Opening()); }
@@ -204,21 +209,9 @@ engine::Routine LobbyScene::Opening() {
     EventInvoke(_Animationed);
     DeleteGraphicRaycaster(block);
     engine::ui::Button* back = nullptr;
-    if (TransformExtension::FindType(transform(), kBack, back)) back->onClick().AddListener(*this, [this] { Back(); });
+    if (TransformExtension::FindType(transform(), kBack, back))
+        back->onClick().AddListener(*this, [this] { onBack.Invoke(); });
     opened_ = true;
-}
-
-void LobbyScene::Back() {
-    std::vector<RoomConfig> ready;
-    for (const auto& room : DecorationHelper::TownRooms())
-        if (room.IsDetailsDownloaded() && room.IsthumbnailDownload()) ready.push_back(room);
-    if (ready.empty()) return;
-    auto room = DecorationHelper::GetLastPlayRoomConfig();
-    if (!room) {
-        DecorationHelper::SetLastPlayRoomId(ready.front().id);
-        room = DecorationHelper::GetLastPlayRoomConfig();
-    }
-    if (room) KestovaHelper::JoinToRoom(*room, nullptr, {0, 0, 0});
 }
 
 }  // namespace kestova

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "meta/VisableScene.h"
 
@@ -18,6 +19,9 @@ public:
     // Seconds a thumbnail bundle may take to load.
     static constexpr double kThumbnailWait = 10;
 
+    // The back button: whoever opened the town map takes the player back to a room.
+    engine::Event<> onBack;
+
     std::vector<std::string> GetPrefabs() const override { return {kBack}; }
     // Two sections of six slots: start 600 then 640 a slot, start 1600 then 800 a slot.
     static float StripWidth(int shownRooms);
@@ -25,12 +29,12 @@ public:
     bool opened() const { return opened_; }
 
 protected:
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
 private:
     engine::Routine Opening();
-    void Back();
 
     int shown_ = 0;
     bool opened_ = false;

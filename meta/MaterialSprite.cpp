@@ -18,7 +18,7 @@
 #include "meta/ContextMenuAnchor.h"
 #include "meta/ContextMenuLine.h"
 #include "meta/DecorationHelper.h"
-#include "meta/RoomScene.h"
+#include "meta/RoomEvents.h"
 
 namespace kestova {
 
@@ -91,7 +91,7 @@ void MaterialSprite::UpdateChild(engine::Transform& child, std::optional<std::st
         const std::string saved = DecorationHelper::SavedTheme(room, name);
         std::optional<ThemeConfig> chosen;
         if (saved.empty()) {
-            const bool show = !RoomScene::IsPlaying();
+            const bool show = !RoomEvents::playing;
             ToggleIcon(child, show);
             ToggleLine(child, show);
             chosen = item->LockedTheme();
@@ -137,8 +137,8 @@ void MaterialSprite::UpdateIconState() {
         for (auto& item : materials->GetAvailableConfigs(room)) available.insert(std::to_string(item.Id));
     for (engine::Transform* child : transform().children()) {
         const std::string name = child->gameObject().name();
-        const bool show = available.count(name) && DecorationHelper::SavedTheme(room, name).empty() &&
-                          !RoomScene::IsPlaying();
+        const bool show =
+            available.count(name) && DecorationHelper::SavedTheme(room, name).empty() && !RoomEvents::playing;
         ToggleIcon(*child, show);
         ToggleLine(*child, show);
     }
@@ -214,9 +214,9 @@ void CommoditySprite::Select(bool showContextMenu) {
     if (!parent) return;
     const std::string placement = parent->gameObject().name();
     if (DecorationHelper::SavedTheme(DecorationHelper::GetLastPlayRoomId(), placement).empty()) {
-        RoomScene::PopupUnlock(placement);
+        RoomEvents::popupUnlock.Invoke(placement);
     } else {
-        RoomScene::StartEdit(placement);
+        RoomEvents::startEdit.Invoke(placement);
         parent->gameObject().SendMessage("DOSelect");
     }
 }

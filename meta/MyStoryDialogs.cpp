@@ -17,9 +17,9 @@
 #include "level/TutorialHelper.h"
 #include "meta/ContextMenuAnchor.h"
 #include "meta/DecorationHelper.h"
-#include "meta/LobbyScene.h"
 #include "meta/MyStoryHelper.h"
-#include "meta/RoomScene.h"
+#include "meta/RoomEvents.h"
+#include "meta/VisableScene.h"
 
 namespace kestova {
 
@@ -64,9 +64,8 @@ engine::GameObject* FindActive(const std::string& path) {
 
 std::vector<VisableScene*> StoryScreens() {
     std::vector<VisableScene*> screens;
-    engine::World* world = engine::World::Current();
-    if (auto* lobby = world ? world->FindFirst<LobbyScene>() : nullptr) screens.push_back(lobby);
-    if (auto* room = RoomScene::Current()) screens.push_back(room);
+    if (auto* lobby = MyStoryHelper::TownMap()) screens.push_back(lobby);
+    if (auto* room = MyStoryHelper::RoomScreen()) screens.push_back(room);
     return screens;
 }
 
@@ -188,7 +187,7 @@ void MyStoryHelper::EndPointing(VisableScene& scene, const StoryItemConfig& plot
     KestovaHelper::flyBooster() = true;
     if (IsCreator(plot)) {
         // Its placement stops it being due once themed; the icons it hid come back.
-        RoomScene::UpdateIconState();
+        RoomEvents::updateIconState.Invoke();
     } else {
         SetPlayed(Get().identifier, plot.identifier);
         GameDataHelper::Get().Save();
@@ -209,7 +208,7 @@ bool MyStoryHelper::PreparePointing(VisableScene& scene, const StoryItemConfig& 
         return false;
     }
     if (IsCreator(plot)) {
-        if (RoomScene* room = RoomScene::Current()) room->UpdateUI(false, nullptr, 0.3f);
+        if (VisableScene* room = RoomScreen()) room->UpdateUI(false, nullptr, 0.3f);
         // Through the anchors, so the next redraw of the icons shows them again.
         if (auto materials = DecorationHelper::Materials())
             for (const auto& item : materials->Configs) {
@@ -254,7 +253,7 @@ void MyStoryHelper::ShowDialog(VisableScene& baseScene, const StoryItemConfig& s
         KestovaHelper::flyBooster() = true;
         baseScene.UpdateUI(true, nullptr, 0);
         ScrollView(baseScene, true);
-        if (IsCreator(plot)) RoomScene::UpdateIconState();
+        if (IsCreator(plot)) RoomEvents::updateIconState.Invoke();
         return;
     }
     if (plot.skip_button)
@@ -288,7 +287,7 @@ void MyStoryHelper::ShowDialog2(VisableScene& baseScene, const StoryItemConfig& 
         if (!close) {
             KestovaHelper::flyBooster() = true;
             ScrollView(*s, true);
-            if (IsCreator(plot)) RoomScene::UpdateIconState();
+            if (IsCreator(plot)) RoomEvents::updateIconState.Invoke();
             return;
         }
         // The dialog's skip would leave the pointing open: from here the skip closes the pointing.

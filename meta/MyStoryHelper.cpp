@@ -4,6 +4,7 @@
 
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
+#include "economy/OpenScreens.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -18,8 +19,7 @@
 #include "level/TutorialHelper.h"
 #include "meta/BuildActivityHelper.h"
 #include "meta/DecorationHelper.h"
-#include "meta/LobbyScene.h"
-#include "meta/RoomScene.h"
+#include "meta/VisableScene.h"
 #include "ui/EventButtons.h"
 #include "ui/KestovaHelper2.h"
 
@@ -28,11 +28,6 @@ namespace kestova {
 namespace {
 
 const std::vector<std::string> kLobbyBundles = {"lobby.assetbundle", "lobby_plotes.assetbundle"};
-
-LobbyScene* TownMap() {
-    engine::World* world = engine::World::Current();
-    return world ? world->FindFirst<LobbyScene>() : nullptr;
-}
 
 bool IsTrue(const Json& value) { return value.is_boolean() && value.get<bool>(); }
 
@@ -49,6 +44,14 @@ std::vector<std::string> SplitIds(const std::string& text) {
 }
 
 }  // namespace
+
+VisableScene* MyStoryHelper::RoomScreen() {
+    return dynamic_cast<VisableScene*>(OpenScreens::Get().Find(ScreenKind::RoomScreen));
+}
+
+VisableScene* MyStoryHelper::TownMap() {
+    return dynamic_cast<VisableScene*>(OpenScreens::Get().Find(ScreenKind::TownMap));
+}
 
 bool MyStoryHelper::IsSame(const std::string& content1, const std::string& content2) { return content1 == content2; }
 
@@ -222,12 +225,12 @@ void MyStoryHelper::JoinPlot(const StoryItemConfig& storyItemConfig, Action call
 void MyStoryHelper::PlayOnScreens(const StoryItemConfig& plot, Action callback) {
     // One screen tells it: two would end it, and run its continuation, twice.
     VisableScene* scene = nullptr;
-    LobbyScene* lobby = TownMap();
-    RoomScene* room = RoomScene::Current();
+    VisableScene* lobby = TownMap();
+    VisableScene* room = RoomScreen();
     if (Get().identifier == lobby_identifier)
-        scene = lobby ? static_cast<VisableScene*>(lobby) : room;
+        scene = lobby ? lobby : room;
     else
-        scene = room ? static_cast<VisableScene*>(room) : lobby;
+        scene = room ? room : lobby;
     if (!scene) {
         engine::LogWarning("Story plot \"" + plot.identifier + "\" has no screen to play on; it waits");
         return;
@@ -239,7 +242,7 @@ void MyStoryHelper::PlayOnScreens(const StoryItemConfig& plot, Action callback) 
 }
 
 void MyStoryHelper::JoinOffice() {
-    LobbyScene* lobby = TownMap();
+    VisableScene* lobby = TownMap();
     if (!lobby) return;
     engine::GameObject* office = PrefabSource::Create(std::string(office_background) + ".prefab", &lobby->transform());
     if (!office) {
@@ -251,7 +254,7 @@ void MyStoryHelper::JoinOffice() {
 }
 
 void MyStoryHelper::CloseOffice() {
-    LobbyScene* lobby = TownMap();
+    VisableScene* lobby = TownMap();
     if (!lobby) return;
     if (engine::Transform* office = lobby->transform().Find(office_background)) lobby->world().Destroy(office->gameObject());
 }
@@ -299,7 +302,7 @@ void MyStoryHelper::RoomCompleted() {
         const RoomConfig& next = rooms[last + 1];
         const std::string name = next.GetLocalizationName();
         if (DecorationHelper::IsRoomStarting(next.id)) return;
-        LobbyScene* lobby = TownMap();
+        VisableScene* lobby = TownMap();
         RoomThumUI* card = nullptr;
         if (lobby)
             for (auto* thumb : lobby->gameObject().GetComponentsInChildren<RoomThumUI>(false))

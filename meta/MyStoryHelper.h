@@ -89,6 +89,10 @@ public:
     static void AppendSkipButton(Action callback);
     static void DestorySkipButton();
 
+    // The screens a plot plays on: the room screen and the town map, when open.
+    static VisableScene* RoomScreen();
+    static VisableScene* TownMap();
+
 private:
     static void RoomCompleted();
     static void TownContinuation(const std::string& plot);

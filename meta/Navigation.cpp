@@ -5,19 +5,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "framework/LoaderHelper.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/MemoryStringExtensions.h"
 #include "framework/MySceneManager.h"
+#include "framework/PrefabSource.h"
 #include "framework/SceneEffects.h"
-#include "framework/SingletonClass.h"
 #include "level/LevelRun.h"
 #include "level/PlayScene.h"
 #include "meta/ContentUpdate.h"
 #include "meta/DecorationHelper.h"
 #include "meta/LobbyScene.h"
-#include "meta/MyStoryHelper.h"
-#include "meta/MetaContent.h"
 #include "meta/RoomEntryChain.h"
 #include "meta/RoomScene.h"
 #include "meta/TransitionScene.h"
@@ -25,10 +22,6 @@
 namespace kestova::KestovaHelper {
 
 namespace {
-
-struct LoaderSlot : SingletonClass<LoaderSlot> {
-    BundleLoader loader;
-};
 
 void Toast(const std::string& key, engine::Vec3 position) {
     auto texts = LocalizationHelper::Get("NormalRegions");
@@ -44,13 +37,13 @@ void CloseCurtain() {
         }
 }
 
-// Drops the curtain and runs `covered` once it has fully fallen.
-void UnderCurtain(std::function<void(engine::World&)> covered) {
+// Drops the curtain and runs `covered` once it has fully fallen; false (logged) without a curtain.
+bool UnderCurtain(std::function<void(engine::World&)> covered) {
     auto* curtain = MySceneManager::GetFront().Popup<TransitionScene>(
         TransitionScene::kPrefab, &SceneEffects::CustomizeOpenEffect, &SceneEffects::CustomizeCloseEffect);
     if (!curtain) {
         engine::LogError(std::string("The curtain template \"") + TransitionScene::kPrefab + "\" is missing");
-        return;
+        return false;
     }
     engine::World* world = &curtain->world();
     auto once = std::make_shared<std::function<void(engine::World&)>>(std::move(covered));
@@ -60,14 +53,68 @@ void UnderCurtain(std::function<void(engine::World&)> covered) {
         *once = nullptr;
         run(*world);
     });
+    return true;
+}
+
+// Where the room screen's heads-up buttons lead.
+void LeaveRoom(RoomScene::Exit exit) {
+    switch (exit) {
+        case RoomScene::Exit::TownMap:
+            JoinToLobby(nullptr);
+            return;
+        case RoomScene::Exit::Apartment:
+            DecorationHelper::SetLastPlayRoomId(DecorationHelper::ApartmentRoomId);
+            JoinToRoom(nullptr, true);
+            return;
+        case RoomScene::Exit::TownRoom:
+            if (auto room = DecorationHelper::GetNormalRoomConfig(); room && room->IsVersionSupport())
+                JoinToRoom(*room, nullptr, {0, 0, 0});
+            else
+                JoinToLobby(nullptr);
+            return;
+    }
+}
+
+// The town map's back button: the last room, or the first ready one when the last is unknown.
+void LeaveTownMap() {
+    std::vector<RoomConfig> ready;
+    for (const auto& room : DecorationHelper::TownRooms())
+        if (room.IsDetailsDownloaded() && room.IsthumbnailDownload()) ready.push_back(room);
+    if (ready.empty()) return;
+    auto room = DecorationHelper::GetLastPlayRoomConfig();
+    if (!room) {
+        DecorationHelper::SetLastPlayRoomId(ready.front().id);
+        room = DecorationHelper::GetLastPlayRoomConfig();
+    }
+    if (room) JoinToRoom(*room, nullptr, {0, 0, 0});
+}
+
+// The screen as the only screen of the default stack; none (logged) without its template.
+template <class Screen>
+Screen* OpenScreen(const char* prefab, const char* what) {
+    auto* scene = MySceneManager::GetDefault().Navigation<Screen>(prefab);
+    if (!scene) engine::LogError(std::string("The ") + what + " template \"" + prefab + "\" is missing");
+    return scene;
+}
+
+// The room screen and the town map, their exits led from here.
+RoomScene* OpenRoomScreen() {
+    auto* scene = OpenScreen<RoomScene>(kRoomScene, "room screen");
+    if (scene) scene->onLeave.Subscribe(*scene, &LeaveRoom);
+    return scene;
+}
+
+LobbyScene* OpenTownMap() {
+    auto* lobby = OpenScreen<LobbyScene>(kLobbyScene, "town map");
+    if (lobby) lobby->onBack.Subscribe(*lobby, &LeaveTownMap);
+    return lobby;
 }
 
 // Opens the town map and lifts the curtain once it has loaded.
 void TownMapBehindCurtain(engine::World& world, std::function<void(LobbyScene*)> done) {
     LoadBundles(world, {"lobby.assetbundle", "lobby_plotes.assetbundle"}, [done] {
-        auto* lobby = MySceneManager::GetDefault().Navigation<LobbyScene>(kLobbyScene);
+        auto* lobby = OpenTownMap();
         if (!lobby) {
-            engine::LogError(std::string("The town map template \"") + kLobbyScene + "\" is missing");
             CloseCurtain();
             return;
         }
@@ -87,26 +134,9 @@ std::optional<RoomConfig> EnterableLastRoom() {
     return std::nullopt;
 }
 
-void SetBundleLoader(BundleLoader loader) { LoaderSlot::Get().loader = std::move(loader); }
-
-void LoadBundles(engine::World& world, const std::vector<std::string>& names, std::function<void()> done) {
-    if (auto& loader = LoaderSlot::Get().loader) return loader(world, names, std::move(done));
-    std::vector<std::string> missing;
-    for (const auto& name : names)
-        if (!ReloadContentBundle(name)) missing.push_back(name);
-    if (missing.empty()) {
-        if (done) done();
-        return;
-    }
-    LoaderHelper::Get().LoadBundles(world, missing, std::move(done));
-}
-
 RoomScene* EnterLastRoom(std::function<void()> done, EntryPopups popups) {
-    auto* scene = MySceneManager::GetDefault().Navigation<RoomScene>(kRoomScene);
-    if (!scene) {
-        engine::LogError(std::string("The room screen template \"") + kRoomScene + "\" is missing");
-        return nullptr;
-    }
+    auto* scene = OpenRoomScreen();
+    if (!scene) return nullptr;
     scene->OnStart();
     if (popups != EntryPopups::None) KestovaHelper3::ShowTransitionPopup(popups == EntryPopups::Transition);
     if (done) done();
@@ -116,11 +146,8 @@ RoomScene* EnterLastRoom(std::function<void()> done, EntryPopups popups) {
 LobbyScene* EnterTownMap(std::function<void()> done) {
     ReloadContentBundle("lobby.assetbundle");
     ReloadContentBundle("lobby_plotes.assetbundle");
-    auto* scene = MySceneManager::GetDefault().Navigation<LobbyScene>(kLobbyScene);
-    if (!scene) {
-        engine::LogError(std::string("The town map template \"") + kLobbyScene + "\" is missing");
-        return nullptr;
-    }
+    auto* scene = OpenTownMap();
+    if (!scene) return nullptr;
     if (done) {
         scene->AddListener([done](const std::string& state, BaseScene*) {
             if (state == BaseScene::_Animationed) done();
@@ -145,12 +172,8 @@ void JoinToRoom(std::function<void()> done, bool isTransition) {
                         LoadLevelConfig(world, [&world, details, done, isTransition] {
                         LoadBundles(world, details, [done, isTransition] {
                             CloseCurtain();
-                            auto* scene = MySceneManager::GetDefault().Navigation<RoomScene>(kRoomScene);
-                            if (!scene) {
-                                engine::LogError(std::string("The room screen template \"") + kRoomScene +
-                                                 "\" is missing");
-                                return;
-                            }
+                            auto* scene = OpenRoomScreen();
+                            if (!scene) return;
                             if (done) {
                                 auto once = std::make_shared<std::function<void()>>(done);
                                 scene->AddListener([once](const std::string& state, BaseScene*) {
@@ -190,7 +213,10 @@ void JoinToLobby(std::function<void(LobbyScene*)> done) {
 void JoinToPlay(const std::string& type, int level, const std::vector<std::string>& boosters,
                 const LevelConfig& levelConfig, std::function<void(const PlayData&)> completed_callback) {
     auto config = std::make_shared<LevelConfig>(levelConfig.Clone());
-    UnderCurtain([type, level, boosters, config, completed_callback](engine::World& world) {
+    // Without the curtain or the level screen no level starts: the result of a level left before its first
+    // move gives back what the press spent.
+    const bool covered = UnderCurtain([type, level, boosters, config,
+                                       completed_callback](engine::World& world) {
         std::vector<std::string> names{"common.assetbundle", "match3.assetbundle"};
         // Coming from the town map no room's details are in memory; the level screen draws on the first's.
         const auto rooms = DecorationHelper::TownRooms();
@@ -200,15 +226,18 @@ void JoinToPlay(const std::string& type, int level, const std::vector<std::strin
             for (const auto& detail : rooms.front().details_v2()) names.push_back(detail);
         LoadBundles(world, names, [type, level, boosters, config, completed_callback] {
             CloseCurtain();
-            MySceneManager::GetDefault().Clear();
-            auto* screen = MySceneManager::GetBack().Navigation<PlayScene>(PlayScene::kPrefab);
-            if (!screen) {
+            engine::GameObject* made = PrefabSource::Create(PlayScene::kPrefab);
+            if (!made) {
                 engine::LogError("The level screen cannot be opened");
+                if (completed_callback) completed_callback(PlayData{});
                 return;
             }
+            MySceneManager::GetDefault().Clear();
+            auto* screen = MySceneManager::GetBack().Navigation<PlayScene>(*made);
             screen->OnStart(type, level, boosters, *config, completed_callback);
         });
     });
+    if (!covered && completed_callback) completed_callback(PlayData{});
 }
 
 }  // namespace kestova::KestovaHelper

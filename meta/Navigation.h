@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "framework/MetaConfigs.h"
+#include "meta/BundleLoading.h"
 
 namespace engine {
 class World;
@@ -24,12 +25,6 @@ namespace kestova::KestovaHelper {
 
 inline constexpr const char* kRoomScene = "Scenes/RoomScene.prefab";
 inline constexpr const char* kLobbyScene = "Scenes/LobbyScene.prefab";
-
-// Loads the named bundles and runs `done` once all are in memory; the loader waits for missing ones.
-// Replaceable (the start fills it with its own loader); by default the content folder, then the device.
-using BundleLoader = std::function<void(engine::World&, const std::vector<std::string>&, std::function<void()>)>;
-void SetBundleLoader(BundleLoader loader);
-void LoadBundles(engine::World& world, const std::vector<std::string>& names, std::function<void()> done);
 
 // The last room through the curtain, or the town map when it cannot be entered; `done` runs once the
 // room has opened (or the map's entry animation ended). With `isTransition` the room-entry popups run.

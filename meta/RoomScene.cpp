@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "board/model/LevelConfig.h"
+#include "board/model/ParticleSystemHelper.h"
 #include "board/model/SupportConfig.h"
 #include "economy/CurrentLevel.h"
 #include "economy/EconomySeams.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/AudioHelper.h"
 #include "framework/EscapeInputHelper.h"
 #include "framework/GameDataHelper.h"
 #include "framework/LocalizationHelper.h"
@@ -36,8 +38,9 @@
 #include "meta/DecorationHelper.h"
 #include "meta/MaterialSprite.h"
 #include "meta/MetaSeams.h"
-#include "meta/Navigation.h"
+#include "meta/MyStoryHelper.h"
 #include "ui/BackgroundCanvas.h"
+#include "ui/KestovaHelper2.h"
 #include "ui/LayerHelper.h"
 #include "ui/UiSprite.h"
 
@@ -65,14 +68,14 @@ RoomScene* RoomScene::Current() {
 }
 
 bool RoomScene::BeCovered() {
-    RoomScene* scene = Current();
-    return scene && scene->_beConvered;
+    return Current() && RoomEvents::covered;
 }
 
 void RoomScene::ResetForTests() {
     _current = {};
-    isPlaying_ = false;
-    inEdit_ = false;
+    RoomEvents::playing = false;
+    RoomEvents::inEdit = false;
+    RoomEvents::covered = false;
 }
 
 std::vector<std::string> RoomScene::GetPrefabs() const {
@@ -95,16 +98,62 @@ std::vector<std::string> RoomScene::GetPrefabs() const {
 void RoomScene::Awake() {
     VisableScene::Awake();
     OpenScreens::Get().Join(ScreenKind::RoomScreen, *this);
+    ListenToRoomEvents();
+}
+
+void RoomScene::ListenToRoomEvents() {
+    // Every room screen listens; the one showing handles.
+    auto mine = [this] { return Current() == this; };
+    RoomEvents::startEdit.Subscribe(*this, [this, mine](const std::string& placement) {
+        if (mine()) StartEditInternal(placement);
+    });
+    RoomEvents::popupUnlock.Subscribe(*this, [this, mine](const std::string& placement) {
+        if (mine()) PopupUnlockInternal(placement);
+    });
+    RoomEvents::unlocked.Subscribe(*this, [mine](const std::string& placement) {
+        if (mine()) Unlock(placement);
+    });
+    RoomEvents::endEdit.Subscribe(*this, [mine] {
+        if (mine()) EndEdit();
+    });
+    RoomEvents::previewEdit.Subscribe(*this, [mine](const std::string& placement, const std::string& themeId,
+                                                    const std::string& prefab, bool selected) {
+        if (mine()) PreviewEdit(placement, themeId, prefab, selected);
+    });
+    RoomEvents::previewEditEnd.Subscribe(*this,
+                                         [mine](const std::string& placement, const std::string& themeId) {
+                                             if (mine()) PreviewEditEnd(placement, themeId);
+                                         });
+    RoomEvents::updateIconState.Subscribe(*this, [mine] {
+        if (mine()) UpdateIconState();
+    });
+    RoomEvents::placementPressed.Subscribe(*this, [this, mine](engine::Transform& placement) {
+        if (mine()) SelectPlacement(placement);
+    });
+    DecorationHelper::onProgressChanged.Subscribe(*this, [this, mine](float progress, float total) {
+        if (mine()) DrawProgress(*this, progress, total);
+    });
+    DecorationHelper::onRoomRewarded.Subscribe(*this, [mine](const std::string& roomId) {
+        if (mine()) ShowRoomCompleted(roomId);
+    });
+}
+
+void RoomScene::SelectPlacement(engine::Transform& placement) {
+    for (auto* look : placement.gameObject().GetComponentsInChildren<CommoditySprite>(false)) {
+        look->Select(true);
+        return;
+    }
+    PopupUnlockInternal(placement.gameObject().name());
 }
 
 void RoomScene::Start() {
     // Our cameras are orthographic already.
     AddListener([this](const std::string& state, BaseScene*) {
         if (state == _Hiding) {
-            _beConvered = true;
+            RoomEvents::covered = true;
             ContextMenuAnchor::Pause();
-        } else if (state == _Showed && _beConvered) {
-            _beConvered = false;
+        } else if (state == _Showed && RoomEvents::covered) {
+            RoomEvents::covered = false;
             ContextMenuAnchor::Resume();
         }
     });
@@ -112,6 +161,7 @@ void RoomScene::Start() {
 }
 
 void RoomScene::OnDestroy() {
+    if (Current() == this) RoomEvents::covered = false;
     if (_current.get() == this) _current = {};
     if (EscapeInputHelper::Exists())
         EscapeInputHelper::Get().Remove(PressBackEventHandler::Bind(this, &RoomScene::EscHandler));
@@ -120,7 +170,8 @@ void RoomScene::OnDestroy() {
 
 void RoomScene::OnStart() {
     _current = engine::Handle<RoomScene>(this);
-    isPlaying_ = false;
+    RoomEvents::playing = false;
+    RoomEvents::covered = false;
     if (auto* ui = engine::ui::UiSystem::Find(world())) ui->UpdateCanvases();
     engine::Transform* background = TransformExtension::FindPath(transform(), "BackgroundCanvas");
     engine::ui::ScrollRect* scroll = background ? background->gameObject().GetComponentInChildren<engine::ui::ScrollRect>(true)
@@ -176,22 +227,12 @@ void RoomScene::WireHeadsUp() {
     });
     wire("RightTop/ProgressBar", [this] { ShowProgressHelp(); });
     wire("RightTop/setting_btn", [] { MetaSeams::OpenSettings(); });
-    wire("LeftBottom/home_btn", [] { KestovaHelper::JoinToLobby(nullptr); });
+    wire("LeftBottom/home_btn", [this] { onLeave.Invoke(Exit::TownMap); });
     wire("LeftBottom/clan_btn", [] { MetaSeams::OpenClub(); });
     if (auto* clan = transform().Find(std::string(kBack) + "LeftBottom/clan_btn"); clan && MetaSeams::Get().decorateClubButton)
         MetaSeams::Get().decorateClubButton(clan->gameObject());
-    wire("LeftBottom/apartment_btn", [] {
-        DecorationHelper::SetLastPlayRoomId(DecorationHelper::ApartmentRoomId);
-        KestovaHelper::JoinToRoom(nullptr, true);
-    });
-    wire("LeftBottom/back_btn", [] {
-        auto room = DecorationHelper::GetNormalRoomConfig();
-        if (!room || !room->IsVersionSupport()) {
-            KestovaHelper::JoinToLobby(nullptr);
-            return;
-        }
-        KestovaHelper::JoinToRoom(*room, nullptr, {0, 0, 0});
-    });
+    wire("LeftBottom/apartment_btn", [this] { onLeave.Invoke(Exit::Apartment); });
+    wire("LeftBottom/back_btn", [this] { onLeave.Invoke(Exit::TownRoom); });
     wire("RightLayouts/EmailButtonUI", [] { MetaSeams::OpenInbox(); });
 
     const bool apartment = DecorationHelper::IsApartmentRoom();
@@ -276,7 +317,7 @@ void RoomScene::UpdateButtonStart() {
 }
 
 bool RoomScene::EscHandler() {
-    if (!inEdit_) return false;
+    if (!RoomEvents::inEdit) return false;
     if (auto* menu = _contextMenu.get()) menu->EscHandler();
     return true;
 }
@@ -294,7 +335,7 @@ void RoomScene::PopupUnlock(const std::string& placement) {
 }
 
 void RoomScene::Unlock(const std::string& placement) {
-    inEdit_ = false;
+    RoomEvents::inEdit = false;
     if (auto* scene = Current()) scene->RefreshInternal(placement);
 }
 
@@ -327,19 +368,19 @@ void RoomScene::UpdateIconState() {
 }
 
 void RoomScene::StartEditInternal(const std::string& placement) {
-    inEdit_ = true;
+    RoomEvents::inEdit = true;
     UpdateUI(false, nullptr, 0.3f);
     RoomSprite* room = roomDetails();
     if (auto* menu = _contextMenu.get()) menu->PopupSwitch(placement, room ? room->GetContextMenuAnchor(placement) : nullptr);
 }
 
 void RoomScene::EndEditInternal() {
-    inEdit_ = false;
+    RoomEvents::inEdit = false;
     UpdateUI(true, nullptr, 0.3f);
 }
 
 void RoomScene::PopupUnlockInternal(const std::string& placement) {
-    inEdit_ = true;
+    RoomEvents::inEdit = true;
     RoomSprite* room = roomDetails();
     if (auto* menu = _contextMenu.get()) menu->PopupUnlock(placement, room ? room->GetContextMenuAnchor(placement) : nullptr);
 }
@@ -369,6 +410,83 @@ void RoomScene::ScrollTo(engine::ui::ScrollRect& scroll, float x, float duration
             if (h) h->SetHorizontalNormalizedPosition(v);
         },
         x, duration);
+}
+
+void RoomScene::ShowRoomCompleted(const std::string& roomId) {
+    if (RoomScene* room = Current()) room->UpdateUI(false, nullptr, 0.3f);
+    UpdateRoom([roomId] {
+        RoomScene* current = Current();
+        auto finish = [roomId](engine::Handle<engine::GameObject> effect) {
+            if (RoomScene* r = Current()) r->UpdateUI(true, nullptr, 0.3f);
+            if (engine::GameObject* e = effect.get()) e->world().Destroy(*e);
+            GameDataHelper::Get().SetGroupValue(roomId, "rewarding", true);
+            GameDataHelper::Get().Save();
+            MyStoryHelper::RoomBuild();
+        };
+        if (!current) return finish({});
+        AudioHelper::GetSound(current->world()).Play("build_room_completed_effect.mp3");
+        engine::Handle<engine::GameObject> effect(ParticleSystemHelper::Instantiate(
+            "fx_ssfl.prefab", &current->transform(), current->GetLayer() + 1));
+        engine::Transform* canvas =
+            current->UICanvas ? &current->UICanvas->transform() : &current->transform();
+        engine::GameObject* label = LayerHelper::CreateMessage(
+            *canvas, "message_label_ui.prefab", Text("ui_tap_to_continue"),
+            [](engine::Transform& bubble) {
+                if (auto* rect = bubble.gameObject().GetComponent<engine::ui::RectTransform>())
+                    rect->SetAnchoredPosition({0, 100});
+            },
+            [finish, effect] { finish(effect); });
+        if (!label) finish(effect);
+    });
+}
+
+void RoomScene::UpdateRoom(std::function<void()> callback) {
+    RoomScene* scene = Current();
+    engine::World* world = scene ? &scene->world() : engine::World::Current();
+    engine::TweenManager* tweens = world ? engine::TweenRunner::For(*world) : nullptr;
+    if (!scene || !tweens) {
+        if (callback) callback();
+        return;
+    }
+    std::string key;
+    KestovaHelper2::AppendInputBusy(key);
+    auto sequence = tweens->CreateSequence();
+    for (CommoditySprite* look : CommoditySprite::All()) {
+        if (look && look->gameObject().activeInHierarchy()) look->world().Destroy(look->gameObject());
+    }
+    RoomSprite* room = scene->roomDetails();
+    auto materials = DecorationHelper::Materials();
+    if (room) {
+        engine::Handle<engine::ui::ScrollRect> scroll(
+            room->gameObject().GetComponentInParent<engine::ui::ScrollRect>());
+        engine::Handle<RoomSprite> roomHandle(room);
+        for (engine::Transform* child : TransformExtension::GetChilds(room->transform())) {
+            std::optional<MaterialConfig> item =
+                materials ? materials->GetConfig(child->gameObject().name()) : std::nullopt;
+            engine::Handle<engine::GameObject> target(child->gameObject());
+            if (!item || item->Prepose.empty()) {
+                room->UpdateChild(*child, std::nullopt, std::nullopt, false);
+                continue;
+            }
+            sequence.AppendCallback([scroll, target] {
+                if (!scroll || !target) return;
+                const float to = target->transform().localPosition().x < 10 ? 0.0f : 1.0f;
+                ScrollTo(*scroll, to, 0.2f);
+            });
+            sequence.AppendInterval(0.35f);
+            sequence.AppendCallback([roomHandle, target] {
+                if (!roomHandle || !target) return;
+                roomHandle->UpdateChild(target->transform(), std::nullopt, std::nullopt, false);
+                target->SendMessage("DOSelect");
+                AudioHelper::GetSound(target->world()).Play("build_confirm.wav");
+            });
+        }
+    }
+    sequence.AppendInterval(0.5f);
+    sequence.OnComplete([key, callback] {
+        KestovaHelper2::DeleteInputBusy(key);
+        if (callback) callback();
+    });
 }
 
 }  // namespace kestova

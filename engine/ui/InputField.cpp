@@ -70,6 +70,9 @@ void InputField::OnKey(UiKey key) {
     if (!focused_ || !IsInteractable()) return;
     switch (key) {
         case UiKey::Submit:
+            DeactivateInputField();
+            onSubmit_.Invoke(edit_.text());
+            return;
         case UiKey::Cancel:
             DeactivateInputField();
             return;

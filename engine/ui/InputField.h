@@ -26,6 +26,8 @@ public:
 
     UiEvent<const std::string&>& onValueChanged() { return onValueChanged_; }
     UiEvent<const std::string&>& onEndEdit() { return onEndEdit_; }
+    // Enter: raised with the text after the edit ends.
+    UiEvent<const std::string&>& onSubmit() { return onSubmit_; }
 
     bool isFocused() const { return focused_; }
     int caretPosition() const { return edit_.caret(); }
@@ -55,6 +57,7 @@ private:
     bool focused_ = false;
     UiEvent<const std::string&> onValueChanged_;
     UiEvent<const std::string&> onEndEdit_;
+    UiEvent<const std::string&> onSubmit_;
 };
 
 inline const bool kestovaRegistered_InputField = [] {

@@ -168,8 +168,16 @@ void PlayerNameScene::Awake() {
         TransformExtension::SetGrayTransform(&button->transform(), true);
         button->onClick().AddListener(*this, [this] { Continue(); });
     }
-    if (engine::ui::InputField* input = FindInput(transform(), kInput))
+    if (engine::ui::InputField* input = FindInput(transform(), kInput)) {
         input->onValueChanged().AddListener(*this, [this](const std::string& text) { Changed(text); });
+        // Enter continues as the button does; an empty name keeps the popup open.
+        input->onSubmit().AddListener(*this, [this](const std::string&) { Continue(); });
+    }
+}
+
+void PlayerNameScene::Start() {
+    SoundScene::Start();
+    if (engine::ui::InputField* input = FindInput(transform(), kInput)) input->ActivateInputField();
 }
 
 void PlayerNameScene::Changed(const std::string& text) {

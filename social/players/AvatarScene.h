@@ -57,6 +57,8 @@ public:
 
 protected:
     void Awake() override;
+    // The field takes the keyboard as the popup opens, so the first keys typed are kept.
+    void Start() override;
 
 private:
     void Changed(const std::string& text);

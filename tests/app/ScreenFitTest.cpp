@@ -71,6 +71,8 @@ std::vector<Shipped> ShippedScreens(const fs::path& content) {
             const std::string name = fs::relative(file.path(), folder.path()).generic_string();
             std::ifstream in(file.path());
             const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+            // The story's office backdrop opens only under the town map, which the fit covers.
+            if (name == "office_background.prefab") continue;
             if (!root.is_discarded() && IsScreen(name, root))
                 out.push_back({folder.path().filename().string(), name});
         }

@@ -45,9 +45,12 @@ inline const char* kRoadNormal = R"({"Life_Max": 5, "Life_Minutes": 30, "Life_Mo
     "LevelNormalCoins": 100, "LevelHardCoins": 150, "LevelSuperHardCoins": 300,
     "LevelNormalMoneys": 10, "LevelHardMoneys": 20, "LevelSuperHardMoneys": 40})";
 
-inline const char* kRoadBehave = R"({"ContinueWinBoosters": [
+// A win-streak calendar whose cycles follow each other without a gap.
+inline const char* kRoadBehave = R"({"ContinueWinStartTime": "2019-10-28", "ContinueWinDuration": 7,
+    "ContinueWinInterval": 7, "ContinueWinBoosters": [
     {"icon": "streak_1", "boosters": ["Bomb.prefab"]},
-    {"icon": "streak_2", "boosters": ["ColorBomb.prefab", "FlyBomb.prefab"]}]})";
+    {"icon": "streak_2", "boosters": ["ColorBomb.prefab", "FlyBomb.prefab"]},
+    {"icon": "streak_3", "boosters": ["LineBomb.prefab"]}]})";
 
 class LevelRoadTest : public BackendFixture {
 protected:

@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "economy/ContinueWinRunningHelper.h"
 #include "economy/CurrentLevel.h"
 #include "economy/ServerHeartHelper.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Device.h"
 #include "framework/MySceneManager.h"
 #include "framework/PrefabSource.h"
+#include "level/LevelWiring.h"
 #include "tests/level/LevelRoadFixture.h"
 
 namespace kestova {
@@ -79,7 +82,7 @@ TEST_F(LevelResultTest, EachEndLeavesItsSavedStateNextScreenAndRow) {
         GiveOwnToken();
         hard = c.hard;
         data().SetGroupValue("player", "lastPlayLevel", Json(57.0));
-        data().SetGroupValue("BehaveData", "ContinueWinNumber", Json(2.0));
+        ContinueWinRunningHelper::SetWinNumber(2);
         data().SetValue("PlayLevelTime", Json(100.5));
         data().ClearValue(LevelReward::kGroup);
         if (c.piggy) {
@@ -111,7 +114,8 @@ TEST_F(LevelResultTest, EachEndLeavesItsSavedStateNextScreenAndRow) {
         EXPECT_EQ(Count("booster_life"), c.lives_after);
         EXPECT_EQ(Count("booster_color"), c.color_after);
         EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), c.level_after);
-        EXPECT_EQ(Saved("BehaveData", "ContinueWinNumber"), Json(double(c.streak_after)));
+        EXPECT_EQ(ContinueWinRunningHelper::GetWinNumber(), c.streak_after);
+        EXPECT_EQ(Saved(ContinueWinRunningHelper::GetId(), "_isStart"), Json(false)) << "the level is over";
         const double time = data().GetValue("PlayLevelTime", Json()).get<double>();
         EXPECT_NEAR(time, c.played ? 100 + 12.5 : 100.5, 0.05) << "whole seconds read, the attempt added";
         if (c.piggy) {
@@ -154,17 +158,51 @@ TEST_F(LevelResultTest, TheResultRowCarriesTheAttempt) {
     EXPECT_EQ(payload["level_version"], "7");
     EXPECT_EQ(payload["booster_shovel"], 0);
     EXPECT_NEAR(payload["playLevelTime"].get<double>(), 4, 0.05);
+    EXPECT_EQ(payload["version"], engine::Device::Instance().applicationVersion())
+        << "the build's own version";
 }
 
-TEST_F(LevelResultTest, StreakPiecesComeFromTheStreakStepAndNoneAtZero) {
-    streakRunning = true;
+TEST_F(LevelResultTest, StreakPiecesComeFromTheWinStreaksRungAndTheLevelIsMarkedInProgress) {
+    namespace streak = ContinueWinRunningHelper;
+    Press(2);
+    EXPECT_TRUE(playPieces.empty()) << "no rung while the event is not open";
+    Finish(false, false);
+    data().SetGroupValue(streak::GetId(), "_Showing", Json(true));
     for (auto [wins, expected] : std::vector<std::pair<int, Strings>>{
-             {0, {}}, {1, {"Bomb.prefab"}}, {2, {"ColorBomb.prefab", "FlyBomb.prefab"}}, {5, {}}}) {
-        data().SetGroupValue("BehaveData", "ContinueWinNumber", Json(double(wins)));
+             {0, {}}, {1, {"Bomb.prefab"}}, {2, {"ColorBomb.prefab", "FlyBomb.prefab"}}}) {
+        streak::SetWinNumber(wins);
         Press(2);
         EXPECT_EQ(playPieces, expected) << wins;
+        EXPECT_EQ(Saved(streak::GetId(), "_isStart"), Json(true)) << "a kill now costs the streak";
         Finish(false, false);
+        EXPECT_EQ(streak::GetWinNumber(), wins) << "left before the first move";
     }
+    streak::SetWinNumber(3);
+    Press(2);
+    ASSERT_EQ(playPieces.size(), 1u);
+    EXPECT_TRUE(playPieces[0] == "VerticalBomb.prefab" || playPieces[0] == "HorizontalBomb.prefab")
+        << "a line bomb is turned one way: " << playPieces[0];
+    Finish(true, true);
+    EXPECT_EQ(streak::GetWinNumber(), 3) << "the top rung holds";
+}
+
+TEST_F(LevelResultTest, WithoutTheLevelScreenThePressGivesBackWhatItSpentAndPlayAnswersAgain) {
+    auto fake = LevelRoadHooks::Get().joinToPlay;
+    LevelRoadHooks::Get().joinToPlay = &OpenPlayScreen;
+    inventory()->SetBooser("booster_color", 1);
+    ASSERT_TRUE(data().Save());
+    const int64_t lives = Count("booster_life");
+    Press(5, {"booster_color"});
+    EXPECT_EQ(opened, Strings{"replay 5 booster_color"}) << "as when the level is left before the first move";
+    EXPECT_EQ(Count("booster_life"), lives);
+    EXPECT_EQ(Count("booster_color"), 1);
+    LevelRoadHooks::Get().joinToPlay = fake;
+    Press(5);
+    EXPECT_EQ(opened.back(), "level 5") << "the play button answers again";
+    Finish(false, false);
+    Reopen();
+    EXPECT_EQ(Count("booster_life"), lives) << "the refund reached the disk";
+    EXPECT_EQ(Count("booster_color"), 1);
 }
 
 TEST_F(LevelResultTest, OnePressStartsOneRunUntilTheResult) {

@@ -14,6 +14,7 @@
 #include "meta/DecorationHelper.h"
 #include "meta/MaterialSprite.h"
 #include "meta/Navigation.h"
+#include "meta/RoomScene.h"
 #include "tests/meta/ShippedContentFixture.h"
 
 namespace kestova {
@@ -170,7 +171,7 @@ TEST_F(CoffeeShopTest, TheRoomIsRevealedPlacementByPlacementBehindAnInputLock) {
     for (const char* pid : {"10", "11", "12", "13", "14", "15", "16", "17"})
         GameDataHelper::Get().SetGroup2Value("theme", "coffee_shop", pid, "2");
     bool done = false;
-    DecorationHelper::UpdateRoom([&done] { done = true; });
+    RoomScene::UpdateRoom([&done] { done = true; });
     EXPECT_TRUE(EscapeInputHelper::Get().IsBusying());
     EXPECT_EQ(Look("17"), "") << "placed looks are gone until their turn";
     EXPECT_NE(Look("10").find("10_2"), std::string::npos) << "a placement without prerequisites comes back at once";

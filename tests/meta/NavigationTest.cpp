@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "board/model/LevelConfig.h"
 #include "framework/MemoryStringExtensions.h"
 #include "framework/MySceneManager.h"
+#include "level/PlayData.h"
 #include "meta/DecorationHelper.h"
 #include "meta/LobbyScene.h"
 #include "meta/Navigation.h"
 #include "meta/RoomScene.h"
 #include "meta/TransitionScene.h"
+#include "tests/meta/MetaFixture.h"
 #include "tests/meta/ShippedContentFixture.h"
 
 namespace kestova {
@@ -88,6 +91,30 @@ TEST_F(NavigationTest, AChosenRoomThatIsTooNewOrMissingIsRefusedWithAToast) {
     KestovaHelper::JoinToRoom(open, nullptr, {0, 0, 0});
     hw->RunSeconds(0.1);
     EXPECT_NE(Curtain(), nullptr);
+}
+
+// Without the level screen or the curtain no level starts: its result is that of a level left before the
+// first move, so the road gives back what the press spent.
+TEST_F(NavigationTest, WithoutTheLevelScreenTheLevelEndsUnplayedAndTheRoomStays) {
+    ASSERT_NE(KestovaHelper::EnterLastRoom(nullptr), nullptr);
+    hw->RunSeconds(1);
+    std::vector<bool> played;
+    KestovaHelper::JoinToPlay("Normals", 1, {}, LevelConfig{},
+                              [&](const PlayData& data) { played.push_back(data.isPlaying); });
+    hw->RunSeconds(4);
+    EXPECT_EQ(played, std::vector<bool>{false});
+    EXPECT_NE(dynamic_cast<RoomScene*>(MySceneManager::GetDefault().GetTopScene()), nullptr)
+        << "the room stays";
+    EXPECT_EQ(MySceneManager::GetFront().SceneCount(), 0) << "the curtain lifts";
+}
+
+class NoCurtainTest : public testing::MetaTest {};
+
+TEST_F(NoCurtainTest, WithoutTheCurtainTheLevelEndsUnplayed) {
+    std::vector<bool> played;
+    KestovaHelper::JoinToPlay("Normals", 1, {}, LevelConfig{},
+                              [&](const PlayData& data) { played.push_back(data.isPlaying); });
+    EXPECT_EQ(played, std::vector<bool>{false});
 }
 
 }  // namespace

@@ -418,7 +418,7 @@ def skip_button():
     """The story's skip button, above every dialog: top centre-right, clear of the counters, the progress bar
     and the settings button."""
     return node("skip_btn_layouts", stretch=True, components=[
-        comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
+        comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "screenMatchMode": 1}),
         comp("UICanvas")], children=[button("skip_btn", (290, 470), (220, 90), [0.2, 0.2, 0.25, 0.85], "Skip", 40)])
 
 
@@ -428,7 +428,7 @@ def story_dialog():
     tree = make_tutorials.dialog(stories.ROOM_DIALOG)
     for part in tree["components"]:
         if part["type"] == "CanvasScaler":
-            part["fields"]["settings"] = {"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}
+            part["fields"]["settings"] = {"referenceResolution": [1920, 1080], "screenMatchMode": 1}
     return tree
 
 
@@ -448,7 +448,7 @@ def office_background():
     d.rectangle([w * 0.72, h * 0.4, w * 0.9, h * 0.43], fill=(120, 80, 50, 255))
     save(img, path)
     return node("office_background", stretch=True, components=[
-        comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
+        comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "screenMatchMode": 1}),
         comp("UICanvas")], children=[node("background", stretch=True, components=[
             image(sprite="Sprites/office_background.png", raycast=True)])])
 
@@ -498,10 +498,10 @@ def room_scene():
     scroll = node("Scroll View", stretch=True, components=[
         comp("ScrollRect", horizontal=True, vertical=False, movementType=2)], children=[viewport])
     background = node("BackgroundCanvas", stretch=True, components=[
-        comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
+        comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "screenMatchMode": 1}),
         comp("BackgroundCanvas"), comp("GraphicRaycaster")], children=[scroll])
     front = node("FrontCanvas", stretch=True, components=[
-        comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
+        comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "screenMatchMode": 1}),
         comp("UICanvas")], children=[node("Background", stretch=True, children=hud),
                                       safe_area()])
     root = {"name": "RoomScene", "active": True, "layer": 0, "tag": "",
@@ -591,12 +591,12 @@ def lobby_scene():
         comp("ScrollRect", horizontal=True, vertical=False, movementType=2)],
         children=[node("Viewport", stretch=True, children=[content])])
     background = node("BackgroundCanvas", stretch=True, components=[
-        comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
+        comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "screenMatchMode": 1}),
         comp("BackgroundCanvas"), comp("GraphicRaycaster")], children=[
         node("Background", stretch=True, components=[image([0.55, 0.78, 0.95, 1])], children=[
             node("Wheel", stretch=True, children=[rooms])])])
     front = node("FrontCanvas", stretch=True, components=[
-        comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "matchWidthOrHeight": 0}),
+        comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "screenMatchMode": 1}),
         comp("UICanvas")], children=[node("Background", stretch=True, children=[
             node("Panel", stretch=True, children=[node("LeftBottom", (-800, -440), (200, 160), children=[
                 hud_button("back_btn", (0, 0), 130, "back", HUD_BUTTONS["back"])])])])])

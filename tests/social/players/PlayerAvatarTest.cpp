@@ -10,17 +10,18 @@
 #include "engine/platform/Folders.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "framework/PlayerPrefsHelper.h"
-#include "social/players/PlayerName.h"
-#include "social/players/StartUpSeams.h"
 #include "framework/MySceneManager.h"
+#include "framework/PlayerPrefsHelper.h"
 #include "framework/PrefabSource.h"
 #include "framework/SceneEffects.h"
 #include "social/players/AvatarScene.h"
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/PlayerAvatarUI.h"
+#include "social/players/PlayerName.h"
+#include "social/players/StartUpSeams.h"
 #include "tests/social/players/SocialContentFixture.h"
 #include "ui/UiSprite.h"
 
@@ -297,6 +298,19 @@ TEST_F(AvatarEditorTest, TheNamePopupCannotBeConfirmedWhileTheCleanedNameIsEmpty
     EXPECT_EQ(World().FindFirst<PlayerNameScene>(), nullptr);
     EXPECT_EQ(GameDataHelper::Get().GetGroupValue("player", "name", Json()), "Mira");
     EXPECT_EQ(PlayerPrefsHelper::GetRaw(GameDataHelper::_playData).find("Mira"), std::string::npos) << "not saved";
+}
+
+TEST_F(AvatarEditorTest, TheNamePopupTakesTheFirstKeysTypedAndEnterContinues) {
+    engine::ui::EventSystem* es = engine::ui::EventSystem::Find(World());
+    if (!es) es = &World().CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
+    ASSERT_NE(MySceneManager::GetFront().Popup<PlayerNameScene>(PlayerNameScene::kTemplate), nullptr);
+    world_.RunFrames(1);
+    // Keys as the platform delivers them: to whatever holds the keyboard, with no tap on the field first.
+    es->TextInput("Mira");
+    es->Key(engine::ui::UiKey::Submit);
+    Seconds(1);
+    EXPECT_EQ(World().FindFirst<PlayerNameScene>(), nullptr);
+    EXPECT_EQ(GameDataHelper::Get().GetGroupValue("player", "name", Json()), "Mira");
 }
 
 TEST(PlayerNameTest, TypedNamesAreTrimmedCleanedAndCut) {
