@@ -87,7 +87,10 @@ void DestroyBoosterEffects(BoardSprite& board) {
 // The board and rules of the screen; what they ask of a screen goes to its children.
 class PlayScene::ScreenHost : public PlayHost {
 public:
-    ScreenHost(engine::World& world, PlayScene& scene) : PlayHost(world), scene_(scene) {}
+    ScreenHost(engine::World& world, PlayScene& scene) : PlayHost(world), scene_(scene) {
+        // A win on the screen turns the moves left into money behind the goals-reached banner.
+        playEndBonus = true;
+    }
 
     bool StartsAtReady() const override { return false; }
     void OnBoardReady() override { scene_.BoardReady(); }
@@ -136,6 +139,7 @@ public:
             collect->CollectNumber(name, number, position);
     }
     int LastPlayLevel() override { return KestovaHelper2::GetLastPlayLevel(); }
+    void CollectBuildActivity(engine::Vec3 position) override { scene_.CollectBuildActivity(position); }
     void PlaySound(std::string_view clip) override { AudioHelper::GetSound(scene_.world()).PlayOne(std::string(clip)); }
     void PlayEffect(std::string_view prefab, engine::Transform& parent, int sortingOrder, float lifetime) override {
         engine::GameObject* effect =

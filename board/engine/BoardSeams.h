@@ -39,6 +39,9 @@ public:
         return {};
     }
 
+    // One build-event token matched at a world position; without a level screen it counts for nothing.
+    virtual void CollectBuildActivity(engine::Vec3 position) { (void)position; }
+
     // Level rules.
     virtual bool IsStepable() { return true; }
     virtual void UseStep() {}

@@ -201,6 +201,7 @@ public:
     engine::GameObject* CreatePiece(std::string_view name, engine::Transform* parent,
                                     const std::string& tag) override;
     void PlaySound(std::string_view clip) override { Seams().PlaySound(clip); }
+    void CollectBuildActivity(engine::Vec3 position) override { Seams().CollectBuildActivity(position); }
     bool ClearGrid2(const std::string& step_identifier, BaseGrid& cell) override {
         return Seams().ClearGrid2(*this, step_identifier, cell);
     }

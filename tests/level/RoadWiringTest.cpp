@@ -1,22 +1,25 @@
 #include <gtest/gtest.h>
 
+#include "board/boosters/StepOverLogic.h"
 #include "board/engine/BoardSprite.h"
+#include "board/model/SimpleExtras.h"
 #include "economy/ActivityCollectHelper.h"
 #include "economy/CurrentLevel.h"
 #include "economy/EconomyWiring.h"
 #include "economy/SafeScene.h"
 #include "economy/SaveUpload.h"
-#include "level/LevelCompletedScene.h"
-#include "level/LevelStartScene.h"
-#include "level/OutOfMovesScene.h"
-#include "level/LevelWiring.h"
-#include "level/PlayHost.h"
-#include "level/SmallPopups.h"
 #include "engine/ui/Button.h"
 #include "framework/EscapeInputHelper.h"
+#include "level/LevelCompletedScene.h"
+#include "level/LevelStartScene.h"
+#include "level/LevelTargetScene.h"
+#include "level/LevelWiring.h"
+#include "level/OutOfMovesScene.h"
+#include "level/PlayHost.h"
+#include "level/SmallPopups.h"
+#include "tests/level/LevelRoadFixture.h"
 #include "ui/BoosterCounters.h"
 #include "ui/InventorySource.h"
-#include "tests/level/LevelRoadFixture.h"
 
 namespace kestova {
 namespace {
@@ -42,6 +45,24 @@ protected:
         world_.RunSeconds(6);
         return screen;
     }
+    // Wins the level at once and collects on the completed screen; false when that screen did not open.
+    bool WinAndCollect(PlayScene& screen) {
+        screen.GameCompleted(0, 3, 4, 0);
+        world_.RunSeconds(2);
+        auto* completed = dynamic_cast<LevelCompletedScene*>(MySceneManager::GetBack().GetTopScene());
+        if (!completed) return false;
+        completed->Collect();
+        world_.RunSeconds(4);
+        return true;
+    }
+    // Level 2 from the room, played past its opening with a first move made.
+    PlayScene* PlayLevelTwo() {
+        data().SetGroupValue("player", "lastPlayLevel", Json(2.0));
+        KestovaHelper2::JoinPlayLevel();
+        PlayScene* screen = PressPlay();
+        if (screen) screen->Board()->StartPlay();
+        return screen;
+    }
 };
 
 TEST_F(RoadWiringTest, AWonLevelPaysOnTheCompletedScreenAndReturnsToTheRoomWithItsPopups) {
@@ -52,18 +73,69 @@ TEST_F(RoadWiringTest, AWonLevelPaysOnTheCompletedScreenAndReturnsToTheRoomWithI
     PlayScene* screen = PressPlay();
     ASSERT_TRUE(screen);
     screen->Board()->StartPlay();
-    screen->GameCompleted(0, 3, 4, 0);
-    world_.RunSeconds(2);
-    auto* completed = dynamic_cast<LevelCompletedScene*>(MySceneManager::GetBack().GetTopScene());
-    ASSERT_TRUE(completed);
-    completed->Collect();
-    world_.RunSeconds(4);
+    ASSERT_TRUE(WinAndCollect(*screen));
     EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), 3);
     EXPECT_EQ(Count("booster_coins"), coins + 100);
     EXPECT_EQ(Count("booster_money"), 10);
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.back(), "room with popups");
     EXPECT_EQ(SaveUpload::Requests(), uploadsBefore + 1) << "the won level is sent once the room opens";
+}
+
+// Every goal of the running level reached at once; the rules win on the next settled frame.
+void ReachGoals(StepOverLogic& rules) {
+    for (const MissionTargetConfig& goal : rules.configs) {
+        const std::string piece = goal.prefabName + "(Clone)";
+        engine::Vec3 at;
+        for (int i = 0; i < 100 && rules.LogicCollect(piece, at); ++i) rules.UICollect(piece);
+    }
+}
+
+TEST_F(RoadWiringTest, AWinWithMovesLeftTurnsThemIntoMoneyBehindTheGoalsBanner) {
+    PlayScene* screen = PlayLevelTwo();
+    ASSERT_TRUE(screen);
+    auto* rules = dynamic_cast<StepOverLogic*>(screen->OverLogic());
+    ASSERT_TRUE(rules);
+    const int movesLeft = rules->step_number;
+    ASSERT_GT(movesLeft, 0);
+    ReachGoals(*rules);
+    LevelTargetScene* banner = nullptr;
+    for (int i = 0; i < 60 * 2 && !banner; ++i) {
+        world_.Step();
+        banner = dynamic_cast<LevelTargetScene*>(MySceneManager::GetBack().GetTopScene());
+    }
+    EXPECT_TRUE(banner) << "the goals-reached banner opens over the won board";
+    engine::Transform* catcher = screen->transform().Find("Canvas/Background/btn_background");
+    ASSERT_TRUE(catcher);
+    for (int i = 0; i < 60 * 10 && !catcher->gameObject().activeSelf(); ++i) world_.Step();
+    ASSERT_TRUE(catcher->gameObject().activeSelf()) << "the bonus offers a tap to continue";
+    catcher->gameObject().GetComponent<engine::ui::Button>()->onClick().Invoke();
+    LevelCompletedScene* completed = nullptr;
+    for (int i = 0; i < 60 * 10 && !completed; ++i) {
+        world_.Step();
+        completed = dynamic_cast<LevelCompletedScene*>(MySceneManager::GetBack().GetTopScene());
+    }
+    ASSERT_TRUE(completed);
+    completed->Collect();
+    world_.RunSeconds(4);
+    EXPECT_GE(Count("booster_money"), 10 + movesLeft) << "each move left pays at least one";
+}
+
+TEST_F(RoadWiringTest, AMatchedBuildEventTokenIsGrantedOnTheCompletedScreen) {
+    auto& hooks = LevelRoadHooks::Get();
+    hooks.buildActivityOdds = [](const std::string&) {
+        return LevelRoadHooks::BuildTokenOdds{1, 1.0f, true};
+    };
+    hooks.buildActivityShowing = [] { return true; };
+    const int64_t tokens = Count("booster_build_activity");
+    PlayScene* screen = PlayLevelTwo();
+    ASSERT_TRUE(screen);
+    const std::vector<BuildActivity*> onBoard = world_.world().FindAll<BuildActivity>(false);
+    ASSERT_EQ(onBoard.size(), 1u);
+    onBoard[0]->Matched();
+    EXPECT_EQ(screen->booster_build_activity, 1);
+    ASSERT_TRUE(WinAndCollect(*screen));
+    EXPECT_EQ(Count("booster_build_activity"), tokens + 1);
 }
 
 // The start popup's toggle of a booster unlocking on this level is lifted; a tap on the lifted copy
@@ -110,11 +182,8 @@ TEST_F(RoadWiringTest, ALossOnTheLastLifeOpensTheLivesPopupInTheRoom) {
 }
 
 TEST_F(RoadWiringTest, ALossWithLivesLeftOpensTheReplayPopup) {
-    data().SetGroupValue("player", "lastPlayLevel", Json(2.0));
-    KestovaHelper2::JoinPlayLevel();
-    PlayScene* screen = PressPlay();
+    PlayScene* screen = PlayLevelTwo();
     ASSERT_TRUE(screen);
-    screen->Board()->StartPlay();
     screen->GameFaild(0, 7, 1, {{"Apple", 3}});
     world_.RunSeconds(1);
     auto* replay = dynamic_cast<LevelStartScene*>(MySceneManager::GetDefault().GetTopScene());
