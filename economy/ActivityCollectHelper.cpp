@@ -55,7 +55,8 @@ bool IsRunning() { return IsRunningWithLogic() && TimeSpan().ticks > 0; }
 
 std::string PieceName() {
     // Only the file name counts: "Elements/Cherry.prefab" makes pieces named "Cherry(Clone)".
-    const std::string& path = Config()->ActivityCollectPrefabName;
+    // A copy: the configuration may be the temporary's only owner.
+    const std::string path = Config()->ActivityCollectPrefabName;
     const size_t slash = path.find_last_of('/');
     return FileHelper::GetFileNameWithoutExtension(slash == std::string::npos ? path : path.substr(slash + 1));
 }

@@ -131,7 +131,9 @@ void ContinueWinScene::Start() {
     StartCountdown(root, "Canvas/CommonPopup/bg/time", ContinueWinRunningHelper::TimeSpan());
     engine::Transform* list = TransformExtension::FindPath(root, "Canvas/CommonPopup/bg/bg3/Viewport/rewards");
     if (!list) return;
-    const auto& rungs = Behave()->ContinueWinBoosters;
+    // Held: the configuration may be the temporary's only owner.
+    const auto behave = Behave();
+    const auto& rungs = behave->ContinueWinBoosters;
     engine::Transform* current = nullptr;
     for (size_t i = 0; i < rungs.size(); ++i) {
         const bool next = streak == int(i) + 1;

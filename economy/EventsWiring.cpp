@@ -34,7 +34,8 @@ void InstallEvents() {
     hooks.updateWinNumber = ContinueWinRunningHelper::UpdateWinNumber;
     hooks.winNumber = ContinueWinRunningHelper::GetWinNumber;
     hooks.rungIcon = [](int at) {
-        const auto& rungs = EventGroups::Behave()->ContinueWinBoosters;
+        const auto behave = EventGroups::Behave();
+        const auto& rungs = behave->ContinueWinBoosters;
         return at >= 0 && at < int(rungs.size()) ? rungs[size_t(at)].icon : std::string();
     };
     hooks.collectProgress = ActivityCollectHelper::fillAmountString2;
