@@ -15,6 +15,7 @@
 #include "app/SdlLifecycle.h"
 #include "app/StartFailure.h"
 #include "board/model/LevelFiles.h"
+#include "engine/assets/AssetBundles.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/GameObject.h"
@@ -81,6 +82,8 @@ GameRoot::~GameRoot() {
     // The toolkit's sprites and templates go with the world that set them up.
     engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
     PrefabSource::Install(nullptr);
+    // So are the bundles: a root built after this one loads its own.
+    engine::AssetBundles::Instance().UnloadAll(true);
 }
 
 int RunGame(const AppOptions& options) {

@@ -11,6 +11,7 @@
 
 #include "app/AppOptions.h"
 #include "app/GameWindow.h"
+#include "engine/assets/AssetBundles.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -58,6 +59,8 @@ struct Shot {
 // The level is started from its start popup; the frame is taken after the goals banner, before the idle hint.
 std::optional<engine::Image> PlayedFrame(const Shot& shot) {
     kestova::SingletonRegistry::ResetAll();
+    // Each frame starts from no loaded bundle, as a fresh start of the game does.
+    engine::AssetBundles::ResetForTests();
     kestova::PlayerPrefsHelper::SetStore(std::make_unique<kestova::MemoryKeyValueStore>());
     engine::SdlBackendOptions backendOptions;
     backendOptions.size = kestova::app::kGameWindow;
@@ -81,7 +84,7 @@ std::optional<engine::Image> PlayedFrame(const Shot& shot) {
         if (shot.play) {
             for (auto* b : hw.world().FindAll<engine::ui::Button>())
                 if (b->gameObject().name() == "play_btn") b->Click();
-            hw.RunSeconds(5.5);
+            hw.RunSeconds(6.5);
         }
         if (shot.then) {
             shot.then();

@@ -58,7 +58,13 @@ TEST_F(ShippedContentTest, EverySampleRecordReadsWithoutErrors) {
     ASSERT_TRUE(city);
     EXPECT_EQ(city->GetDefaultRoom(), "coffee_shop");
     EXPECT_EQ(city->Rooms.front().GetLocalizationName(), "Coffee Shop");
-    EXPECT_EQ(ChartConfig::GetReal("Apple"), "icon_apple");
+    // A goal icon is drawn from "Textures/<picture>.png", so every picture the chart names must ship.
+    EXPECT_EQ(ChartConfig::GetReal("Apple"), "Apple");
+    if (auto chart = ChartConfig::Get("ChartConfig2.asset")) {
+        for (const auto& pair : chart->configs)
+            EXPECT_TRUE(std::filesystem::exists(content / "bundles/match3/Textures" / (pair._real + ".png")))
+                << pair._virtual << " is drawn as " << pair._real << ", which no picture is";
+    }
     ASSERT_TRUE(ExchangeBoosterConfig::GetDefault());
     ASSERT_TRUE(StoreConfig::GetDefault());
     ASSERT_TRUE(SafeConfig::GetDefault());

@@ -248,6 +248,7 @@ TEST_F(RoadWiringTest, AWonLevelsCollectedPiecesAreSavedWithItsAdvance) {
         "ActivityCollectPrefabName": "Elements/Apple.prefab", "ActivityCollectScene": "Scenes/ActivityCollectScene.prefab"})";
     ReopenScreens();
     InstallLevelRoad(world_.world(), templates_->assets());
+    LevelRoadHooks::Get().joinToPlay = &OpenPlayScreen;
     world_.clock().SetUtcNow(engine::DateTime::FromParts(2019, 11, 14, 12, 0, 0, 0, engine::DateTimeKind::Utc));
     data().SetGroupValue("player", "lastPlayLevel", Json(2.0));
     ActivityCollectHelper::Open();
