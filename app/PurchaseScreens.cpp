@@ -13,11 +13,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseScene.h"
 #include "framework/EscapeButtonControler.h"
+#include "framework/SceneCanvas.h"
 #include "framework/GameDataHelper.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/MySceneManager.h"
@@ -45,7 +47,10 @@ void OpenSimulatedPaySheet(engine::World& world, const engine::Product& product,
     auto& scaler = sheet.AddComponent<engine::ui::CanvasScaler>();
     scaler.settings.referenceResolution = {1920, 1080};
     scaler.settings.screenMatchMode = engine::ui::ScreenMatchMode::Expand;
-    auto& canvas = sheet.AddComponent<UICanvas>();
+    // Drawn as the screens' own canvases are, over the store that asked for it.
+    sheet.AddComponent<engine::ui::Canvas>();
+    sheet.AddComponent<engine::ui::GraphicRaycaster>();
+    auto& canvas = sheet.AddComponent<SceneCanvas>();
     auto& scene = sheet.AddComponent<BaseScene>();
     scene.UICanvas = engine::Handle<SceneCanvas>(canvas);
     engine::GameObject& root = Rect(world, sheet, "Root", {0, 0}, {0, 0}, true);

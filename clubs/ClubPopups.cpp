@@ -77,6 +77,9 @@ void ClubTipScene::Awake() {
     auto& team = ServerTeamHelper::Get();
     engine::Transform& root = transform();
     const bool open = team.IsVisable();
+    // Below the club level the popup only tells the level, so its close button must work in both forms.
+    if (auto* close = Find<engine::ui::Button>(root, std::string(kBg) + "Close"))
+        close->onClick().AddListener(*this, [] { CloseTop(); });
     if (auto* form = root.Find(std::string(kBg) + "opened")) form->gameObject().SetActive(open);
     if (auto* form = root.Find(std::string(kBg) + "locked")) form->gameObject().SetActive(!open);
     SetText(root, std::string(kBg) + "locked/tip",

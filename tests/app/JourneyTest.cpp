@@ -37,6 +37,7 @@
 #include "framework/TransformExtension.h"
 #include "level/LevelCompletedScene.h"
 #include "level/LevelStartScene.h"
+#include "level/LevelTargetScene.h"
 #include "level/PlayScene.h"
 #include "meta/ComicScene.h"
 #include "meta/ContextMenu.h"
@@ -202,7 +203,13 @@ protected:
         PointerAt(engine::RawInput::Kind::PointerMove, CellOnScreen(board, to));
         PointerAt(engine::RawInput::Kind::PointerUp, CellOnScreen(board, to));
     }
-    PlayScene* Level() { return dynamic_cast<PlayScene*>(MySceneManager::GetBack().GetTopScene()); }
+    // The level screen, also while its goals banner is over it.
+    PlayScene* Level() { return Found<PlayScene>(); }
+    std::string TopNames() {
+        auto name = [](BaseScene* s) { return s ? s->gameObject().name() : std::string("nothing"); };
+        return name(MySceneManager::GetFront().GetTopScene()) + ", " + name(MySceneManager::GetDefault().GetTopScene()) +
+               ", " + name(MySceneManager::GetBack().GetTopScene());
+    }
     int64_t Coins() { return BoosterHelper::Inventory()->GetBoosterNumber("booster_coins"); }
     int64_t Money() { return BoosterHelper::Inventory()->GetBoosterNumber("booster_money"); }
 
@@ -288,36 +295,39 @@ TEST_F(Journey, ANewPlayersFirstSessionAndARestartKeepEverything) {
         << "start opened nothing";
     Run(0.5);
     constexpr const char* kPlay = "Canvas/CommonPopup/bg/layouts/play_btn";
-    if (!Inside(TransformExtension::FindPath(start->transform(), kPlay)))
-        GTEST_SKIP() << "the start popup is laid out for a portrait screen: its Play lies off the 1280 x 720 "
-                        "screen (the level road's landscape templates are not in yet)";
     Press(start, kPlay);
     ASSERT_TRUE(Until([&] { return Level() && Level()->Board(); }, 10)) << "level 1 did not open";
     Run(2);
     BoardSprite* board = Level() ? Level()->Board() : nullptr;
-    if (!board || !engine::Camera::main(hw->world()) || CellOnScreen(*board, {4, 7}).x < 0)
-        GTEST_SKIP()
-            << "the game's level screen has no board camera (AddLevelCameras and FollowLevelBoard are "
-               "not wired into the game's start path)";
+    ASSERT_NE(board, nullptr);
+    ASSERT_GE(CellOnScreen(*board, {4, 7}).x, 0) << "the board is not in the main camera's view";
+    ASSERT_TRUE(Until([&] { return Found<LevelTargetScene>() == nullptr; }, 5)) << "the goals banner stays";
+    ASSERT_TRUE(Until([&] { return board->transform().Find("Tutorial") != nullptr; }, 5))
+        << "level 1's tutorial does not start";
+    Run(1.5);
     // The tutorial's guided swap, then its target spotlight.
     Drag(*board, {4, 7}, {5, 7});
     Run(3);
-    TapAt({float(kScreen.width) / 2, float(kScreen.height) / 2});
-    Run(2);
     for (int move = 0; move < 40 && !Top<LevelCompletedScene>() && !Found<LevelCompletedScene>(); ++move) {
         board = Level() ? Level()->Board() : nullptr;
         if (!board) break;
-        auto hints = BoardHint::FindHints(*board);
-        if (hints.empty()) {
+        if (board->transform().Find("Tutorial")) {
+            // The spotlight on the goals ends on a tap anywhere.
+            TapAt({float(kScreen.width) / 2, float(kScreen.height) / 2});
             Run(1);
             continue;
         }
-        Drag(*board, hints.front().MainGrid->Point, hints.front().ToGrid->Point);
+        auto hint = BoardHint::FindBestHintResult(*board);
+        if (!hint || !hint->ToGrid) {
+            Run(1);
+            continue;
+        }
+        Drag(*board, hint->MainGrid->Point, hint->ToGrid->Point);
         Run(2.5);
     }
     LevelCompletedScene* completed = nullptr;
     ASSERT_TRUE(Until([&] { return (completed = Found<LevelCompletedScene>()) != nullptr; }, 20))
-        << "level 1 was not won";
+        << "level 1 was not won; on top: " << TopNames();
     EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), 2);
     Run(2);
 
@@ -331,6 +341,19 @@ TEST_F(Journey, ANewPlayersFirstSessionAndARestartKeepEverything) {
     Run(2);
     room = RoomScene::Current();
     EXPECT_GT(Coins(), coinsBefore) << "the level's reward was not counted";
+    // The story now points at the counter, which the reward pays for; the room's buttons come back after it.
+    ReadThrough();
+    ContextMenuAnchor* counter = room->roomDetails() ? room->roomDetails()->GetContextMenuAnchor("11") : nullptr;
+    ASSERT_NE(counter, nullptr);
+    Press(&counter->transform(), "the counter's icon");
+    Run(1.5);
+    Press(room, "FrontCanvas/Background/ContextMenu/Content/Unlock");
+    Run(2);
+    EXPECT_EQ(DecorationHelper::SavedTheme("coffee_shop", "11"), "1") << "the counter is placed";
+    Press(room, "FrontCanvas/Background/ContextMenu/Content/Switch/Save");
+    Run(1.5);
+    ReadThrough();
+    Run(2);
 
     // 8. The settings popup opened and closed.
     Press(room, std::string(kRoomBack) + "RightTop/setting_btn");
@@ -341,6 +364,8 @@ TEST_F(Journey, ANewPlayersFirstSessionAndARestartKeepEverything) {
     Run(0.5);
     Press(settings, "Canvas/parent/bg/close");
     ASSERT_TRUE(Until([&] { return Room() != nullptr; }, 2)) << "the settings popup does not close";
+    // The room's buttons slide back in once the popup is gone.
+    Run(1);
 
     // 9. The inbox: the back-end's welcome notice is there.
     Press(room, std::string(kRoomBack) + "RightLayouts/EmailButtonUI");
@@ -351,15 +376,18 @@ TEST_F(Journey, ANewPlayersFirstSessionAndARestartKeepEverything) {
         << "no welcome notice from the back-end";
     Run(0.5);
     Press(inbox, InboxScene::kClose);
-    ASSERT_TRUE(Until([&] { return Room() != nullptr; }, 2));
+    ASSERT_TRUE(Until([&] { return Room() != nullptr; }, 2)) << "the inbox does not close";
+    Run(1);
 
     // 10. The club button below the club level: the entry popup.
     Press(room, std::string(kRoomBack) + "LeftBottom/clan_btn");
     ClubTipScene* tip = nullptr;
     if (!Until([&] { return (tip = Top<ClubTipScene>()) != nullptr; }, 5))
         GTEST_SKIP() << "the room's club button opens nothing (MetaSeams::openClub is not set by the game)";
-    MySceneManager::GetDefault().Close(tip);
-    ASSERT_TRUE(Until([&] { return Room() != nullptr; }, 2));
+    Run(0.5);
+    Press(tip, "Canvas/CommonPopup/bg/Close");
+    ASSERT_TRUE(Until([&] { return Room() != nullptr; }, 2)) << "the club entry popup does not close";
+    Run(1);
 
     // 11. The store; a purchase through the simulated store delivered.
     const int64_t moneyBefore = Money();
@@ -404,11 +432,13 @@ TEST_F(Journey, ANewPlayersFirstSessionAndARestartKeepEverything) {
     EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), 2);
     Press(room, std::string(kRoomBack) + "RightTop/setting_btn");
     ASSERT_TRUE(Until([&] { return (settings = Top<SettingScene>()) != nullptr; }, 2));
+    Run(0.5);
     auto* field = TransformExtension::FindPath(settings->transform(), "Canvas/parent/bg/SETTING/TOP/bg_name");
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->gameObject().GetComponent<engine::ui::InputField>()->text(), kName);
     Press(settings, "Canvas/parent/bg/close");
-    ASSERT_TRUE(Until([&] { return Room() != nullptr; }, 2));
+    ASSERT_TRUE(Until([&] { return Room() != nullptr; }, 2)) << "the settings popup does not close";
+    Run(1);
 
     // 13. Start opens level 2's start popup.
     Press(room, RoomScene::kStartButton);
