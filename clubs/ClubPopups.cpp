@@ -139,7 +139,16 @@ void ClubSearchScene::OnStart(std::function<void()> closeAction) {
     loading->gameObject().SetActive(true);
     auto& team = ServerTeamHelper::Get();
     engine::Handle<ClubSearchScene> self(this);
-    if (root.Find(std::string(kBg) + "clubs/top")) {
+    if (engine::Transform* at = root.Find(std::string(kBg) + "clubs/top")) {
+        ListView* list = at->gameObject().GetComponent<ListView>();
+        if (!list) list = &at->gameObject().AddComponent<ListView>();
+        AddRowTemplate(*list, kItem);
+        AddRowTemplate(*list, kOwnItem);
+        list_ = engine::Handle<ListView>(list);
+        list->Initialize(0, [self](ListView& view, int index) -> ListViewItem* {
+            auto* popup = self.get();
+            return popup ? popup->ClubRow(view, index) : nullptr;
+        });
         auto show = [self](const std::vector<CL::Club>& clubs) {
             if (auto* popup = self.get()) popup->ShowClubs(clubs);
         };
@@ -176,32 +185,32 @@ void ClubSearchScene::ShowClubs(const std::vector<CL::Club>& clubs) {
     engine::Transform& root = transform();
     if (auto* busy = root.Find(std::string(kBg) + "loading")) busy->gameObject().SetActive(false);
     shown_ = clubs;
-    engine::Transform* list = root.Find(std::string(kBg) + "clubs/top");
-    if (!list) return;
-    for (engine::Transform* child : list->children()) world().Destroy(child->gameObject());
-    auto& team = ServerTeamHelper::Get();
-    // The list shows as many rows as fit; the rest are reached by searching.
-    constexpr std::size_t kRows = 6;
-    for (std::size_t i = 0; i < shown_.size() && i < kRows; ++i) {
-        const CL::Club club = shown_[i];
-        engine::GameObject* item = PrefabSource::Create(team.IsMyTeam(&club) ? "club_item_me_ui" : "club_item_ui", list);
-        if (!item) continue;
-        if (auto* rect = item->GetComponent<engine::ui::RectTransform>())
-            rect->SetAnchoredPosition({0, 390.f - 155.f * static_cast<float>(i)});
-        engine::Transform& row = item->transform();
-        SetText(row, "rank", club.Rank <= 0 ? "#" : std::to_string(club.Rank));
-        ShowBadge(Find<engine::ui::Image>(row, "avatar"), club.ClubIcon);
-        SetText(row, "name", Text(club.ClubName));
-        SetText(row, "name/info", LocalizationHelper::Format("{0}/{1} - {2}", {std::to_string(club.MemberCount),
-                                                                               std::to_string(club.MemberLimit),
-                                                                               L(club.Private ? "Team_Private" : "Team_Public")}));
-        SetText(row, "score", std::to_string(club.TotalLevel));
-        if (auto* button = item->GetComponent<engine::ui::Button>())
-            button->onClick().AddListener(*this, [club] {
-                if (!ClubSeams::Get().OpenOtherClub(club))
-                    engine::LogError("Clubs: the other club's screen could not open");
-            });
+    if (ListView* view = list_.get()) view->SetListItemCount(static_cast<int>(shown_.size()), true);
+}
+
+ListViewItem* ClubSearchScene::ClubRow(ListView& list, int index) {
+    if (index < 0 || index >= static_cast<int>(shown_.size())) return nullptr;
+    const CL::Club club = shown_[static_cast<std::size_t>(index)];
+    ListViewItem* item = list.NewListViewItem(ServerTeamHelper::Get().IsMyTeam(&club) ? kOwnItem : kItem);
+    if (!item) return nullptr;
+    engine::Transform& row = item->transform();
+    SetText(row, "rank", club.Rank <= 0 ? "#" : std::to_string(club.Rank));
+    ShowBadge(Find<engine::ui::Image>(row, "avatar"), club.ClubIcon);
+    SetText(row, "name", Text(club.ClubName));
+    SetText(row, "name/info",
+            LocalizationHelper::Format("{0}/{1} - {2}",
+                                       {std::to_string(club.MemberCount), std::to_string(club.MemberLimit),
+                                        L(club.Private ? "Team_Private" : "Team_Public")}));
+    SetText(row, "score", std::to_string(club.TotalLevel));
+    if (auto* button = item->gameObject().GetComponent<engine::ui::Button>()) {
+        // A recycled row still holds the click of the club it showed before.
+        button->onClick().RemoveAllListeners();
+        button->onClick().AddListener(*this, [club] {
+            if (!ClubSeams::Get().OpenOtherClub(club))
+                engine::LogError("Clubs: the other club's screen could not open");
+        });
     }
+    return item;
 }
 
 // ---- create and modify popup ----

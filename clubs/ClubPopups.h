@@ -16,6 +16,9 @@ struct Sprite;
 
 namespace kestova {
 
+class ListView;
+class ListViewItem;
+
 // Shown to a player in no club: the locked form below the club level, else create, search and one
 // recommended club.
 class ClubTipScene : public SoundScene {
@@ -34,12 +37,18 @@ private:
 class ClubSearchScene : public SoundScene {
 public:
     static constexpr const char* kPrefab = "Scenes/ClubSearchScene.prefab";
+    static constexpr const char* kItem = "club_item_ui";
+    static constexpr const char* kOwnItem = "club_item_me_ui";
     void OnStart(std::function<void()> closeAction);
     const std::vector<Zandrell::ProtoData::Club::Club>& shown() const { return shown_; }
+    // The list of the shown clubs; null when the template has none.
+    ListView* list() const { return list_.get(); }
 
 private:
     void ShowClubs(const std::vector<Zandrell::ProtoData::Club::Club>& clubs);
+    ListViewItem* ClubRow(ListView& list, int index);
     std::vector<Zandrell::ProtoData::Club::Club> shown_;
+    engine::Handle<ListView> list_;
     engine::Subscription search_, random_;
 };
 

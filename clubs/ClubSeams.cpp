@@ -3,15 +3,16 @@
 #include "clubs/ClubNumberUI.h"
 #include "clubs/ClubScene.h"
 #include "clubs/ServerTeamHelper.h"
-#include "engine/core/GameObject.h"
-#include "meta/MetaSeams.h"
 #include "economy/CurrentLevel.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/MemoryStringExtensions.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
+#include "meta/MetaSeams.h"
 #include "social/inbox/InboxClubRows.h"
+#include "social/inbox/InboxMessageUI.h"
 
 namespace kestova {
 
@@ -75,8 +76,11 @@ void ConnectClubClient() {
                 ButtonConfig button;
                 button.prefab = b.prefab;
                 button.label = b.label;
-                button.onClick = [click = b.onClick](engine::Component*) {
-                    if (click) click();
+                button.onClick = [click = b.onClick](engine::Component* widget) {
+                    // The click may rebuild the group, which destroys the widget first.
+                    engine::Handle<engine::Component> row(widget);
+                    if (!click || !click()) return;
+                    if (auto* shown = dynamic_cast<InboxMessageUI*>(row.get())) shown->DestoryUI();
                 };
                 buttons.push_back(std::move(button));
             }

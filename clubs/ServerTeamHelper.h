@@ -30,7 +30,8 @@ using AskHelpEvent = engine::Event<const std::vector<Club::AskForHelp>&>;
 struct ClubInboxButton {
     std::string label;
     std::string prefab;
-    std::function<void()> onClick;
+    // True when the row is done with and its widget goes.
+    std::function<bool()> onClick;
 };
 struct ClubInboxRow {
     std::string icon;
@@ -134,7 +135,8 @@ public:
     bool IsAsking(const std::string& helpId) const;
     void RemoveHelpReward(const std::string& helpId, std::int64_t lifeNumber);
     // Collects one reward record: as many lives as fit under the maximum; the rest stays in the record.
-    void CollectHelpReward(const std::string& helpId);
+    // False when nothing was collected: no such record, full lives or unlimited lives.
+    bool CollectHelpReward(const std::string& helpId);
 
     // Inbox rows and badge.
     std::vector<ClubInboxRow> GetMessage();

@@ -270,8 +270,8 @@ void ServerTeamHelper::OnHelpList(const std::vector<Club::AskForHelp>& asks) {
     const std::string me = saved.GetPlayerId();
     for (const auto& ask : asks) {
         if (Text(ask.PlayerId) != me) continue;
-        // An overshoot (two answers arriving together) still fulfils the ask.
-        if (ask.RequiredCount <= 0 || ask.ResponseCount < ask.RequiredCount) continue;
+        // Only an ask answered exactly as often as it asked is fulfilled.
+        if (ask.RequiredCount <= 0 || ask.ResponseCount != ask.RequiredCount) continue;
         const std::string id = Text(ask.HelpId);
         if (id.empty() || id == kHelpNumbers) {
             engine::LogError("Clubs: an ask with the id \"" + id + "\" is skipped");
@@ -318,30 +318,31 @@ void ServerTeamHelper::RemoveHelpReward(const std::string& helpId, std::int64_t 
     onMessageChanged.Invoke();
 }
 
-void ServerTeamHelper::CollectHelpReward(const std::string& helpId) {
+bool ServerTeamHelper::CollectHelpReward(const std::string& helpId) {
     const Json numbers = SavedArray(kHelpGroup, kHelpNumbers);
     const Json* record = nullptr;
     for (const Json& r : numbers)
         if (r.is_object() && SavedValue::ToText(r.value("HelpId", Json())) == helpId) record = &r;
-    if (!record) return;
+    if (!record) return false;
     const std::int64_t reward = RewardCountOf(*record);
     if (reward <= 0) {
         engine::LogError("Clubs: the help reward " + helpId + " holds no lives; removed");
         RemoveHelpReward(helpId, 0);
         GameDataHelper::Get().Save();
-        return;
+        return true;
     }
     auto inventory = BoosterHelper::Inventory();
     const std::int64_t lives = inventory->GetBoosterNumber("booster_life");
     if (lives >= config().Life_Max || inventory->IsFreeing("booster_life")) {
         Toast("inbox_dont_collect_life");
-        return;
+        return false;
     }
     const std::int64_t granted = std::min<std::int64_t>(std::min<std::int64_t>(reward, INT32_MAX), config().Life_Max - lives);
     ClubSeams::Get().CloseInbox();
     // The record shrinks first: the grant's own save then stores the lives and the record together.
     RemoveHelpReward(helpId, reward - granted);
     BoosterHelper::ShowBoosters(BoosterConfig{"booster_life", granted, 0}, {});
+    return true;
 }
 
 // ---- inbox rows and badge ----
@@ -363,7 +364,8 @@ std::vector<ClubInboxRow> ServerTeamHelper::GetMessage() {
         row.icon_title = "x" + std::to_string(RewardCountOf(record));
         row.title = Localized("inbox_title_club_help_reward");
         row.message = Localized("inbox_message_club_help_reward");
-        row.buttons.push_back({Localized("btn_collect"), "inbox_green_btn", [this, id] { CollectHelpReward(id); }});
+        row.buttons.push_back(
+            {Localized("btn_collect"), "inbox_green_btn", [this, id] { return CollectHelpReward(id); }});
         rows.push_back(std::move(row));
     }
     if (!clubResponse_) return rows;
@@ -378,19 +380,23 @@ std::vector<ClubInboxRow> ServerTeamHelper::GetMessage() {
                                {ServerTeamHelper::ColoredName("green", one.Inviter ? Text(one.Inviter->PlayerName) : ""),
                                 ServerTeamHelper::ColoredName("green", Text(invitation.ClubName))});
             auto answer = [self, clubId, inviter](bool accept) {
-                if (!self) return;
+                if (!self) return true;
                 auto list = Items(self->clubResponse_ ? self->clubResponse_->Invitations : std::nullopt);
                 if (self->clubResponse_) {
                     std::erase_if(list, [&](const Club::ClubInvitation& c) { return Text(c.ClubId) == clubId; });
                     Put(self->clubResponse_->Invitations, list);
                 }
                 self->onMessageChanged.Invoke();
-                if (accept) self->Accept(clubId, inviter);
-                else self->Reject(clubId, inviter);
+                if (accept)
+                    self->Accept(clubId, inviter);
+                else
+                    self->Reject(clubId, inviter);
+                return true;
             };
-            row.buttons.push_back({Localized("btn_accept"), "inbox_green_btn", [answer] { answer(true); }});
             row.buttons.push_back(
-                {"<u>" + Localized("btn_refuse") + "</u>", "inbox_gray_line_btn", [answer] { answer(false); }});
+                {Localized("btn_accept"), "inbox_green_btn", [answer] { return answer(true); }});
+            row.buttons.push_back({"<u>" + Localized("btn_refuse") + "</u>", "inbox_gray_line_btn",
+                                   [answer] { return answer(false); }});
             rows.push_back(std::move(row));
         }
     }
@@ -419,8 +425,7 @@ std::vector<ClubInboxRow> ServerTeamHelper::GetMessage() {
             title = Format("inbox_player_reject_from_club", {ServerTeamHelper::ColoredName("red", operatorName), ServerTeamHelper::ColoredName("red", Text(op.ClubName))});
             break;
         default:
-            // Shown nowhere, so counted nowhere; read so that it stops coming back.
-            ReadOperation(clubId, operationId, IsMySelf(target));
+            // No row, but the badge still counts it.
             continue;
         }
         const bool reopen = op.Operation == 3;
@@ -428,7 +433,7 @@ std::vector<ClubInboxRow> ServerTeamHelper::GetMessage() {
         row.icon = Text(op.ClubIcon);
         row.title = title;
         row.buttons.push_back({Localized("btn_ok"), "inbox_green_btn", [self, clubId, operationId, reopen] {
-                                   if (!self) return;
+                                   if (!self) return true;
                                    if (self->clubResponse_) {
                                        auto ops = Items(self->clubResponse_->ClubOperationsToMe);
                                        auto it = std::find_if(ops.begin(), ops.end(), [&](const Club::ClubOperation& o) {
@@ -442,6 +447,7 @@ std::vector<ClubInboxRow> ServerTeamHelper::GetMessage() {
                                    self->onMessageChanged.Invoke();
                                    self->ReadOperation(clubId, operationId, true);
                                    if (reopen) self->JoinClubTipScene();
+                                   return true;
                                }});
         rows.push_back(std::move(row));
     }
@@ -453,7 +459,7 @@ std::vector<ClubInboxRow> ServerTeamHelper::GetMessage() {
         row.title = Format("inbox_response_join_club",
                            {ServerTeamHelper::ColoredName("green", Text(member.PlayerName)), ServerTeamHelper::ColoredName("green", std::to_string(member.Level))});
         auto answer = [self, id](bool approve) {
-            if (!self) return;
+            if (!self) return true;
             if (self->clubResponse_) {
                 auto list = Items(self->clubResponse_->TemporaryMembers);
                 auto it = std::find_if(list.begin(), list.end(), [&](const Club::Member& m) { return Text(m.PlayerId) == id; });
@@ -464,28 +470,33 @@ std::vector<ClubInboxRow> ServerTeamHelper::GetMessage() {
             }
             self->onMessageChanged.Invoke();
             self->Approve(id, approve);
+            return true;
         };
-        row.buttons.push_back({Localized("btn_accept"), "inbox_green_btn", [answer] { answer(true); }});
-        row.buttons.push_back({"<u>" + Localized("btn_refuse") + "</u>", "inbox_gray_line_btn", [answer] { answer(false); }});
+        row.buttons.push_back(
+            {Localized("btn_accept"), "inbox_green_btn", [answer] { return answer(true); }});
+        row.buttons.push_back({"<u>" + Localized("btn_refuse") + "</u>", "inbox_gray_line_btn",
+                               [answer] { return answer(false); }});
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
 int ServerTeamHelper::GetNumber() const {
-    int count = 0;
+    const auto records = [](const char* group, const char* key) {
+        const Json list = SavedArray(group, key);
+        return static_cast<int>(
+            std::count_if(list.begin(), list.end(), [](const Json& r) { return r.is_object(); }));
+    };
+    int count = records("Leaderboard", "Rewards");
     if (clubResponse_) {
         count += static_cast<int>(Items(clubResponse_->Invitations).size());
         for (const auto& op : Items(clubResponse_->ClubOperationsToMe)) {
             const std::string target = op.Target ? Text(op.Target->PlayerId) : std::string();
-            if (op.Operation >= 2 && op.Operation <= 4) ++count;
-            else if (op.Operation == 1 && IsChairman() && IsMyTeam(Text(op.ClubId)) && IsMySelf(target)) ++count;
+            if (op.Operation != 1 || (IsChairman() && IsMyTeam(Text(op.ClubId)) && IsMySelf(target))) ++count;
         }
         count += static_cast<int>(Items(clubResponse_->TemporaryMembers).size());
     }
-    for (const Json& record : SavedArray(kHelpGroup, kHelpNumbers))
-        if (record.is_object()) ++count;
-    return count;
+    return count + records(kHelpGroup, kHelpNumbers);
 }
 
 void ServerTeamHelper::ReadOperation(const std::string& clubId, const std::string& operationId, bool isOperationToMe) {

@@ -18,6 +18,7 @@
 #include "framework/backend/ApiHelper.h"
 #include "tests/app/OffscreenScreen.h"
 #include "tests/support/backend/BackendTestServer.h"
+#include "ui/ListView.h"
 
 namespace kestova::app {
 namespace {
@@ -95,10 +96,10 @@ TEST(ClubBenchTest, PastTheClubLevelAClubIsCreatedFromTheEntryPopupAndFoundBySea
         ASSERT_TRUE(pumpUntil([&] {
             return search->shown().size() == 1u && search->shown()[0].ClubName == std::optional<std::string>("Window Club");
         }));
-        auto* list = search->transform().Find("Canvas/CommonPopup/bg/clubs/top");
-        ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->children().size(), 1u);
-        EXPECT_EQ(list->children()[0]->gameObject().name(), "club_item_me_ui(Clone)") << "drawn as the own club";
+        ASSERT_NE(search->list(), nullptr);
+        const auto rows = search->list()->shownItems();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0]->templateName(), ClubSearchScene::kOwnItem) << "drawn as the own club";
     }
     SingletonRegistry::ResetAll();
 }

@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/BoosterHelper.h"
-#include "protocol/BaseResponse.h"
 #include "framework/ConstHelper.h"
+#include "protocol/BaseResponse.h"
+#include "social/inbox/InboxClubRows.h"
+#include "social/inbox/InboxMessageUI.h"
 #include "tests/clubs/ClubFixture.h"
 
 namespace kestova {
@@ -184,15 +186,16 @@ TEST_F(ClubCacheTest, AnOwnAskBecomesOneRewardOnceFulfilledAndCollectsUpToTheMax
     EXPECT_EQ(messages, 1);
     Json numbers = Saved().GetGroupValue("Club_Help", "Numbers", Json());
     ASSERT_TRUE(numbers.is_array());
-    ASSERT_EQ(numbers.size(), 2u) << "exactly met and overshot asks are fulfilled, each once";
+    ASSERT_EQ(numbers.size(), 1u) << "only the own ask answered exactly as often as it asked is fulfilled";
     EXPECT_EQ(numbers[0]["HelpId"], "h1");
-    EXPECT_EQ(numbers[1]["HelpId"], "h2");
     EXPECT_EQ(numbers[0]["RewardCount"], 5.0) << "the configured lives, not the answer count";
     EXPECT_EQ(Saved().GetGroupValue("Club_Help", "h1", Json()), false);
+    EXPECT_TRUE(Saved().GetGroupValue("Club_Help", "h2", Json()).is_null())
+        << "3 answers of 2 are not equal counts";
 
     // The same asks listed again add nothing; the list still saves and tells the inbox.
     Answer(503, reply, [&] { Team().ListHelp(); });
-    EXPECT_EQ(Saved().GetGroupValue("Club_Help", "Numbers", Json()).size(), 2u);
+    EXPECT_EQ(Saved().GetGroupValue("Club_Help", "Numbers", Json()).size(), 1u);
     EXPECT_EQ(messages, 2);
 
     // Collect with 3 of 5 lives: 2 granted, 3 stay in the record, and both reach the disk together.
@@ -214,7 +217,7 @@ TEST_F(ClubCacheTest, AnOwnAskBecomesOneRewardOnceFulfilledAndCollectsUpToTheMax
 
     // A record that holds no lives is removed without a grant.
     numbers = Saved().GetGroupValue("Club_Help", "Numbers", Json());
-    numbers[1]["RewardCount"] = -2;
+    numbers.push_back(Json{{"HelpId", "h2"}, {"RewardCount", -2}});
     Saved().SetGroupValue("Club_Help", "Numbers", numbers);
     Team().CollectHelpReward("h2");
     EXPECT_EQ(Saved().GetGroupValue("Club_Help", "Numbers", Json()).size(), 1u);
@@ -274,13 +277,12 @@ TEST_F(ClubCacheTest, InboxRowsAndBadgeOfAClubRecord) {
     EXPECT_EQ(rows[0].icon_title, "x4");
     EXPECT_EQ(rows[1].buttons.size(), 2u);
     EXPECT_EQ(rows[1].buttons[1].prefab, "inbox_gray_line_btn");
-    // help 1 + one inviting club + operations 1 (about me) and 2 + one join request
-    EXPECT_EQ(Team().GetNumber(), 5);
-    // Operation 1 about someone else and the unknown operation are marked read, with whether they are mine.
-    ASSERT_TRUE(PumpUntil([&] { return Arrived("/container/club/421") >= 1; }));
-    world_.RunFrames(3);
+    // room reward 1 + help 1 + one inviting club + operations 1 (about me), 2 and 5 + one join request
+    EXPECT_EQ(Team().GetNumber(), 7);
+    // Operation 1 about someone else is marked read, with whether it is mine.
+    ASSERT_TRUE(PumpUntil([&] { return Arrived("/container/club/421") >= 1 && Idle(421); }));
     auto reads = server_.ReceivedOn("/container/club/421");
-    ASSERT_GE(reads.size(), 1u);
+    ASSERT_EQ(reads.size(), 1u);
     const std::vector<std::uint8_t> bytes(reads[0].args.begin(), reads[0].args.end());
     auto read = Zandrell::ProtoData::ProtoDataUtility::Deserialize<CL::ReadOperationRequest>(bytes);
     ASSERT_TRUE(read);
@@ -288,9 +290,227 @@ TEST_F(ClubCacheTest, InboxRowsAndBadgeOfAClubRecord) {
     EXPECT_FALSE(read->ToMe);
 
     // Accepting either invitation row removes the whole club's invitations.
-    rows[2].buttons[0].onClick();
-    EXPECT_EQ(Team().GetNumber(), 4);
+    EXPECT_TRUE(rows[2].buttons[0].onClick()) << "the row is done with";
+    EXPECT_EQ(Team().GetNumber(), 6);
     EXPECT_EQ(Team().GetMessage().size(), 4u);
+}
+
+TEST_F(ClubCacheTest, TheBadgeCountsWaitingRecordsAndRowsFollowTheirOwnRules) {
+    struct Op {
+        std::int32_t kind;
+        bool ownClub;
+        bool aboutMe;
+    };
+    struct Case {
+        const char* name;
+        bool record;  // a club record is kept
+        bool chairman;
+        std::vector<int> invitersPerClub;
+        std::vector<Op> ops;
+        int joinRequests;
+        Json help, room;
+        int count;
+        std::size_t rows;
+        bool readsAnOperation;
+    };
+    const Json two =
+        Json::array({Json{{"HelpId", "a"}, {"RewardCount", 1}}, Json{{"HelpId", "b"}, {"RewardCount", 2}}});
+    const Json room = Json::array({Json{{"RewardRankId", "w1"}}});
+    const Json odd = Json::array({7, "x", Json::object()});
+    const Json oddRoom = Json::array({Json::array(), Json{{"RewardRankId", "w2"}}});
+    const Json no;
+    // clang-format off
+    const Case cases[] = {
+        {"no club record: the two saved lists only", false, false, {}, {}, 0, two, room, 3, 2, false},
+        {"non-record entries of the saved lists", false, false, {}, {}, 0, odd, oddRoom, 2, 1, false},
+        {"saved lists that are not lists count nothing", false, false, {}, {}, 0, "many", 12, 0, 0, false},
+        {"each inviting club once, each invitation a row", true, true, {2, 1}, {}, 0, no, no, 2, 3, false},
+        {"made chairman of the own club", true, true, {}, {{1, true, true}}, 0, no, no, 1, 1, false},
+        {"made chairman but not chairman now", true, false, {}, {{1, true, true}}, 0, no, no, 0, 0, true},
+        {"made chairman of another club", true, true, {}, {{1, false, true}}, 0, no, no, 0, 0, true},
+        {"another member made chairman", true, true, {}, {{1, true, false}}, 0, no, no, 0, 0, true},
+        {"removed, approved, refused", true, false, {},
+         {{2, false, true}, {3, false, true}, {4, true, true}}, 0, no, no, 3, 3, false},
+        {"operations of other values count without a row", true, false, {},
+         {{0, true, true}, {5, true, true}, {-1, false, false}}, 0, no, no, 3, 0, false},
+        {"join requests", true, true, {}, {}, 2, no, no, 2, 2, false},
+        {"everything at once", true, true, {2},
+         {{1, true, true}, {1, true, false}, {2, false, true}, {5, true, true}}, 1, two, room, 8, 7, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Team().SetClubResponse(std::nullopt);
+        if (c.record) {
+            CL::MyClubResponse record;
+            record.ErrorCode = 1;
+            CL::Club club;
+            club.ClubId = "mine";
+            club.Members =
+                ListOf(std::vector<CL::Member>{MemberOf(Me(), c.chairman ? ConstHelper::Chairman : 3)});
+            record.Club = club;
+            std::vector<CL::ClubInvitation> invitations;
+            for (std::size_t k = 0; k < c.invitersPerClub.size(); ++k) {
+                CL::ClubInvitation invitation;
+                invitation.ClubId = "inviting" + std::to_string(k);
+                std::vector<CL::Invitation> each(static_cast<std::size_t>(c.invitersPerClub[k]));
+                for (std::size_t i = 0; i < each.size(); ++i)
+                    each[i].Inviter = MemberOf("i" + std::to_string(i), 3);
+                invitation.Invitations = ListOf(each);
+                invitations.push_back(invitation);
+            }
+            if (!invitations.empty()) record.Invitations = ListOf(invitations);
+            std::vector<CL::ClubOperation> ops;
+            for (const Op& o : c.ops) {
+                CL::ClubOperation op;
+                op.Operation = o.kind;
+                op.OperationId = "o" + std::to_string(ops.size());
+                op.ClubId = o.ownClub ? "mine" : "elsewhere";
+                op.Operator = MemberOf("boss", 1);
+                op.Target = MemberOf(o.aboutMe ? Me() : "someone", 3);
+                ops.push_back(op);
+            }
+            if (!ops.empty()) record.ClubOperationsToMe = ListOf(ops);
+            std::vector<CL::Member> joins;
+            for (int i = 0; i < c.joinRequests; ++i) joins.push_back(MemberOf("t" + std::to_string(i), 4));
+            if (!joins.empty()) record.TemporaryMembers = ListOf(joins);
+            Team().SetClubResponse(record);
+        }
+        Saved().SetGroupValue("Club_Help", "Numbers", c.help);
+        Saved().SetGroupValue("Leaderboard", "Rewards", c.room);
+        EXPECT_EQ(Team().GetNumber(), c.count);
+        EXPECT_EQ(Team().GetMessage().size(), c.rows);
+        EXPECT_EQ(!Idle(421), c.readsAnOperation) << "only an operation 1 that gives no row is marked read";
+        ASSERT_TRUE(PumpUntil([&] { return Idle(421); }));
+    }
+}
+
+TEST_F(ClubCacheTest, AnInboxRowWidgetGoesOnceItsButtonIsDoneWithIt) {
+    ConnectClubClient();
+    KeepClub("C", {MemberOf(Me(), 1)});
+    struct Case {
+        const char* name;
+        std::int64_t lives;
+        bool invitation;    // else the help reward row
+        bool rebuildFirst;  // the inbox rebuilds its group, destroying the widget, during the click
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"lives collected", 3, false, false, true},
+        {"full lives: nothing collected, the row stays", 5, false, false, false},
+        {"an invitation answered", 5, true, false, true},
+        {"the group was rebuilt under the click", 3, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Saved().SetGroup2Value("pack", "booster_life", "index", c.lives);
+        Saved().SetGroupValue("Club_Help", "Numbers",
+                              Json::array({Json{{"HelpId", "h"}, {"RewardCount", 1}}}));
+        if (c.invitation) {
+            CL::ClubInvitation invitation;
+            invitation.ClubId = "other";
+            CL::Invitation one;
+            one.Inviter = MemberOf("i1", 3);
+            invitation.Invitations = ListOf(std::vector<CL::Invitation>{one});
+            Team().ClubResponse()->Invitations = ListOf(std::vector<CL::ClubInvitation>{invitation});
+        }
+        auto rows = InboxClubRows::Get().GetMessage();
+        ASSERT_EQ(rows.size(), c.invitation ? 2u : 1u);
+        engine::GameObject& shown = world_.world().CreateObject("club_row");
+        auto& widget = shown.AddComponent<InboxMessageUI>();
+        engine::Handle<InboxMessageUI> handle(widget);
+        engine::Subscription rebuild;
+        if (c.rebuildFirst)
+            rebuild = InboxClubRows::Get().onMessageChanged.Subscribe([&] { world_.world().Destroy(shown); });
+        rows[c.invitation ? 1 : 0].buttons->at(0).onClick(&widget);
+        if (c.rebuildFirst) {
+            EXPECT_FALSE(handle) << "gone with the rebuild, and left alone after";
+        } else {
+            EXPECT_EQ(widget.leaving(), c.leaves);
+        }
+        world_.RunSeconds(1);
+        EXPECT_EQ(static_cast<bool>(handle), !c.leaves && !c.rebuildFirst);
+        if (handle) world_.world().Destroy(shown);
+        rebuild.Reset();
+        for (int i = 0; i < 4 && MySceneManager::GetDefault().SceneCount() > 0; ++i)
+            MySceneManager::GetDefault().Close();
+        world_.RunSeconds(1);
+        if (Team().ClubResponse()) Team().ClubResponse()->Invitations.reset();
+        ASSERT_TRUE(PumpUntil([&] { return Idle(406); }));
+    }
+}
+
+TEST_F(ClubCacheTest, AReplyThatCannotBeReadIsLoggedAndChangesNeitherTheSavedGameNorTheListeners) {
+    KeepClub("C", {MemberOf(Me(), 1)});
+    Saved().SetValue(ServerTeamHelper::kClubIdKey, "C");
+    Saved().SetGroupValue("Club_Help", "Numbers", Json::array());
+    Saved().SetGroupValue("help", "ids", Json::array());
+    int events = 0;
+    engine::Subscription subs[] = {Team().onSelfTeamChanged.Subscribe([&] { ++events; }),
+                                   Team().onMessageChanged.Subscribe([&] { ++events; }),
+                                   Team().onChatChanged.Subscribe([&] { ++events; }),
+                                   Team().onAskedChanged.Subscribe([&] { ++events; }),
+                                   Team().onAskListChanged.Subscribe([&](const auto&) { ++events; })};
+    // Each reply would change the saved game if it were read.
+    CL::MyClubResponse moved;
+    moved.ErrorCode = 1;
+    CL::Club elsewhere;
+    elsewhere.ClubId = "D";
+    moved.Club = elsewhere;
+    CL::ListHelpResponse fulfilled;
+    fulfilled.ErrorCode = 1;
+    fulfilled.HelpList = ListOf(std::vector<CL::AskForHelp>{AskOf("h1", Me(), 2)});
+    Zandrell::ProtoData::BaseResponse ok;
+    ok.ErrorCode = 1;
+    CL::ClubLeaderboardRewardResponse reward;
+    reward.ErrorCode = 1;
+    reward.State = 3;
+    reward.CurrentStage = 4;
+    reward.RewardRankId = "week9";
+    // The error code as a text: a field of the wrong type.
+    const std::string wrongType = std::string("\x0A\x01x", 3);
+    struct Case {
+        int command;
+        std::string valid;
+        std::function<void()> send;
+    };
+    const Case cases[] = {
+        {411, Encoded(moved), [&] { Team().DownloadMyTeam(); }},
+        {503, Encoded(fulfilled), [&] { Team().ListHelp(); }},
+        {502, Encoded(ok), [&] { Team().GiveHelp("C", "p2", "h2"); }},
+        {501, Encoded(ok), [&] { Team().AskForHelp("C", "t", "d", 2, 60); }},
+        {417, Encoded(Lines({Line("m1", kT)})), [&] { Team().GetLatestClubMessage("C"); }},
+        {204, Encoded(reward), [&] { Team().GetTeamRoomRewards(); }},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& bad : {c.valid + wrongType, c.valid.substr(0, c.valid.size() - 1) + "\xFF"}) {
+            SCOPED_TRACE(c.command);
+            const std::string before = Saved().TOString();
+            events = 0;
+            const std::string path = "/container/club/" + std::to_string(c.command);
+            server_.Script(path, Reply::Bytes(bad));
+            const size_t sent = Arrived(path);
+            engine::ScopedLogCapture log;
+            c.send();
+            ASSERT_TRUE(PumpUntil([&] { return Arrived(path) > sent && Idle(c.command); }));
+            world_.RunFrames(3);
+            EXPECT_TRUE(log.Contains("could not decode"));
+            EXPECT_EQ(Saved().TOString(), before);
+            EXPECT_EQ(events, 0);
+            EXPECT_EQ(Team().GetClubId(), "C");
+        }
+    }
+
+    // Asks of other players, or of no player, never become this player's rewards.
+    CL::ListHelpResponse others;
+    others.ErrorCode = 1;
+    CL::AskForHelp nobody = AskOf("h4", "", 2);
+    nobody.PlayerId.reset();
+    others.HelpList = ListOf(std::vector<CL::AskForHelp>{AskOf("h3", "p2", 2), nobody});
+    const std::string before = Saved().TOString();
+    Answer(503, others, [&] { Team().ListHelp(); });
+    EXPECT_EQ(Saved().TOString(), before);
+    EXPECT_EQ(Team().GetNumber(), 0);
 }
 
 TEST_F(ClubCacheTest, ANameInAColouredTitleCannotOpenOrCloseTags) {

@@ -1,7 +1,11 @@
-// The create popup built from its shipped template: start values, the level rule, the checks in order,
-// and money spent only once the service has made the club.
+// The club popups built from their shipped templates: the create popup's start values, level rule, checks
+// and money spent only once the service has made the club; the entry popup; the search list; the badge
+// picker.
+#include <map>
+
 #include <gtest/gtest.h>
 
+#include "clubs/ClubUi.h"
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
 #include "engine/ui/Button.h"
@@ -10,6 +14,7 @@
 #include "framework/TransformExtension.h"
 #include "protocol/BaseResponse.h"
 #include "tests/clubs/ClubFixture.h"
+#include "ui/ListView.h"
 
 namespace kestova {
 namespace {
@@ -31,6 +36,10 @@ protected:
         return field;
     }
     std::int64_t Money() { return BoosterHelper::Inventory()->GetBoosterNumber("booster_money"); }
+    static bool Busy(ClubSearchScene& scene) {
+        engine::Transform* busy = scene.transform().Find("Canvas/CommonPopup/bg/loading");
+        return busy && busy->gameObject().activeSelf();
+    }
     bool Idle401() {
         return !ApiHelper::Get().IsRunning(ApiHelper::CallIdentity(true, ApiHelper::Get().settings().TeamServer, 401));
     }
@@ -163,6 +172,111 @@ TEST_F(ClubPopupsTest, TheEntryPopupIsLockedBelowTheClubLevelAndElseOffersTheRec
         MySceneManager::GetDefault().Close();
         world_.RunSeconds(1);
     }
+}
+
+TEST_F(ClubPopupsTest, EveryOneOfFiftySearchResultsIsReachedByScrollingAndOpensItsOwnClub) {
+    KeepClub("c17", {MemberOf(Me(), 1)});
+    const auto clubOf = [](int i) {
+        CL::Club club;
+        club.ClubId = "c" + std::to_string(i);
+        club.ClubName = "Tilers " + std::to_string(i);
+        club.Rank = i == 3 ? 0 : i;
+        club.MemberCount = i % 30;
+        club.MemberLimit = 30;
+        club.Private = i % 2 == 1;
+        club.TotalLevel = 1000 + i;
+        return club;
+    };
+    CL::SearchClubResponse found;
+    found.ErrorCode = 1;
+    std::vector<CL::Club> fifty;
+    for (int i = 0; i < 50; ++i) fifty.push_back(clubOf(i));
+    found.Clubs = ListOf(fifty);
+    CL::RecommendClubResponse none;
+    none.ErrorCode = 1;
+    server_.Script("/container/club/423", Reply::Bytes(Encoded(none)));
+    server_.Script("/container/club/426", Reply::Bytes(Encoded(found)));
+    std::vector<std::string> opened;
+    ClubSeams::Get().openOtherClub = [&](const CL::Club& club) -> BaseScene* {
+        opened.push_back(club.ClubId.value_or(""));
+        return MySceneManager::GetDefault().GetTopScene();
+    };
+
+    auto* search = MySceneManager::GetDefault().Popup<ClubSearchScene>(ClubSearchScene::kPrefab);
+    ASSERT_NE(search, nullptr);
+    search->OnStart({});
+    ListView* list = search->list();
+    ASSERT_NE(list, nullptr) << "the shipped template has a list view";
+    ASSERT_TRUE(PumpUntil([&] { return Arrived("/container/club/423") == 1 && !Busy(*search); }));
+    engine::ui::InputField* field = nullptr;
+    engine::ui::Button* go = nullptr;
+    ASSERT_TRUE(TransformExtension::FindType(search->transform(), "Canvas/CommonPopup/bg/InputField", field));
+    ASSERT_TRUE(
+        TransformExtension::FindType(search->transform(), "Canvas/CommonPopup/bg/buttons/search_btn", go));
+    field->SetText("Tilers");
+    go->onClick().Invoke();
+    ASSERT_TRUE(PumpUntil([&] { return search->shown().size() == 50u && !Busy(*search); }));
+    world_.RunFrames(2);
+    ASSERT_EQ(list->itemCount(), 50);
+    ASSERT_GT(list->ViewportHeight(), 0.f);
+    EXPECT_LT(list->shownItems().size(), 50u) << "only the rows in view are built";
+
+    // Scrolling a screenful at a time meets every club once as a row of its own, in the reply's order.
+    std::map<int, std::string> seen;
+    for (float at = 0;; at += list->ViewportHeight() * 0.9f) {
+        list->SetScrollPosition(at);
+        for (ListViewItem* row : list->shownItems()) {
+            engine::ui::Text* name = nullptr;
+            ASSERT_TRUE(TransformExtension::FindType(row->transform(), "name", name));
+            seen[row->itemIndex()] = name->text();
+        }
+        if (list->scrollPosition() < at) break;
+    }
+    ASSERT_EQ(seen.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(seen[i], "Tilers " + std::to_string(i));
+
+    // The last row, reached only by scrolling, is filled from its own club and opens it.
+    ListViewItem* last = list->GetShownItemByItemIndex(49);
+    ASSERT_NE(last, nullptr);
+    engine::Transform& row = last->transform();
+    engine::ui::Text *rank = nullptr, *info = nullptr, *score = nullptr;
+    ASSERT_TRUE(TransformExtension::FindType(row, "rank", rank));
+    ASSERT_TRUE(TransformExtension::FindType(row, "name/info", info));
+    ASSERT_TRUE(TransformExtension::FindType(row, "score", score));
+    EXPECT_EQ(rank->text(), "49");
+    EXPECT_EQ(info->text(), "19/30 - " + club_ui::L("Team_Private"));
+    EXPECT_EQ(score->text(), "1049");
+    last->gameObject().GetComponent<engine::ui::Button>()->onClick().Invoke();
+    EXPECT_EQ(opened, (std::vector<std::string>{"c49"})) << "a recycled row opens the club it shows now";
+
+    // The own club and a rank of 0 on the way back to the top.
+    list->MovePanelToItemIndex(17);
+    ASSERT_NE(list->GetShownItemByItemIndex(17), nullptr);
+    EXPECT_EQ(list->GetShownItemByItemIndex(17)->templateName(), ClubSearchScene::kOwnItem);
+    list->MovePanelToTop();
+    ASSERT_NE(list->GetShownItemByItemIndex(3), nullptr);
+    EXPECT_EQ(list->GetShownItemByItemIndex(3)->templateName(), ClubSearchScene::kItem);
+    ASSERT_TRUE(TransformExtension::FindType(list->GetShownItemByItemIndex(3)->transform(), "rank", rank));
+    EXPECT_EQ(rank->text(), "#");
+
+    // A shorter list from deep in the old one starts at its top with no row of the old results left.
+    list->MovePanelToItemIndex(45);
+    CL::RecommendClubResponse two;
+    two.ErrorCode = 1;
+    two.Clubs = ListOf(std::vector<CL::Club>{clubOf(7), clubOf(8)});
+    server_.Script("/container/club/423", Reply::Bytes(Encoded(two)));
+    Team().RandomTeam(10);
+    ASSERT_TRUE(PumpUntil([&] { return search->shown().size() == 2u; }));
+    EXPECT_EQ(list->scrollPosition(), 0.f);
+    std::vector<int> shownIndexes;
+    for (ListViewItem* r : list->shownItems()) shownIndexes.push_back(r->itemIndex());
+    EXPECT_EQ(shownIndexes, (std::vector<int>{0, 1}));
+    std::size_t active = 0;
+    engine::Transform* content = list->transform().Find("view/content");
+    ASSERT_NE(content, nullptr);
+    for (engine::Transform* child : content->children()) active += child->gameObject().activeSelf();
+    EXPECT_EQ(active, 2u);
+    ClubSeams::Get().openOtherClub = nullptr;
 }
 
 TEST_F(ClubPopupsTest, TheBadgePickerShowsTheTwelveBadgesInOrderAndHandsBackThePick) {

@@ -196,7 +196,7 @@ def search_scene():
             button("search_btn", (0, 0), (220, 100), BLUE,
                    [localized("label", "btn_search", (0, 0), (210, 90), 40, WHITE)])]),
         node("clubs", (0, -120), (820, 960), components=[image([0.93, 0.87, 0.74, 1])], children=[
-            node("top", (0, 0), (800, 940), )]),
+            list_view("top", (0, 0), (800, 940), 140)]),
         localized("loading", "ui_Connecting", (0, -120), (600, 100), 44),
     ])
 
