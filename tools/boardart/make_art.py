@@ -656,6 +656,15 @@ def white_grid():
     return finish(im)
 
 
+def select_marker():
+    # Lies over the picked piece until the second cell is chosen: a soft wash with a bright rim.
+    im = Image.new("RGBA", (CELL, CELL), (0, 0, 0, 0))
+    d = ImageDraw.Draw(im)
+    d.rounded_rectangle((3, 3, CELL - 4, CELL - 4), 14, fill=(255, 255, 255, 70), outline=(255, 255, 255, 230),
+                        width=5)
+    return im
+
+
 def tip_glow():
     im = Image.new("RGBA", (CELL, CELL), (0, 0, 0, 0))
     m = Image.new("L", (CELL, CELL), 0)
@@ -710,6 +719,7 @@ def all_sprites():
     s["Cells/VirtualGrid.png"] = virtual_tile
     s["Cells/WhiteGrid.png"] = white_grid
     s["Cells/tip.png"] = tip_glow
+    s["Cells/SelectGrid.png"] = select_marker
     for life in range(1, 4):
         s[f"Overlays/Jelly_{life}.png"] = lambda n=life: jelly(n)
         s[f"Overlays/Spider_{life}.png"] = lambda n=life: spider(n)

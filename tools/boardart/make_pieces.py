@@ -120,6 +120,9 @@ def templates():
                                                      "clips": clips(*animations)})], position=centre)])
 
     t["WhiteGrid.prefab"] = node("WhiteGrid", children=[picture("Cells/WhiteGrid.png")])
+    # The marker of the first picked cell, drawn over its piece.
+    t["SelectGrid.prefab"] = node("SelectGrid", children=[
+        node("picture", [("SpriteRenderer", {"sprite": "Sprites/Cells/SelectGrid.png", "sortingOrder": 200})])])
     return t
 
 
