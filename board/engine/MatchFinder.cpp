@@ -33,11 +33,24 @@ MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids,
     const size_t kind = KeyOf(main);
     if (!kind || !main->IsMatchable()) return shape;
 
+    // The eight neighbours are asked once; the runs and the squares share the answers.
+    std::array<BaseGrid*, 9> near{};
+    for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
+            BaseGrid* cell = dr || dc ? grids.At(row + dr, col + dc) : nullptr;
+            if (Joins(cell, *main, kind)) near[std::size_t((dr + 1) * 3 + dc + 1)] = cell;
+        }
+    }
+    auto joining = [&](int dr, int dc) -> BaseGrid* {
+        if (dr >= -1 && dr <= 1 && dc >= -1 && dc <= 1) return near[std::size_t((dr + 1) * 3 + dc + 1)];
+        BaseGrid* cell = grids.At(row + dr, col + dc);
+        return Joins(cell, *main, kind) ? cell : nullptr;
+    };
     auto run = [&](MatchPoint::Cells& into, int dr, int dc) {
-        for (int r = row + dr, c = col + dc;; r += dr, c += dc) {
-            BaseGrid* cell = grids.At(r, c);
-            if (!Joins(cell, *main, kind)) return;
-            if (isStay && !board_.IsStay(r, c, grids)) return;
+        for (int r = dr, c = dc;; r += dr, c += dc) {
+            BaseGrid* cell = joining(r, c);
+            if (!cell) return;
+            if (isStay && !board_.IsStay(row + r, col + c, grids)) return;
             into.emplace_back(cell);
         }
     };
@@ -48,8 +61,8 @@ MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids,
 
     auto square = [&](MatchPoint::Cells& into, std::initializer_list<std::pair<int, int>> offsets) {
         for (auto [dr, dc] : offsets) {
-            BaseGrid* cell = grids.At(row + dr, col + dc);
-            if (!Joins(cell, *main, kind) || cell->IsEmpty()) continue;
+            BaseGrid* cell = joining(dr, dc);
+            if (!cell || cell->IsEmpty()) continue;
             if (isStay && !board_.IsStay(row + dr, col + dc, grids)) return;
             into.emplace_back(cell);
         }
