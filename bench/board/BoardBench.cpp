@@ -1,11 +1,15 @@
-// Board speed: match detection on a full board, one swap resolved to a settled board, an idle settled
+// Board speed: match detection on a full board, the full-board match check of a settled 8 x 8 board of
+// 7 colours against a plain array of kinds, one swap resolved to a settled board, an idle settled
 // frame, one level played.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "board/engine/BoardHint.h"
 #include "board/engine/MatchFinder.h"
@@ -41,6 +45,89 @@ void BM_MatchDetectionFullBoard(benchmark::State& state) {
     state.counters["boards/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MatchDetectionFullBoard);
+
+// Kind (r * 3 + c) % 7: neighbours across differ by 1 and down by 3, so nothing lines up.
+constexpr int kSide = 8, kColours = 7;
+int SettledKind(int r, int c) {
+    return (r * 3 + c) % kColours;
+}
+
+// The settled 8 x 8 board; the six fixture letters and a seventh colour put in by hand.
+std::string SettledLevel() {
+    std::vector<std::string> rows;
+    for (int r = 0; r < kSide; ++r) {
+        std::string row;
+        for (int c = 0; c < kSide; ++c) {
+            row += c ? " " : "";
+            row += char('A' + SettledKind(r, c));  // 'G' leaves the cell without a piece
+        }
+        rows.push_back(row);
+    }
+    nlohmann::json level = nlohmann::json::parse(PartsFixture::Level(rows));
+    for (auto& cell : level["grids"]) {
+        if (cell.value("prefabName", "") == "NormalGrid" && !cell.contains("elementConfig"))
+            cell["elementConfig"] = {{"prefabName", "Droplets"}, {"extras", nlohmann::json::array()}};
+    }
+    return level.dump();
+}
+
+// What the settled test asks of every cell once nothing moves.
+void BM_SettledMatchCheck(benchmark::State& state) {
+    PartsFixture f;
+    f.Open(SettledLevel());
+    const GridTable& grids = *f.board->GetVisableGrids();
+    MatchFinder finder(*f.board);
+    std::vector<size_t> keys;
+    bool any = false;
+    for (auto _ : state) {
+        any |= finder.AnyMatch(grids, keys);
+        benchmark::DoNotOptimize(any);
+    }
+    if (any) state.SkipWithError("the settled board holds a match");
+}
+BENCHMARK(BM_SettledMatchCheck);
+
+// The match shape computed on every cell of the same board.
+void BM_SettledMatchShapeEveryCell(benchmark::State& state) {
+    PartsFixture f;
+    f.Open(SettledLevel());
+    const GridTable& grids = *f.board->GetVisableGrids();
+    MatchFinder finder(*f.board);
+    for (auto _ : state) {
+        for (int r = 0; r < grids.rows(); ++r) {
+            for (int c = 0; c < grids.cols(); ++c)
+                benchmark::DoNotOptimize(finder.CheckDetection(r, c, grids, false));
+        }
+    }
+}
+BENCHMARK(BM_SettledMatchShapeEveryCell);
+
+// The same check on a plain array of kinds: the floor the two above are measured against.
+void BM_SettledMatchCheckPlainArray(benchmark::State& state) {
+    std::array<std::array<int, kSide>, kSide> kinds{};
+    for (int r = 0; r < kSide; ++r) {
+        for (int c = 0; c < kSide; ++c) kinds[r][c] = SettledKind(r, c);
+    }
+    auto same = [&](int r, int c, int kind) {
+        return r >= 0 && r < kSide && c >= 0 && c < kSide && kinds[r][c] == kind;
+    };
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kinds);
+        bool any = false;
+        for (int r = 0; r < kSide; ++r) {
+            for (int c = 0; c < kSide; ++c) {
+                const int k = kinds[r][c];
+                const int across = (same(r, c - 1, k) ? 1 + same(r, c - 2, k) : 0) +
+                                   (same(r, c + 1, k) ? 1 + same(r, c + 2, k) : 0);
+                const int down = (same(r - 1, c, k) ? 1 + same(r - 2, c, k) : 0) +
+                                 (same(r + 1, c, k) ? 1 + same(r + 2, c, k) : 0);
+                any |= across >= 2 || down >= 2;
+            }
+        }
+        benchmark::DoNotOptimize(any);
+    }
+}
+BENCHMARK(BM_SettledMatchCheckPlainArray);
 
 // The best move of a shipped board swapped and resolved to a settled board, move after move.
 void BM_SwapToSettled(benchmark::State& state) {

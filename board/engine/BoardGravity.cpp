@@ -14,8 +14,8 @@
 #include "board/model/SimpleExtras.h"
 #include "board/model/SpriteFade.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/tween/TransformTweens.h"
 #include "framework/ConstHelper.h"
 
@@ -309,16 +309,7 @@ bool BoardGravity::CellsStill(const GridTable& g, bool isMatching) {
         }
     }
     // Every cell of the window stays put by now, so the match test need not ask that again.
-    if (isMatching) {
-        MatchFinder finder(board_);
-        for (int row = 0; row < g.rows(); ++row) {
-            for (int col = 0; col < g.cols(); ++col) {
-                BaseGrid* cell = g.At(row, col);
-                if (cell && cell->Element && finder.HasMatch(row, col, g, false)) return false;
-            }
-        }
-    }
-    return true;
+    return !isMatching || !MatchFinder(board_).AnyMatch(g, matchKeys_);
 }
 
 }  // namespace kestova

@@ -2,6 +2,7 @@
 // test.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -52,6 +53,7 @@ private:
 
     BoardSprite& board_;
     EmptyBelowMemo* memo_ = nullptr;  // set during a sweep
+    std::vector<size_t> matchKeys_;   // scratch of the settled test
 };
 
 }  // namespace kestova

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 #include "board/engine/BoardClearer.h"
 #include "board/engine/BoardSprite.h"
@@ -13,9 +13,16 @@
 namespace kestova {
 namespace {
 
-// A cell that may join the main cell's shape.
-bool Joins(const BaseGrid* cell, const BaseGrid& main) {
-    return cell && cell->IsMatchable() && cell->IsMatch(main);
+// The kind key of a cell's piece; 0 without one, and then nothing joins it.
+size_t KeyOf(const BaseGrid* cell) {
+    const BaseElement* piece = cell ? cell->Element.get() : nullptr;
+    return piece ? piece->KindKey() : 0;
+}
+
+// A cell that may join the main cell's shape, whose kind key is `kind`. Unequal keys settle most
+// neighbours before the rule predicates are asked.
+bool Joins(const BaseGrid* cell, const BaseGrid& main, size_t kind) {
+    return cell && KeyOf(cell) == kind && cell->IsMatchable() && cell->IsMatch(main);
 }
 
 }  // namespace
@@ -23,13 +30,27 @@ bool Joins(const BaseGrid* cell, const BaseGrid& main) {
 MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids, bool isStay) const {
     BaseGrid* main = grids.At(row, col);
     MatchPoint shape(main);
-    if (!main || !main->IsMatchable()) return shape;
+    const size_t kind = KeyOf(main);
+    if (!kind || !main->IsMatchable()) return shape;
 
+    // The eight neighbours are asked once; the runs and the squares share the answers.
+    std::array<BaseGrid*, 9> near{};
+    for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
+            BaseGrid* cell = dr || dc ? grids.At(row + dr, col + dc) : nullptr;
+            if (Joins(cell, *main, kind)) near[std::size_t((dr + 1) * 3 + dc + 1)] = cell;
+        }
+    }
+    auto joining = [&](int dr, int dc) -> BaseGrid* {
+        if (dr >= -1 && dr <= 1 && dc >= -1 && dc <= 1) return near[std::size_t((dr + 1) * 3 + dc + 1)];
+        BaseGrid* cell = grids.At(row + dr, col + dc);
+        return Joins(cell, *main, kind) ? cell : nullptr;
+    };
     auto run = [&](MatchPoint::Cells& into, int dr, int dc) {
-        for (int r = row + dr, c = col + dc;; r += dr, c += dc) {
-            BaseGrid* cell = grids.At(r, c);
-            if (!Joins(cell, *main)) return;
-            if (isStay && !board_.IsStay(r, c, grids)) return;
+        for (int r = dr, c = dc;; r += dr, c += dc) {
+            BaseGrid* cell = joining(r, c);
+            if (!cell) return;
+            if (isStay && !board_.IsStay(row + r, col + c, grids)) return;
             into.emplace_back(cell);
         }
     };
@@ -40,8 +61,8 @@ MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids,
 
     auto square = [&](MatchPoint::Cells& into, std::initializer_list<std::pair<int, int>> offsets) {
         for (auto [dr, dc] : offsets) {
-            BaseGrid* cell = grids.At(row + dr, col + dc);
-            if (!cell || cell->IsEmpty() || !Joins(cell, *main)) continue;
+            BaseGrid* cell = joining(dr, dc);
+            if (!cell || cell->IsEmpty()) continue;
             if (isStay && !board_.IsStay(row + dr, col + dc, grids)) return;
             into.emplace_back(cell);
         }
@@ -55,10 +76,11 @@ MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids,
 
 bool MatchFinder::HasMatch(int row, int col, const GridTable& grids, bool isStay) const {
     BaseGrid* main = grids.At(row, col);
-    if (!main || !main->IsMatchable()) return false;
+    const size_t kind = KeyOf(main);
+    if (!kind || !main->IsMatchable()) return false;
     auto joins = [&](int r, int c) {
         BaseGrid* cell = grids.At(r, c);
-        return Joins(cell, *main) && (!isStay || board_.IsStay(r, c, grids));
+        return Joins(cell, *main, kind) && (!isStay || board_.IsStay(r, c, grids));
     };
     // Cells of the run from the main cell in one direction, counted up to `enough`.
     auto run = [&](int dr, int dc, int enough) {
@@ -73,23 +95,54 @@ bool MatchFinder::HasMatch(int row, int col, const GridTable& grids, bool isStay
 
     // A full square of three matches only with a special-piece host among it or the main cell.
     auto hosts = [](const BaseGrid* cell) { return cell->IsAlive() && cell->IsComposite(); };
-    const bool mainHosts = hosts(main);
     using Square = std::array<std::pair<int, int>, 3>;
     static constexpr std::array<Square, 4> kSquares{{{{{-1, 0}, {-1, 1}, {0, 1}}},
                                                      {{{0, 1}, {1, 1}, {1, 0}}},
                                                      {{{1, 0}, {1, -1}, {0, -1}}},
                                                      {{{0, -1}, {-1, -1}, {-1, 0}}}}};
     for (const Square& square : kSquares) {
-        bool full = true, host = mainHosts;
+        bool full = true, host = false;
         for (auto [dr, dc] : square) {
             BaseGrid* cell = grids.At(row + dr, col + dc);
-            if (!cell || cell->IsEmpty() || !joins(row + dr, col + dc)) {
+            if (!joins(row + dr, col + dc) || cell->IsEmpty()) {
                 full = false;
                 break;
             }
             host = host || hosts(cell);
         }
-        if (full && host) return true;
+        if (full && (host || hosts(main))) return true;
+    }
+    return false;
+}
+
+bool MatchFinder::AnyMatch(const GridTable& grids, std::vector<size_t>& keys) const {
+    const int rows = grids.rows(), cols = grids.cols();
+    // A cell joins a shape only with neighbours of its own key, so only cells that line up by key with
+    // two others are asked the full question.
+    keys.assign(std::size_t(rows) * std::size_t(cols), 0);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const BaseGrid* cell = grids.At(r, c);
+            const size_t key = KeyOf(cell);
+            if (key && cell->IsMatchable()) keys[std::size_t(r * cols + c)] = key;
+        }
+    }
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const size_t key = keys[std::size_t(r * cols + c)];
+            if (!key) continue;
+            auto eq = [&](int dr, int dc) {
+                const int rr = r + dr, cc = c + dc;
+                return rr >= 0 && rr < rows && cc >= 0 && cc < cols &&
+                       keys[std::size_t(rr * cols + cc)] == key;
+            };
+            const bool across = (eq(0, -1) && (eq(0, -2) || eq(0, 1))) || (eq(0, 1) && eq(0, 2));
+            const bool down = (eq(-1, 0) && (eq(-2, 0) || eq(1, 0))) || (eq(1, 0) && eq(2, 0));
+            const bool square = (eq(-1, 0) && eq(-1, 1) && eq(0, 1)) || (eq(0, 1) && eq(1, 1) && eq(1, 0)) ||
+                                (eq(1, 0) && eq(1, -1) && eq(0, -1)) ||
+                                (eq(0, -1) && eq(-1, -1) && eq(-1, 0));
+            if ((across || down || square) && HasMatch(r, c, grids, false)) return true;
+        }
     }
     return false;
 }

@@ -1,6 +1,7 @@
 // Finds the match shapes around a cell, picks the best one of a same-colour area and forms its special piece.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     MatchPoint CheckDetection(int row, int col, const GridTable& grids, bool isStay) const;
     // Whether that shape would match, without building it: the settled test asks this of every cell.
     bool HasMatch(int row, int col, const GridTable& grids, bool isStay) const;
+    // Whether HasMatch, not asking IsStay, holds for any cell with a piece. `keys` is scratch the caller
+    // keeps between calls.
+    bool AnyMatch(const GridTable& grids, std::vector<size_t>& keys) const;
     // Appends every window cell of the same colour connected to `grid`, `grid` first.
     void FillSameGrid(BaseGrid& grid, std::vector<BaseGrid*>& grids) const;
     // Detects from one cell and clears the best shape of its same-colour area.

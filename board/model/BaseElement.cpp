@@ -1,6 +1,7 @@
 #include "board/model/BaseElement.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "board/model/BaseExtra.h"
 #include "board/model/BaseGrid.h"
@@ -21,6 +22,16 @@ bool BaseElement::Matched(const std::string& step_identifier, const std::string&
         if (BoardServices* board = cell->BoardSprite.get()) board->GridElementMatched(*cell);
     }
     return false;
+}
+
+size_t BaseElement::KindKey() const {
+    if (kindKey_ == 0) kindKey_ = std::hash<std::string>{}(gameObject().name()) | 1;
+    return kindKey_;
+}
+
+bool BaseElement::SameKind(const BaseElement& other) const {
+    // Unequal keys settle most pairs; equal ones still compare the names, so a hash clash cannot match.
+    return KindKey() == other.KindKey() && gameObject().name() == other.gameObject().name();
 }
 
 void BaseElement::OnDestroy() {

@@ -1,6 +1,7 @@
 // Base of every element, the piece that sits in a cell; the kinds answer the rule predicates.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
 
     // Plain colour pieces, collectibles and cheese say so; everything else is Other.
     virtual ElementFamily Family() const { return ElementFamily::Other; }
+    // Same kind means the same name; a piece keeps its name once made.
+    bool SameKind(const BaseElement& other) const;
+    // A hash of the name, never 0: pieces of unequal keys are of unequal kinds.
+    size_t KindKey() const;
 
 protected:
     // A piece destroyed in mid-fall must not leave its cell locked.
@@ -53,6 +58,8 @@ protected:
 
 private:
     std::vector<std::string> hitSteps_;
+    // A hash of the name, taken when first asked; odd, so 0 means not yet taken.
+    mutable size_t kindKey_ = 0;
 };
 
 }  // namespace kestova

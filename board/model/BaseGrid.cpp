@@ -49,9 +49,10 @@ bool BaseGrid::IsDropable() const {
 }
 
 bool BaseGrid::IsMatch(const BaseGrid& other) const {
-    if (!other.Element || !AllMatchable(*other.Element)) return false;
-    if (!Element || !AllMatchable(*Element)) return false;
-    return Element->gameObject().name() == other.Element->gameObject().name();
+    if (!other.Element || !Element) return false;
+    // Kinds first: on a settled board most neighbours differ, and that answer is the cheapest.
+    if (!Element->SameKind(*other.Element)) return false;
+    return AllMatchable(*other.Element) && AllMatchable(*Element);
 }
 
 BaseExtra* BaseGrid::MakeExtra(const std::string& name, SlotSprite& carrier, const std::string& tag) {

@@ -127,30 +127,38 @@ TEST(MatchShapes, RunsStopBeforePiecesThatAreAboutToFall) {
     EXPECT_FALSE(finder.CheckDetection(0, 3, window, true).IsMatch());
 }
 
-// The settled test asks HasMatch of every cell; it must answer what the full shape's IsMatch does.
+// The settled test asks whether any cell matches; HasMatch must answer what the full shape's IsMatch
+// does, and AnyMatch what HasMatch says of the cells with a piece.
 void ExpectQuickTestAgrees(PartsFixture& f, const std::string& where) {
     MatchFinder finder(*f.board);
     const GridTable& window = *f.board->GetVisableGrids();
+    bool any = false;
     for (int r = 0; r < window.rows(); ++r) {
         for (int c = 0; c < window.cols(); ++c) {
             for (bool stay : {true, false}) {
-                ASSERT_EQ(finder.HasMatch(r, c, window, stay), finder.CheckDetection(r, c, window, stay).IsMatch())
+                ASSERT_EQ(finder.HasMatch(r, c, window, stay),
+                          finder.CheckDetection(r, c, window, stay).IsMatch())
                     << where << " cell " << r << "," << c << " stay " << stay;
             }
+            const BaseGrid* cell = window.At(r, c);
+            any = any || (cell && cell->Element && finder.HasMatch(r, c, window, false));
         }
     }
+    std::vector<size_t> keys = {7, 7, 7};  // scratch left over from another board
+    EXPECT_EQ(finder.AnyMatch(window, keys), any) << where;
 }
 
 TEST(MatchShapes, QuickMatchTestAgreesWithTheShapeOnStillBoards) {
     const std::vector<std::vector<std::string>> boards = {
-        {"A A A B", "C D _ E"},                                   // a run beside a piece about to fall
-        {"A A B A A", "B C A D E", "C A D A F"},                  // runs of two broken up
-        {"A A C", "A A D", "E F A"},                              // a square of plain pieces
+        {"A A A B", "C D _ E"},                                    // a run beside a piece about to fall
+        {"A A B A A", "B C A D E", "C A D A F"},                   // runs of two broken up
+        {"A A C", "A A D", "E F A"},                               // a square of plain pieces
         {"A^Lock A^Lock B", "A^Lock A^Lock C", "B A .", "C D _"},  // a locked square over a hole
-        {"A B A", "B A B", "A B A", "A . A"},                     // no runs, holes
-        {"X A A", "A X A", "A A X"},                              // boxes between
-        {"S A A", "A A B", "S B A"},                              // bombs among plain pieces
-        {"A T A", "A A B", "T A A"},                              // through cells
+        {"A B A", "B A B", "A B A", "A . A"},                      // no runs, holes
+        {"X A A", "A X A", "A A X"},                               // boxes between
+        {"S A A", "A A B", "S B A"},                               // bombs among plain pieces
+        {"A T A", "A A B", "T A A"},                               // through cells
+        {"A B", "A C", "A D", "B A"},                              // a run down a column
     };
     for (const auto& rows : boards) {
         PartsFixture f;
@@ -169,7 +177,8 @@ TEST(MatchShapes, QuickMatchTestAgreesWithTheShapeOnEveryFrameOfPlay) {
             f.board->SwapMatched(best->MainGrid.get(), best->ToGrid.get());
             for (int frame = 0; frame < 90; ++frame) {
                 f.headless.Step();
-                ExpectQuickTestAgrees(f, "level " + std::to_string(level) + " frame " + std::to_string(frame));
+                ExpectQuickTestAgrees(f,
+                                      "level " + std::to_string(level) + " frame " + std::to_string(frame));
                 if (::testing::Test::HasFatalFailure()) return;
             }
         }
