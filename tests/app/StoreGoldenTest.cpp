@@ -124,6 +124,8 @@ TEST(PaySheetGolden, TheStoresPaySheetOpensOnScreen) {
                     << answer << " lies off the screen at " << p.x << ", " << p.y;
             }
         }
+        // Drawn over the store that asked for it.
+        EXPECT_TRUE(kestova::testing::MatchesGolden(app.render.ReadScreen(), "tests/app/golden/store_pay_sheet.png"));
     });
 }
 
