@@ -37,6 +37,7 @@ std::string EncodeBase64(std::string_view bytes) {
     static constexpr std::string_view alphabet =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
     std::uint32_t bits = 0;
     int count = 0;
     for (unsigned char c : bytes) {
@@ -92,12 +93,20 @@ std::string PercentDecode(std::string_view text) {
     };
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Plain runs are copied whole: a saved game's form is kilobytes of them.
+        std::size_t plain = i;
+        while (plain < text.size() && text[plain] != '%' && text[plain] != '+') ++plain;
+        out.append(text.data() + i, plain - i);
+        i = plain;
+        if (i == text.size()) break;
         if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
             out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
-            i += 2;
+            i += 3;
         } else {
             out += text[i] == '+' ? ' ' : text[i];
+            ++i;
         }
     }
     return out;
