@@ -48,7 +48,7 @@ struct FrontOptions {
     int requestTimeoutSeconds = 60;  // from the end of the last answer to the end of the next one
     unsigned maxConnections = 4000;
     unsigned connectionsPerAddress = 64;
-    unsigned workers = 64;  // calls handled at once; the connections wait on them without a thread
+    unsigned workers = 32;  // calls handled at once; the connections wait on them without a thread
 };
 
 class HttpFront {
