@@ -64,7 +64,7 @@ std::int32_t GroupCommit::Run(Write write) {
     waiting_.push_back(&job);
     while (!job.done) {
         if (leading_) {
-            settled_.wait(guard);
+            job.wake.wait(guard);
             continue;
         }
         // No one is committing: this write leads, and takes every write waiting with it.
@@ -74,9 +74,9 @@ std::int32_t GroupCommit::Run(Write write) {
         guard.unlock();
         bool committed = Commit(batch);
         guard.lock();
-        // The next group may write while this one waits for the disk.
+        // The next group may write while this one waits for the disk; its first write leads it.
         leading_ = false;
-        settled_.notify_all();
+        if (!waiting_.empty()) waiting_.front()->wake.notify_one();
         guard.unlock();
         if (committed) {
             try {
@@ -92,8 +92,8 @@ std::int32_t GroupCommit::Run(Write write) {
             if (!committed && (member->code == ServerError::None || member->code == 0))
                 member->code = ServerError::InternalError;
             member->done = true;
+            member->wake.notify_one();
         }
-        settled_.notify_all();
     }
     return job.code;
 }

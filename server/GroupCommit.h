@@ -30,10 +30,13 @@ public:
     std::int32_t Run(Write write);
 
 private:
+    // Each waiting write sleeps on its own signal: waking all of them at every commit costs more than
+    // the commit.
     struct Job {
         Write* write = nullptr;
         std::int32_t code = 0;
         bool done = false;
+        std::condition_variable wake;
     };
     // Writes and commits the group under the writer's lock; false when the commit failed.
     bool Commit(const std::vector<Job*>& batch);
@@ -42,7 +45,6 @@ private:
     Database& db_;
     std::mutex& writer_;
     std::mutex lock_;
-    std::condition_variable settled_;
     std::vector<Job*> waiting_;
     bool leading_ = false;
 
