@@ -171,6 +171,17 @@ Database::Database(const std::filesystem::path& file) : file_(file) {
 Database::Database(const std::filesystem::path& file, ReadOnly) : file_(file) {
     // Opened for writing but kept to reading: a connection opened read-only cannot take the WAL's read
     // marks and waits out a busy writer, retry after retry.
+    OpenExisting();
+    Execute("PRAGMA query_only=ON");
+}
+
+Database::Database(const std::filesystem::path& file, LogKeeper) : file_(file) {
+    OpenExisting();
+    // A connection finds the log at its first read; until then a checkpoint does nothing.
+    Prepare("SELECT count(*) FROM sqlite_master").Step();
+}
+
+void Database::OpenExisting() {
     if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -178,7 +189,6 @@ Database::Database(const std::filesystem::path& file, ReadOnly) : file_(file) {
         throw StorageError("cannot read " + file_.string() + ": " + message);
     }
     sqlite3_busy_timeout(db_, 5000);
-    Execute("PRAGMA query_only=ON");
 }
 
 Database::~Database() {

@@ -91,6 +91,9 @@ public:
     // that one's writes.
     struct ReadOnly {};
     Database(const std::filesystem::path& file, ReadOnly);
+    // A connection that only checkpoints the log (a read-only one cannot).
+    struct LogKeeper {};
+    Database(const std::filesystem::path& file, LogKeeper);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -129,6 +132,7 @@ public:
 
 private:
     bool OpenAndMigrate();
+    void OpenExisting();
     void Close();
 
     std::filesystem::path file_;

@@ -19,7 +19,7 @@ constexpr int kHardLimitFrames = 50'000;
 }  // namespace
 
 GroupCommit::GroupCommit(Database& db, std::mutex& writer)
-    : db_(db), writer_(writer), checkpointer_(std::make_unique<Database>(db.file(), Database::ReadOnly{})) {
+    : db_(db), writer_(writer), checkpointer_(std::make_unique<Database>(db.file(), Database::LogKeeper{})) {
     db_.HandCheckpointsTo(
         [this](int frames) {
             if (frames < kCheckpointFrames) return;
