@@ -1,6 +1,11 @@
 #include "server/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <iostream>
 #include <system_error>
@@ -78,8 +83,25 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
           "prepare");
 }
 
+Statement::Statement(sqlite3* db, Kept& kept) : db_(db), statement_(kept.statement), kept_(&kept) {
+    kept.lent = true;
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), statement_(other.statement_), kept_(other.kept_) {
+    other.statement_ = nullptr;
+    other.kept_ = nullptr;
+}
+
 Statement::~Statement() {
-    sqlite3_finalize(statement_);
+    if (!kept_) {
+        sqlite3_finalize(statement_);
+        return;
+    }
+    // A kept statement left mid-step would hold its read snapshot open.
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    kept_->lent = false;
 }
 
 bool Statement::Step() {
@@ -107,8 +129,10 @@ bool Statement::IsNull(int column) const {
 }
 
 void Statement::BindOne(int index, std::string_view value) {
-    Check(db_, sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT),
-          "bind");
+    Check(
+        db_,
+        sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT),
+        "bind");
 }
 
 void Statement::BindOne(int index, std::int64_t value) {
@@ -147,20 +171,47 @@ Database::Database(const std::filesystem::path& file) : file_(file) {
 Database::Database(const std::filesystem::path& file, ReadOnly) : file_(file) {
     // Opened for writing but kept to reading: a connection opened read-only cannot take the WAL's read
     // marks and waits out a busy writer, retry after retry.
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    OpenExisting();
+    Execute("PRAGMA query_only=ON");
+}
+
+Database::Database(const std::filesystem::path& file, LogKeeper) : file_(file) {
+    OpenExisting();
+    // A connection finds the log at its first read; until then a checkpoint does nothing.
+    Prepare("SELECT count(*) FROM sqlite_master").Step();
+}
+
+void Database::OpenExisting() {
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         Close();
         throw StorageError("cannot read " + file_.string() + ": " + message);
     }
     sqlite3_busy_timeout(db_, 5000);
-    Execute("PRAGMA query_only=ON");
 }
 
 Database::~Database() {
     Close();
 }
 
+Statement Database::Prepare(std::string_view sql) {
+    auto it = kept_.find(sql);
+    if (it == kept_.end()) {
+        auto kept = std::make_unique<Statement::Kept>();
+        Check(db_,
+              sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                 &kept->statement, nullptr),
+              "prepare");
+        it = kept_.emplace(std::string(sql), std::move(kept)).first;
+    }
+    if (it->second->lent) return Statement(db_, sql);
+    return Statement(db_, *it->second);
+}
+
 void Database::Close() {
+    for (auto& [sql, kept] : kept_) sqlite3_finalize(kept->statement);
+    kept_.clear();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -170,7 +221,8 @@ bool Database::OpenAndMigrate() {
                         nullptr) != SQLITE_OK) {
         if (!db_) throw StorageError("out of memory opening " + file_.string());
         const std::string message = sqlite3_errmsg(db_);
-        if (!std::filesystem::is_regular_file(file_)) throw StorageError("cannot open " + file_.string() + ": " + message);
+        if (!std::filesystem::is_regular_file(file_))
+            throw StorageError("cannot open " + file_.string() + ": " + message);
         return false;
     }
     sqlite3_busy_timeout(db_, 5000);
@@ -202,6 +254,7 @@ bool Database::OpenAndMigrate() {
     }
     try {
         Execute("PRAGMA journal_mode=WAL");
+        // The log is synced by SyncLog after each commit, the file by each checkpoint.
         Execute("PRAGMA synchronous=NORMAL");
         Execute("PRAGMA foreign_keys=ON");
         if (tables == 0) {
@@ -234,20 +287,71 @@ std::int64_t Database::Changes() const {
 }
 
 Database::Transaction::Transaction(Database& db) : db_(db) {
-    db_.Execute("BEGIN IMMEDIATE");
+    db_.Prepare("BEGIN IMMEDIATE").Run();
 }
 
 Database::Transaction::~Transaction() {
     if (done_) return;
     try {
-        db_.Execute("ROLLBACK");
+        db_.Prepare("ROLLBACK").Run();
     } catch (const StorageError&) {
     }
 }
 
 void Database::Transaction::Commit() {
-    db_.Execute("COMMIT");
+    CommitUnsynced();
+    db_.SyncLog();
+}
+
+void Database::Transaction::CommitUnsynced() {
+    db_.Prepare("COMMIT").Run();
     done_ = true;
+}
+
+namespace {
+
+void SyncPath(const std::filesystem::path& path, bool directory) {
+    const int fd = ::open(path.c_str(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // No log: the file is not in WAL mode, and SQLite synced the commit itself.
+        if (errno == ENOENT && !directory) return;
+        throw StorageError("cannot open " + path.string() + " to sync it: " + std::strerror(errno));
+    }
+    const int rc = directory ? ::fsync(fd) : ::fdatasync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (rc != 0) throw StorageError("cannot sync " + path.string() + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+void Database::SyncLog() {
+    std::filesystem::path log = file_;
+    log += "-wal";
+    // Syncing any descriptor of the log flushes what every connection wrote to it.
+    SyncPath(log, false);
+    if (!folderSynced_.exchange(true)) SyncPath(file_.has_parent_path() ? file_.parent_path() : ".", true);
+}
+
+void Database::HandCheckpointsTo(std::function<void(int frames)> grown, int hardLimit) {
+    grown_ = std::move(grown);
+    hardLimit_ = hardLimit;
+    sqlite3_wal_autocheckpoint(db_, 0);
+    sqlite3_wal_hook(
+        db_,
+        [](void* self, sqlite3* db, const char*, int frames) -> int {
+            auto& database = *static_cast<Database*>(self);
+            if (database.grown_) database.grown_(frames);
+            if (frames >= database.hardLimit_)
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            return SQLITE_OK;
+        },
+        this);
+}
+
+void Database::Checkpoint() {
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) Check(db_, rc, "checkpoint");
 }
 
 }  // namespace kestova::server

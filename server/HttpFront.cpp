@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
@@ -36,6 +37,7 @@ std::string EncodeBase64(std::string_view bytes) {
     static constexpr std::string_view alphabet =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
     std::uint32_t bits = 0;
     int count = 0;
     for (unsigned char c : bytes) {
@@ -52,17 +54,25 @@ std::string EncodeBase64(std::string_view bytes) {
 }
 
 std::optional<std::string> DecodeBase64(std::string_view text) {
-    static constexpr std::string_view alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    // Each byte's value in the alphabet, 64 for bytes outside it.
+    static constexpr auto values = [] {
+        constexpr std::string_view alphabet =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::array<std::uint8_t, 256> table{};
+        table.fill(64);
+        for (std::size_t i = 0; i < alphabet.size(); ++i)
+            table[static_cast<unsigned char>(alphabet[i])] = static_cast<std::uint8_t>(i);
+        return table;
+    }();
     std::string out;
     out.reserve(text.size() / 4 * 3);
     std::uint32_t bits = 0;
     int count = 0;
     std::size_t at = 0;
     for (; at < text.size() && text[at] != '='; ++at) {
-        const auto value = alphabet.find(text[at]);
-        if (value == std::string_view::npos) return std::nullopt;
-        bits = (bits << 6) | static_cast<std::uint32_t>(value);
+        const std::uint8_t value = values[static_cast<unsigned char>(text[at])];
+        if (value == 64) return std::nullopt;
+        bits = (bits << 6) | value;
         count += 6;
         if (count >= 8) {
             count -= 8;
@@ -83,12 +93,20 @@ std::string PercentDecode(std::string_view text) {
     };
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Plain runs are copied whole: a saved game's form is kilobytes of them.
+        std::size_t plain = i;
+        while (plain < text.size() && text[plain] != '%' && text[plain] != '+') ++plain;
+        out.append(text.data() + i, plain - i);
+        i = plain;
+        if (i == text.size()) break;
         if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
             out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
-            i += 2;
+            i += 3;
         } else {
             out += text[i] == '+' ? ' ' : text[i];
+            ++i;
         }
     }
     return out;
@@ -353,7 +371,7 @@ HttpFront::HttpFront(Handler handler, int port, FrontOptions options) : state_(s
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u);
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u);
     state_->daemon = MHD_start_daemon(
         MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME,
         static_cast<std::uint16_t>(port), nullptr, nullptr, &Access, state_.get(), MHD_OPTION_SOCK_ADDR,

@@ -17,6 +17,13 @@ using Zandrell::ProtoData::BaseResponse;
 constexpr std::int64_t kDayTicks = 864'000'000'000;
 constexpr std::size_t kMaxQueriedIds = 100;
 
+// A JSON object within the saved game's bounds; checked without building it, as it is stored as sent.
+bool IsSavedGameText(std::string_view text) {
+    if (!engine::CheckJsonBounds(engine::JsonKind::SavedGame, text).ok()) return false;
+    const auto first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '{' && nlohmann::json::accept(text);
+}
+
 Answer Register(Exchange& ex) {
     return Respond<PB::RegisterRequest, PB::QueryPlayerIdResponse>(ex, [&](auto& request, auto& reply) {
         if (!request.PlayerInfo) return ServerError::InvalidParameter;
@@ -66,37 +73,35 @@ Answer Query(Exchange& ex) {
 Answer Upload(Exchange& ex) {
     return Respond<PB::UpdateGameDataRequest, BaseResponse>(ex, [&](auto& request, auto&) {
         if (!request.Data || !IsValidUtf8(*request.Data)) return ServerError::InvalidParameter;
-        auto data = engine::ParseBounded(engine::JsonKind::SavedGame, *request.Data);
-        if (!data.is_object()) return ServerError::InvalidParameter;
+        if (!IsSavedGameText(*request.Data)) return ServerError::InvalidParameter;
         auto name = PlayerName(request.PlayerName);
         if (!name) return ServerError::InvalidParameter;
         for (const auto* text : {&request.HashCode, &request.SocialId, &request.DeviceId})
-            if (*text && (!IsValidUtf8(**text) || (*text)->size() > 128)) return ServerError::InvalidParameter;
+            if (*text && (!IsValidUtf8(**text) || (*text)->size() > 128))
+                return ServerError::InvalidParameter;
         const std::int32_t code = ex.Authorize(request.PlayerId);
         if (code != ServerError::None) return code;
         const std::string socialId = request.SocialId.value_or("");
         const auto proven = ex.ProvenSocialId();
         return ex.Write([&](Database& db) {
-            db
-                .Prepare(
-                    "INSERT INTO copies (player_id, data, hash_code, ticks, level, game_time, coins, money, social_id) "
-                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT (player_id) DO UPDATE SET "
-                    "data = excluded.data, hash_code = excluded.hash_code, ticks = excluded.ticks, "
-                    "level = excluded.level, game_time = excluded.game_time, coins = excluded.coins, "
-                    "money = excluded.money, social_id = excluded.social_id")
-                .Bind(*request.PlayerId, *request.Data, request.HashCode.value_or(""), ex.Now(), request.Level,
-                      request.GameTime, request.Coins, request.Money, socialId)
+            db.Prepare(
+                  "INSERT INTO copies (player_id, data, hash_code, ticks, level, game_time, coins, money, "
+                  "social_id) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT (player_id) DO UPDATE SET "
+                  "data = excluded.data, hash_code = excluded.hash_code, ticks = excluded.ticks, "
+                  "level = excluded.level, game_time = excluded.game_time, coins = excluded.coins, "
+                  "money = excluded.money, social_id = excluded.social_id")
+                .Bind(*request.PlayerId, *request.Data, request.HashCode.value_or(""), ex.Now(),
+                      request.Level, request.GameTime, request.Coins, request.Money, socialId)
                 .Run();
-            db
-                .Prepare("UPDATE players SET name = ?2, avatar = ?3, level = ?4 WHERE player_id = ?1")
+            db.Prepare("UPDATE players SET name = ?2, avatar = ?3, level = ?4 WHERE player_id = ?1")
                 .Bind(*request.PlayerId, *name, Avatar(request.Avatar), request.Level)
                 .Run();
             // A social id binds only when the request proves that network user.
             if (!socialId.empty() && proven && *proven == socialId) {
-                db
-                    .Prepare(
-                        "INSERT INTO social_bindings (social_id, player_id) VALUES (?1, ?2) "
-                        "ON CONFLICT (social_id) DO UPDATE SET player_id = excluded.player_id")
+                db.Prepare(
+                      "INSERT INTO social_bindings (social_id, player_id) VALUES (?1, ?2) "
+                      "ON CONFLICT (social_id) DO UPDATE SET player_id = excluded.player_id")
                     .Bind(socialId, *request.PlayerId)
                     .Run();
             }
@@ -118,29 +123,31 @@ std::optional<PB::GameData> Copy(Exchange& ex, const std::string& playerId) {
 }
 
 Answer Download(Exchange& ex) {
-    return Respond<PB::DownloadGameDataRequest, PB::DownloadGameDataResponse>(ex, [&](auto& request, auto& reply) {
-        const std::int32_t code = ex.Authorize(request.PlayerId);
-        if (code != ServerError::None) return code;
-        auto copy = Copy(ex, *request.PlayerId);
-        // A device never gets its own upload back.
-        if (copy && copy->HashCode != request.HashCode.value_or("")) reply.Data = std::move(copy);
-        return ServerError::None;
-    });
+    return Respond<PB::DownloadGameDataRequest, PB::DownloadGameDataResponse>(
+        ex, [&](auto& request, auto& reply) {
+            const std::int32_t code = ex.Authorize(request.PlayerId);
+            if (code != ServerError::None) return code;
+            auto copy = Copy(ex, *request.PlayerId);
+            // A device never gets its own upload back.
+            if (copy && copy->HashCode != request.HashCode.value_or("")) reply.Data = std::move(copy);
+            return ServerError::None;
+        });
 }
 
 Answer Restore(Exchange& ex) {
-    return Respond<PB::RestoreGameDataRequest, PB::DownloadGameDataResponse>(ex, [&](auto& request, auto& reply) {
-        if (!request.DataId || !IsValidPlayerId(*request.DataId)) return ServerError::InvalidParameter;
-        Statement known = ex.db().Prepare("SELECT token FROM players WHERE player_id = ?1");
-        known.Bind(*request.DataId);
-        if (!known.Step()) return ServerError::NotFound;
-        const auto presented = ex.PresentedToken(*request.DataId);
-        if (!presented || *presented != known.Text(0)) return ServerError::NoPermission;
-        auto copy = Copy(ex, *request.DataId);
-        if (!copy) return ServerError::NotFound;
-        reply.Data = std::move(copy);
-        return ServerError::None;
-    });
+    return Respond<PB::RestoreGameDataRequest, PB::DownloadGameDataResponse>(
+        ex, [&](auto& request, auto& reply) {
+            if (!request.DataId || !IsValidPlayerId(*request.DataId)) return ServerError::InvalidParameter;
+            Statement known = ex.db().Prepare("SELECT token FROM players WHERE player_id = ?1");
+            known.Bind(*request.DataId);
+            if (!known.Step()) return ServerError::NotFound;
+            const auto presented = ex.PresentedToken(*request.DataId);
+            if (!presented || *presented != known.Text(0)) return ServerError::NoPermission;
+            auto copy = Copy(ex, *request.DataId);
+            if (!copy) return ServerError::NotFound;
+            reply.Data = std::move(copy);
+            return ServerError::None;
+        });
 }
 
 Answer SyncCode(Exchange& ex) {
@@ -148,7 +155,8 @@ Answer SyncCode(Exchange& ex) {
         const std::int32_t code = ex.Authorize(request.PlayerId);
         if (code != ServerError::None) return code;
         return InTransaction(ex.db(), [&] {
-            ex.db().Prepare("DELETE FROM sync_codes WHERE expires <= ?1 OR player_id = ?2")
+            ex.db()
+                .Prepare("DELETE FROM sync_codes WHERE expires <= ?1 OR player_id = ?2")
                 .Bind(ex.Now(), *request.PlayerId)
                 .Run();
             const std::string text = ex.context.NewId(10);
@@ -177,7 +185,8 @@ Answer Sync(Exchange& ex, bool bySocial) {
             return ServerError::None;
         }
         return InTransaction(ex.db(), [&] {
-            Statement found = ex.db().Prepare("SELECT player_id FROM sync_codes WHERE code = ?1 AND expires > ?2");
+            Statement found =
+                ex.db().Prepare("SELECT player_id FROM sync_codes WHERE code = ?1 AND expires > ?2");
             found.Bind(*request.SyncId, ex.Now());
             if (!found.Step()) return ServerError::NoPermission;
             reply.PlayerId = found.Text(0);
@@ -192,15 +201,24 @@ Answer Sync(Exchange& ex, bool bySocial) {
 
 Answer ServePlayerBase(Exchange& ex, int command) {
     switch (command) {
-        case 103: return Query(ex);
-        case 104: return Register(ex);
-        case 105: return Upload(ex);
-        case 106: return Download(ex);
-        case 107: return Restore(ex);
-        case 108: return SyncCode(ex);
-        case 109: return Sync(ex, false);
-        case 110: return Sync(ex, true);
-        default: return NoSuchCommand();
+        case 103:
+            return Query(ex);
+        case 104:
+            return Register(ex);
+        case 105:
+            return Upload(ex);
+        case 106:
+            return Download(ex);
+        case 107:
+            return Restore(ex);
+        case 108:
+            return SyncCode(ex);
+        case 109:
+            return Sync(ex, false);
+        case 110:
+            return Sync(ex, true);
+        default:
+            return NoSuchCommand();
     }
 }
 

@@ -28,7 +28,9 @@ namespace PD = Zandrell::ProtoData;
 using kestova::server::Backend;
 using kestova::server::HttpFront;
 
-std::string Base64(const std::string& bytes) { return kestova::server::EncodeBase64(bytes); }
+std::string Base64(const std::string& bytes) {
+    return kestova::server::EncodeBase64(bytes);
+}
 
 template <class Request>
 std::string FormOf(const Request& request) {
@@ -59,6 +61,8 @@ struct Server {
         backend = std::make_unique<Backend>(std::move(options));
         kestova::server::FrontOptions front;
         front.connectionsPerAddress = 1000;
+        // Each save holds its worker until the disk has it: a worker for every client.
+        front.workers = 128;
         http = std::make_unique<HttpFront>(
             [this](const kestova::server::Call& call) { return backend->Serve(call); }, 0, front);
     }

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,8 +23,8 @@ using PD::BaseResponse;
 using PD::ServerError;
 
 std::int32_t Code(const Posted& posted) {
-    auto reply = PD::ProtoDataUtility::Deserialize<BaseResponse>(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(posted.body.data()), posted.body.size()));
+    auto reply = PD::ProtoDataUtility::Deserialize<BaseResponse>(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(posted.body.data()), posted.body.size()));
     return reply ? reply->ErrorCode : -1;
 }
 
@@ -95,7 +97,8 @@ TEST_F(Front, TimeAndConfiguration) {
     ASSERT_TRUE(time);
     ASSERT_EQ(time->body.size(), 8u);
     std::int64_t ticks = 0;
-    for (int i = 7; i >= 0; --i) ticks = (ticks << 8) | static_cast<unsigned char>(time->body[static_cast<std::size_t>(i)]);
+    for (int i = 7; i >= 0; --i)
+        ticks = (ticks << 8) | static_cast<unsigned char>(time->body[static_cast<std::size_t>(i)]);
     EXPECT_EQ(ticks, kStartTicks);
     auto config = client.Get("/container/gameconfig/101?requestId=2");
     ASSERT_TRUE(config);
@@ -132,12 +135,53 @@ TEST(Storage, ABrokenFileIsMovedAsideAndANewerSchemaRefused) {
     EXPECT_FALSE(std::filesystem::exists(folder.path / "backend.db.corrupt.corrupt"));
 }
 
+// Statements are compiled once per connection and lent out: a text in use twice at once gets a second
+// statement, and one left mid-step hands back its snapshot, so the reader sees later commits.
+TEST(Storage, KeptStatementsNeitherCollideNorHoldOldSnapshots) {
+    TempFolder folder;
+    Database writer(folder.path / "backend.db");
+    Database reader(folder.path / "backend.db", Database::ReadOnly{});
+    auto add = [&](const std::string& id, std::int64_t level) {
+        Database::Transaction transaction(writer);
+        writer.Prepare("INSERT INTO players (player_id, token, level, created) VALUES (?1, 't', ?2, 0)")
+            .Bind(id, level)
+            .Run();
+        transaction.Commit();
+    };
+    add("ann", 1);
+    add("bob", 2);
+    constexpr const char* kAtLeast = "SELECT player_id FROM players WHERE level >= ?1 ORDER BY player_id";
+    std::vector<std::string> pairs;
+    {
+        Statement outer = reader.Prepare(kAtLeast);
+        outer.Bind(std::int64_t{1});
+        while (outer.Step()) {
+            Statement inner = reader.Prepare(kAtLeast);
+            inner.Bind(std::int64_t{2});
+            while (inner.Step()) pairs.push_back(outer.Text(0) + "/" + inner.Text(0));
+        }
+    }
+    EXPECT_EQ(pairs, (std::vector<std::string>{"ann/bob", "bob/bob"}));
+
+    {
+        Statement left = reader.Prepare(kAtLeast);
+        left.Bind(std::int64_t{0});
+        ASSERT_TRUE(left.Step());  // one row read, the other left
+    }
+    add("cid", 3);
+    Statement count = reader.Prepare("SELECT count(*) FROM players");
+    ASSERT_TRUE(count.Step());
+    EXPECT_EQ(count.Int(0), 3);
+}
+
 TEST(Storage, OperatorCommands) {
     TempFolder folder;
     const std::string tool = KESTOVA_BACKEND_TOOL;
     const std::string db = (folder.path / "backend.db").string();
     auto run = [&](const std::string& args) {
-        int status = std::system((tool + " " + args + " --db " + db + " >" + (folder.path / "out").string() + " 2>/dev/null").c_str());
+        int status = std::system(
+            (tool + " " + args + " --db " + db + " >" + (folder.path / "out").string() + " 2>/dev/null")
+                .c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
     EXPECT_EQ(run("notice --all --tag NOTICE --content '{\"title\":\"hi\"}' --expires-days 3"), 0);

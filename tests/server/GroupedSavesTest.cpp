@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -85,6 +87,40 @@ TEST(GroupedSaves, ParallelSavesAllLandAndLoadsSeeThem) {
     // A stranger's save is refused inside its group and changes nothing.
     EXPECT_FALSE(SaveValue(server.port(), "saver-0", {}, 99));
     EXPECT_EQ(Loaded(server.port(), "saver-0", tokens[0]), 20);
+}
+
+// The log is copied into the file while saves go on; a checkpoint that does nothing leaves the file
+// at its first page and grows the log without bound.
+TEST(GroupedSaves, TheLogReachesTheFileWhileSavesGoOn) {
+    TempFolder folder;
+    const auto file = folder.path / "backend.db";
+    Running server(file);
+    constexpr int kPlayers = 16;
+    std::vector<httplib::Headers> tokens(kPlayers);
+    for (int i = 0; i < kPlayers; ++i) tokens[i] = Register(server.port(), "big-" + std::to_string(i));
+    std::vector<std::thread> threads;
+    std::atomic<int> failed{0};
+    for (int i = 0; i < kPlayers; ++i)
+        threads.emplace_back([&, i] {
+            PB::UpdateGameDataRequest request;
+            request.PlayerId = "big-" + std::to_string(i);
+            for (int n = 0; n < 50; ++n) {
+                // Each save changes every page of the copy: about three thousand log pages in all, three
+                // times what asks for a checkpoint.
+                request.Data = R"({"rooms":")" + std::string(16'000, static_cast<char>('a' + n % 26)) + "\"}";
+                auto reply = Decoded<PD::BaseResponse>(
+                    PostRaw(server.port(), "/container/playerbase/105", Bytes(request), tokens[i]));
+                if (!reply || reply->ErrorCode != ServerError::None) ++failed;
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failed, 0);
+    // Every player's copy is in the file itself; the bound is generous, as checkpoints run on their own.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::filesystem::file_size(file) < kPlayers * 16'000 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(std::filesystem::file_size(file), kPlayers * 16'000u);
 }
 
 TEST(GroupedSaves, EveryAcknowledgedSaveSurvivesAKill) {
