@@ -178,7 +178,7 @@ public:
     bool HasEmptyBelow(int row, int col, const GridTable& g) const;
     bool IsStay(const BaseGrid& grid, const GridTable& g) const;
 
-    // Forwarded to the parts that are not built yet.
+    // Forwarded to the board's engine parts, which live in their own files.
     void UpdateDrop() { Seams().UpdateDrop(*this); }
     bool IsStepCompleted(bool withMatches) { return Seams().IsStepCompleted(*this, withMatches); }
     void UpdateCheese() { Seams().UpdateCheese(*this); }

@@ -1,5 +1,4 @@
-// Stand-in template source: object templates parsed from the content folder's bundles, until the loader
-// lands.
+// Object templates parsed by name straight from the content folder's bundle sources.
 #pragma once
 
 #include <map>
