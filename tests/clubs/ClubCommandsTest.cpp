@@ -2,9 +2,13 @@
 // recommendation's order, the leave that ignores a late reply.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
 #include "framework/ConstHelper.h"
+#include "framework/LocalizationHelper.h"
+#include "meta/LoadingScene.h"
 #include "protocol/BaseResponse.h"
 #include "tests/clubs/ClubFixture.h"
+#include "tests/support/ChildPath.h"
 
 namespace kestova {
 namespace {
@@ -113,14 +117,28 @@ TEST_F(ClubCommandsTest, SearchRaisesTheEmptyListFirstAndRecommendationsComeByRa
 
 TEST_F(ClubCommandsTest, ALeaveAnsweredAfterTheTimeLimitChangesNothing) {
     KeepClub("c1", {MemberOf(Me(), ConstHelper::Member)});
-    ClubSeams::Get().openLoading = [](const std::string&) {
-        return MySceneManager::GetFront().Popup<BaseScene>(ClubSeams::kLoadingScene);
-    };
     Zandrell::ProtoData::BaseResponse ok;
     ok.ErrorCode = 1;
     server_.Script("/container/club/409", Reply::Slow(std::chrono::milliseconds(300), Encoded(ok)));
+    // The loading popup with the text line it fills.
+    PrefabSource::Install([](const std::string& name, engine::Transform* parent) -> engine::GameObject* {
+        OpenedTemplates().push_back(name);
+        engine::World& world = *engine::World::Current();
+        engine::GameObject& go = world.CreateObject(name, parent);
+        go.AddComponent<SceneCanvas>();
+        if (name == ClubSeams::kLoadingScene)
+            testing::ChildAt(world, go, LoadingScene::kMessage).AddComponent<engine::ui::Text>();
+        return &go;
+    });
     Team().LeaveClub("c1");
     EXPECT_EQ(OpenOf(ClubSeams::kLoadingScene), 1);
+    auto* loading = world_.world().FindFirst<LoadingScene>();
+    ASSERT_NE(loading, nullptr);
+    auto* message = loading->transform().Find(LoadingScene::kMessage);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->gameObject().GetComponent<engine::ui::Text>()->text(),
+              LocalizationHelper::Get("NormalRegions")->GetString("loading_server_message"))
+        << "the popup shows what the club client waits for";
     world_.RunSeconds(ServerTeamHelper::kLoadingLimitSeconds + 1);  // the fixed-step clock passes the limit
     EXPECT_EQ(OpenOf(ClubSeams::kLoadingScene), 0);
     ASSERT_TRUE(PumpUntil([&] { return Arrived("/container/club/409") == 1 && Idle(409); }));
