@@ -90,6 +90,14 @@ protected:
         Settle();
         return GameDataHelper::Get().TOString();
     }
+    // Starts signed in as the user and lets the first check answer.
+    void StartSignedIn(const std::string& userId) {
+        Start();
+        SignIn(userId);
+        Settle();
+        Seconds(1);
+        Settle();
+    }
     // A device whose disk refuses writes once told to.
     struct RefusingStore : MemoryKeyValueStore {
         bool refuse = false;
@@ -279,11 +287,7 @@ void SynchronizeHelperTest::ASecondInstallSigningInAsTheSameUserTakesTheCloudCop
     GameDataHelper::Get().SetGroupValue("player", "name", "Local");
     GameDataHelper::Get().Save();
     const std::string localText = GameDataHelper::Get().TOString();
-    Start();
-    SignIn("100002");
-    Settle();
-    Seconds(1);
-    Settle();
+    StartSignedIn("100002");
     ASSERT_NE(Chooser(), nullptr);
     EXPECT_TRUE(Sync().isDownloading);
     EXPECT_FALSE(Sync().isUploadable);
@@ -335,11 +339,7 @@ void SynchronizeHelperTest::KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt() {
     KestovaHelper2::SetLastPlayLevel(3);
     const std::string localText = GameDataHelper::Get().TOString();
     const std::string localId = GameDataHelper::Get().GetPlayerId();
-    Start();
-    SignIn("100001");
-    Settle();
-    Seconds(1);
-    Settle();
+    StartSignedIn("100001");
     ASSERT_NE(Chooser(), nullptr);
     GameDataHelper* live = &GameDataHelper::Get();
     Pick(SynchronizeScene::kLocalCard);
@@ -358,11 +358,7 @@ void SynchronizeHelperTest::ACopyArrivingDuringALevelWaitsUntilTheLevelScreenClo
     SecondInstall();
     engine::GameObject& level = World().CreateObject("PlayScene");
     OpenScreens::Get().Join(ScreenKind::LevelScreen, level.AddComponent<BaseScene>());
-    Start();
-    SignIn("100003");
-    Settle();
-    Seconds(1);
-    Settle();
+    StartSignedIn("100003");
     EXPECT_EQ(Chooser(), nullptr);
     EXPECT_TRUE(Sync().HasWaitingCopy());
     EXPECT_TRUE(Sync().isDownloading);
@@ -433,11 +429,7 @@ void SynchronizeHelperTest::AChosenCloudCopyThatCannotBeWrittenUploadsNothingAnd
     KestovaHelper2::SetLastPlayLevel(3);
     GameDataHelper::Get().Save();
     const std::string localText = GameDataHelper::Get().TOString();
-    Start();
-    SignIn("100002");
-    Settle();
-    Seconds(1);
-    Settle();
+    StartSignedIn("100002");
     ASSERT_NE(Chooser(), nullptr);
 
     const size_t uploads = Count(105);
