@@ -2,10 +2,15 @@
 // recommendation's order, the leave that ignores a late reply.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/Text.h"
 #include "framework/ConstHelper.h"
 #include "framework/LocalizationHelper.h"
 #include "meta/LoadingScene.h"
+#include "social/inbox/InboxScene.h"
+#include "economy/BoosterHelper.h"
+#include "framework/MySceneManager.h"
 #include "protocol/BaseResponse.h"
 #include "tests/clubs/ClubFixture.h"
 #include "tests/support/ChildPath.h"
@@ -152,6 +157,17 @@ TEST_F(ClubCommandsTest, ALeaveAnsweredAfterTheTimeLimitChangesNothing) {
     ASSERT_TRUE(PumpUntil([&] { return Arrived("/container/club/409") == 2 && Idle(409); }));
     world_.RunFrames(3);
     EXPECT_EQ(Team().GetClubId(), "");
+}
+
+// The received-items box of a collect must not open over the inbox it was pressed in.
+TEST_F(ClubCommandsTest, CollectingClubLivesClosesTheInboxFirst) {
+    Saved().SetGroupValue("Club_Help", "Numbers", nlohmann::json::array({{{"HelpId", "h9"}, {"RewardCount", 2}}}));
+    Saved().SetGroup2Value("pack", "booster_life", "index", 3);
+    ASSERT_NE(MySceneManager::GetDefault().Popup<InboxScene>(InboxScene::kPrefab), nullptr);
+    Team().CollectHelpReward("h9");
+    world_.RunSeconds(1);
+    EXPECT_EQ(world_.world().FindFirst<InboxScene>(), nullptr);
+    EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber("booster_life"), 5);
 }
 
 }  // namespace
