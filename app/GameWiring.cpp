@@ -12,9 +12,11 @@
 #include "clubs/ClubPopups.h"
 #include "clubs/ClubSeams.h"
 #include "clubs/ServerTeamHelper.h"
+#include "economy/DailyBonus.h"
 #include "economy/EconomyWiring.h"
 #include "economy/EventsWiring.h"
 #include "economy/GoogleAdHelper.h"
+#include "economy/KestovaVideoHelper.h"
 #include "economy/PurchaseWiring.h"
 #include "engine/platform/AdProvider.h"
 #include "engine/platform/SimulatedSocialNetwork.h"
@@ -38,12 +40,14 @@
 #include "meta/RoomEntryChain.h"
 #include "social/friends/FacebookTipScene.h"
 #include "social/inbox/InboxScene.h"
+#include "social/inbox/LocalMessageHelper.h"
 #include "social/inbox/ServerMessageHelper.h"
 #include "social/network/FacebookMananger.h"
 #include "social/network/MySocialHelper.h"
 #include "social/network/SimulatedSocialSheet.h"
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/SocialBundle.h"
+#include "social/players/StartUpSeams.h"
 #include "social/settings/RateScene.h"
 #include "social/settings/SettingsInstall.h"
 #include "social/sync/SyncWiring.h"
@@ -86,6 +90,27 @@ void InstallPlay(engine::World& world, const TextAssetSource& levels) {
     meta.openInbox = [] { InboxScene::Open(); };
     meta.openClub = [] { ServerTeamHelper::Get().ShowTeamScene(); };
     LevelRoadHooks::Get().showTeamScene = [] { ServerTeamHelper::Get().ShowTeamScene(); };
+    // After a cloud copy or the developer panel's restart, the room of the saved game through the title;
+    // name and avatar changes go to the club service.
+    auto& startUp = StartUpSeams::Get();
+    startUp.activeToRoom = &KestovaHelper::ActiveToRoom;
+    startUp.profile = [](const std::string& name, const std::string& avatar) {
+        ServerTeamHelper::Get().Profile(name, avatar);
+    };
+    // The inbox's own rows read the adverts and the daily bonus.
+    auto& rows = LocalRowSeams::Get();
+    rows.isInboxVideoAvailable = &KestovaVideoHelper::IsInboxVideoAvailable;
+    rows.showInboxVideoAd = [](std::function<void(bool)> done) {
+        KestovaVideoHelper::ShowInboxVideoAd(std::move(done));
+    };
+    rows.isDailyBonusReward = &KestovaVideoHelper::IsDailyBonusReward;
+    rows.showDailyBonusVideo = [](std::function<void(bool)> done) {
+        KestovaVideoHelper::ShowDailyBonusVideo(std::move(done));
+    };
+    rows.uploadAnalytics = &KestovaVideoHelper::UploadAnalytics;
+    rows.rowdayRewardDays = &KestovaHelper3::RowdayRewardDays;
+    rows.nextDailyBonusBooster = &KestovaHelper3::NextDailyBonusBooster;
+    rows.videoConfig = [] { return std::make_shared<VideoConfig>(PlatformVideoConfig::GetVideoConfig()); };
     // The title's sign-in, shown only to a player not signed in.
     auto& title = HomeScene::SocialSeam();
     title.signedIn = &MySocialHelper::IsLogin;

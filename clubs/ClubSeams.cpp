@@ -6,23 +6,30 @@
 #include "economy/CurrentLevel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/MemoryStringExtensions.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
+#include "meta/LoadingScene.h"
 #include "meta/MetaSeams.h"
 #include "social/inbox/InboxClubRows.h"
 #include "social/inbox/InboxMessageUI.h"
+#include "social/inbox/InboxScene.h"
 
 namespace kestova {
 
 BaseScene* ClubSeams::OpenLoading(const std::string& text) {
-    if (openLoading) return openLoading(text);
-    return MySceneManager::GetFront().Popup<BaseScene>(kLoadingScene);
+    auto* loading = MySceneManager::GetFront().Popup<LoadingScene>(kLoadingScene);
+    if (!loading) {
+        engine::LogError(std::string("Clubs: the loading popup \"") + kLoadingScene + "\" could not open");
+        return nullptr;
+    }
+    loading->OnStart(text);
+    return loading;
 }
 
 BaseScene* ClubSeams::OpenScreen(ClubScreen screen) {
-    if (openScreen) return openScreen(screen);
     const char* name = screen == ClubScreen::ClubScene ? kClubScene : kOtherClubScene;
     BaseScene* scene = MySceneManager::GetDefault().Popup<BaseScene>(name, SceneEffects::ScaleFadeInEffect);
     if (!scene) engine::LogError(std::string("Clubs: the screen \"") + name + "\" could not open");
@@ -31,14 +38,12 @@ BaseScene* ClubSeams::OpenScreen(ClubScreen screen) {
 }
 
 BaseScene* ClubSeams::OpenOtherClub(const Zandrell::ProtoData::Club::Club& club) {
-    if (openOtherClub) return openOtherClub(club);
     BaseScene* scene = OpenScreen(ClubScreen::OtherClubScene);
     if (auto* other = dynamic_cast<OtherClubScene*>(scene)) other->OnStart(club);
     return scene;
 }
 
 BaseScene* ClubSeams::FindScreen(ClubScreen screen) {
-    if (findScreen) return findScreen(screen);
     BaseScene* kept = opened_[static_cast<int>(screen)].get();
     if (!kept) return nullptr;
     for (BaseScene* open : MySceneManager::GetDefault().GetScenes())
@@ -53,14 +58,16 @@ void ClubSeams::Toast(const std::string& key) {
 }
 
 void ClubSeams::CloseInbox() {
-    if (closeInbox) closeInbox();
-    else engine::LogInfo("Clubs: no inbox screen is connected to close");
+    if (auto* world = engine::World::Current())
+        if (auto* inbox = world->FindFirst<InboxScene>()) MySceneManager::GetDefault().Close(inbox);
 }
 
 void ConnectClubClient() {
     auto& score = ClubScoreSeam::Get();
     score.getClubId = [] { return ServerTeamHelper::Get().GetClubId(); };
-    score.contribute = [](const std::string& clubId, int level) { ServerTeamHelper::Get().Contribute(clubId, level); };
+    score.contribute = [](const std::string& clubId, int level) {
+        ServerTeamHelper::Get().Contribute(clubId, level);
+    };
 
     auto& rows = InboxClubRows::Get();
     rows.getMessage = [] {

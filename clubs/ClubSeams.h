@@ -1,4 +1,4 @@
-// What the club client needs from screens built elsewhere: the loading popup and the two club screens.
+// The screens the club client opens and finds again: the loading popup, the two club screens, toasts.
 #pragma once
 
 #include <functional>
@@ -20,40 +20,27 @@ public:
     static constexpr const char* kOtherClubScene = "Scenes/OtherClubScene.prefab";
     static constexpr const char* kLoadingScene = "Scenes/LoadingScene.prefab";
 
-    // Pushes the loading popup on the front stack showing the text; null when it could not open.
-    std::function<BaseScene*(const std::string& text)> openLoading;
-    // Pushes a club screen on the default stack with the scale-in effect.
-    std::function<BaseScene*(ClubScreen screen)> openScreen;
-    // Opens the other-club screen for a club tapped in a list and starts it with that club.
-    std::function<BaseScene*(const Zandrell::ProtoData::Club::Club& club)> openOtherClub;
-    // The first open screen of that kind on the default stack, or null.
-    std::function<BaseScene*(ClubScreen screen)> findScreen;
-
-    // Shows the localized text of the key as a toast.
+    // When set, takes the toast's key in place of the toolkit's toast; tests read the keys through it.
     std::function<void(const std::string& key)> toast;
-    // Closes the inbox screen before a collect grants its lives.
-    std::function<void()> closeInbox;
 
+    // The loading popup on the front stack showing the text; null when it could not open.
     BaseScene* OpenLoading(const std::string& text);
     BaseScene* OpenScreen(ClubScreen screen);
     BaseScene* FindScreen(ClubScreen screen);
     BaseScene* OpenOtherClub(const Zandrell::ProtoData::Club::Club& club);
+    // Closes the inbox screen, so a collect's received box does not open over it.
     void CloseInbox();
     void Toast(const std::string& key);
 
 private:
-    // Screens opened by the stand-in, so that it can find them again.
+    // The club screens it opened, so that it can find them again.
     engine::Handle<BaseScene> opened_[2];
 
 public:
     // Each hook by name, set or not.
     HookStates Members() const {
-        return {HookRow("ClubSeams", "openLoading", openLoading),
-                HookRow("ClubSeams", "openScreen", openScreen),
-                HookRow("ClubSeams", "openOtherClub", openOtherClub),
-                HookRow("ClubSeams", "findScreen", findScreen),
-                HookRow("ClubSeams", "toast", toast),
-                HookRow("ClubSeams", "closeInbox", closeInbox)};
+        return {
+            HookRow("ClubSeams", "toast", toast, "the toolkit's toast shows it; only tests take the keys")};
     }
 };
 

@@ -36,7 +36,8 @@ public:
         return {HookRow("EconomySeams", "showStore", showStore),
                 HookRow("EconomySeams", "openLocalSale", openLocalSale),
                 HookRow("EconomySeams", "startHeartTip", startHeartTip),
-                HookRow("EconomySeams", "showReceivedBox", showReceivedBox)};
+                HookRow("EconomySeams", "showReceivedBox", showReceivedBox,
+                        "the toolkit's message box shows the items; only tests watch grants through it")};
     }
 };
 

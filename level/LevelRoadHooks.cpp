@@ -1,7 +1,9 @@
 #include "level/LevelRoadHooks.h"
 
+#include "board/model/LevelFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "framework/AudioHelper.h"
 #include "framework/HookList.h"
 #include "framework/PlatformHelper.h"
 #include "level/LevelWiring.h"
@@ -97,7 +99,7 @@ void LevelRoadHooks::PlayFaildSound() {
 }
 
 void LevelRoadHooks::StopMusic() {
-    if (stopMusic) stopMusic();
+    if (world) AudioHelper::GetMusic(*world).StopBackground();
 }
 
 void LevelRoadHooks::ShowMiniSetting(std::function<void()> leave) {
@@ -133,7 +135,10 @@ std::optional<LevelConfig> LevelRoadHooks::LoadLevel(const std::string& type, in
 }
 
 bool LevelRoadHooks::IsSupported(const LevelConfig& levelConfig) {
-    return !isSupported || isSupported(levelConfig);
+    // Without the shipped files there is no support configuration to refuse a level by.
+    if (!levels) return true;
+    const auto support = LoadSupportConfig(*levels);
+    return support && levelConfig.IsSupportVersion(*support);
 }
 
 std::string LevelRoadHooks::PurchasingPrice() { return purchasingPrice ? purchasingPrice() : "0"; }

@@ -20,6 +20,8 @@ class World;
 
 namespace kestova {
 
+class TextAssetSource;
+
 using PlayCompletedCallback = std::function<void(const PlayData&)>;
 
 // The start popup's arguments: a fresh attempt or a replay with the choice shown again.
@@ -36,6 +38,8 @@ class LevelRoadHooks : public SingletonClass<LevelRoadHooks> {
 public:
     // The world whose game clock times the attempts and whose random source draws the pieces.
     engine::World* world = nullptr;
+    // The shipped level files with the support configuration that says which of them this build plays.
+    const TextAssetSource* levels = nullptr;
 
     // Navigation, filled by the rooms code: the level screen behind the curtain, and back to the room.
     std::function<void(const std::string& type, int level, const std::vector<std::string>& pieces,
@@ -63,7 +67,6 @@ public:
 
     // The level file of a type and number, none when there is none, and whether this build plays it.
     std::function<std::optional<LevelConfig>(const std::string& type, int level)> loadLevel;
-    std::function<bool(const LevelConfig&)> isSupported;
     // The sum of the recorded purchase prices as text, and the application version, for the result row.
     std::function<std::string()> purchasingPrice;
     std::string applicationVersion = "1.0.0";
@@ -104,7 +107,6 @@ public:
     std::function<void(const std::string& key)> toast;
     std::function<void(const std::string& clip)> playSound;
     std::function<void()> playFaildSound;
-    std::function<void()> stopMusic;
 
     void JoinToPlay(const std::string& type, int level, const std::vector<std::string>& pieces,
                     const LevelConfig& levelConfig, PlayCompletedCallback completed);
@@ -156,7 +158,6 @@ public:
                 HookRow("LevelRoadHooks", "setWinNumber", setWinNumber),
                 HookRow("LevelRoadHooks", "setStart", setStart),
                 HookRow("LevelRoadHooks", "loadLevel", loadLevel),
-                HookRow("LevelRoadHooks", "isSupported", isSupported),
                 HookRow("LevelRoadHooks", "purchasingPrice", purchasingPrice),
                 HookRow("LevelRoadHooks", "showMiniSetting", showMiniSetting),
                 HookRow("LevelRoadHooks", "startTutorial", startTutorial),
@@ -177,8 +178,7 @@ public:
                 HookRow("LevelRoadHooks", "openHeartTip", openHeartTip),
                 HookRow("LevelRoadHooks", "toast", toast),
                 HookRow("LevelRoadHooks", "playSound", playSound),
-                HookRow("LevelRoadHooks", "playFaildSound", playFaildSound),
-                HookRow("LevelRoadHooks", "stopMusic", stopMusic)};
+                HookRow("LevelRoadHooks", "playFaildSound", playFaildSound)};
     }
 };
 

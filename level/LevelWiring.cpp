@@ -99,6 +99,7 @@ void OpenPlayScreen(const std::string& type, int level, const std::vector<std::s
 void InstallLevelRoad(engine::World& world, const TextAssetSource& levels) {
     auto& hooks = LevelRoadHooks::Get();
     hooks.world = &world;
+    hooks.levels = &levels;
     const TextAssetSource* source = &levels;
     hooks.loadLevel = [source](const std::string& type, int level) { return LoadLevel(*source, type, level); };
     hooks.openStartPopup = [](StartPopupArgs args) { LevelStartScene::Open(std::move(args)); };

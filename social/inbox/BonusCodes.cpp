@@ -12,7 +12,7 @@
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "framework/GameDataHelper.h"
-#include "social/inbox/InboxSeams.h"
+#include "meta/Navigation.h"
 
 namespace kestova {
 
@@ -150,7 +150,7 @@ void ShowMessageBonus(const std::string& text) {
     if (!code->playerId.empty()) saved.UpdatePlayerId(code->playerId);
     const int level = code->maxLevel;
     auto enterRoom = [level] {
-        if (level > 0) InboxSeams::Get().JoinToRoom();
+        if (level > 0) KestovaHelper::JoinToRoom(nullptr, true);
     };
     if (!code->package.boosters.empty()) {
         // Grants and saves before the box shows.

@@ -1,6 +1,7 @@
 #include "social/inbox/InboxMessageUI.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenHandle.h"
@@ -9,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "framework/PrefabSource.h"
 #include "framework/TransformExtension.h"
-#include "social/inbox/InboxSeams.h"
+#include "social/players/PlayerAvatarUI.h"
 #include "ui/KestovaHelper2.h"
 #include "ui/UiSprite.h"
 
@@ -98,7 +99,12 @@ void InboxMessageUI::OnStart(const InboxMessageData& data) {
         if (data.players) {
             for (const CityPlayer& player : *data.players) {
                 engine::GameObject* avatar = PrefabSource::Create(kAvatarTemplate, targets);
-                if (avatar) InboxSeams::Get().ShowAvatar(*avatar, player);
+                if (!avatar) continue;
+                if (auto* shown = avatar->GetComponentInChildren<PlayerAvatarUI>(true))
+                    shown->UpdatePlayer(&player);
+                else
+                    engine::LogError(std::string("inbox: the avatar template \"") + kAvatarTemplate +
+                                     "\" has no avatar widget");
             }
         }
     }

@@ -23,6 +23,7 @@
 #include "social/inbox/InboxSeams.h"
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/ServiceRequests.h"
+#include "social/sync/SynchronizeHelper.h"
 #include "ui/MessageBoxScene.h"
 
 namespace kestova {
@@ -338,8 +339,14 @@ void ServerMessageHelper::RunAction(NoticeAction action, const Notice& notice, c
             if (pressed) OpenStorePage(Text(content, "storeUrl"));
             return follow(true);
         case NoticeAction::LoadSave:
-            InboxSeams::Get().RestoreSave(Text(content, "synchronizeId"));
-            return follow(true);
+            // The notice goes only once its copy is offered: a failed fetch keeps it for another try.
+            SynchronizeHelper::Get().Restore(Text(content, "synchronizeId"), [followUp](bool offered) {
+                if (!offered)
+                    return engine::LogWarning(
+                        "inbox: the offered saved game could not be fetched; the notice stays");
+                if (followUp) followUp(true);
+            });
+            return;
         case NoticeAction::LoadCode:
         case NoticeAction::CollectCode: {
             if (!pressed) return;

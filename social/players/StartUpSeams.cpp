@@ -9,7 +9,7 @@ void StartUpSeams::ActiveToRoom() const {
         activeToRoom();
         return;
     }
-    engine::LogInfo("start-up: back to the room of the saved game");
+    ReportUnsetHook("StartUpSeams::activeToRoom");
 }
 
 }  // namespace kestova

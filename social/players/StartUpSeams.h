@@ -1,4 +1,4 @@
-// Where the save synchroniser meets the start-up flow and the club client until they land.
+// What the players, settings and save code ask of the start-up flow and the club client, both built later.
 #pragma once
 
 #include <functional>
@@ -11,9 +11,9 @@ namespace kestova {
 
 class StartUpSeams : public SingletonClass<StartUpSeams> {
 public:
-    // Re-enters the room of the saved game through the title screen; logs only until start-up lands.
+    // Re-enters the room of the saved game through the title screen.
     std::function<void()> activeToRoom;
-    // Sends the player's name and avatar to the club service; nothing until the club client lands.
+    // Sends the player's name and avatar to the club service.
     std::function<void(const std::string& name, const std::string& avatar)> profile;
 
     void ActiveToRoom() const;

@@ -38,9 +38,13 @@ namespace PB = Zandrell::ProtoData::PlayerBase;
 
 namespace {
 
-std::string PlayerServer() { return ApiHelper::Get().settings().PlayerBaseServer; }
+std::string PlayerServer() {
+    return ApiHelper::Get().settings().PlayerBaseServer;
+}
 
-bool HasSyncKey() { return PlayerPrefsHelper::Store().HasKey(SynchronizeHelper::kSyncSocialKey); }
+bool HasSyncKey() {
+    return PlayerPrefsHelper::Store().HasKey(SynchronizeHelper::kSyncSocialKey);
+}
 
 // The wire is 32-bit: counts past its top are sent as the top, never wrapped.
 std::int32_t ToWire(std::int64_t count) {
@@ -66,7 +70,9 @@ std::int32_t PlayTime() {
     return 0;
 }
 
-bool LevelShowing() { return OpenScreens::Get().Find(ScreenKind::LevelScreen) != nullptr; }
+bool LevelShowing() {
+    return OpenScreens::Get().Find(ScreenKind::LevelScreen) != nullptr;
+}
 
 void CloseOpenChooser() {
     auto& front = MySceneManager::GetFront();
@@ -202,7 +208,8 @@ void SynchronizeHelper::Download(const std::string& playerId, std::function<void
         [self, playerId, action, hashCode](bool ok, std::optional<PB::DownloadGameDataResponse> reply) {
             if (!self) return;
             SynchronizeHelper& me = *self;
-            engine::LogWarning("######下载游戏数据: " + std::string(ok ? "True" : "False") + ", PlayerId: " + playerId);
+            engine::LogWarning("######下载游戏数据: " + std::string(ok ? "True" : "False") +
+                               ", PlayerId: " + playerId);
             if (!ok || !reply) {
                 me.Retry([self, playerId, action] {
                     if (self) self->Download(playerId, action);
@@ -227,38 +234,48 @@ void SynchronizeHelper::NoCopy(std::function<void()> action) {
     if (action) action();
 }
 
-void SynchronizeHelper::OfferCopy(std::string text, std::function<void()> action) {
+bool SynchronizeHelper::OfferCopy(std::string text, std::function<void()> action) {
     if (LevelShowing()) {
         engine::LogInfo("save sync: a cloud copy waits for the level to end");
         waiting_ = PendingCopy{std::move(text), std::move(action)};
-        return;
+        return true;
     }
     waiting_.reset();
-    OpenChooser(text, std::move(action));
+    return OpenChooser(text, std::move(action));
 }
 
-void SynchronizeHelper::OpenChooser(const std::string& text, std::function<void()> action) {
+bool SynchronizeHelper::OpenChooser(const std::string& text, std::function<void()> action) {
     CloseOpenChooser();
-    auto* chooser = MySceneManager::GetFront().Popup<SynchronizeScene>(kChooserTemplate, &SceneEffects::ScaleFadeInEffect);
+    auto* chooser = MySceneManager::GetFront().Popup<SynchronizeScene>(kChooserTemplate,
+                                                                       &SceneEffects::ScaleFadeInEffect);
     if (!chooser) {
         engine::LogError("save sync: the chooser could not open; the local game stays");
         isUploadable = true;
         isDownloading = false;
-        return;
+        return false;
     }
     chooser->OnStart(GameDataHelper::Get(text), std::move(action));
+    return true;
 }
 
-void SynchronizeHelper::Restore(const std::string& dataId) {
+void SynchronizeHelper::Restore(const std::string& dataId, std::function<void(bool offered)> done) {
     auto request = WithHeader<PB::RestoreGameDataRequest>();
     request.DataId = dataId;
     engine::Handle<SynchronizeHelper> self(this);
     ApiHelper::Get().HttpGet<PB::DownloadGameDataResponse>(
         PlayerServer(), kRestoreCommand, Encode(request),
-        [self](bool ok, std::optional<PB::DownloadGameDataResponse> reply) {
-            if (!self || !ok || !reply || reply->GetErrorCode() != ApiHelper::kSuccess || !reply->Data) return;
+        [self, dataId, done](bool ok, std::optional<PB::DownloadGameDataResponse> reply) {
+            auto report = [&done](bool offered) {
+                if (done) done(offered);
+            };
+            if (!self) return report(false);
+            if (!ok || !reply || reply->GetErrorCode() != ApiHelper::kSuccess || !reply->Data) {
+                engine::LogError("save sync: the saved game " + dataId + " could not be fetched");
+                return report(false);
+            }
             auto copy = UsableCopy(reply->Data->Data);
-            if (copy) self->OfferCopy(std::move(*copy), nullptr);
+            if (!copy) return report(false);
+            report(self->OfferCopy(std::move(*copy), nullptr));
         });
 }
 
@@ -306,7 +323,7 @@ void SynchronizeHelper::GetSyncCode(std::function<void(const std::string&)> call
         });
 }
 
-void SynchronizeHelper::ChooseData(GameDataHelper& gameDataHelper) {
+bool SynchronizeHelper::ChooseData(GameDataHelper& gameDataHelper) {
     for (BaseScene* scene : MySceneManager::GetFront().GetScenes())
         if (auto* chooser = dynamic_cast<SynchronizeScene*>(scene))
             MySceneManager::GetFront().Close(chooser, &SceneEffects::ScaleFadeOutEffect);
@@ -325,19 +342,25 @@ void SynchronizeHelper::ChooseData(GameDataHelper& gameDataHelper) {
         }
         if (const auto city = ScriptConfig<CityConfig>::GetDefault())
             for (const auto& roomConfig : city->Rooms)
-                for (const auto& bundle : roomConfig.details_v2()) LoaderHelper::Get().UnloadAsset(bundle, true);
+                for (const auto& bundle : roomConfig.details_v2())
+                    LoaderHelper::Get().UnloadAsset(bundle, true);
         // The local game is kept aside, then the chosen copy replaces it in one write.
-        PlayerPrefsHelper::SetRaw(kLocalAsideKey, live.TOString());
-        if (gameDataHelper.Save()) {
-            live.Reload();
-            StartUpSeams::Get().ActiveToRoom();
-        } else {
+        const std::string localText = live.TOString();
+        PlayerPrefsHelper::SetRaw(kLocalAsideKey, localText);
+        if (!gameDataHelper.Save()) {
+            // Nothing goes up either: the cloud copy stays on the service and the local one on the device.
+            PlayerPrefsHelper::SetRaw(GameDataHelper::_playData, localText);
             engine::LogError("save sync: the cloud copy could not be stored; the local game stays");
+            isDownloading = false;
+            return false;
         }
+        live.Reload();
+        StartUpSeams::Get().ActiveToRoom();
     }
     isUploadable = true;
     isDownloading = false;
     Upload(false);
+    return true;
 }
 
 }  // namespace kestova

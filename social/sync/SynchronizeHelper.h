@@ -41,10 +41,13 @@ public:
     void Download(const std::string& playerId, std::function<void()> action);
     void Sync(const std::string& syncId, bool bySocial);
     void Upload(bool force);
-    void Restore(const std::string& dataId);
+    // Fetches the stored copy with that data id and offers it in the chooser; `done` says whether it was
+    // offered.
+    void Restore(const std::string& dataId, std::function<void(bool offered)> done = nullptr);
     void GetSyncCode(std::function<void(const std::string&)> callback = nullptr);
-    // `gameDataHelper` is the chosen copy: the live saved game or the cloud one.
-    void ChooseData(GameDataHelper& gameDataHelper);
+    // `gameDataHelper` is the chosen copy: the live saved game or the cloud one. False when the cloud copy
+    // could not be written: then nothing is uploaded and the choice's follow-up must not run either.
+    bool ChooseData(GameDataHelper& gameDataHelper);
 
     // A copy that waits for the level screen to close before the chooser opens.
     bool HasWaitingCopy() const { return waiting_.has_value(); }
@@ -62,8 +65,9 @@ private:
     static std::optional<std::string> UsableCopy(const std::optional<std::string>& data);
     void NoCopy(std::function<void()> action);
     void GrantSignInReward(bool uploadAfter);
-    void OfferCopy(std::string text, std::function<void()> action);
-    void OpenChooser(const std::string& text, std::function<void()> action);
+    // False when the chooser could not open; a copy that waits for the level counts as offered.
+    bool OfferCopy(std::string text, std::function<void()> action);
+    bool OpenChooser(const std::string& text, std::function<void()> action);
     void Retry(std::function<void()> action);
 
     std::optional<PendingCopy> waiting_;

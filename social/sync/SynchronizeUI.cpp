@@ -132,8 +132,7 @@ void SynchronizeUI::Choose() {
     engine::Transform* close = transform().Find("Close");
     if (close && close->gameObject().activeSelf()) {
         auto action = action_;
-        SynchronizeHelper::Get().ChooseData(*copy_);
-        if (action) action();
+        if (SynchronizeHelper::Get().ChooseData(*copy_) && action) action();
         return;
     }
     DOCenter();

@@ -66,9 +66,8 @@ HookStates EveryHook() {
 }
 
 // The game's own composition root on the shipped content, through its start-up: every hook is set, or
-// says why it is left empty. Off until the start-up fills the inbox, club, daily-row and profile hooks it
-// still leaves unset; run with --gtest_also_run_disabled_tests to list them.
-TEST(HookCompletenessTest, DISABLED_TheGameSetsEveryHook) {
+// says why it is left empty.
+TEST(HookCompletenessTest, TheGameSetsEveryHook) {
     SingletonRegistry::ResetAll();
     engine::AssetBundles::ResetForTests();
     RoomScene::ResetForTests();

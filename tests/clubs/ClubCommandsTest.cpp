@@ -2,9 +2,18 @@
 // recommendation's order, the leave that ignores a late reply.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/Text.h"
 #include "framework/ConstHelper.h"
+#include "framework/LocalizationHelper.h"
+#include "meta/LoadingScene.h"
+#include "social/inbox/InboxScene.h"
+#include "economy/BoosterHelper.h"
+#include "framework/MySceneManager.h"
 #include "protocol/BaseResponse.h"
 #include "tests/clubs/ClubFixture.h"
+#include "tests/support/ChildPath.h"
 
 namespace kestova {
 namespace {
@@ -113,14 +122,28 @@ TEST_F(ClubCommandsTest, SearchRaisesTheEmptyListFirstAndRecommendationsComeByRa
 
 TEST_F(ClubCommandsTest, ALeaveAnsweredAfterTheTimeLimitChangesNothing) {
     KeepClub("c1", {MemberOf(Me(), ConstHelper::Member)});
-    ClubSeams::Get().openLoading = [](const std::string&) {
-        return MySceneManager::GetFront().Popup<BaseScene>(ClubSeams::kLoadingScene);
-    };
     Zandrell::ProtoData::BaseResponse ok;
     ok.ErrorCode = 1;
     server_.Script("/container/club/409", Reply::Slow(std::chrono::milliseconds(300), Encoded(ok)));
+    // The loading popup with the text line it fills.
+    PrefabSource::Install([](const std::string& name, engine::Transform* parent) -> engine::GameObject* {
+        OpenedTemplates().push_back(name);
+        engine::World& world = *engine::World::Current();
+        engine::GameObject& go = world.CreateObject(name, parent);
+        go.AddComponent<SceneCanvas>();
+        if (name == ClubSeams::kLoadingScene)
+            testing::ChildAt(world, go, LoadingScene::kMessage).AddComponent<engine::ui::Text>();
+        return &go;
+    });
     Team().LeaveClub("c1");
     EXPECT_EQ(OpenOf(ClubSeams::kLoadingScene), 1);
+    auto* loading = world_.world().FindFirst<LoadingScene>();
+    ASSERT_NE(loading, nullptr);
+    auto* message = loading->transform().Find(LoadingScene::kMessage);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->gameObject().GetComponent<engine::ui::Text>()->text(),
+              LocalizationHelper::Get("NormalRegions")->GetString("loading_server_message"))
+        << "the popup shows what the club client waits for";
     world_.RunSeconds(ServerTeamHelper::kLoadingLimitSeconds + 1);  // the fixed-step clock passes the limit
     EXPECT_EQ(OpenOf(ClubSeams::kLoadingScene), 0);
     ASSERT_TRUE(PumpUntil([&] { return Arrived("/container/club/409") == 1 && Idle(409); }));
@@ -134,6 +157,17 @@ TEST_F(ClubCommandsTest, ALeaveAnsweredAfterTheTimeLimitChangesNothing) {
     ASSERT_TRUE(PumpUntil([&] { return Arrived("/container/club/409") == 2 && Idle(409); }));
     world_.RunFrames(3);
     EXPECT_EQ(Team().GetClubId(), "");
+}
+
+// The received-items box of a collect must not open over the inbox it was pressed in.
+TEST_F(ClubCommandsTest, CollectingClubLivesClosesTheInboxFirst) {
+    Saved().SetGroupValue("Club_Help", "Numbers", nlohmann::json::array({{{"HelpId", "h9"}, {"RewardCount", 2}}}));
+    Saved().SetGroup2Value("pack", "booster_life", "index", 3);
+    ASSERT_NE(MySceneManager::GetDefault().Popup<InboxScene>(InboxScene::kPrefab), nullptr);
+    Team().CollectHelpReward("h9");
+    world_.RunSeconds(1);
+    EXPECT_EQ(world_.world().FindFirst<InboxScene>(), nullptr);
+    EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber("booster_life"), 5);
 }
 
 }  // namespace

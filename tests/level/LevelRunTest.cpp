@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "board/model/SupportConfig.h"
+#include "board/model/TextAssetSource.h"
 #include "economy/ContinueWinRunningHelper.h"
 #include "economy/CurrentLevel.h"
 #include "economy/ServerHeartHelper.h"
@@ -321,9 +323,17 @@ TEST_F(LevelResultTest, MissingLevelFileStopsAtItsToast) {
     LevelRoadHooks::Get().toast = [&](const std::string& key) { toasts.push_back(key); };
     data().SetGroupValue("player", "lastPlayLevel", Json(41.0));
     KestovaHelper2::JoinPlayLevel();
-    LevelRoadHooks::Get().isSupported = [](const LevelConfig&) { return false; };
+    // A build whose support configuration lacks the level's "Step" mode refuses it.
+    struct OnlyTimeLevels : TextAssetSource {
+        std::optional<std::string> FindText(std::string_view name) const override {
+            if (name != SupportConfig::kAssetName) return std::nullopt;
+            return std::string(R"({"modes": ["Time"], "prefabs": []})");
+        }
+    } levels;
+    LevelRoadHooks::Get().levels = &levels;
     data().SetGroupValue("player", "lastPlayLevel", Json(4.0));
     KestovaHelper2::JoinPlayLevel();
+    LevelRoadHooks::Get().levels = nullptr;
     EXPECT_EQ(toasts, (Strings{"message_out_of_level", "message_low_version"}));
     EXPECT_TRUE(opened.empty());
 }

@@ -115,9 +115,10 @@ def templates():
             ui.comp("HorizontalLayoutGroup", spacing=8, childAlignment=3, childForceExpandWidth=False,
                     childForceExpandHeight=False)]),
     ])
-    out["inbox_avatar_ui.prefab"] = ui.node("inbox_avatar_ui", rect(size=(56, 56)), [
-        ui.image("inbox_avatar_bg.png", raycast=False)], [
-        ui.node("avatar", rect(size=(48, 48)), [ui.comp("Image", raycastTarget=False)])])
+    # The avatar widget finds its picture at "_background/avatar".
+    out["inbox_avatar_ui.prefab"] = ui.node("inbox_avatar_ui", rect(size=(56, 56)), [ui.comp("PlayerAvatarUI")], [
+        ui.node("_background", rect(size=(56, 56)), [ui.image("inbox_avatar_bg.png", raycast=False)], [
+            ui.node("avatar", rect(size=(48, 48)), [ui.comp("Image", raycastTarget=False)])])])
     out["inbox_green_btn.prefab"] = button("inbox_green_btn", "inbox_btn_green.png", "OK")
     out["inbox_gray_btn.prefab"] = button("inbox_gray_btn", "inbox_btn_gray.png", "OK")
     out["inbox_yellow_btn.prefab"] = button("inbox_yellow_btn", "inbox_btn_yellow.png", "OK")

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
 #include "framework/MySceneManager.h"
+#include "meta/TransitionScene.h"
 #include "social/inbox/BonusCodes.h"
-#include "social/inbox/InboxSeams.h"
 #include "tests/social/inbox/InboxFixture.h"
 
 namespace kestova {
@@ -17,10 +19,13 @@ class BonusCodeTest : public InboxTest {
 protected:
     void SetUp() override {
         InboxTest::SetUp();
-        InboxSeams::Get().joinToRoom = [this] { ++rooms; };
+        // The room is entered behind the curtain; the test counts the curtains asked for.
+        builders[TransitionScene::kPrefab] = {};
     }
-    std::int64_t Count(const std::string& booster) { return BoosterHelper::Inventory()->GetBoosterNumber(booster); }
-    int rooms = 0;
+    std::int64_t Count(const std::string& booster) {
+        return BoosterHelper::Inventory()->GetBoosterNumber(booster);
+    }
+    int Rooms() const { return int(std::count(made.begin(), made.end(), TransitionScene::kPrefab)); }
 };
 
 TEST_F(BonusCodeTest, CodesGrantMoveAndRenameOnlyWhatTheyValidlySay) {
@@ -34,27 +39,61 @@ TEST_F(BonusCodeTest, CodesGrantMoveAndRenameOnlyWhatTheyValidlySay) {
     };
     const std::string guid = kGuid;
     const Case cases[] = {
-        {"items only", R"({"commoditys":[{"boosterType":"booster_coins","count":40},{"boosterType":"booster_shovel","count":2}]})",
-         {{"booster_coins", 40, 0}, {"booster_shovel", 2, 0}}, 0, "", true},
-        {"level only", R"({"maxLevel":12})", {}, 12, "", true},
-        {"minutes on a booster that is not lives", R"({"commoditys":[{"boosterType":"booster_shovel","count":1,"minute":30}]})",
-         {{"booster_shovel", 1, 0}}, 0, "", true},
-        {"minutes as text on lives", R"({"commoditys":[{"boosterType":"booster_life","minute":"30"}]})",
-         {{"booster_life", 0, 30}}, 0, "", true},
-        {"a count of 2.5 grants and lists nothing", R"({"commoditys":[{"boosterType":"booster_coins","count":2.5}]})", {}, 0,
-         "", true},
-        {"negative count skipped", R"({"commoditys":[{"boosterType":"booster_coins","count":-5},{"boosterType":"booster_shovel","count":1}]})",
-         {{"booster_shovel", 1, 0}}, 0, "", true},
-        {"negative minutes skipped", R"({"commoditys":[{"boosterType":"booster_life","count":1,"minute":-3}]})", {}, 0, "",
+        {"items only",
+         R"({"commoditys":[{"boosterType":"booster_coins","count":40},{"boosterType":"booster_shovel","count":2}]})",
+         {{"booster_coins", 40, 0}, {"booster_shovel", 2, 0}},
+         0,
+         "",
          true},
-        {"unknown booster skipped", R"({"commoditys":[{"boosterType":"booster_gold","count":9}]})", {}, 0, "", true},
+        {"level only", R"({"maxLevel":12})", {}, 12, "", true},
+        {"minutes on a booster that is not lives",
+         R"({"commoditys":[{"boosterType":"booster_shovel","count":1,"minute":30}]})",
+         {{"booster_shovel", 1, 0}},
+         0,
+         "",
+         true},
+        {"minutes as text on lives",
+         R"({"commoditys":[{"boosterType":"booster_life","minute":"30"}]})",
+         {{"booster_life", 0, 30}},
+         0,
+         "",
+         true},
+        {"a count of 2.5 grants and lists nothing",
+         R"({"commoditys":[{"boosterType":"booster_coins","count":2.5}]})",
+         {},
+         0,
+         "",
+         true},
+        {"negative count skipped",
+         R"({"commoditys":[{"boosterType":"booster_coins","count":-5},{"boosterType":"booster_shovel","count":1}]})",
+         {{"booster_shovel", 1, 0}},
+         0,
+         "",
+         true},
+        {"negative minutes skipped",
+         R"({"commoditys":[{"boosterType":"booster_life","count":1,"minute":-3}]})",
+         {},
+         0,
+         "",
+         true},
+        {"unknown booster skipped",
+         R"({"commoditys":[{"boosterType":"booster_gold","count":9}]})",
+         {},
+         0,
+         "",
+         true},
         {"player id as a GUID", R"({"playerId":")" + guid + R"("})", {}, 0, guid, true},
         {"player id that is no GUID", R"({"playerId":"Admin"})", {}, 0, "", true},
         {"level that is not whole", R"({"maxLevel":3.5})", {}, 0, "", true},
         {"level zero", R"({"maxLevel":0})", {}, 0, "", true},
         {"not JSON", "{commoditys", {}, 0, "", false},
         {"not an object", "[1]", {}, 0, "", false},
-        {"items not a list", R"({"commoditys":{"boosterType":"booster_coins"},"maxLevel":4})", {}, 0, "", false},
+        {"items not a list",
+         R"({"commoditys":{"boosterType":"booster_coins"},"maxLevel":4})",
+         {},
+         0,
+         "",
+         false},
         {"an item not an object", R"({"commoditys":[3],"maxLevel":4})", {}, 0, "", false},
     };
     for (const auto& c : cases) {
@@ -69,16 +108,19 @@ TEST_F(BonusCodeTest, CodesGrantMoveAndRenameOnlyWhatTheyValidlySay) {
                 EXPECT_EQ(code->package.boosters[i].minute, c.items[i].minute);
             }
         }
-        // A level in a code whose items cannot be read still offers the load button; applying it changes nothing.
-        EXPECT_EQ(KestovaHelper2::IsLoadData(c.code), c.level > 0 || c.code.find("\"maxLevel\":4") != std::string::npos);
+        // A level in a code whose items cannot be read still offers the load button; applying it changes
+        // nothing.
+        EXPECT_EQ(KestovaHelper2::IsLoadData(c.code),
+                  c.level > 0 || c.code.find("\"maxLevel\":4") != std::string::npos);
 
         KestovaHelper2::SetLastPlayLevel(2);
         const std::string idBefore = GameDataHelper::Get().GetPlayerId();
         const std::string diskBefore = store_->GetString(GameDataHelper::_playData);
         std::map<std::string, std::int64_t> before;
         for (const char* b : {"booster_coins", "booster_shovel", "booster_life"}) before[b] = Count(b);
-        const double freeBefore = BoosterHelper::Inventory()->GetBoosterFreeTime("booster_life").TotalMinutes();
-        rooms = 0;
+        const double freeBefore =
+            BoosterHelper::Inventory()->GetBoosterFreeTime("booster_life").TotalMinutes();
+        made.clear();
         KestovaHelper2::ShowMessageBonus(c.code);
         for (const auto& item : c.items) {
             if (item.number) {
@@ -88,7 +130,8 @@ TEST_F(BonusCodeTest, CodesGrantMoveAndRenameOnlyWhatTheyValidlySay) {
         if (c.items.empty()) {
             for (const auto& [b, n] : before) EXPECT_EQ(Count(b), n) << b;
         }
-        const double freeGained = BoosterHelper::Inventory()->GetBoosterFreeTime("booster_life").TotalMinutes() - freeBefore;
+        const double freeGained =
+            BoosterHelper::Inventory()->GetBoosterFreeTime("booster_life").TotalMinutes() - freeBefore;
         EXPECT_NEAR(freeGained, c.items.size() == 1 && c.items[0].minute ? c.items[0].minute : 0, 0.01);
         EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), c.level ? c.level : 2);
         EXPECT_EQ(GameDataHelper::Get().GetPlayerId(), c.playerId.empty() ? idBefore : c.playerId);
@@ -96,22 +139,29 @@ TEST_F(BonusCodeTest, CodesGrantMoveAndRenameOnlyWhatTheyValidlySay) {
             EXPECT_EQ(store_->GetString(GameDataHelper::_playData), diskBefore) << "nothing saved";
         }
         // The room is entered once the box (if any) has closed.
-        if (auto* box = MySceneManager::GetFront().GetTopScene()) {
-            EXPECT_EQ(rooms, 0);
-            box->transform().Find(MessageBoxScene::kButtons)->GetChild(0)->gameObject().GetComponent<engine::ui::Button>()->Click();
+        if (auto* box = dynamic_cast<MessageBoxScene*>(MySceneManager::GetFront().GetTopScene())) {
+            EXPECT_EQ(Rooms(), 0);
+            box->transform()
+                .Find(MessageBoxScene::kButtons)
+                ->GetChild(0)
+                ->gameObject()
+                .GetComponent<engine::ui::Button>()
+                ->Click();
             Run(3);
         }
-        EXPECT_EQ(rooms, c.level > 0 ? 1 : 0);
+        EXPECT_EQ(Rooms(), c.level > 0 ? 1 : 0);
         MySceneManager::GetFront().Clear();
     }
 }
 
 TEST_F(BonusCodeTest, AKillWhileTheReceivedBoxIsUpKeepsItemsLevelAndIdStored) {
     const std::int64_t coins = Count("booster_coins");
-    KestovaHelper2::ShowMessageBonus(std::string(R"({"commoditys":[{"boosterType":"booster_coins","count":70}],"maxLevel":9,"playerId":")") +
-                                     kGuid + R"("})");
+    KestovaHelper2::ShowMessageBonus(
+        std::string(
+            R"({"commoditys":[{"boosterType":"booster_coins","count":70}],"maxLevel":9,"playerId":")") +
+        kGuid + R"("})");
     ASSERT_NE(MySceneManager::GetFront().GetTopScene(), nullptr) << "the received-items box is up";
-    EXPECT_EQ(rooms, 0);
+    EXPECT_EQ(Rooms(), 0);
     // A new start reads what reached the disk.
     GameDataHelper::Get().Reload();
     EXPECT_EQ(Count("booster_coins"), coins + 70);

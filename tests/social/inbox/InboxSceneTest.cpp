@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <typeindex>
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/platform/Device.h"
 #include "framework/MySceneManager.h"
-#include "framework/backend/ServerHelper.h"
 #include "framework/backend/DeviceNotification.h"
+#include "framework/backend/ServerHelper.h"
 #include "social/inbox/FacebookMessageHelper.h"
 #include "social/inbox/InboxMessageUI.h"
 #include "social/inbox/InboxScene.h"
 #include "social/inbox/InboxSeams.h"
 #include "social/inbox/LocalMessageHelper.h"
 #include "social/inbox/ServerMessageHelper.h"
+#include "social/players/PlayerAvatarUI.h"
 #include "tests/social/inbox/InboxFixture.h"
 #include "ui/UiSprite.h"
 
@@ -36,38 +40,44 @@ protected:
             Child(go, "buttons");
             Child(go, "targets");
         };
-        builders[InboxMessageUI::kAvatarTemplate] = {};
+        builders[InboxMessageUI::kAvatarTemplate] = [this](engine::GameObject& go) {
+            go.AddComponent<PlayerAvatarUI>();
+            Child(go, "_background/avatar").AddComponent<engine::ui::Image>();
+        };
         builders["exclamation_mark_ui"] = {};
-        InboxSeams::Get().showAvatar = [this](engine::GameObject&, const CityPlayer& p) { avatars.push_back(p.name); };
         DeviceNotification::Get();
     }
     // Opens the inbox and waits for the fetch it starts, so no reply rebuilds a group mid-test.
     InboxScene* OpenSettled() {
         const size_t before = Arrived("/container/message/503");
         InboxScene* scene = InboxScene::Open();
-        const std::string call = ApiHelper::CallIdentity(true, ApiHelper::Get().settings().MessageServer, 503);
-        EXPECT_TRUE(PumpUntil([&] { return Arrived("/container/message/503") > before && !ApiHelper::Get().IsRunning(call); }));
+        const std::string call =
+            ApiHelper::CallIdentity(true, ApiHelper::Get().settings().MessageServer, 503);
+        EXPECT_TRUE(PumpUntil(
+            [&] { return Arrived("/container/message/503") > before && !ApiHelper::Get().IsRunning(call); }));
         return scene;
     }
     engine::Transform& Holder(InboxScene& scene) { return *scene.transform().Find(InboxScene::kContent); }
     // "<group>:<title>" of every row, in list order.
     std::vector<std::string> Rows(InboxScene& scene) {
         std::vector<std::string> out;
-        for (auto* row : Holder(scene).children()) out.push_back(row->gameObject().name() + ":" + TextOf(row->Find("Content/title")));
+        for (auto* row : Holder(scene).children())
+            out.push_back(row->gameObject().name() + ":" + TextOf(row->Find("Content/title")));
         return out;
     }
     static InboxMessageData Titled(const std::string& title, int buttons = 0) {
         InboxMessageData row;
         row.title = title;
         row.message = title + " text";
-        if (buttons) row.buttons.emplace(buttons, ButtonConfig{"", "inbox_green_btn", "B", {}, {}, false, false});
+        if (buttons)
+            row.buttons.emplace(buttons, ButtonConfig{"", "inbox_green_btn", "B", {}, {}, false, false});
         return row;
     }
-    std::vector<std::string> avatars;
 };
 
 TEST_F(InboxSceneTest, OpeningListsCachedNoticesThenClubThenLocalRowsAndRefreshesRebuildOneGroupOnTop) {
-    ServerMessageHelper::Get().SaveMessage({Notice{"p", "a", "Admin", {}, 0, {}, {}, R"({"title":"Hello"})", "NOTICE"}});
+    ServerMessageHelper::Get().SaveMessage(
+        {Notice{"p", "a", "Admin", {}, 0, {}, {}, R"({"title":"Hello"})", "NOTICE"}});
     // The opening fetch fails, so only the steps below change the list.
     server_.Script("/container/message/503", testing::BackendTestServer::Reply::Status(500));
     InboxScene* scene = InboxScene::Open();
@@ -87,11 +97,21 @@ TEST_F(InboxSceneTest, OpeningListsCachedNoticesThenClubThenLocalRowsAndRefreshe
     };
     const Step steps[] = {
         {"an empty source clears only its group", "Local Message", {}, false, {"Server Message:Hello"}},
-        {"appended rows keep list order", "Team Message", {Titled("T1"), Titled("T2")}, false,
+        {"appended rows keep list order",
+         "Team Message",
+         {Titled("T1"), Titled("T2")},
+         false,
          {"Server Message:Hello", "Team Message:T1", "Team Message:T2"}},
-        {"a group rebuilt on top shows in reverse", "Facebook Message", {Titled("F1"), Titled("F2")}, true,
-         {"Facebook Message:F2", "Facebook Message:F1", "Server Message:Hello", "Team Message:T1", "Team Message:T2"}},
-        {"a rebuilt group moves to the top", "Team Message", {Titled("T3")}, true,
+        {"a group rebuilt on top shows in reverse",
+         "Facebook Message",
+         {Titled("F1"), Titled("F2")},
+         true,
+         {"Facebook Message:F2", "Facebook Message:F1", "Server Message:Hello", "Team Message:T1",
+          "Team Message:T2"}},
+        {"a rebuilt group moves to the top",
+         "Team Message",
+         {Titled("T3")},
+         true,
          {"Team Message:T3", "Facebook Message:F2", "Facebook Message:F1", "Server Message:Hello"}},
     };
     for (const auto& s : steps) {
@@ -108,8 +128,8 @@ TEST_F(InboxSceneTest, FriendsRequestsShowOnTopAndAGiftRowCollectsThroughItsWidg
     auto& requests = FacebookMessageHelper::Get();
     CityPlayer sender;
     sender.socialId = "100002";
-    requests.requestDatas = {{"", "1_100001", "ask", sender}, {"", "2_100001", "send", sender},
-                             {"", "3_100001", "send", sender}};
+    requests.requestDatas = {
+        {"", "1_100001", "ask", sender}, {"", "2_100001", "send", sender}, {"", "3_100001", "send", sender}};
     requests.onChanged.Invoke();
     auto rows = Rows(*scene);
     ASSERT_GE(rows.size(), 2u);
@@ -136,7 +156,20 @@ TEST_F(InboxSceneTest, ARowFillsFromItsRecordAndARefillDropsItsOldButtonsAndAvat
     full.icon_title = "x2";
     full.players.emplace(2);
     (*full.players)[0].name = "Ann";
+    (*full.players)[0].avatar = "Avatars/3.png";
     (*full.players)[1].name = "Bo";
+    (*full.players)[1].avatar = "Avatars/17.png";
+    // The two built-in pictures the row's avatar widgets should show.
+    struct Pictures : engine::AssetResolver {
+        std::map<std::string, std::shared_ptr<engine::Sprite>, std::less<>> sprites{
+            {"Avatars/3.png", std::make_shared<engine::Sprite>()},
+            {"Avatars/17.png", std::make_shared<engine::Sprite>()}};
+        std::shared_ptr<void> Resolve(std::string_view name, std::type_index) const override {
+            const auto found = sprites.find(name);
+            return found == sprites.end() ? nullptr : found->second;
+        }
+    } pictures;
+    engine::ComponentRegistry::Default().SetAssetResolver(&pictures);
     (*full.buttons)[1].label = "";
     (*full.buttons)[1].isExclamationMark = true;
     scene->UpdateMessageUI("Team Message", {full}, true);
@@ -149,7 +182,14 @@ TEST_F(InboxSceneTest, ARowFillsFromItsRecordAndARefillDropsItsOldButtonsAndAvat
     EXPECT_EQ(TextOf(buttons->GetChild(0)->Find("label")), "B");
     EXPECT_EQ(TextOf(buttons->GetChild(1)->Find("label")), "") << "an empty label leaves the template's text";
     EXPECT_EQ(row->Find("targets")->childCount(), 2);
-    EXPECT_EQ(avatars, (std::vector<std::string>{"Ann", "Bo"}));
+    for (int i = 0; i < 2; ++i) {
+        auto* picture = row->Find("targets")->GetChild(i)->Find("_background/avatar");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->gameObject().GetComponent<engine::ui::Image>()->sprite(),
+                  pictures.sprites.at(i == 0 ? "Avatars/3.png" : "Avatars/17.png"))
+            << "row avatar " << i;
+    }
+    engine::ComponentRegistry::Default().SetAssetResolver(nullptr);
 
     // icon_sprite wins over icon.
     auto sprite = std::make_shared<engine::Sprite>();
@@ -231,7 +271,8 @@ TEST_F(InboxSceneTest, TheWelcomeGiftIsCollectedOnceAndLeavesTheInbox) {
         return out;
     };
     ASSERT_TRUE(PumpUntil([&] { return serverRows(*scene).size() == 3; }));
-    EXPECT_EQ(serverRows(*scene), (std::vector<std::string>{"Support", "A welcome gift", "Welcome to Kestova"}))
+    EXPECT_EQ(serverRows(*scene),
+              (std::vector<std::string>{"Support", "A welcome gift", "Welcome to Kestova"}))
         << "rebuilt on top by the fetch, so in reverse";
     EXPECT_EQ(ServerMessageHelper::Get().GetNumber(), 3);
     const std::int64_t coins = BoosterHelper::Inventory()->GetBoosterNumber("booster_coins");
@@ -254,8 +295,11 @@ TEST_F(InboxSceneTest, TheWelcomeGiftIsCollectedOnceAndLeavesTheInbox) {
     scene = InboxScene::Open();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(serverRows(*scene), (std::vector<std::string>{"Welcome to Kestova", "Support"}));
-    ASSERT_TRUE(PumpUntil([&] { return Arrived("/container/message/503") == fetches && !ApiHelper::Get().IsRunning(
-        ApiHelper::CallIdentity(true, ApiHelper::Get().settings().MessageServer, 503)); }));
+    ASSERT_TRUE(PumpUntil([&] {
+        return Arrived("/container/message/503") == fetches &&
+               !ApiHelper::Get().IsRunning(
+                   ApiHelper::CallIdentity(true, ApiHelper::Get().settings().MessageServer, 503));
+    }));
     Run(0.2);
     EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber("booster_coins"), coins + 100) << "never twice";
     EXPECT_EQ(serverRows(*scene).size(), 2u);
@@ -308,15 +352,43 @@ TEST_F(LocalRowsTest, RowsFollowThePlayersStateInTheirOrder) {
         int count;
     };
     const Case cases[] = {
-        {"quiet player: the page and the version only", true, true, false, false, false, 6,
-         {"inbox_facebook_home_icon 1", "inbox_update_version 0"}, 0},
-        {"everything on offer", false, false, true, false, true, 6,
-         {"store_cash_icon 1", "icon_booster_shovel 1", "inbox_notification_icon 1", "inbox_facebook_home_icon 1",
-          "inbox_facebook_login_icon 1", "inbox_update_version 0"}, 2},
-        {"daily video watched", true, true, false, true, true, 6,
-         {"icon_booster_shovel 0", "inbox_facebook_home_icon 1", "inbox_update_version 0"}, 0},
-        {"below the daily bonus level", true, true, false, false, true, 4,
-         {"inbox_facebook_home_icon 1", "inbox_update_version 0"}, 0},
+        {"quiet player: the page and the version only",
+         true,
+         true,
+         false,
+         false,
+         false,
+         6,
+         {"inbox_facebook_home_icon 1", "inbox_update_version 0"},
+         0},
+        {"everything on offer",
+         false,
+         false,
+         true,
+         false,
+         true,
+         6,
+         {"store_cash_icon 1", "icon_booster_shovel 1", "inbox_notification_icon 1",
+          "inbox_facebook_home_icon 1", "inbox_facebook_login_icon 1", "inbox_update_version 0"},
+         2},
+        {"daily video watched",
+         true,
+         true,
+         false,
+         true,
+         true,
+         6,
+         {"icon_booster_shovel 0", "inbox_facebook_home_icon 1", "inbox_update_version 0"},
+         0},
+        {"below the daily bonus level",
+         true,
+         true,
+         false,
+         false,
+         true,
+         4,
+         {"inbox_facebook_home_icon 1", "inbox_update_version 0"},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,10 +416,11 @@ TEST_F(LocalRowsTest, ANewerVersionFileOffersTheUpdate) {
         bool newer;
     };
     const Case cases[] = {
-        {"1.3", "1.2.0", true}, {"1.2.0", "1.2.0", false}, {"1.2.0", "1.2", true}, {"1.2", "1.2.0", false},
-        {"1.10.0", "1.9.9", true}, {"soon", "1.2.0", false}, {"", "1.2.0", false},
+        {"1.3", "1.2.0", true},    {"1.2.0", "1.2.0", false}, {"1.2.0", "1.2", true}, {"1.2", "1.2.0", false},
+        {"1.10.0", "1.9.9", true}, {"soon", "1.2.0", false},  {"", "1.2.0", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(LocalMessageHelper::HasNewerVersion(c.newest, c.running), c.newer) << c.newest;
+    for (const auto& c : cases)
+        EXPECT_EQ(LocalMessageHelper::HasNewerVersion(c.newest, c.running), c.newer) << c.newest;
     EXPECT_EQ(Local().back(), "inbox_update_version 0") << "no file: no new version";
     LoadBundle("inbox.assetbundle", {{"new_version.txt", "9.0.1\n"}});
     EXPECT_EQ(Local().back(), "inbox_update_version 1");
@@ -358,8 +431,12 @@ TEST_F(LocalRowsTest, WatchedVideosChangeTheRowsAndGrantEvenWithTheInboxClosed) 
     Connect();
     dailyOffered = true;
     std::function<void(bool)> dailyDone, videoDone;
-    LocalRowSeams::Get().showDailyBonusVideo = [&](std::function<void(bool)> done) { dailyDone = std::move(done); };
-    LocalRowSeams::Get().showInboxVideoAd = [&](std::function<void(bool)> done) { videoDone = std::move(done); };
+    LocalRowSeams::Get().showDailyBonusVideo = [&](std::function<void(bool)> done) {
+        dailyDone = std::move(done);
+    };
+    LocalRowSeams::Get().showInboxVideoAd = [&](std::function<void(bool)> done) {
+        videoDone = std::move(done);
+    };
     int changed = 0;
     auto sub = LocalMessageHelper::Get().onChanged.Subscribe([&] { ++changed; });
 
@@ -389,7 +466,8 @@ TEST_F(LocalRowsTest, WatchedVideosChangeTheRowsAndGrantEvenWithTheInboxClosed) 
     EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber("booster_coins"), coins + 1500);
     EXPECT_EQ(OnDisk()["pack"]["booster_coins"]["index"], nlohmann::json(double(coins + 1500)));
     EXPECT_EQ(changed, 2);
-    EXPECT_EQ(events, (std::vector<std::string>{"inbox_video_btn_showing", "inbox_video_btn_onclick", "inbox_video_btn_watch"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"inbox_video_btn_showing", "inbox_video_btn_onclick",
+                                                "inbox_video_btn_watch"}));
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
 #include "engine/platform/Device.h"
+#include "framework/GameDataHelper.h"
 #include "framework/MySceneManager.h"
 #include "framework/PlatformHelper.h"
+#include "meta/TransitionScene.h"
 #include "social/inbox/InboxSeams.h"
 #include "social/inbox/ServerMessageHelper.h"
+#include "social/sync/SynchronizeHelper.h"
+#include "social/sync/SynchronizeScene.h"
 #include "tests/social/inbox/InboxFixture.h"
 
 namespace kestova {
@@ -20,10 +24,24 @@ protected:
         InboxTest::SetUp();
         engine::Device::ResetForTests();
         PlatformHelper::SetPages({"", "https://store.example/kestova", "", ""});
-        auto& seams = InboxSeams::Get();
-        seams.restoreSave = [this](const std::string& id) { opened.push_back("restore " + id); };
-        seams.openReport = [this](const std::string& title) { opened.push_back("report " + title); };
-        seams.joinToRoom = [this] { opened.push_back("room"); };
+        InboxSeams::Get().openReport = [this](const std::string& title) {
+            opened.push_back("report " + title);
+        };
+        // The room is entered behind the curtain: each curtain asked for counts as a way into the room.
+        builders[TransitionScene::kPrefab] = [this](engine::GameObject&) { opened.push_back("room"); };
+        builders[SynchronizeHelper::kChooserTemplate] = [](engine::GameObject& go) {
+            go.AddComponent<SceneCanvas>();
+            go.AddComponent<SynchronizeScene>();
+        };
+    }
+    // Presses the only notice's details, then the box's main button.
+    void PressDetailsAndAnswer() {
+        auto rows = ServerMessageHelper::Get().GetMessageDatas();
+        ASSERT_EQ(rows.size(), 1u);
+        (*rows[0].buttons)[0].onClick(nullptr);
+        BaseScene* box = MySceneManager::GetDefault().GetTopScene();
+        ASSERT_NE(box, nullptr);
+        BoxButtons(*box)[0]->Click();
     }
     // The open box's buttons: its main holder's, then the corner's.
     std::vector<engine::ui::Button*> BoxButtons(BaseScene& box) {
@@ -53,26 +71,105 @@ TEST_F(NoticeActionTest, EachNoticeOffersOneActionAndLeavesTheCacheAsItsKindSays
     };
     const std::string coins50 = R"({"commoditys":[{"boosterType":"booster_coins","count":50}]})";
     const Case cases[] = {
-        {"store address with a code", "Admin", "NOTICE",
-         {{"storeUrl", "https://store.example/kestova/v2"}, {"code", coins50}}, true, 2, "Update",
-         {"url https://store.example/kestova/v2"}, 0, 1, "gone", true},
-        {"store address on another host", "Admin", "", {{"storeUrl", "https://evil.example/x"}}, true, 2, "Update",
-         {"url https://store.example/kestova"}, 0, 1, "gone", true},
-        {"store address, box closed", "Admin", "NOTICE", {{"storeUrl", "https://store.example/kestova"}}, false, 2,
-         "Update", {}, 0, 1, "read", false},
-        {"saved game", "Admin", "NOTICE", {{"synchronizeId", "abc"}}, true, 1, "Load", {"restore abc"}, 0, 1, "gone", true},
-        {"code with a level", "Admin", "NOTICE", {{"code", R"({"maxLevel":7})"}}, true, 2, "Load", {"room"}, 0, 7,
-         "gone", true},
-        {"code with a level, box closed", "Admin", "NOTICE", {{"code", R"({"maxLevel":7})"}}, false, 2, "Load", {}, 0, 1,
-         "unread", false},
+        {"store address with a code",
+         "Admin",
+         "NOTICE",
+         {{"storeUrl", "https://store.example/kestova/v2"}, {"code", coins50}},
+         true,
+         2,
+         "Update",
+         {"url https://store.example/kestova/v2"},
+         0,
+         1,
+         "gone",
+         true},
+        {"store address on another host",
+         "Admin",
+         "",
+         {{"storeUrl", "https://evil.example/x"}},
+         true,
+         2,
+         "Update",
+         {"url https://store.example/kestova"},
+         0,
+         1,
+         "gone",
+         true},
+        {"store address, box closed",
+         "Admin",
+         "NOTICE",
+         {{"storeUrl", "https://store.example/kestova"}},
+         false,
+         2,
+         "Update",
+         {},
+         0,
+         1,
+         "read",
+         false},
+        {"code with a level",
+         "Admin",
+         "NOTICE",
+         {{"code", R"({"maxLevel":7})"}},
+         true,
+         2,
+         "Load",
+         {"room"},
+         0,
+         7,
+         "gone",
+         true},
+        {"code with a level, box closed",
+         "Admin",
+         "NOTICE",
+         {{"code", R"({"maxLevel":7})"}},
+         false,
+         2,
+         "Load",
+         {},
+         0,
+         1,
+         "unread",
+         false},
         {"plain code", "Admin", "NOTICE", {{"code", coins50}}, true, 1, "Collect", {}, 50, 1, "gone", true},
         {"announcement", "Admin", "NOTICE", {{"title", "Hi"}}, true, 2, "OK", {}, 0, 1, "read", false},
-        {"other tag", "Admin", "", {{"title", "Hi"}}, true, 2, "Report", {"report Support"}, 0, 1, "gone", true},
+        {"other tag",
+         "Admin",
+         "",
+         {{"title", "Hi"}},
+         true,
+         2,
+         "Report",
+         {"report Support"},
+         0,
+         1,
+         "gone",
+         true},
         {"other tag, box closed", "Admin", "", {{"title", "Hi"}}, false, 2, "Report", {}, 0, 1, "gone", true},
-        {"a player's announcement with a code", "p-7", "NOTICE", {{"code", coins50}}, true, 2, "OK", {}, 0, 1, "read",
+        {"a player's announcement with a code",
+         "p-7",
+         "NOTICE",
+         {{"code", coins50}},
+         true,
+         2,
+         "OK",
+         {},
+         0,
+         1,
+         "read",
          false},
-        {"a player's notice with a store address", "p-7", "", {{"storeUrl", "https://store.example/kestova"}}, true, 2,
-         "Report", {"report Support"}, 0, 1, "gone", true},
+        {"a player's notice with a store address",
+         "p-7",
+         "",
+         {{"storeUrl", "https://store.example/kestova"}},
+         true,
+         2,
+         "Report",
+         {"report Support"},
+         0,
+         1,
+         "gone",
+         true},
     };
     auto& helper = ServerMessageHelper::Get();
     size_t reads = 0;
@@ -81,7 +178,8 @@ TEST_F(NoticeActionTest, EachNoticeOffersOneActionAndLeavesTheCacheAsItsKindSays
         opened.clear();
         KestovaHelper2::SetLastPlayLevel(1);
         const std::int64_t coinsBefore = BoosterHelper::Inventory()->GetBoosterNumber("booster_coins");
-        Notice notice{"part", std::string("n-") + c.name, c.sender, "Support", 0, {}, {}, c.content.dump(), c.tag};
+        Notice notice{"part", std::string("n-") + c.name, c.sender, "Support", 0, {},
+                      {},     c.content.dump(),           c.tag};
         helper.SaveMessage({notice});
         auto rows = helper.GetMessageDatas();
         ASSERT_EQ(rows.size(), 1u);
@@ -98,7 +196,8 @@ TEST_F(NoticeActionTest, EachNoticeOffersOneActionAndLeavesTheCacheAsItsKindSays
         answer->Click();  // a second tap acts no more
         Run(0.5);
         EXPECT_EQ(MySceneManager::GetDefault().GetTopScene(), nullptr) << "the box closed";
-        for (const auto& url : engine::Device::Instance().openedUrls()) opened.insert(opened.begin(), "url " + url);
+        for (const auto& url : engine::Device::Instance().openedUrls())
+            opened.insert(opened.begin(), "url " + url);
         engine::Device::ResetForTests();
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber("booster_coins") - coinsBefore, c.coins);
@@ -114,13 +213,54 @@ TEST_F(NoticeActionTest, EachNoticeOffersOneActionAndLeavesTheCacheAsItsKindSays
         if (c.readRequest) {
             ++reads;
             // Answered too, or the client would drop the next one as a duplicate in flight.
-            const std::string call = ApiHelper::CallIdentity(true, ApiHelper::Get().settings().MessageServer, 504);
-            EXPECT_TRUE(PumpUntil([&] { return Arrived("/container/message/504") == reads && !ApiHelper::Get().IsRunning(call); }));
+            const std::string call =
+                ApiHelper::CallIdentity(true, ApiHelper::Get().settings().MessageServer, 504);
+            EXPECT_TRUE(PumpUntil([&] {
+                return Arrived("/container/message/504") == reads && !ApiHelper::Get().IsRunning(call);
+            }));
         }
         MySceneManager::GetFront().Clear();
     }
     Run(0.5);
     EXPECT_EQ(Arrived("/container/message/504"), reads) << "no read request for a notice that stays";
+}
+
+// The offered copy is fetched before the notice goes: a copy the service cannot give keeps the notice.
+TEST_F(NoticeActionTest, ALoadDataNoticeGoesOnlyOnceItsSavedGameIsOffered) {
+    auto& helper = ServerMessageHelper::Get();
+    InitNetwork();
+    SynchronizeHelper::Get().Upload(true);
+    const std::string stored = GameDataHelper::Get().GetPlayerId();
+    ASSERT_TRUE(PumpUntil([&] { return Arrived("/container/playerbase/105") == 1; }));
+    Run(0.5);
+    struct Case {
+        const char* name;
+        std::string dataId;
+        bool offered;
+    };
+    const Case cases[] = {{"no such copy", "no-such-copy", false}, {"the uploaded copy", stored, true}};
+    size_t restores = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Notice notice{"part",  std::string("n-") + c.name,
+                      "Admin", "Support",
+                      0,       {},
+                      {},      Json{{"synchronizeId", c.dataId}}.dump(),
+                      "NOTICE"};
+        helper.SaveMessage({notice});
+        const Json idBefore = OnDisk()["_dataId"];
+        const int levelBefore = KestovaHelper2::GetLastPlayLevel();
+        PressDetailsAndAnswer();
+        ++restores;
+        ASSERT_TRUE(PumpUntil([&] { return Arrived("/container/playerbase/107") == restores; }));
+        Run(1);
+        EXPECT_EQ(World().FindFirst<SynchronizeScene>() != nullptr, c.offered);
+        EXPECT_EQ(helper.GetMessages().empty(), c.offered) << "the notice stays until its copy is offered";
+        EXPECT_EQ(OnDisk()["_dataId"], idBefore) << "nothing applied before a choice";
+        EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), levelBefore);
+        MySceneManager::GetFront().Clear();
+        MySceneManager::GetDefault().Clear();
+    }
 }
 
 TEST_F(NoticeActionTest, TwoBoxesOfOneCodeCollectItOnce) {
@@ -142,10 +282,13 @@ TEST_F(NoticeActionTest, TwoBoxesOfOneCodeCollectItOnce) {
 
 TEST_F(NoticeActionTest, TheDeveloperPanelSeamSeesEveryNoticeFirstAndAMarkerIsOrdinaryWithoutIt) {
     auto& helper = ServerMessageHelper::Get();
-    Notice marker{"part", "m1", "Admin", "Support", 0, {}, {}, R"({"description":"kestova-developer-marker-01"})", "NOTICE"};
+    Notice marker{"part",  "m1", "Admin", "Support",
+                  0,       {},   {},      R"({"description":"kestova-developer-marker-01"})",
+                  "NOTICE"};
     helper.SaveMessage({marker});
     helper.GetMessageDatas()[0].buttons->at(0).onClick(nullptr);
-    ASSERT_NE(MySceneManager::GetDefault().GetTopScene(), nullptr) << "no seam: an ordinary notice with its box";
+    ASSERT_NE(MySceneManager::GetDefault().GetTopScene(), nullptr)
+        << "no seam: an ordinary notice with its box";
     MySceneManager::GetDefault().Clear();
 
     std::vector<std::string> offered;

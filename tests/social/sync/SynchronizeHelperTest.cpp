@@ -49,6 +49,7 @@ public:
     void ACopyArrivingDuringALevelWaitsUntilTheLevelScreenCloses();
     void RestoreOffersAStoredCopyAndIgnoresEverythingElse();
     void BrokenCopiesAreNeverOfferedAndTheLocalGameStays();
+    void AChosenCloudCopyThatCannotBeWrittenUploadsNothingAndKeepsBothCopies();
 
 protected:
     SynchronizeHelper& Sync() { return SynchronizeHelper::Get(); }
@@ -89,8 +90,21 @@ protected:
         Settle();
         return GameDataHelper::Get().TOString();
     }
+    // Starts signed in as the user and lets the first check answer.
+    void StartSignedIn(const std::string& userId) {
+        Start();
+        SignIn(userId);
+        Settle();
+        Seconds(1);
+        Settle();
+    }
+    // A device whose disk refuses writes once told to.
+    struct RefusingStore : MemoryKeyValueStore {
+        bool refuse = false;
+        bool Save() override { return !refuse && MemoryKeyValueStore::Save(); }
+    };
     // Fresh store and singletons on the same back-end: a second install.
-    void SecondInstall() {
+    void SecondInstall(std::unique_ptr<KeyValueStore> store = std::make_unique<MemoryKeyValueStore>()) {
         SynchronizeHelper::Dispose();
         CityPlayerHelper::Dispose();
         FacebookMananger::Dispose();
@@ -98,7 +112,7 @@ protected:
         world_.RunFrames(1);
         SingletonRegistry::ResetAll();
         MySocialHelper::ResetForTests();
-        PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
+        PlayerPrefsHelper::SetStore(std::move(store));
         SetUpClient();
         UseShippedUsers();
         templates_->Install();
@@ -273,11 +287,7 @@ void SynchronizeHelperTest::ASecondInstallSigningInAsTheSameUserTakesTheCloudCop
     GameDataHelper::Get().SetGroupValue("player", "name", "Local");
     GameDataHelper::Get().Save();
     const std::string localText = GameDataHelper::Get().TOString();
-    Start();
-    SignIn("100002");
-    Settle();
-    Seconds(1);
-    Settle();
+    StartSignedIn("100002");
     ASSERT_NE(Chooser(), nullptr);
     EXPECT_TRUE(Sync().isDownloading);
     EXPECT_FALSE(Sync().isUploadable);
@@ -329,11 +339,7 @@ void SynchronizeHelperTest::KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt() {
     KestovaHelper2::SetLastPlayLevel(3);
     const std::string localText = GameDataHelper::Get().TOString();
     const std::string localId = GameDataHelper::Get().GetPlayerId();
-    Start();
-    SignIn("100001");
-    Settle();
-    Seconds(1);
-    Settle();
+    StartSignedIn("100001");
     ASSERT_NE(Chooser(), nullptr);
     GameDataHelper* live = &GameDataHelper::Get();
     Pick(SynchronizeScene::kLocalCard);
@@ -352,11 +358,7 @@ void SynchronizeHelperTest::ACopyArrivingDuringALevelWaitsUntilTheLevelScreenClo
     SecondInstall();
     engine::GameObject& level = World().CreateObject("PlayScene");
     OpenScreens::Get().Join(ScreenKind::LevelScreen, level.AddComponent<BaseScene>());
-    Start();
-    SignIn("100003");
-    Settle();
-    Seconds(1);
-    Settle();
+    StartSignedIn("100003");
     EXPECT_EQ(Chooser(), nullptr);
     EXPECT_TRUE(Sync().HasWaitingCopy());
     EXPECT_TRUE(Sync().isDownloading);
@@ -369,15 +371,18 @@ void SynchronizeHelperTest::ACopyArrivingDuringALevelWaitsUntilTheLevelScreenClo
 void SynchronizeHelperTest::RestoreOffersAStoredCopyAndIgnoresEverythingElse() {
     FirstDeviceUploads("100004", 5);
     const std::string id = GameDataHelper::Get().GetPlayerId();
-    Sync().Restore("no-such-player");
+    std::vector<bool> offered;
+    auto report = [&offered](bool shown) { offered.push_back(shown); };
+    Sync().Restore("no-such-player", report);
     Settle();
     EXPECT_EQ(Chooser(), nullptr);
     EXPECT_FALSE(Sync().isDownloading);
 
     const std::string before = PlayerPrefsHelper::GetRaw(GameDataHelper::_playData);
-    Sync().Restore(id);
+    Sync().Restore(id, report);
     Settle();
     Seconds(1);
+    EXPECT_EQ(offered, (std::vector<bool>{false, true}));
     ASSERT_NE(Chooser(), nullptr);
     EXPECT_EQ(SynchronizeUI::ShownLevel(*Chooser()->onlineData()), 5);
     EXPECT_EQ(PlayerPrefsHelper::GetRaw(GameDataHelper::_playData), before) << "nothing applied before a choice";
@@ -414,6 +419,41 @@ void SynchronizeHelperTest::BrokenCopiesAreNeverOfferedAndTheLocalGameStays() {
 
 TEST_P(SynchronizeHelperTest, Runs) { (this->*GetParam().run)(); }
 
+void SynchronizeHelperTest::AChosenCloudCopyThatCannotBeWrittenUploadsNothingAndKeepsBothCopies() {
+    FirstDeviceUploads("100002", 9);
+    auto store = std::make_unique<RefusingStore>();
+    RefusingStore* disk = store.get();
+    SecondInstall(std::move(store));
+    int backToRoom = 0;
+    StartUpSeams::Get().activeToRoom = [&] { ++backToRoom; };
+    KestovaHelper2::SetLastPlayLevel(3);
+    GameDataHelper::Get().Save();
+    const std::string localText = GameDataHelper::Get().TOString();
+    StartSignedIn("100002");
+    ASSERT_NE(Chooser(), nullptr);
+
+    const size_t uploads = Count(105);
+    disk->refuse = true;
+    engine::ScopedLogCapture log;
+    Pick(SynchronizeScene::kCloudCard);
+    Settle();
+    Seconds(1);
+    Settle();
+    EXPECT_TRUE(log.Contains("could not be stored"));
+    EXPECT_EQ(Count(105), uploads) << "the local copy must not replace the cloud one";
+    EXPECT_EQ(PlayerPrefsHelper::GetRaw(GameDataHelper::_playData), localText);
+    EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), 3);
+    EXPECT_EQ(backToRoom, 0);
+
+    // The cloud copy is still there to choose once the disk takes writes again.
+    disk->refuse = false;
+    Sync().Download();
+    Settle();
+    Seconds(1);
+    ASSERT_NE(Chooser(), nullptr);
+    EXPECT_EQ(SynchronizeUI::ShownLevel(*Chooser()->onlineData()), 9);
+}
+
 const Scenario kScenarios[] = {
     {"AGuestSendsNoLookupAndUploadsEveryField", &SynchronizeHelperTest::AGuestSendsNoLookupAndUploadsEveryField},
     {"TheEconomysUploadRequestsReachTheBackEnd", &SynchronizeHelperTest::TheEconomysUploadRequestsReachTheBackEnd},
@@ -425,6 +465,8 @@ const Scenario kScenarios[] = {
     {"ACopyArrivingDuringALevelWaitsUntilTheLevelScreenCloses", &SynchronizeHelperTest::ACopyArrivingDuringALevelWaitsUntilTheLevelScreenCloses},
     {"RestoreOffersAStoredCopyAndIgnoresEverythingElse", &SynchronizeHelperTest::RestoreOffersAStoredCopyAndIgnoresEverythingElse},
     {"BrokenCopiesAreNeverOfferedAndTheLocalGameStays", &SynchronizeHelperTest::BrokenCopiesAreNeverOfferedAndTheLocalGameStays},
+    {"AChosenCloudCopyThatCannotBeWrittenUploadsNothingAndKeepsBothCopies",
+     &SynchronizeHelperTest::AChosenCloudCopyThatCannotBeWrittenUploadsNothingAndKeepsBothCopies},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sync, SynchronizeHelperTest, ::testing::ValuesIn(kScenarios),
