@@ -79,6 +79,13 @@ T* Push(MySceneManager& stack, const std::string& prefab, bool hideBelow) {
 }
 
 void GrantOne(const std::string& booster, int32_t amount) {
+    // Packages only give; taking away has its own path.
+    if (amount < 0) {
+        BoosterHelper::ChangeCount(booster, amount);
+        BoosterHelper::onChanged.Invoke(booster, false);
+        GameDataHelper::Get().Save();
+        return;
+    }
     BoosterPackageConfig package;
     package.boosters.push_back(BoosterConfig{booster, amount, 0});
     BoosterHelper::ShowBoostersEffect(package, {}, true);

@@ -91,12 +91,22 @@ void BoosterHelper::GrantPackage(const BoosterPackageConfig& package) {
     // Expiries first, unsaved, so no check during the grant saves half of it.
     for (const auto& item : package.boosters) inventory->ForceRefresh(item.booster, false);
     for (const auto& item : package.boosters) {
-        if (item.booster == ServerHeartHelper::kLife)
-            ServerHeartHelper::Get().Append(item.number);
-        else
-            inventory->AppendBooser(item.booster, item.number);
+        // A package from the configuration only gives: a paid sale must never take items away.
+        if (item.number < 0) {
+            engine::LogError("Package item \"" + item.booster + "\" has a negative count " +
+                             std::to_string(item.number) + "; it grants nothing");
+            continue;
+        }
+        ChangeCount(item.booster, item.number);
         inventory->AppendFreeBooser(item.booster, item.minute);
     }
+}
+
+void BoosterHelper::ChangeCount(const std::string& booster, int64_t delta) {
+    if (booster == ServerHeartHelper::kLife)
+        ServerHeartHelper::Get().Append(delta);
+    else
+        Inventory()->AppendBooser(booster, delta);
 }
 
 void BoosterHelper::ShowBoosters(const BoosterPackageConfig& package, std::function<void()> done, float gray) {

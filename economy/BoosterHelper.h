@@ -89,6 +89,8 @@ public:
     static engine::Vec3 GetBoosterEndPosition(const std::string& booster);
     // Units (lives up to the cap) then free minutes of every item; saves nothing, raises nothing.
     static void GrantPackage(const BoosterPackageConfig& package);
+    // Adds delta units, or takes them away when it is negative (the developer panel); saves nothing.
+    static void ChangeCount(const std::string& booster, int64_t delta);
 
     // A stored count read back: whole numbers 0..kMaxCount, anything else 0 (logged).
     static int64_t ReadCount(const nlohmann::json& v, const std::string& what);

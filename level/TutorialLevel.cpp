@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/boosters/BaseOverLogic.h"
 #include "board/engine/BoardHint.h"
 #include "board/engine/BoardSprite.h"
 #include "board/model/BaseGrid.h"
@@ -155,6 +156,14 @@ struct TutorialLevel::Waits {
 
 bool TutorialLevel::HasScript(int level) { return FirstRow(level) < Script().size(); }
 
+// The goals reached or the moves spent: the win or the offer of more moves comes next, never a step.
+bool TutorialLevel::LevelOver() const {
+    PlayScene* scene = Scene();
+    if (!scene) return false;
+    BaseOverLogic* rules = scene->OverLogic();
+    return scene->IsGameCompleted() || (rules && !rules->IsStepable());
+}
+
 BoardSprite* TutorialLevel::board() const { return m_boardSprite.get(); }
 
 PlayScene* TutorialLevel::Scene() const {
@@ -207,7 +216,7 @@ void TutorialLevel::NormalLevel(int level) {
 void TutorialLevel::RunScript(int level, size_t index) {
     const auto& rows = Script();
     BoardSprite* b = board();
-    if (!b || index >= rows.size() || rows[index].level != level) {
+    if (!b || index >= rows.size() || rows[index].level != level || LevelOver()) {
         TutorialEnd();
         return;
     }

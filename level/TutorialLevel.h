@@ -65,6 +65,7 @@ private:
     void RunScript(int level, size_t row);
     void UpdateBoardSpriteHandlerLayer(bool first);
     PlayScene* Scene() const;
+    bool LevelOver() const;
     BoardSprite* board() const;
     void Guided(Point main, const Point* to, const std::vector<Point>& points, const std::string& message,
                 engine::Vec2 position, Callback next);

@@ -12,6 +12,7 @@
 
 #include "app/AppOptions.h"
 #include "app/GameWindow.h"
+#include "board/boosters/BaseOverLogic.h"
 #include "board/engine/BoardHint.h"
 #include "board/engine/BoardSprite.h"
 #include "board/model/BaseEdge.h"
@@ -73,6 +74,8 @@ struct Walk {
     std::vector<Step> steps;
     // For a booster tutorial: how many of the booster the player owns when the level opens.
     int owned = 0;
+    // Each opening of a level draws its refills anew, as a player's does.
+    uint64_t seed = 1;
 };
 
 Step Swap(Point main, Point to, Cells lit, const char* key, engine::Vec2 at) {
@@ -81,6 +84,20 @@ Step Swap(Point main, Point to, Cells lit, const char* key, engine::Vec2 at) {
 Step Tap(Point main, const char* key, engine::Vec2 at) { return {Kind::Tap, main, {-1, -1}, {}, key, at}; }
 Step Show(Kind kind, const char* key, engine::Vec2 at, Cells lit = {}) {
     return {kind, {-1, -1}, {-1, -1}, std::move(lit), key, at};
+}
+
+std::vector<Walk> Walks();
+
+// The first levels again under other draws: their scripts must not depend on what falls in.
+std::vector<Walk> Redrawn() {
+    std::vector<Walk> out;
+    for (const Walk& walk : Walks())
+        if (!*walk.booster && walk.level <= 3)
+            for (uint64_t seed : {2, 3, 4, 5, 6, 7}) {
+                out.push_back(walk);
+                out.back().seed = seed;
+            }
+    return out;
 }
 
 std::vector<Walk> Walks() {
@@ -125,7 +142,8 @@ std::vector<Walk> Walks() {
 
 std::string Name(const ::testing::TestParamInfo<Walk>& info) {
     std::string id = info.param.booster;
-    return "Level" + std::to_string(info.param.level) + (id.empty() ? "Script" : "_" + id.substr(8));
+    return "Level" + std::to_string(info.param.level) + (id.empty() ? "Script" : "_" + id.substr(8)) +
+           (info.param.seed == 1 ? "" : "_Seed" + std::to_string(info.param.seed));
 }
 
 class TutorialWalk : public ::testing::TestWithParam<Walk> {
@@ -133,7 +151,7 @@ protected:
     void SetUp() override {
         SingletonRegistry::ResetAll();
         PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
-        hw = std::make_unique<kestova::testing::HeadlessWorld>(1);
+        hw = std::make_unique<kestova::testing::HeadlessWorld>(GetParam().seed);
         input = std::make_unique<engine::InputSystem>(hw->world());
         render = std::make_unique<engine::RenderSystem>(hw->world(),
                                                         std::make_unique<engine::NullBackend>(kGameWindow));
@@ -338,6 +356,10 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
         BoardSprite* board = Board();
         ASSERT_TRUE(board);
         ASSERT_FALSE(Done());
+        // A step never opens over the end of the level.
+        ASSERT_TRUE(scene->OverLogic());
+        ASSERT_FALSE(scene->IsGameCompleted()) << "the level ended before this step";
+        ASSERT_TRUE(scene->OverLogic()->IsStepable()) << "the goals or the moves ran out before this step";
         EXPECT_TRUE(BackKeyHeld()) << "the back key reaches the level screen during the tutorial";
 
         if (step.kind == Kind::Page) {
@@ -486,6 +508,7 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, TutorialWalk, ::testing::ValuesIn(Walks()), Name);
+INSTANTIATE_TEST_SUITE_P(Redrawn, TutorialWalk, ::testing::ValuesIn(Redrawn()), Name);
 
 }  // namespace
 }  // namespace kestova::app

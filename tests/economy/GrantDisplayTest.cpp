@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "economy/OpenScreens.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -129,6 +130,23 @@ TEST_F(GrantDisplayTest, LivesOfAPackageStopAtTheCapAndFreeMinutesReachDiskInThe
     EXPECT_TRUE(disk["pack"]["booster_shovel"]["freeTicks"].is_string());
     EXPECT_EQ(disk["pack"]["booster_coins"]["index"], Json(350.0));
     EXPECT_TRUE(inventory()->IsFreeing("booster_shovel"));
+}
+
+TEST_F(GrantDisplayTest, ANegativeCountOfAPackageGrantsNothingAndOnlyTheExplicitChangeTakesAway) {
+    inventory()->SetBooser("booster_coins", 100);
+    inventory()->SetBooser("booster_shovel", 2);
+    inventory()->SetBooser("booster_life", 3);
+    engine::ScopedLogCapture logs;
+    BoosterHelper::GrantPackage(
+        Package({{"booster_coins", -50, 0}, {"booster_shovel", 1, 0}, {"booster_life", -2, 0}}));
+    EXPECT_EQ(inventory()->GetBoosterNumber("booster_coins"), 100);
+    EXPECT_EQ(inventory()->GetBoosterNumber("booster_shovel"), 3) << "the rest of the package is granted";
+    EXPECT_EQ(inventory()->GetBoosterNumber("booster_life"), 3);
+    EXPECT_TRUE(logs.Contains(engine::LogType::Error, "\"booster_coins\" has a negative count -50"));
+    EXPECT_TRUE(logs.Contains(engine::LogType::Error, "\"booster_life\" has a negative count -2"));
+
+    BoosterHelper::ChangeCount("booster_coins", -30);
+    EXPECT_EQ(inventory()->GetBoosterNumber("booster_coins"), 70);
 }
 
 TEST_F(GrantDisplayTest, ReceivedBoxGrantsAndSavesBeforeItIsDismissedAndFliesOnItsButton) {
