@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "clubs/ClubScene.h"
 #include "clubs/ClubUi.h"
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
@@ -196,11 +197,6 @@ TEST_F(ClubPopupsTest, EveryOneOfFiftySearchResultsIsReachedByScrollingAndOpensI
     none.ErrorCode = 1;
     server_.Script("/container/club/423", Reply::Bytes(Encoded(none)));
     server_.Script("/container/club/426", Reply::Bytes(Encoded(found)));
-    std::vector<std::string> opened;
-    ClubSeams::Get().openOtherClub = [&](const CL::Club& club) -> BaseScene* {
-        opened.push_back(club.ClubId.value_or(""));
-        return MySceneManager::GetDefault().GetTopScene();
-    };
 
     auto* search = MySceneManager::GetDefault().Popup<ClubSearchScene>(ClubSearchScene::kPrefab);
     ASSERT_NE(search, nullptr);
@@ -247,7 +243,16 @@ TEST_F(ClubPopupsTest, EveryOneOfFiftySearchResultsIsReachedByScrollingAndOpensI
     EXPECT_EQ(info->text(), "19/30 - " + club_ui::L("Team_Private"));
     EXPECT_EQ(score->text(), "1049");
     last->gameObject().GetComponent<engine::ui::Button>()->onClick().Invoke();
-    EXPECT_EQ(opened, (std::vector<std::string>{"c49"})) << "a recycled row opens the club it shows now";
+    {
+        // A recycled row opens the club it shows now.
+        auto* other = dynamic_cast<OtherClubScene*>(MySceneManager::GetDefault().GetTopScene());
+        ASSERT_NE(other, nullptr);
+        bool named = false;
+        for (auto* text : other->gameObject().GetComponentsInChildren<engine::ui::Text>(true))
+            named |= text->text() == "Tilers 49";
+        EXPECT_TRUE(named) << "the opened club screen does not show Tilers 49";
+        MySceneManager::GetDefault().Close(other);
+    }
 
     // The own club and a rank of 0 on the way back to the top.
     list->MovePanelToItemIndex(17);
@@ -276,7 +281,6 @@ TEST_F(ClubPopupsTest, EveryOneOfFiftySearchResultsIsReachedByScrollingAndOpensI
     ASSERT_NE(content, nullptr);
     for (engine::Transform* child : content->children()) active += child->gameObject().activeSelf();
     EXPECT_EQ(active, 2u);
-    ClubSeams::Get().openOtherClub = nullptr;
 }
 
 TEST_F(ClubPopupsTest, TheBadgePickerShowsTheTwelveBadgesInOrderAndHandsBackThePick) {
