@@ -305,20 +305,21 @@ TEST_F(Journey, ANewPlayersFirstSessionAndARestartKeepEverything) {
     ASSERT_TRUE(Until([&] { return board->transform().Find("Tutorial") != nullptr; }, 5))
         << "level 1's tutorial does not start";
     Run(1.5);
+    int swaps = 0, taps = 0;
+    board->OnStepStart.Subscribe(*board, [&swaps] { ++swaps; });
     // The tutorial's guided swap, then its target spotlight.
     Drag(*board, {4, 7}, {5, 7});
     Run(3);
     for (int move = 0; move < 40 && !Top<LevelCompletedScene>() && !Found<LevelCompletedScene>(); ++move) {
         board = Level() ? Level()->Board() : nullptr;
         if (!board) break;
-        if (board->transform().Find("Tutorial")) {
-            // The spotlight on the goals ends on a tap anywhere.
-            TapAt({float(kScreen.width) / 2, float(kScreen.height) / 2});
-            Run(1);
-            continue;
-        }
         auto hint = BoardHint::FindBestHintResult(*board);
-        if (!hint || !hint->ToGrid) {
+        engine::GameObject* dialog = hw->world().FindByName("miranda_dialog(Clone)");
+        if (board->transform().Find("Tutorial") || (dialog && dialog->activeInHierarchy()) || !hint ||
+            !hint->ToGrid) {
+            // The spotlight on the goals ends on a tap anywhere; a settling board takes the tap as nothing.
+            TapAt({float(kScreen.width) / 2, float(kScreen.height) / 2});
+            ++taps;
             Run(1);
             continue;
         }
@@ -327,7 +328,7 @@ TEST_F(Journey, ANewPlayersFirstSessionAndARestartKeepEverything) {
     }
     LevelCompletedScene* completed = nullptr;
     ASSERT_TRUE(Until([&] { return (completed = Found<LevelCompletedScene>()) != nullptr; }, 20))
-        << "level 1 was not won; on top: " << TopNames();
+        << "level 1 was not won after " << swaps << " moves and " << taps << " taps; on top: " << TopNames();
     EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), 2);
     Run(2);
 
