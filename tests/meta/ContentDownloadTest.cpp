@@ -96,7 +96,8 @@ TEST_F(ContentDownloadTest, OnlyWhatTheManifestVouchesForIsSavedLoadedAndRecorde
     KestovaHelper::UpdateConfigs(world_.world());
     ASSERT_TRUE(PumpUntil([&] { return PlayerPrefsHelper::GetString("changed.assetbundle") == HashOf("new"); }));
     ASSERT_TRUE(PumpUntil([&] { return Asked("tampered.assetbundle") == 1 && Arrived("/files/tampered.assetbundle") == 1; }));
-    world_.RunFrames(5);
+    // The reply is handled on a later frame than the one the server answered in.
+    ASSERT_TRUE(PumpUntil([&] { return logs.Count(engine::LogType::Error) >= 1; })) << "the refusal is not logged";
 
     EXPECT_EQ(Asked("changed.assetbundle"), 1u);
     EXPECT_EQ(DeviceText("changed.assetbundle"), "new");
