@@ -29,7 +29,6 @@
 #include "ui/PurchaseSource.h"
 #include "ui/PurchaseWidgets.h"
 #include "ui/SafeRules.h"
-#include "ui/UICanvas.h"
 #include "ui/UIRemainLabel.h"
 
 namespace kestova::app {

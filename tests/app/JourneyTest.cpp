@@ -175,6 +175,22 @@ protected:
         return hw->world().FindFirst<T>();
     }
     RoomScene* Room() { return Top<RoomScene>(); }
+    // Presses a heads-up button of the room; the screen it must open, or null.
+    template <class T>
+    T* OpenFromRoom(RoomScene* room, const std::string& button, double seconds = 2) {
+        Press(room, std::string(kRoomBack) + button);
+        T* opened = nullptr;
+        EXPECT_TRUE(Until([&] { return (opened = Top<T>()) != nullptr; }, seconds))
+            << "the room's " << button << " opens nothing";
+        return opened;
+    }
+    // Presses a popup's close button; the room must be back, with its buttons slid in again.
+    void CloseToRoom(BaseScene* popup, const std::string& close, const std::string& what) {
+        Run(0.5);
+        Press(popup, close);
+        ASSERT_TRUE(Until([&] { return Room() != nullptr; }, 2)) << what << " does not close";
+        Run(1);
+    }
     // The story's full-screen tap, read through until it is gone.
     engine::ui::Button* FullButton() {
         for (auto* button : hw->world().FindAll<engine::ui::Button>()) {
@@ -357,38 +373,21 @@ TEST_F(Journey, ANewPlayersFirstSessionAndARestartKeepEverything) {
     Run(2);
 
     // 8. The settings popup opened and closed.
-    Press(room, std::string(kRoomBack) + "RightTop/setting_btn");
-    SettingScene* settings = nullptr;
-    if (!Until([&] { return (settings = Top<SettingScene>()) != nullptr; }, 2))
-        GTEST_SKIP()
-            << "the room's settings button opens nothing (MetaSeams::openSettings is not set by the game)";
-    Run(0.5);
-    Press(settings, "Canvas/parent/bg/close");
-    ASSERT_TRUE(Until([&] { return Room() != nullptr; }, 2)) << "the settings popup does not close";
-    // The room's buttons slide back in once the popup is gone.
-    Run(1);
+    auto* settings = OpenFromRoom<SettingScene>(room, "RightTop/setting_btn");
+    ASSERT_NE(settings, nullptr);
+    CloseToRoom(settings, "Canvas/parent/bg/close", "the settings popup");
 
     // 9. The inbox: the back-end's welcome notice is there.
-    Press(room, std::string(kRoomBack) + "RightLayouts/EmailButtonUI");
-    InboxScene* inbox = nullptr;
-    if (!Until([&] { return (inbox = Top<InboxScene>()) != nullptr; }, 2))
-        GTEST_SKIP() << "the room's inbox button opens nothing (MetaSeams::openInbox is not set by the game)";
+    auto* inbox = OpenFromRoom<InboxScene>(room, "RightLayouts/EmailButtonUI");
+    ASSERT_NE(inbox, nullptr);
     EXPECT_TRUE(Until([] { return !ServerMessageHelper::Get().GetMessageDatas().empty(); }, 10))
         << "no welcome notice from the back-end";
-    Run(0.5);
-    Press(inbox, InboxScene::kClose);
-    ASSERT_TRUE(Until([&] { return Room() != nullptr; }, 2)) << "the inbox does not close";
-    Run(1);
+    CloseToRoom(inbox, InboxScene::kClose, "the inbox");
 
     // 10. The club button below the club level: the entry popup.
-    Press(room, std::string(kRoomBack) + "LeftBottom/clan_btn");
-    ClubTipScene* tip = nullptr;
-    if (!Until([&] { return (tip = Top<ClubTipScene>()) != nullptr; }, 5))
-        GTEST_SKIP() << "the room's club button opens nothing (MetaSeams::openClub is not set by the game)";
-    Run(0.5);
-    Press(tip, "Canvas/CommonPopup/bg/Close");
-    ASSERT_TRUE(Until([&] { return Room() != nullptr; }, 2)) << "the club entry popup does not close";
-    Run(1);
+    auto* tip = OpenFromRoom<ClubTipScene>(room, "LeftBottom/clan_btn", 5);
+    ASSERT_NE(tip, nullptr);
+    CloseToRoom(tip, "Canvas/CommonPopup/bg/Close", "the club entry popup");
 
     // 11. The store; a purchase through the simulated store delivered.
     const int64_t moneyBefore = Money();
@@ -431,15 +430,13 @@ TEST_F(Journey, ANewPlayersFirstSessionAndARestartKeepEverything) {
     EXPECT_EQ(Money(), money);
     EXPECT_EQ(Coins(), coins);
     EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), 2);
-    Press(room, std::string(kRoomBack) + "RightTop/setting_btn");
-    ASSERT_TRUE(Until([&] { return (settings = Top<SettingScene>()) != nullptr; }, 2));
+    settings = OpenFromRoom<SettingScene>(room, "RightTop/setting_btn");
+    ASSERT_NE(settings, nullptr);
     Run(0.5);
     auto* field = TransformExtension::FindPath(settings->transform(), "Canvas/parent/bg/SETTING/TOP/bg_name");
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->gameObject().GetComponent<engine::ui::InputField>()->text(), kName);
-    Press(settings, "Canvas/parent/bg/close");
-    ASSERT_TRUE(Until([&] { return Room() != nullptr; }, 2)) << "the settings popup does not close";
-    Run(1);
+    CloseToRoom(settings, "Canvas/parent/bg/close", "the settings popup");
 
     // 13. Start opens level 2's start popup.
     Press(room, RoomScene::kStartButton);
