@@ -28,9 +28,13 @@ const char* const kItems[] = {"booster_coins", "booster_money", "booster_build_a
 std::string Badge(const char* booster) { return std::string("Canvas/Background/") + booster; }
 std::string Counter(const char* booster) { return std::string("Canvas/Background/LeftTop/") + booster + "/icon"; }
 
-// Whatever is left of the record, granted without flights, then the room.
+// Whatever is left of the record, granted without flights; the streak the win made is kept with it; then
+// the room.
 void GrantAndLeave(std::function<void()> callback) {
     LevelReward::GrantPending();
+    GameDataHelper::Get().SetGroupValue("BehaveData", "ContinueWinNumber",
+                                        Json(double(LevelRoadHooks::Get().GetWinNumber() + 1)));
+    GameDataHelper::Get().Save();
     LevelRoadHooks::Get().JoinToRoom(
         [callback] {
             GameDataHelper::Get().Save();

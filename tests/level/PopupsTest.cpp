@@ -182,6 +182,13 @@ TEST_F(PopupsTest, StartPopupHidesCloseOnLevelOneAndTheVideoUnlessAReplayWithout
 }
 
 TEST_F(PopupsTest, TheCompletedScreenGrantsOnceAndABrokenOneGrantsWithoutFlights) {
+    LevelRoadHooks::Get().getWinNumber = [] { return 4; };
+    Json streakAtRoom;
+    auto room = LevelRoadHooks::Get().joinToRoom;
+    LevelRoadHooks::Get().joinToRoom = [&](std::function<void()> then, bool chain) {
+        streakAtRoom = OnDisk()["BehaveData"]["ContinueWinNumber"];
+        room(std::move(then), chain);
+    };
     data().SetGroupValue("player", "lastPlayLevel", Json(8.0));
     LevelReward::Record({100, 13, 4});
     ASSERT_TRUE(data().Save());
@@ -198,6 +205,8 @@ TEST_F(PopupsTest, TheCompletedScreenGrantsOnceAndABrokenOneGrantsWithoutFlights
     EXPECT_EQ(Count("booster_build_activity"), 0) << "the build event is off: no tokens";
     EXPECT_FALSE(LevelReward::Pending());
     EXPECT_EQ(opened.back(), "room with popups");
+    // The streak and one more, on disk before the room opens.
+    EXPECT_EQ(streakAtRoom, Json(5.0));
     // A screen without its parts still pays, without flights.
     LevelReward::Record({100, 13, 0});
     auto& broken = world_.world().CreateObject("Broken").AddComponent<LevelCompletedScene>();
