@@ -302,8 +302,16 @@ bool PlayHost::AcceptShovel(BaseGrid& cell) {
     if (!board) return false;
     if (!Spend("booster_shovel")) return true;
     ++boostersUsed["booster_shovel"];
-    board->ClearGrid2(Root()->world().random().NewGuid(), cell);
+    static_cast<BoardSeams*>(this)->PlaySound("booster_shovel.wav");
     board->OnStartSwapChanged();
+    engine::Handle<BoardSprite> held(board);
+    engine::Handle<BaseGrid> target(cell);
+    ShovelFigure(cell, [held, target] {
+        BoardSprite* board = held.get();
+        if (!board || !target) return;
+        board->ClearGrid2(board->world().random().NewGuid(), *target);
+        board->StartSubscriptionHint();
+    });
     return true;
 }
 
@@ -313,10 +321,16 @@ bool PlayHost::AcceptGloves(BaseGrid& grid1, BaseGrid& grid2) {
     if (!Spend("booster_gloves")) return true;
     ++boostersUsed["booster_gloves"];
     board->OnStartSwapChanged();
+    engine::Handle<engine::GameObject> figure = GlovesFigure(grid1);
     engine::Handle<BoardSprite> held(board);
     engine::Handle<BaseGrid> a(grid1), b(grid2);
-    RunAfter(Root()->world(), kGlovesSeconds, [held, a, b] {
-        if (BoardSprite* board = held.get(); board && a && b) board->ForceSwap(a.get(), b.get());
+    RunAfter(Root()->world(), kGlovesSeconds, [this, held, a, b, figure] {
+        BoardSprite* board = held.get();
+        if (!board || !a || !b) return;
+        board->ForceSwap(a.get(), b.get());
+        static_cast<BoardSeams*>(this)->PlaySound("booster_gloves.wav");
+        board->StartSubscriptionHint();
+        GlovesSwapped(figure, *b);
     });
     return true;
 }
@@ -327,6 +341,7 @@ bool PlayHost::AcceptPaintRoll(BaseGrid& cell) {
     if (!Spend("booster_paint_roll")) return true;
     ++boostersUsed["booster_paint_roll"];
     board->OnStartSwapChanged();
+    PaintRollFigure(cell);
     engine::Handle<BoardSprite> held(board);
     engine::Handle<BaseGrid> target(cell);
     RunAfter(Root()->world(), kPaintRollSeconds, [this, held, target] {
@@ -334,6 +349,7 @@ bool PlayHost::AcceptPaintRoll(BaseGrid& cell) {
         if (!board || !target) return;
         const std::string step = board->world().random().NewGuid();
         board->ClearGrid2(step, *target);
+        board->StartSubscriptionHint();
         if (paintRollLine) {
             paintRollLine(*board, step, *target);
         } else if (auto* line = MyBoosterHelper::CreateBooster<LineBombBooster>(

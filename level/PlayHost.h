@@ -154,6 +154,21 @@ public:
     }
 
 protected:
+    // The boosters' figures, shown by a screen; without one nothing shows. The shovel digs once its figure
+    // has played; the gloves' figure enters at the first cell and follows the pieces to the second.
+    virtual void ShovelFigure(BaseGrid& cell, std::function<void()> dig) {
+        (void)cell;
+        dig();
+    }
+    virtual engine::Handle<engine::GameObject> GlovesFigure(BaseGrid& first) {
+        (void)first;
+        return {};
+    }
+    virtual void GlovesSwapped(engine::Handle<engine::GameObject> figure, BaseGrid& second) {
+        (void)figure, (void)second;
+    }
+    virtual void PaintRollFigure(BaseGrid& cell) { (void)cell; }
+
     // The board's opening pan has ended. Without a screen the rules and the idle hint start at once;
     // a screen shows the goals banner first.
     virtual void OnBoardReady();

@@ -20,6 +20,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/tween/PropertyTweens.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
@@ -35,6 +36,7 @@
 #include "framework/WindowSizeHelper.h"
 #include "level/LevelTargetScene.h"
 #include "level/QuitGameConfirmScene.h"
+#include "level/TutorialHelper.h"
 #include "level/PlayHost.h"
 #include "engine/ui/LayoutGroup.h"
 #include "ui/BoosterCounters.h"
@@ -50,27 +52,36 @@ const SceneEffect kScaleIn = &SceneEffects::ScaleFadeInEffect;
 const SceneEffect kScaleOut = &SceneEffects::ScaleFadeOutEffect;
 constexpr int kFigureOrder = 265;
 constexpr float kHideSeconds = 0.3f;
+constexpr const char* kHelpDialog = "miranda_dialog_2";
 
 std::string LevelTitle(const std::string& type, int level) {
     const std::string format = LocalizationHelper::Get("NormalRegions")->GetString("ui_" + type + "_Level");
     return LocalizationHelper::Format(format, {std::to_string(level)});
 }
 
-// A figure plays its animation once and goes; without its template nothing shows.
-void PlayFigure(const std::string& prefab, engine::Transform* parent, engine::Vec3 position, float scale,
-                const std::string& animation) {
+// A booster's figure at a world position; none without its template.
+engine::GameObject* MakeFigure(const std::string& prefab, engine::Transform* parent, engine::Vec3 position,
+                               float scale) {
     engine::GameObject* figure = PrefabSource::Create(prefab, parent);
-    if (!figure) return;
+    if (!figure) return nullptr;
     figure->transform().SetPosition(position);
     figure->transform().SetLocalScale({scale, scale, 1});
-    auto* player = figure->GetComponent<SpineSpriteUI>();
+    if (auto* player = figure->GetComponent<SpineSpriteUI>()) player->UpdateLayer(kFigureOrder);
+    return figure;
+}
+
+// Plays one animation of the figure, then destroys it and runs `then`. A figure that cannot play goes at
+// once, and `then` runs all the same.
+void PlayOnce(engine::GameObject* figure, const std::string& animation, std::function<void()> then = {}) {
+    auto* player = figure ? figure->GetComponent<SpineSpriteUI>() : nullptr;
     if (!player) {
-        figure->world().Destroy(*figure, 1.0f);
+        if (figure) figure->world().Destroy(*figure);
+        if (then) then();
         return;
     }
-    player->UpdateLayer(kFigureOrder);
-    player->Play(animation, false, [](engine::GameObject* done) {
+    player->Play(animation, false, [then = std::move(then)](engine::GameObject* done) {
         if (done) done->world().Destroy(*done);
+        if (then) then();
     });
 }
 
@@ -147,7 +158,43 @@ public:
         if (effect && lifetime > 0) effect->world().Destroy(*effect, lifetime);
     }
 
+protected:
+    void ShovelFigure(BaseGrid& cell, std::function<void()> dig) override {
+        const engine::Vec3 at = cell.transform().position();
+        engine::Handle<PlayScene> screen(scene_);
+        engine::GameObject* figure =
+            MakeFigure("Commons/chanzi.prefab", nullptr, at - engine::Vec3{0.12f, 0.12f, 0}, 1.5f);
+        PlayOnce(figure, "play", [dig = std::move(dig), screen, at] {
+            dig();
+            if (PlayScene* s = screen.get())
+                ParticleSystemHelper::Instantiate("fx_sangexiaochu.prefab", &s->transform(), at, kFigureOrder);
+        });
+    }
+    engine::Handle<engine::GameObject> GlovesFigure(BaseGrid& first) override {
+        engine::GameObject* figure =
+            MakeFigure("Commons/shoutao.prefab", nullptr, first.transform().position() + kGlovesOffset, 1);
+        if (!figure) return {};
+        if (auto* player = figure->GetComponent<SpineSpriteUI>()) player->Play("in", false);
+        return engine::Handle<engine::GameObject>(*figure);
+    }
+    void GlovesSwapped(engine::Handle<engine::GameObject> figure, BaseGrid& second) override {
+        engine::GameObject* glove = figure.get();
+        if (!glove) return;
+        engine::TweenManager* tweens = engine::TweenRunner::For(glove->world());
+        if (!tweens) return PlayOnce(glove, "out");
+        engine::SequenceHandle move = tweens->CreateSequence();
+        move.Append(engine::Move(glove->transform(), second.transform().position() + kGlovesOffset, kGlovesMove));
+        move.AppendCallback([figure] { PlayOnce(figure.get(), "out"); });
+        move.SetTarget(engine::TargetOf(*glove));
+    }
+    void PaintRollFigure(BaseGrid& cell) override {
+        PlayOnce(MakeFigure("Commons/shuazi.prefab", &cell.transform(), cell.transform().position(), 1), "play");
+    }
+
 private:
+    static constexpr engine::Vec3 kGlovesOffset{-0.483f, 0, 0};
+    static constexpr float kGlovesMove = 0.26f;
+
     PlayScene& scene_;
 };
 
@@ -330,34 +377,24 @@ void PlayScene::BoosterClick(const std::string& booster) {
             if (engine::Transform* b = scene->Child("Canvas/Background/right/" + booster))
                 buttonObject = &b->gameObject();
             PlayHost& host = *scene->host_;
-            auto counted = [&host, booster] { return host.boostersUsed[booster]; };
-            auto onEnd = [] {};
+            engine::GameObject* help = nullptr;
+            if (scene->isSpeacil_) {
+                const std::string text =
+                    LocalizationHelper::Get("NormalRegions")->GetString(booster + "_message");
+                help = TutorialHelper::ShowDialog(scene->transform(), text, {160, 0}, kHelpDialog, false);
+            }
+            engine::Handle<engine::GameObject> heldHelp(help);
+            auto onEnd = [heldHelp] { TutorialHelper::DestoryDialog(heldHelp.get(), nullptr); };
             if (booster == "booster_gloves") {
                 MyBoosterHelper::CreateDoubleEdgeBooster(
-                    scene->isSpeacil_, host, buttonObject, onEnd, [&host, counted](BaseGrid& a, BaseGrid& b) {
-                        const int before = counted();
-                        const bool accepted = host.AcceptGloves(a, b);
-                        if (counted() > before)
-                            PlayFigure("Commons/shoutao.prefab", nullptr,
-                                       a.transform().position() + engine::Vec3{-0.483f, 0, 0}, 1, "in");
-                        return accepted;
-                    });
+                    scene->isSpeacil_, host, buttonObject, onEnd,
+                    [&host](BaseGrid& a, BaseGrid& b) { return host.AcceptGloves(a, b); });
                 return;
             }
             const bool roller = booster == "booster_paint_roll";
             MyBoosterHelper::CreateSelectOneBaseGridBooster(
-                scene->isSpeacil_, host, buttonObject, onEnd, [&host, counted, roller](BaseGrid& cell) {
-                    const int before = counted();
-                    const bool accepted = roller ? host.AcceptPaintRoll(cell) : host.AcceptShovel(cell);
-                    if (counted() > before) {
-                        if (roller)
-                            PlayFigure("Commons/shuazi.prefab", &cell.transform(), cell.transform().position(), 1,
-                                       "play");
-                        else
-                            PlayFigure("Commons/chanzi.prefab", nullptr,
-                                       cell.transform().position() - engine::Vec3{0.12f, 0.12f, 0}, 1.5f, "play");
-                    }
-                    return accepted;
+                scene->isSpeacil_, host, buttonObject, onEnd, [&host, roller](BaseGrid& cell) {
+                    return roller ? host.AcceptPaintRoll(cell) : host.AcceptShovel(cell);
                 });
         },
         1);

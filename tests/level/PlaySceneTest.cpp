@@ -7,16 +7,23 @@
 #include <vector>
 
 #include "board/boosters/BaseOverLogic.h"
+#include "board/boosters/BoosterPickers.h"
 #include "board/boosters/PuzzleOverLogic.h"
 #include "board/boosters/StepOverLogic.h"
 #include "board/boosters/TimeOverLogic.h"
+#include "board/engine/BoardHint.h"
 #include "board/engine/BoardSprite.h"
+#include "board/engine/host/BoardHost.h"
 #include "board/engine/host/BoardTemplates.h"
 #include "board/model/LevelFiles.h"
 #include "board/model/NormalElement.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/PointerHandler.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/LocalizationHelper.h"
+#include "framework/EscapeInputHelper.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
 #include "level/LevelTargetScene.h"
@@ -226,6 +233,144 @@ TEST_F(PlaySceneTest, BoosterButtonsLockSpendAtThePickAndCountOnlyWhatWasSpent) 
     EXPECT_TRUE(host->AcceptPaintRoll(*cell));
     EXPECT_EQ(spent, 1);
     EXPECT_EQ(scene->boosters().at("booster_paint_roll"), 1);
+}
+
+// A level in play whose boosters are used as a player does: the button, then a pick on the board.
+class BoosterUseTest : public PlaySceneTest {
+protected:
+    PlayScene* Play() {
+        data().SetGroupValue("player", "lastPlayLevel", Json(30.0));
+        for (const char* id : PlayScene::kBoosterButtons) inventory()->SetBooser(id, 3);
+        PlayScene* scene = Open(File(1), 30);
+        if (!scene) return nullptr;
+        UntilPlaying(*scene);
+        // The board's camera, as the window's, does not see the screen's input surface.
+        engine::Camera::main(world_.world())->cullingMask = ~(1u << BoardHost::kInputLayer);
+        return scene;
+    }
+    void Press(PlayScene& scene, const std::string& booster) {
+        engine::Transform* button = scene.transform().Find("Canvas/Background/right/" + booster);
+        ASSERT_TRUE(button);
+        button->gameObject().GetComponent<engine::ui::Button>()->Click();
+        world_.Step();
+    }
+    engine::PointerHandler* Picker() {
+        BoosterPicker* picker = world_.world().FindFirst<BoosterPicker>();
+        return picker && !picker->IsClosed() ? picker->gameObject().GetComponentInChildren<engine::PointerHandler>()
+                                             : nullptr;
+    }
+    engine::PointerEventData At(const BaseGrid& cell) {
+        engine::PointerEventData data;
+        const engine::Vec3 at = engine::Camera::main(world_.world())->WorldToScreenPoint(cell.transform().position());
+        data.position = data.pressPosition = {at.x, at.y};
+        return data;
+    }
+    void Pick(const BaseGrid& cell) { Picker()->onPointerClick.Invoke(At(cell)); }
+    void PickPair(const BaseGrid& a, const BaseGrid& b) {
+        for (const BaseGrid* cell : {&a, &b}) {
+            Picker()->onPointerDown.Invoke(At(*cell));
+            Picker()->onPointerUp.Invoke(At(*cell));
+        }
+    }
+    engine::Transform* Help(PlayScene& scene) { return scene.transform().Find("miranda_dialog_2(Clone)"); }
+    engine::GameObject* Figure(const std::string& name) { return world_.world().FindByName(name + "(Clone)"); }
+    bool Hinting(BoardSprite& board) {
+        auto* hint = board.gameObject().GetComponent<BoardHint>();
+        return hint && !hint->LastTipsGrids.empty();
+    }
+    // Two neighbours in a row that the gloves may swap.
+    std::pair<BaseGrid*, BaseGrid*> SwappablePair(BoardSprite& board) {
+        for (int r = 0; r < board.grids.rows(); ++r)
+            for (int c = 0; c + 1 < board.grids.cols(); ++c) {
+                BaseGrid* a = board.grids.At(r, c);
+                BaseGrid* b = board.grids.At(r, c + 1);
+                if (a && b && a->Element && b->Element && board.IsForceSwapEnable(a, b)) return {a, b};
+            }
+        return {nullptr, nullptr};
+    }
+};
+
+// Shown with the picker; cancelled or used, the pick ends it. Only a used booster brings the idle hint
+// back.
+TEST_F(BoosterUseTest, TheHelpTextStaysWhilePickingAndTheHintReturnsOnlyAfterAUse) {
+    PlayScene* scene = Play();
+    ASSERT_TRUE(scene);
+    BoardSprite* board = scene->Board();
+    Press(*scene, "booster_shovel");
+    ASSERT_TRUE(Picker());
+    engine::Transform* help = Help(*scene);
+    ASSERT_TRUE(help);
+    world_.RunSeconds(3);
+    engine::ui::Text* text = help->gameObject().GetComponentInChildren<engine::ui::Text>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), LocalizationHelper::Get("NormalRegions")->GetString("booster_shovel_message"));
+
+    EscapeInputHelper::Get().EscapeKeyDown();
+    world_.RunSeconds(1);
+    EXPECT_FALSE(Picker());
+    EXPECT_FALSE(Help(*scene));
+    EXPECT_EQ(Count("booster_shovel"), 3);
+    world_.RunSeconds(BoardHint::kIdleSeconds + 3);
+    EXPECT_FALSE(Hinting(*board)) << "a cancelled pick leaves the hint off";
+
+    Press(*scene, "booster_shovel");
+    ASSERT_TRUE(Help(*scene));
+    world_.RunSeconds(1);
+    Pick(*board->GetVisableGrids2().front());
+    world_.RunSeconds(1);
+    EXPECT_FALSE(Help(*scene));
+    EXPECT_EQ(Count("booster_shovel"), 2);
+    world_.RunSeconds(BoardHint::kIdleSeconds + 4);
+    EXPECT_TRUE(Hinting(*board));
+}
+
+TEST_F(BoosterUseTest, TheShovelsFigureDigsBeforeItsCellClears) {
+    PlayScene* scene = Play();
+    ASSERT_TRUE(scene);
+    BoardSprite* board = scene->Board();
+    BaseGrid* cell = board->GetVisableGrids2().front();
+    engine::Handle<BaseElement> piece(cell->Element.get());
+    ASSERT_TRUE(piece);
+    Press(*scene, "booster_shovel");
+    world_.RunSeconds(1);
+    Pick(*cell);
+    world_.Step();
+    engine::GameObject* figure = Figure("chanzi");
+    ASSERT_TRUE(figure);
+    EXPECT_EQ(figure->transform().position(), cell->transform().position() - engine::Vec3(0.12f, 0.12f, 0));
+    EXPECT_EQ(scene->boosters().at("booster_shovel"), 1) << "spent at the pick";
+    world_.RunSeconds(0.4);
+    EXPECT_TRUE(piece) << "the cell waits for the figure";
+    EXPECT_TRUE(Figure("chanzi"));
+    world_.RunSeconds(0.4);
+    EXPECT_FALSE(Figure("chanzi"));
+    EXPECT_FALSE(piece);
+    EXPECT_TRUE(scene->transform().Find("fx_sangexiaochu(Clone)")) << "the dig's burst on the level screen";
+}
+
+TEST_F(BoosterUseTest, TheGlovesFigureFollowsTheSwapToTheSecondCell) {
+    PlayScene* scene = Play();
+    ASSERT_TRUE(scene);
+    BoardSprite* board = scene->Board();
+    auto [first, second] = SwappablePair(*board);
+    ASSERT_TRUE(first && second);
+    engine::Handle<BaseElement> left(first->Element.get()), right(second->Element.get());
+    const engine::Vec3 offset{-0.483f, 0, 0};
+    Press(*scene, "booster_gloves");
+    world_.RunSeconds(1);
+    PickPair(*first, *second);
+    world_.Step();
+    engine::GameObject* glove = Figure("shoutao");
+    ASSERT_TRUE(glove);
+    EXPECT_EQ(glove->transform().position(), first->transform().position() + offset);
+    world_.RunSeconds(PlayHost::kGlovesSeconds - 0.1);
+    EXPECT_EQ(glove->transform().position(), first->transform().position() + offset) << "still before the swap";
+    EXPECT_EQ(first->Element.get(), left.get());
+    world_.RunSeconds(0.1 + 0.3);
+    ASSERT_TRUE(Figure("shoutao"));
+    EXPECT_EQ(glove->transform().position(), second->transform().position() + offset);
+    world_.RunSeconds(0.5);
+    EXPECT_FALSE(Figure("shoutao")) << "gone once its way out has played";
 }
 
 }  // namespace

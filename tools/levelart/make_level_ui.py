@@ -10,7 +10,7 @@ Debian package python3-pil.
 import importlib.util
 import pathlib
 
-from PIL import ImageDraw
+from PIL import Image, ImageDraw
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 _spec = importlib.util.spec_from_file_location("make_ui_art", ROOT / "tools" / "uiart" / "make_ui_art.py")
@@ -73,6 +73,15 @@ def heart(free):
     return ui.finish(im)
 
 
+# The roller and the shovel swing through these tilts (degrees) while they play; the gloves only move.
+FIGURE_SWINGS = {"roller": ("booster_paint_roll", (0, 12, 24, 12, 0, -12)),
+                 "shovel": ("booster_shovel", (0, -15, -30, -45, -30, 0))}
+
+
+def tilted(booster, angle):
+    return ui.booster_icon(booster, 160).rotate(angle, resample=Image.BICUBIC)
+
+
 def sprites():
     return {
         "background_line.png": banner_line((92, 150, 214, 255)),
@@ -86,6 +95,8 @@ def sprites():
         "figure_roller.png": ui.booster_icon("booster_paint_roll", 160),
         "figure_shovel.png": ui.booster_icon("booster_shovel", 160),
         "figure_gloves.png": ui.booster_icon("booster_gloves", 160),
+        **{f"figure_{name}_{i}.png": tilted(booster, angle)
+           for name, (booster, angles) in FIGURE_SWINGS.items() for i, angle in enumerate(angles)},
         "balloon_blue.png": balloon(ui.BLUE),
         "balloon_green.png": balloon(ui.GREEN),
         "balloon_red.png": balloon(ui.RED),
@@ -375,13 +386,21 @@ def widgets():
     }
 
 
-def world_figure(name, sprite):
-    """A figure shown over the board, in world units."""
+def world_figure(name, sprite, clips):
+    """A figure shown over the board, in world units, played by its skeletal player. Each clip is (name,
+    seconds, frame sprites); a clip without frames shows the figure's own picture."""
+    animation = {"sprite": ui.SPRITES + sprite, "sortingOrder": 265,
+                 "clips": [{"name": clip, "length": length, "playTimes": 1,
+                            "frames": [ui.SPRITES + frame for frame in frames]} for clip, length, frames in clips]}
     return {"name": name, "active": True, "layer": 0, "tag": "",
             "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
-            "components": [{"type": "SpriteRenderer", "enabled": True,
-                            "fields": {"sprite": ui.SPRITES + sprite, "sortingOrder": 265}}],
+            "components": [{"type": "SkeletonAnimation", "enabled": True, "fields": animation},
+                           {"type": "SpineSpriteUI", "enabled": True, "fields": {}}],
             "children": []}
+
+
+def swing(name):
+    return [f"figure_{name}_{i}.png" for i in range(len(FIGURE_SWINGS[name][1]))]
 
 
 def new_prop_effect():
@@ -419,9 +438,10 @@ def templates():
         "Scenes/OutOfMovesScene.prefab": out_of_moves_scene("OutOfMovesScene", False),
         "Scenes/OutOfMovesForVideoScene.prefab": out_of_moves_scene("OutOfMovesForVideoScene", True),
         "Scenes/HeartTipScene.prefab": heart_scene(),
-        "Commons/shuazi.prefab": world_figure("shuazi", "figure_roller.png"),
-        "Commons/chanzi.prefab": world_figure("chanzi", "figure_shovel.png"),
-        "Commons/shoutao.prefab": world_figure("shoutao", "figure_gloves.png"),
+        # The roller's brush touches the board at 0.67 s, when its line starts.
+        "Commons/shuazi.prefab": world_figure("shuazi", "figure_roller.png", [("play", 0.9, swing("roller"))]),
+        "Commons/chanzi.prefab": world_figure("chanzi", "figure_shovel.png", [("play", 0.6, swing("shovel"))]),
+        "Commons/shoutao.prefab": world_figure("shoutao", "figure_gloves.png", [("in", 0.5, []), ("out", 0.3, [])]),
         "fx_ui_newProp.prefab": new_prop_effect(),
     }
     out.update(widgets())
