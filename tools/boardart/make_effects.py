@@ -420,6 +420,24 @@ def effect_templates():
             "fx_geduan", flash(0.25, 1.4, [1.0, 0.8, 0.6, 0.8]),
             burst("chips", "spark.png", 0.7, 10, (1.5, 3), (0.4, 0.6), (0.14, 0.22), [0.75, 0.4, 0.25, 1],
                   gravity=(0, -8))),
+        # A booster counter rolling up: a pop of gold on its number at every step.
+        "number_particle": effect(
+            "number_particle", flash(0.3, 0.9, [1.0, 0.9, 0.55, 0.9]),
+            burst("stars", "star.png", 0.4, 6, (1.0, 2.0), (0.3, 0.4), (0.12, 0.2), gold, end=0.4)),
+        # The piggy bank filling: a warm glow while coins rain into the slot, then a flash as it closes.
+        "fx_Baoxianxaing_anim01": effect(
+            "fx_Baoxianxaing_anim01",
+            system("glow", particles("glow.png", duration=2.2, count=1, life=(2.2, 2.2), size=(2.4, 2.4),
+                                     color=[1.0, 0.85, 0.4, 0.55], end=1.2)),
+            system("coins", particles("star.png", duration=1.6, rate=16, life=(0.55, 0.7), speed=(1.6, 2.4),
+                                      spread=40, radius=0.3, size=(0.2, 0.3), color=gold, end=0.6,
+                                      additive=False, bursts=[]),
+                   position=(0, 1.4, 0), rotation=(0, 0, 180)),
+            system("flash", particles("glow.png", duration=2.2, bursts=[{"time": 1.7, "count": 1}],
+                                      life=(0.4, 0.4), size=(2.0, 2.0), color=[1, 0.95, 0.7, 1], end=1.5)),
+            system("sparkles", particles("sparkle.png", duration=2.2, bursts=[{"time": 1.7, "count": 10}],
+                                         life=(0.35, 0.5), speed=(1.5, 3), size=(0.2, 0.32), color=white,
+                                         end=0.4))),
         # Follows a swapped piece for its move; the swap removes it when the move ends, at the latest
         # when its own time is up.
         "fx_yuansuweiyi": effect(

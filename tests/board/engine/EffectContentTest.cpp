@@ -16,13 +16,14 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/RenderTestScene.h"
+#include "tests/support/ImageCompare.h"
 
 namespace kestova {
 namespace {
 
 constexpr const char* kColours[] = {"red", "orange", "purple", "blue", "green", "yellow"};
 
-// Every particle effect the board, the special pieces and the interface spawn by name; true when it
+// Every particle effect the board, the special pieces, the interface and the piggy bank spawn by name; true when it
 // loops (then whoever spawns it removes it).
 std::vector<std::pair<std::string, bool>> EffectNames() {
     std::vector<std::pair<std::string, bool>> names = {
@@ -38,6 +39,7 @@ std::vector<std::pair<std::string, bool>> EffectNames() {
         {"fx_ditan_ziyuan", true},   {"fx_grassland_destory", false},
         {"fx_bushu", true},          {"fx_hecheng", false},
         {"fx_tanchuang", false},     {"fx_yuansuweiyi", false},
+        {"number_particle", false},  {"fx_Baoxianxaing_anim01", false},
     };
     for (const char* c : kColours) {
         names.emplace_back(std::string("fx_mf_loop_") + c, true);
@@ -214,6 +216,28 @@ TEST(EffectDrawing, BombBlastDrawsOnTheOffscreenRenderer) {
     EXPECT_GT(litPixels(), 200 * 200 / 10);
     s.scene.RunSeconds(1);
     EXPECT_EQ(litPixels(), 0) << "gone once its time is up";
+}
+
+// The two interface effects, each in the middle of its play.
+TEST(EffectDrawing, TheCounterPopAndThePiggyBankFillLookLikeTheirGoldenImages) {
+    struct Case {
+        const char* name;
+        double seconds;
+    } const cases[] = {{"number_particle", 0.12}, {"fx_Baoxianxaing_anim01", 1.0}};
+    BoardTemplates templates{ContentAssets::DefaultContentDir()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto backend = engine::SdlBackend::Create({"effects", {240, 240}, true});
+        ASSERT_TRUE(backend) << "the offscreen SDL driver must be available";
+        kestova::testing::RenderTestScene s(std::move(backend));
+        s.camera->orthographicSize = c.seconds > 0.5 ? 2.0f : 1.0f;
+        s.camera->backgroundColor = {0.12f, 0.1f, 0.16f, 1};
+        ASSERT_NE(ParticleSystemHelper::Instantiate(std::string(c.name) + ".prefab", nullptr, {}, 265), nullptr);
+        s.scene.RunSeconds(c.seconds);
+        s.render->Render();
+        EXPECT_TRUE(kestova::testing::MatchesGolden(s.render->ReadScreen(),
+                                                    std::string("tests/board/engine/golden/") + c.name + ".png"));
+    }
 }
 
 }  // namespace
