@@ -29,6 +29,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/GameDataHelper.h"
 #include "framework/GameStage.h"
@@ -283,6 +284,14 @@ TEST_F(Journey, ANewPlayersFirstSessionAndARestartKeepEverything) {
     if (auto* early = Top<LevelStartScene>()) MySceneManager::GetDefault().Close(early);
     RoomScene* room = RoomScene::Current();
     ASSERT_NE(room, nullptr);
+    // The story's first line greets the player by the typed name, kept whole on the label.
+    std::string greeting;
+    EXPECT_TRUE(Until([&] {
+        for (auto* label : hw->world().FindAll<engine::ui::Text>())
+            if (label->text().find("Welcome") != std::string::npos) greeting = label->text();
+        return !greeting.empty();
+    }, 5)) << "no story line after the comic";
+    EXPECT_NE(greeting.find("Anna\xC2\xA0Lee"), std::string::npos) << greeting;
     Run(1.5);
     ReadThrough();
     Run(2);
