@@ -44,10 +44,10 @@
 #include "level/PlayScene.h"
 #include "meta/ContentUpdate.h"
 #include "meta/DecorationHelper.h"
+#include "meta/MyStoryHelper.h"
 #include "meta/RoomScene.h"
 #include "social/players/StartUpSeams.h"
 #include "social/settings/RateScene.h"
-#include "social/settings/SettingsSeams.h"
 #include "social/sync/SynchronizeHelper.h"
 #include "social/sync/SynchronizeScene.h"
 #include "ui/KestovaHelper2.h"
@@ -176,7 +176,7 @@ void WirePopupEntries(DebugHelper& panel, const std::shared_ptr<std::string>& sh
             if (auto* label = text.get()) label->SetText(*shownLanguage);
             PlayerPrefsHelper::SetRaw("Language", *shownLanguage);
             LocalizationHelper::Clear();
-            SettingsSeams::Get().RestLocalization();
+            MyStoryHelper::RestLocalization();
         });
     }
     for (const char* booster : {"booster_money", "booster_coins", "booster_build_activity"})

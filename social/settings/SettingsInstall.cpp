@@ -13,7 +13,6 @@
 #include "social/settings/ReportScene.h"
 #include "social/settings/SettingScene.h"
 #include "social/settings/ShareScene.h"
-#include "social/settings/SettingsSeams.h"
 
 namespace kestova {
 
@@ -21,7 +20,6 @@ void InstallSettings(const std::filesystem::path& contentDir) {
     SocialBundle::Load(contentDir);
     MetaSeams::Get().openSettings = [] { SettingScene::Open([] { PlatformHelper::OnApplicationQuit(); }); };
     LevelRoadHooks::Get().showMiniSetting = [](std::function<void()> leave) { MiniSettingScene::Open(std::move(leave)); };
-    SettingsSeams::Get().restLocalization = [] { MyStoryHelper::RestLocalization(); };
     // The story names the player as the network knows them.
     MyStoryHelper::Get().playerName = [] { return CityPlayerHelper::Get().GetCurrentPlayer().GetName(); };
     InboxSeams::Get().openReport = [](const std::string& title) { ReportScene::Open({}, title); };
