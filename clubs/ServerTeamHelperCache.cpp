@@ -75,7 +75,9 @@ constexpr const char* kHelpNumbers = "Numbers";
 constexpr const char* kBoardGroup = "LeaderboardRewards";
 
 // A row that would name nobody, or answer nobody, is not shown or counted.
-bool NamesAPlayer(const std::optional<Club::Member>& member) { return member && !Text(member->PlayerId).empty(); }
+bool NamesAPlayer(const std::optional<Club::Member>& member) {
+    return member && !Text(member->PlayerId).empty();
+}
 
 // The name a row shows: a player without one reads as every nameless player does.
 std::string ShownName(const Club::Member& member) {
@@ -86,7 +88,8 @@ std::string ShownName(const Club::Member& member) {
 
 bool InvitesByName(const Club::ClubInvitation& invitation) {
     const auto each = Items(invitation.Invitations);
-    return std::any_of(each.begin(), each.end(), [](const Club::Invitation& one) { return NamesAPlayer(one.Inviter); });
+    return std::any_of(each.begin(), each.end(),
+                       [](const Club::Invitation& one) { return NamesAPlayer(one.Inviter); });
 }
 
 // Operations 2 to 4 name the member who made them.
@@ -94,7 +97,9 @@ bool NamesItsOperator(const Club::ClubOperation& op) {
     return op.Operation < 2 || op.Operation > 4 || NamesAPlayer(op.Operator);
 }
 
-void LogNameless(const char* what) { engine::LogWarning(std::string("Clubs: ") + what + " names no player; not shown"); }
+void LogNameless(const char* what) {
+    engine::LogWarning(std::string("Clubs: ") + what + " names no player; not shown");
+}
 
 }  // namespace
 
@@ -491,7 +496,8 @@ std::vector<ClubInboxRow> ServerTeamHelper::GetMessage() {
         ClubInboxRow row;
         row.icon = ownIcon;
         row.title = Format("inbox_response_join_club",
-                           {ServerTeamHelper::ColoredName("green", ShownName(member)), ServerTeamHelper::ColoredName("green", std::to_string(member.Level))});
+                           {ServerTeamHelper::ColoredName("green", ShownName(member)),
+                            ServerTeamHelper::ColoredName("green", std::to_string(member.Level))});
         auto answer = [self, id](bool approve) {
             if (!self) return true;
             if (self->clubResponse_) {

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/boosters/StepOverLogic.h"
+#include "board/engine/BoardSprite.h"
 #include "devtools/DebugHelper.h"
 #include "economy/ActivityCollectHelper.h"
 #include "economy/BoosterHelper.h"
@@ -20,8 +22,6 @@
 #include "economy/SafeScene.h"
 #include "economy/SaleOffers.h"
 #include "economy/SpendingFlows.h"
-#include "board/boosters/StepOverLogic.h"
-#include "board/engine/BoardSprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

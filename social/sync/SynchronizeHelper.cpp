@@ -331,7 +331,8 @@ bool SynchronizeHelper::ChooseData(GameDataHelper& gameDataHelper) {
             isDownloading = false;
             return false;
         }
-        // A level of the replaced game must not end into the chosen one: it is dropped, as after a long absence.
+        // A level of the replaced game must not end into the chosen one: it is dropped, as after a long
+        // absence.
         MySceneManager::GetBack().Clear();
         live.Reload();
         StartUpSeams::Get().ActiveToRoom();

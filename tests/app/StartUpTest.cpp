@@ -11,6 +11,9 @@
 #include "app/ContentBundles.h"
 #include "app/KestovaApp.h"
 #include "app/KestovaSplash.h"
+#include "clubs/ServerTeamHelper.h"
+#include "economy/CurrentLevel.h"
+#include "economy/DailyBonus.h"
 #include "engine/assets/AssetBundles.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/platform/Folders.h"
@@ -20,49 +23,46 @@
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/GameDataHelper.h"
 #include "framework/KeyValueStore.h"
+#include "framework/LoaderHelper.h"
 #include "framework/MySceneManager.h"
 #include "framework/PlatformKeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/PrefabSource.h"
+#include "framework/SavedValue.h"
 #include "framework/SingletonRegistry.h"
 #include "framework/TransformExtension.h"
 #include "framework/backend/ApiHelper.h"
-#include "protocol/Club.h"
-#include "protocol/ProtoDataUtility.h"
-#include "framework/SavedValue.h"
 #include "framework/backend/ServerHelper.h"
-#include "clubs/ServerTeamHelper.h"
-#include "economy/DailyBonus.h"
-#include "social/inbox/FacebookMessageHelper.h"
-#include "social/inbox/InboxScene.h"
-#include "social/inbox/LocalMessageHelper.h"
-#include "social/players/CityPlayerHelper.h"
-#include "social/settings/SettingScene.h"
-#include "tests/support/backend/BackendTestServer.h"
-#include "economy/CurrentLevel.h"
-#include "engine/ui/InputField.h"
-#include "framework/LoaderHelper.h"
-#include "meta/ComicScene.h"
 #include "level/LevelStartScene.h"
 #include "level/UITutorial.h"
+#include "meta/ComicScene.h"
 #include "meta/DecorationHelper.h"
 #include "meta/HomeScene.h"
 #include "meta/LobbyScene.h"
 #include "meta/MyStoryHelper.h"
 #include "meta/Navigation.h"
 #include "meta/RoomScene.h"
+#include "protocol/Club.h"
+#include "protocol/ProtoDataUtility.h"
+#include "social/inbox/FacebookMessageHelper.h"
+#include "social/inbox/InboxScene.h"
 #include "social/inbox/InboxSeams.h"
+#include "social/inbox/LocalMessageHelper.h"
 #include "social/inbox/ServerMessageHelper.h"
-#include "ui/MessageBoxScene.h"
 #include "social/players/AvatarScene.h"
+#include "social/players/CityPlayerHelper.h"
+#include "social/settings/SettingScene.h"
 #include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/ImageCompare.h"
+#include "tests/support/backend/BackendTestServer.h"
 #include "ui/CommonAssets.h"
+#include "ui/MessageBoxScene.h"
 
 namespace kestova::app {
 namespace {
@@ -434,7 +434,8 @@ TEST_F(StartUpTest, ANameChangedInTheSettingsOrTheEditorReachesTheClubService) {
         std::vector<Profile> out;
         for (const auto& r : server.ReceivedOn("/container/club/424")) {
             const std::vector<std::uint8_t> bytes(r.args.begin(), r.args.end());
-            if (auto p = Zandrell::ProtoData::ProtoDataUtility::Deserialize<Profile>(bytes)) out.push_back(*p);
+            if (auto p = Zandrell::ProtoData::ProtoDataUtility::Deserialize<Profile>(bytes))
+                out.push_back(*p);
         }
         return out;
     };
@@ -489,11 +490,13 @@ TEST_F(StartUpTest, TheRewardVideoAndDailyBonusRowsShowAndCountOnTheRoomsBadge) 
     // As on regaining focus: the clock asks the service now in use.
     ServerHelper::Get().SyncServerTime();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-    while (!(ServerHelper::Exists() && ServerHelper::Get().IsConnect()) && std::chrono::steady_clock::now() < end) {
+    while (!(ServerHelper::Exists() && ServerHelper::Get().IsConnect()) &&
+           std::chrono::steady_clock::now() < end) {
         hw->Step();
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
-    ASSERT_TRUE(ServerHelper::Exists() && ServerHelper::Get().IsConnect()) << "the time service never answered";
+    ASSERT_TRUE(ServerHelper::Exists() && ServerHelper::Get().IsConnect())
+        << "the time service never answered";
     GameDataHelper::Get().SetGroupValue(KestovaHelper3::kRowdayGroup, "LastPlayTicks",
                                         SavedValue::Date(ServerHelper::Now(), hw->world().clock()));
     PressPlay();

@@ -24,8 +24,15 @@ TEST(DeveloperPanelGoldenTest, ThePanelWithItsEntryListLooksLikeItsGoldenImage) 
         ASSERT_TRUE(screen.toolkit_ready);
         DeveloperAccess::Install(CommonAssets::DefaultContentDir());
         auto& notices = ServerMessageHelper::Get();
-        notices.SaveMessage({Notice{"part", "m1", "Admin", "Support", 0, {}, {},
-                                    R"({"description":")" + DeveloperAccess::Marker() + R"("})", "NOTICE"}});
+        notices.SaveMessage({Notice{"part",
+                                    "m1",
+                                    "Admin",
+                                    "Support",
+                                    0,
+                                    {},
+                                    {},
+                                    R"({"description":")" + DeveloperAccess::Marker() + R"("})",
+                                    "NOTICE"}});
         notices.GetMessageDatas()[0].buttons->at(0).onClick(nullptr);
         DebugHelper* panel = DebugHelper::Get();
         ASSERT_NE(panel, nullptr);
