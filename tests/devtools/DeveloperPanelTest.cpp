@@ -29,6 +29,7 @@
 #include "framework/MySceneManager.h"
 #include "framework/backend/ServerHelper.h"
 #include "level/PlayScene.h"
+#include "meta/MyStoryHelper.h"
 #include "social/inbox/InboxSeams.h"
 #include "social/inbox/ServerMessageHelper.h"
 #include "tests/social/players/SocialContentFixture.h"
@@ -331,9 +332,12 @@ TEST_F(DeveloperPanelTest, TheLanguageEntryStartsFromTheFallbackOfAnUnknownChoic
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "English") << "the fallback of a choice that is not configured";
     for (const char* next : {"German", "Spanish", "English"}) {
+        const auto before = std::make_shared<LocalizationHelper>();
+        MyStoryHelper::Get().localizationHelper = before;
         Press(*panel, entry);
         EXPECT_EQ(label->text(), next);
         EXPECT_EQ(PlayerPrefsHelper::GetRaw("Language"), next);
+        EXPECT_NE(MyStoryHelper::Get().localizationHelper, before) << "the story texts are read again";
     }
 }
 
