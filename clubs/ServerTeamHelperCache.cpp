@@ -74,6 +74,33 @@ constexpr const char* kHelpGroup = "Club_Help";
 constexpr const char* kHelpNumbers = "Numbers";
 constexpr const char* kBoardGroup = "LeaderboardRewards";
 
+// A row that would name nobody, or answer nobody, is not shown or counted.
+bool NamesAPlayer(const std::optional<Club::Member>& member) {
+    return member && !Text(member->PlayerId).empty();
+}
+
+// The name a row shows: a player without one reads as every nameless player does.
+std::string ShownName(const Club::Member& member) {
+    CityPlayer player;
+    player.name = Text(member.PlayerName);
+    return player.GetName();
+}
+
+bool InvitesByName(const Club::ClubInvitation& invitation) {
+    const auto each = Items(invitation.Invitations);
+    return std::any_of(each.begin(), each.end(),
+                       [](const Club::Invitation& one) { return NamesAPlayer(one.Inviter); });
+}
+
+// Operations 2 to 4 name the member who made them.
+bool NamesItsOperator(const Club::ClubOperation& op) {
+    return op.Operation < 2 || op.Operation > 4 || NamesAPlayer(op.Operator);
+}
+
+void LogNameless(const char* what) {
+    engine::LogWarning(std::string("Clubs: ") + what + " names no player; not shown");
+}
+
 }  // namespace
 
 // ---- chat ----
@@ -373,11 +400,15 @@ std::vector<ClubInboxRow> ServerTeamHelper::GetMessage() {
     for (const auto& invitation : Items(clubResponse_->Invitations)) {
         const std::string clubId = Text(invitation.ClubId);
         for (const auto& one : Items(invitation.Invitations)) {
-            const std::string inviter = one.Inviter ? Text(one.Inviter->PlayerId) : std::string();
+            if (!NamesAPlayer(one.Inviter)) {
+                LogNameless("an invitation");
+                continue;
+            }
+            const std::string inviter = Text(one.Inviter->PlayerId);
             ClubInboxRow row;
             row.icon = Text(invitation.ClubIcon);
             row.title = Format("inbox_invitation_join_club",
-                               {ServerTeamHelper::ColoredName("green", one.Inviter ? Text(one.Inviter->PlayerName) : ""),
+                               {ServerTeamHelper::ColoredName("green", ShownName(*one.Inviter)),
                                 ServerTeamHelper::ColoredName("green", Text(invitation.ClubName))});
             auto answer = [self, clubId, inviter](bool accept) {
                 if (!self) return true;
@@ -404,7 +435,11 @@ std::vector<ClubInboxRow> ServerTeamHelper::GetMessage() {
         const std::string clubId = Text(op.ClubId);
         const std::string operationId = Text(op.OperationId);
         const std::string target = op.Target ? Text(op.Target->PlayerId) : std::string();
-        const std::string operatorName = op.Operator ? Text(op.Operator->PlayerName) : std::string();
+        if (!NamesItsOperator(op)) {
+            LogNameless("a club operation");
+            continue;
+        }
+        const std::string operatorName = op.Operator ? ShownName(*op.Operator) : std::string();
         std::string title;
         switch (op.Operation) {
         case 1:
@@ -454,10 +489,15 @@ std::vector<ClubInboxRow> ServerTeamHelper::GetMessage() {
     const std::string ownIcon = OwnClub() ? Text(OwnClub()->ClubIcon) : std::string();
     for (const auto& member : Items(clubResponse_->TemporaryMembers)) {
         const std::string id = Text(member.PlayerId);
+        if (id.empty()) {
+            LogNameless("a join request");
+            continue;
+        }
         ClubInboxRow row;
         row.icon = ownIcon;
         row.title = Format("inbox_response_join_club",
-                           {ServerTeamHelper::ColoredName("green", Text(member.PlayerName)), ServerTeamHelper::ColoredName("green", std::to_string(member.Level))});
+                           {ServerTeamHelper::ColoredName("green", ShownName(member)),
+                            ServerTeamHelper::ColoredName("green", std::to_string(member.Level))});
         auto answer = [self, id](bool approve) {
             if (!self) return true;
             if (self->clubResponse_) {
@@ -489,12 +529,16 @@ int ServerTeamHelper::GetNumber() const {
     };
     int count = records("Leaderboard", "Rewards");
     if (clubResponse_) {
-        count += static_cast<int>(Items(clubResponse_->Invitations).size());
+        const auto invitations = Items(clubResponse_->Invitations);
+        count += static_cast<int>(std::count_if(invitations.begin(), invitations.end(), InvitesByName));
         for (const auto& op : Items(clubResponse_->ClubOperationsToMe)) {
             const std::string target = op.Target ? Text(op.Target->PlayerId) : std::string();
+            if (!NamesItsOperator(op)) continue;
             if (op.Operation != 1 || (IsChairman() && IsMyTeam(Text(op.ClubId)) && IsMySelf(target))) ++count;
         }
-        count += static_cast<int>(Items(clubResponse_->TemporaryMembers).size());
+        const auto joins = Items(clubResponse_->TemporaryMembers);
+        count += static_cast<int>(std::count_if(
+            joins.begin(), joins.end(), [](const Club::Member& m) { return !Text(m.PlayerId).empty(); }));
     }
     return count + records(kHelpGroup, kHelpNumbers);
 }

@@ -70,10 +70,6 @@ std::int32_t PlayTime() {
     return 0;
 }
 
-bool LevelShowing() {
-    return OpenScreens::Get().Find(ScreenKind::LevelScreen) != nullptr;
-}
-
 void CloseOpenChooser() {
     auto& front = MySceneManager::GetFront();
     for (BaseScene* scene : front.GetScenes())
@@ -87,15 +83,6 @@ void SynchronizeHelper::Awake() {
     pause_ = world().onPause.Subscribe([this](bool paused) {
         if (!paused && initialized_ && !isDownloading) Download();
     });
-}
-
-void SynchronizeHelper::Update() {
-    // A copy that came during a level is offered once the level screen has closed.
-    if (waiting_ && !LevelShowing()) {
-        PendingCopy copy = std::move(*waiting_);
-        waiting_.reset();
-        OpenChooser(copy.text, std::move(copy.action));
-    }
 }
 
 void SynchronizeHelper::Initialize() {
@@ -234,17 +221,7 @@ void SynchronizeHelper::NoCopy(std::function<void()> action) {
     if (action) action();
 }
 
-bool SynchronizeHelper::OfferCopy(std::string text, std::function<void()> action) {
-    if (LevelShowing()) {
-        engine::LogInfo("save sync: a cloud copy waits for the level to end");
-        waiting_ = PendingCopy{std::move(text), std::move(action)};
-        return true;
-    }
-    waiting_.reset();
-    return OpenChooser(text, std::move(action));
-}
-
-bool SynchronizeHelper::OpenChooser(const std::string& text, std::function<void()> action) {
+bool SynchronizeHelper::OfferCopy(const std::string& text, std::function<void()> action) {
     CloseOpenChooser();
     auto* chooser = MySceneManager::GetFront().Popup<SynchronizeScene>(kChooserTemplate,
                                                                        &SceneEffects::ScaleFadeInEffect);
@@ -354,6 +331,9 @@ bool SynchronizeHelper::ChooseData(GameDataHelper& gameDataHelper) {
             isDownloading = false;
             return false;
         }
+        // A level of the replaced game must not end into the chosen one: it is dropped, as after a long
+        // absence.
+        MySceneManager::GetBack().Clear();
         live.Reload();
         StartUpSeams::Get().ActiveToRoom();
     }

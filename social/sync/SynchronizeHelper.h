@@ -49,28 +49,18 @@ public:
     // could not be written: then nothing is uploaded and the choice's follow-up must not run either.
     bool ChooseData(GameDataHelper& gameDataHelper);
 
-    // A copy that waits for the level screen to close before the chooser opens.
-    bool HasWaitingCopy() const { return waiting_.has_value(); }
-
 protected:
     void Awake() override;
-    void Update() override;
 
 private:
-    struct PendingCopy {
-        std::string text;
-        std::function<void()> action;
-    };
     // The copy in a reply: its text when it is a saved game, else nothing (logged).
     static std::optional<std::string> UsableCopy(const std::optional<std::string>& data);
     void NoCopy(std::function<void()> action);
     void GrantSignInReward(bool uploadAfter);
-    // False when the chooser could not open; a copy that waits for the level counts as offered.
-    bool OfferCopy(std::string text, std::function<void()> action);
-    bool OpenChooser(const std::string& text, std::function<void()> action);
+    // Opens the chooser over whatever screen is showing; false when it could not open.
+    bool OfferCopy(const std::string& text, std::function<void()> action);
     void Retry(std::function<void()> action);
 
-    std::optional<PendingCopy> waiting_;
     engine::Subscription pause_;
     bool initialized_ = false;
 };

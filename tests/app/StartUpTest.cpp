@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/ContentBundles.h"
 #include "app/KestovaApp.h"
 #include "app/KestovaSplash.h"
+#include "clubs/ServerTeamHelper.h"
+#include "economy/CurrentLevel.h"
+#include "economy/DailyBonus.h"
 #include "engine/assets/AssetBundles.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/platform/Folders.h"
@@ -18,35 +23,46 @@
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/GameDataHelper.h"
 #include "framework/KeyValueStore.h"
+#include "framework/LoaderHelper.h"
 #include "framework/MySceneManager.h"
 #include "framework/PlatformKeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/PrefabSource.h"
+#include "framework/SavedValue.h"
 #include "framework/SingletonRegistry.h"
-#include "economy/CurrentLevel.h"
-#include "engine/ui/InputField.h"
-#include "framework/LoaderHelper.h"
-#include "meta/ComicScene.h"
+#include "framework/TransformExtension.h"
+#include "framework/backend/ApiHelper.h"
+#include "framework/backend/ServerHelper.h"
 #include "level/LevelStartScene.h"
 #include "level/UITutorial.h"
+#include "meta/ComicScene.h"
 #include "meta/DecorationHelper.h"
 #include "meta/HomeScene.h"
 #include "meta/LobbyScene.h"
 #include "meta/MyStoryHelper.h"
 #include "meta/Navigation.h"
 #include "meta/RoomScene.h"
+#include "protocol/Club.h"
+#include "protocol/ProtoDataUtility.h"
+#include "social/inbox/FacebookMessageHelper.h"
+#include "social/inbox/InboxScene.h"
 #include "social/inbox/InboxSeams.h"
+#include "social/inbox/LocalMessageHelper.h"
 #include "social/inbox/ServerMessageHelper.h"
-#include "ui/MessageBoxScene.h"
 #include "social/players/AvatarScene.h"
+#include "social/players/CityPlayerHelper.h"
+#include "social/settings/SettingScene.h"
 #include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/ImageCompare.h"
+#include "tests/support/backend/BackendTestServer.h"
 #include "ui/CommonAssets.h"
+#include "ui/MessageBoxScene.h"
 
 namespace kestova::app {
 namespace {
@@ -405,6 +421,103 @@ TEST_F(StartUpTest, TitleScreenGolden) {
     hw->RunSeconds(0.5);
     engine::Image shot = render->ReadScreen();
     EXPECT_TRUE(testing::MatchesGolden(shot, "tests/app/golden/title_screen.png"));
+}
+
+// Both places where the player renames themselves tell the club service, over the network.
+TEST_F(StartUpTest, ANameChangedInTheSettingsOrTheEditorReachesTheClubService) {
+    testing::BackendTestServer server;
+    Start();
+    ASSERT_NE(ReadyTitle(), nullptr);
+    ApiHelper::Get().UseSettings(ApiHelper::SettingsFor(server.Root(), ApiHelper::Get().settings()));
+    using Profile = Zandrell::ProtoData::Club::ProfileRequest;
+    const auto sent = [&] {
+        std::vector<Profile> out;
+        for (const auto& r : server.ReceivedOn("/container/club/424")) {
+            const std::vector<std::uint8_t> bytes(r.args.begin(), r.args.end());
+            if (auto p = Zandrell::ProtoData::ProtoDataUtility::Deserialize<Profile>(bytes))
+                out.push_back(*p);
+        }
+        return out;
+    };
+    // Replies come in real time while the game steps on its fixed clock.
+    const auto arrived = [&](size_t count) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+        while (sent().size() < count && std::chrono::steady_clock::now() < end) {
+            hw->Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return sent().size() >= count;
+    };
+    const std::string id = GameDataHelper::Get().GetPlayerId();
+
+    auto* settings = SettingScene::Open({});
+    ASSERT_NE(settings, nullptr);
+    hw->RunSeconds(1);
+    engine::ui::InputField* name = nullptr;
+    ASSERT_TRUE(TransformExtension::FindType(settings->transform(),
+                                             std::string(SettingScene::kBase) + "SETTING/TOP/bg_name", name));
+    name->onEndEdit().Invoke("Rowan");
+    ASSERT_TRUE(arrived(1)) << "the settings screen's name never reached the club service";
+    EXPECT_EQ(sent().back().PlayerName, "Rowan");
+    EXPECT_EQ(sent().back().PlayerId, id);
+
+    settings->transform()
+        .Find(std::string(SettingScene::kBase) + "SETTING/TOP/avatar_btn")
+        ->gameObject()
+        .GetComponent<engine::ui::Button>()
+        ->Click();
+    hw->RunSeconds(1);
+    auto* editor = hw->world().FindFirst<AvatarScene>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(TransformExtension::FindType(editor->transform(), AvatarScene::kInput, name));
+    name->onEndEdit().Invoke("Juniper");
+    editor->transform().Find(AvatarScene::kDone)->gameObject().GetComponent<engine::ui::Button>()->Click();
+    ASSERT_TRUE(arrived(2)) << "the editor's name never reached the club service";
+    EXPECT_EQ(sent().back().PlayerName, "Juniper");
+    EXPECT_EQ(sent().back().PlayerAvatar, CityPlayerHelper::Get().GetCurrentPlayer().avatar);
+}
+
+// With the time service answering, a regular player who claimed today's daily bonus is offered
+// the reward video and the daily-bonus video; both rows count on the room's inbox badge.
+TEST_F(StartUpTest, TheRewardVideoAndDailyBonusRowsShowAndCountOnTheRoomsBadge) {
+    testing::BackendTestServer server;
+    Start();
+    ApiHelper::Get().UseSettings(ApiHelper::SettingsFor(server.Root(), ApiHelper::Get().settings()));
+    ASSERT_NE(ReadyTitle(), nullptr);
+    // A player who plays daily past the free-player level, the one the daily-bonus video is offered to.
+    KestovaHelper2::SetLastPlayLevel(25);
+    GameDataHelper::Get().SetValue("PlayDaily", 3);
+    // As on regaining focus: the clock asks the service now in use.
+    ServerHelper::Get().SyncServerTime();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (!(ServerHelper::Exists() && ServerHelper::Get().IsConnect()) &&
+           std::chrono::steady_clock::now() < end) {
+        hw->Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    ASSERT_TRUE(ServerHelper::Exists() && ServerHelper::Get().IsConnect())
+        << "the time service never answered";
+    GameDataHelper::Get().SetGroupValue(KestovaHelper3::kRowdayGroup, "LastPlayTicks",
+                                        SavedValue::Date(ServerHelper::Now(), hw->world().clock()));
+    PressPlay();
+    ASSERT_NE(Shown<RoomScene>(), nullptr);
+
+    std::vector<std::string> offered;
+    for (const auto& row : LocalMessageHelper::Get().GetMessage())
+        if (row.buttons && !row.buttons->empty() && row.buttons->front().prefab == "inbox_watch_btn")
+            offered.push_back(row.icon_title);
+    EXPECT_EQ(offered, (std::vector<std::string>{"x100", "x1"}))
+        << "the reward video, then the daily-bonus video";
+    EXPECT_EQ(LocalMessageHelper::Get().GetNumber(), 2);
+
+    auto* badge = hw->world().FindFirst<InboxNumberUI>();
+    ASSERT_NE(badge, nullptr) << "the room screen carries the inbox badge";
+    badge->UpdateNumberUI();
+    auto* number = badge->transform().Find("background/number");
+    ASSERT_NE(number, nullptr);
+    const int others = FacebookMessageHelper::Get().GetNumber() + ServerMessageHelper::Get().GetNumber() +
+                       ServerTeamHelper::Get().GetNumber();
+    EXPECT_EQ(number->gameObject().GetComponent<engine::ui::Text>()->text(), std::to_string(2 + others));
 }
 
 // The game itself never fills the developer seam: an operator notice carrying a developer marker is an

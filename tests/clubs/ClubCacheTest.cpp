@@ -5,6 +5,7 @@
 
 #include "economy/BoosterHelper.h"
 #include "framework/ConstHelper.h"
+#include "framework/LocalizationHelper.h"
 #include "protocol/BaseResponse.h"
 #include "social/inbox/InboxClubRows.h"
 #include "social/inbox/InboxMessageUI.h"
@@ -383,6 +384,50 @@ TEST_F(ClubCacheTest, TheBadgeCountsWaitingRecordsAndRowsFollowTheirOwnRules) {
         EXPECT_EQ(!Idle(421), c.readsAnOperation) << "only an operation 1 that gives no row is marked read";
         ASSERT_TRUE(PumpUntil([&] { return Idle(421); }));
     }
+}
+
+TEST_F(ClubCacheTest, RowsThatNameNoPlayerAreLeftOutAndANamelessPlayerReadsAsGuest) {
+    CL::MyClubResponse record;
+    record.ErrorCode = 1;
+    CL::Club club;
+    club.ClubId = "mine";
+    club.Members = ListOf(std::vector<CL::Member>{MemberOf(Me(), ConstHelper::Chairman)});
+    record.Club = club;
+    const auto unnamed = [](const std::string& id, std::int32_t role) {
+        CL::Member m = MemberOf(id, role);
+        m.PlayerName.reset();
+        return m;
+    };
+    CL::Invitation noInviter, noId, byUnnamed;
+    noId.Inviter = MemberOf("", 3, "Ghost");
+    byUnnamed.Inviter = unnamed("i1", 3);
+    CL::ClubInvitation some, none;
+    some.ClubId = "some";
+    some.ClubName = "Some";
+    some.Invitations = ListOf(std::vector<CL::Invitation>{noInviter, byUnnamed});
+    none.ClubId = "none";
+    none.Invitations = ListOf(std::vector<CL::Invitation>{noInviter, noId});
+    record.Invitations = ListOf(std::vector<CL::ClubInvitation>{some, none});
+    CL::ClubOperation removedByNobody, approvedByUnnamed;
+    removedByNobody.Operation = 2;
+    removedByNobody.OperationId = "o1";
+    approvedByUnnamed.Operation = 3;
+    approvedByUnnamed.OperationId = "o2";
+    approvedByUnnamed.ClubName = "Club";
+    approvedByUnnamed.Operator = unnamed("boss", 1);
+    record.ClubOperationsToMe = ListOf(std::vector<CL::ClubOperation>{removedByNobody, approvedByUnnamed});
+    record.TemporaryMembers = ListOf(std::vector<CL::Member>{MemberOf("", 4, "Nobody"), unnamed("t1", 4)});
+    Team().SetClubResponse(record);
+    LocalizationCache::Get()._instances["NormalRegions"] = std::make_shared<LocalizationHelper>(R"({
+        "inbox_invitation_join_club": "{0} invites you to {1}", "inbox_player_approve_join_club": "{0} let you into {1}",
+        "inbox_response_join_club": "{0} (level {1}) asks to join"})");
+
+    const auto rows = Team().GetMessage();
+    ASSERT_EQ(rows.size(), 3u) << "one invitation, the approval, one join request";
+    for (const auto& row : rows)
+        EXPECT_NE(row.title.find("<color=green>Guest</color>"), std::string::npos) << row.title;
+    EXPECT_EQ(Team().GetNumber(), 3) << "what is not shown is not counted";
+    EXPECT_TRUE(Idle(421)) << "an operation left out is not marked read";
 }
 
 TEST_F(ClubCacheTest, AnInboxRowWidgetGoesOnceItsButtonIsDoneWithIt) {

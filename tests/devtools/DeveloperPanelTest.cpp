@@ -7,28 +7,29 @@
 #include <string>
 #include <vector>
 
-#include "devtools/DebugEntries.h"
-#include "devtools/DebugHelper.h"
-#include "devtools/DeveloperAccess.h"
 #include "board/boosters/StepOverLogic.h"
 #include "board/boosters/TimeOverLogic.h"
 #include "board/model/LevelFiles.h"
+#include "devtools/DebugEntries.h"
+#include "devtools/DebugHelper.h"
+#include "devtools/DeveloperAccess.h"
 #include "economy/BoosterHelper.h"
-#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "framework/EscapeInputHelper.h"
 #include "framework/GameDataHelper.h"
 #include "framework/LocalizationHelper.h"
-#include "framework/MetaConfigs.h"
-#include "framework/PlayerPrefsHelper.h"
 #include "framework/MemoryStringExtensions.h"
+#include "framework/MetaConfigs.h"
 #include "framework/MySceneManager.h"
+#include "framework/PlayerPrefsHelper.h"
 #include "framework/backend/ServerHelper.h"
 #include "level/PlayScene.h"
+#include "meta/MyStoryHelper.h"
 #include "social/inbox/InboxSeams.h"
 #include "social/inbox/ServerMessageHelper.h"
 #include "tests/social/players/SocialContentFixture.h"
@@ -331,9 +332,12 @@ TEST_F(DeveloperPanelTest, TheLanguageEntryStartsFromTheFallbackOfAnUnknownChoic
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "English") << "the fallback of a choice that is not configured";
     for (const char* next : {"German", "Spanish", "English"}) {
+        const auto before = std::make_shared<LocalizationHelper>();
+        MyStoryHelper::Get().localizationHelper = before;
         Press(*panel, entry);
         EXPECT_EQ(label->text(), next);
         EXPECT_EQ(PlayerPrefsHelper::GetRaw("Language"), next);
+        EXPECT_NE(MyStoryHelper::Get().localizationHelper, before) << "the story texts are read again";
     }
 }
 

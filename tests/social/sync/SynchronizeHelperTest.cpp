@@ -46,7 +46,7 @@ public:
     void AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwayAndLooksAgain();
     void ASecondInstallSigningInAsTheSameUserTakesTheCloudCopy();
     void KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt();
-    void ACopyArrivingDuringALevelWaitsUntilTheLevelScreenCloses();
+    void ACopyArrivingDuringALevelOpensOverItAndTakingItDropsTheLevel();
     void RestoreOffersAStoredCopyAndIgnoresEverythingElse();
     void BrokenCopiesAreNeverOfferedAndTheLocalGameStays();
     void AChosenCloudCopyThatCannotBeWrittenUploadsNothingAndKeepsBothCopies();
@@ -353,19 +353,31 @@ void SynchronizeHelperTest::KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt() {
     EXPECT_EQ(sent.back().Level, 3);
 }
 
-void SynchronizeHelperTest::ACopyArrivingDuringALevelWaitsUntilTheLevelScreenCloses() {
+void SynchronizeHelperTest::ACopyArrivingDuringALevelOpensOverItAndTakingItDropsTheLevel() {
     FirstDeviceUploads("100003", 7);
-    SecondInstall();
-    engine::GameObject& level = World().CreateObject("PlayScene");
-    OpenScreens::Get().Join(ScreenKind::LevelScreen, level.AddComponent<BaseScene>());
-    StartSignedIn("100003");
-    EXPECT_EQ(Chooser(), nullptr);
-    EXPECT_TRUE(Sync().HasWaitingCopy());
-    EXPECT_TRUE(Sync().isDownloading);
-    World().Destroy(level);
-    Seconds(1);
-    EXPECT_NE(Chooser(), nullptr);
-    EXPECT_FALSE(Sync().HasWaitingCopy());
+    // Cloud first: keeping the local copy uploads it over the stored one.
+    for (const char* card : {SynchronizeScene::kCloudCard, SynchronizeScene::kLocalCard}) {
+        SCOPED_TRACE(card);
+        SecondInstall();
+        StartUpSeams::Get().activeToRoom = [] {};
+        KestovaHelper2::SetLastPlayLevel(2);
+        auto& back = MySceneManager::GetBack();
+        auto* level = back.Navigation<BaseScene>(World().CreateObject("PlayScene"));
+        ASSERT_NE(level, nullptr);
+        OpenScreens::Get().Join(ScreenKind::LevelScreen, *level);
+        StartSignedIn("100003");
+        ASSERT_NE(Chooser(), nullptr) << "the chooser does not wait for the level";
+        EXPECT_TRUE(Sync().isDownloading);
+        Pick(card);
+        Settle();
+        const bool cloud = std::string(card) == SynchronizeScene::kCloudCard;
+        // The level belongs to the local game: it goes with it, and stays when that game is kept.
+        EXPECT_EQ(back.SceneCount(), cloud ? 0 : 1);
+        EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), cloud ? 7 : 2);
+        EXPECT_FALSE(Sync().isDownloading);
+        back.Clear();
+        Seconds(1);
+    }
 }
 
 void SynchronizeHelperTest::RestoreOffersAStoredCopyAndIgnoresEverythingElse() {
@@ -455,16 +467,26 @@ void SynchronizeHelperTest::AChosenCloudCopyThatCannotBeWrittenUploadsNothingAnd
 }
 
 const Scenario kScenarios[] = {
-    {"AGuestSendsNoLookupAndUploadsEveryField", &SynchronizeHelperTest::AGuestSendsNoLookupAndUploadsEveryField},
-    {"TheEconomysUploadRequestsReachTheBackEnd", &SynchronizeHelperTest::TheEconomysUploadRequestsReachTheBackEnd},
-    {"AFirstSignInWithoutACopyGrantsTheRewardOnceAndForcesOneUpload", &SynchronizeHelperTest::AFirstSignInWithoutACopyGrantsTheRewardOnceAndForcesOneUpload},
-    {"FailedAndRefusedDownloadsAreRetriedEveryTenSeconds", &SynchronizeHelperTest::FailedAndRefusedDownloadsAreRetriedEveryTenSeconds},
-    {"AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwayAndLooksAgain", &SynchronizeHelperTest::AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwayAndLooksAgain},
-    {"ASecondInstallSigningInAsTheSameUserTakesTheCloudCopy", &SynchronizeHelperTest::ASecondInstallSigningInAsTheSameUserTakesTheCloudCopy},
-    {"KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt", &SynchronizeHelperTest::KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt},
-    {"ACopyArrivingDuringALevelWaitsUntilTheLevelScreenCloses", &SynchronizeHelperTest::ACopyArrivingDuringALevelWaitsUntilTheLevelScreenCloses},
-    {"RestoreOffersAStoredCopyAndIgnoresEverythingElse", &SynchronizeHelperTest::RestoreOffersAStoredCopyAndIgnoresEverythingElse},
-    {"BrokenCopiesAreNeverOfferedAndTheLocalGameStays", &SynchronizeHelperTest::BrokenCopiesAreNeverOfferedAndTheLocalGameStays},
+    {"AGuestSendsNoLookupAndUploadsEveryField",
+     &SynchronizeHelperTest::AGuestSendsNoLookupAndUploadsEveryField},
+    {"TheEconomysUploadRequestsReachTheBackEnd",
+     &SynchronizeHelperTest::TheEconomysUploadRequestsReachTheBackEnd},
+    {"AFirstSignInWithoutACopyGrantsTheRewardOnceAndForcesOneUpload",
+     &SynchronizeHelperTest::AFirstSignInWithoutACopyGrantsTheRewardOnceAndForcesOneUpload},
+    {"FailedAndRefusedDownloadsAreRetriedEveryTenSeconds",
+     &SynchronizeHelperTest::FailedAndRefusedDownloadsAreRetriedEveryTenSeconds},
+    {"AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwayAndLooksAgain",
+     &SynchronizeHelperTest::AnAccountSwitchedDuringTheLookupThrowsTheAnswerAwayAndLooksAgain},
+    {"ASecondInstallSigningInAsTheSameUserTakesTheCloudCopy",
+     &SynchronizeHelperTest::ASecondInstallSigningInAsTheSameUserTakesTheCloudCopy},
+    {"KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt",
+     &SynchronizeHelperTest::KeepingTheLocalCopyLeavesTheLiveGameAndUploadsIt},
+    {"ACopyArrivingDuringALevelOpensOverItAndTakingItDropsTheLevel",
+     &SynchronizeHelperTest::ACopyArrivingDuringALevelOpensOverItAndTakingItDropsTheLevel},
+    {"RestoreOffersAStoredCopyAndIgnoresEverythingElse",
+     &SynchronizeHelperTest::RestoreOffersAStoredCopyAndIgnoresEverythingElse},
+    {"BrokenCopiesAreNeverOfferedAndTheLocalGameStays",
+     &SynchronizeHelperTest::BrokenCopiesAreNeverOfferedAndTheLocalGameStays},
     {"AChosenCloudCopyThatCannotBeWrittenUploadsNothingAndKeepsBothCopies",
      &SynchronizeHelperTest::AChosenCloudCopyThatCannotBeWrittenUploadsNothingAndKeepsBothCopies},
 };
