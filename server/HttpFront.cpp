@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -146,6 +147,10 @@ struct Exchange {
     bool started = false;
     bool dispatched = false;
     Answer answer;
+    MHD_Connection* connection = nullptr;
+    // A later answer resumes the connection at the second of its two arrivals: the handler's return and
+    // the answer itself, which may come first.
+    std::atomic<int> arrivals{0};
 };
 
 // The time left to a connection before it is cut.
@@ -165,8 +170,11 @@ struct HttpFront::State {
     std::mutex queueLock;
     std::condition_variable queueReady;
     std::condition_variable stoppedSignal;
-    std::deque<std::pair<MHD_Connection*, Exchange*>> queue;
+    std::deque<Exchange*> queue;
     bool stopping = false;
+    std::size_t suspended = 0;   // dispatched calls whose connections are not resumed yet
+    std::size_t unanswered = 0;  // dispatched calls whose answers are not sent yet
+    std::condition_variable settled;
     std::vector<std::thread> workers;
 
     std::mutex trackLock;
@@ -178,6 +186,8 @@ struct HttpFront::State {
 
     void Decode(Exchange& exchange);
     void Run(Exchange& exchange);
+    void Arrive(Exchange& exchange);
+    void Resume(Exchange& exchange);
     void SetDeadline(MHD_Connection* connection, Clock::time_point deadline);
     void Watch();
     void Work();
@@ -212,18 +222,40 @@ void HttpFront::State::Decode(Exchange& exchange) {
 
 void HttpFront::State::Run(Exchange& exchange) {
     Decode(exchange);
+    Exchange* held = &exchange;
+    exchange.call.answerLater = [this, held](Answer answer) {
+        held->answer = std::move(answer);
+        Arrive(*held);
+    };
+    Answer answer;
     try {
-        exchange.answer = handler(exchange.call);
+        answer = handler(exchange.call);
     } catch (const std::exception& error) {
         std::cerr << "kestova-backend: " << exchange.call.path << ": " << error.what() << "\n";
-        exchange.answer = Answer{};
-        exchange.answer.status = 500;
+        answer = Answer{};
+        answer.status = 500;
     }
+    // The later answer may already be in, and the exchange is not this thread's to write any more.
+    if (answer.later) return Arrive(exchange);
+    exchange.answer = std::move(answer);
+    Resume(exchange);
+}
+
+void HttpFront::State::Arrive(Exchange& exchange) {
+    if (exchange.arrivals.fetch_add(1, std::memory_order_acq_rel) == 1) Resume(exchange);
+}
+
+void HttpFront::State::Resume(Exchange& exchange) {
+    // Once resumed, the library may answer and free the exchange at once.
+    MHD_resume_connection(exchange.connection);
+    std::lock_guard guard(queueLock);
+    if (--suspended == 0 && stopping) settled.notify_all();
 }
 
 void HttpFront::State::Work() {
+    pthread_setname_np(pthread_self(), "front-worker");
     for (;;) {
-        std::pair<MHD_Connection*, Exchange*> job;
+        Exchange* job = nullptr;
         {
             std::unique_lock guard(queueLock);
             queueReady.wait(guard, [&] { return stopping || !queue.empty(); });
@@ -231,8 +263,7 @@ void HttpFront::State::Work() {
             job = queue.front();
             queue.pop_front();
         }
-        Run(*job.second);
-        MHD_resume_connection(job.first);
+        Run(*job);
     }
 }
 
@@ -327,13 +358,16 @@ MHD_Result Access(void* cls, MHD_Connection* connection, const char*, const char
         refused.status = 413;
         return state.Respond(connection, refused);
     }
-    exchange->dispatched = true;
     {
         std::lock_guard guard(state.queueLock);
         if (!state.stopping) {
+            exchange->dispatched = true;
             state.SetDeadline(connection, Clock::time_point::max());
             MHD_suspend_connection(connection);
-            state.queue.emplace_back(connection, exchange);
+            exchange->connection = connection;
+            ++state.suspended;
+            ++state.unanswered;
+            state.queue.push_back(exchange);
             state.queueReady.notify_one();
             return MHD_YES;
         }
@@ -343,8 +377,14 @@ MHD_Result Access(void* cls, MHD_Connection* connection, const char*, const char
     return state.Respond(connection, closing);
 }
 
-void Completed(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
-    delete static_cast<Exchange*>(*context);
+void Completed(void* cls, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
+    auto* exchange = static_cast<Exchange*>(*context);
+    if (exchange && exchange->dispatched) {
+        auto& state = *static_cast<HttpFront::State*>(cls);
+        std::lock_guard guard(state.queueLock);
+        if (--state.unanswered == 0 && state.stopping) state.settled.notify_all();
+    }
+    delete exchange;
     *context = nullptr;
 }
 
@@ -380,7 +420,7 @@ HttpFront::HttpFront(Handler handler, int port, FrontOptions options) : state_(s
         std::max(1u, options.maxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
         std::max(1u, options.connectionsPerAddress), MHD_OPTION_LISTEN_BACKLOG_SIZE,
         static_cast<unsigned>(SOMAXCONN), MHD_OPTION_URI_LOG_CALLBACK, &Started, nullptr,
-        MHD_OPTION_NOTIFY_COMPLETED, &Completed, nullptr, MHD_OPTION_NOTIFY_CONNECTION, &Connected,
+        MHD_OPTION_NOTIFY_COMPLETED, &Completed, state_.get(), MHD_OPTION_NOTIFY_CONNECTION, &Connected,
         state_.get(), MHD_OPTION_END);
     if (!state_->daemon) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
     const auto* info = MHD_get_daemon_info(state_->daemon, MHD_DAEMON_INFO_BIND_PORT);
@@ -397,13 +437,16 @@ HttpFront::~HttpFront() {
 void HttpFront::Stop() {
     if (state_->stopped) return;
     state_->stopped = true;
-    // Calls in hand finish and their connections resume before the library lets go of them.
+    // Calls in hand finish, later answers included, and their connections resume before the library lets
+    // go of them; their answers then have a moment to leave.
     {
-        std::lock_guard guard(state_->queueLock);
+        std::unique_lock guard(state_->queueLock);
         state_->stopping = true;
+        state_->queueReady.notify_all();
+        state_->stoppedSignal.notify_all();
+        state_->settled.wait(guard, [&] { return state_->suspended == 0; });
+        state_->settled.wait_for(guard, std::chrono::seconds(2), [&] { return state_->unanswered == 0; });
     }
-    state_->queueReady.notify_all();
-    state_->stoppedSignal.notify_all();
     for (auto& worker : state_->workers) worker.join();
     MHD_stop_daemon(state_->daemon);
     {
