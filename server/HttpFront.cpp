@@ -34,54 +34,63 @@ std::optional<std::string> Call::Header(std::string_view name) const {
     return std::nullopt;
 }
 
+namespace {
+
+constexpr std::string_view kBase64Alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+}  // namespace
+
+// Both directions write into a string sized once: a saved game is kilobytes of Base64.
 std::string EncodeBase64(std::string_view bytes) {
-    static constexpr std::string_view alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (unsigned char c : bytes) {
-        bits = (bits << 8) | c;
-        count += 8;
-        while (count >= 6) {
-            count -= 6;
-            out += alphabet[(bits >> count) & 63];
-        }
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    char* to = out.data();
+    std::size_t at = 0;
+    for (; at + 3 <= bytes.size(); at += 3) {
+        const std::uint32_t bits = (in[at] << 16) | (in[at + 1] << 8) | in[at + 2];
+        *to++ = kBase64Alphabet[bits >> 18];
+        *to++ = kBase64Alphabet[(bits >> 12) & 63];
+        *to++ = kBase64Alphabet[(bits >> 6) & 63];
+        *to++ = kBase64Alphabet[bits & 63];
     }
-    if (count > 0) out += alphabet[(bits << (6 - count)) & 63];
-    while (out.size() % 4) out += '=';
+    if (const std::size_t left = bytes.size() - at; left > 0) {
+        const std::uint32_t bits = (in[at] << 16) | (left > 1 ? in[at + 1] << 8 : 0);
+        *to++ = kBase64Alphabet[bits >> 18];
+        *to++ = kBase64Alphabet[(bits >> 12) & 63];
+        if (left > 1) *to++ = kBase64Alphabet[(bits >> 6) & 63];
+    }
     return out;
 }
 
 std::optional<std::string> DecodeBase64(std::string_view text) {
     // Each byte's value in the alphabet, 64 for bytes outside it.
     static constexpr auto values = [] {
-        constexpr std::string_view alphabet =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         std::array<std::uint8_t, 256> table{};
         table.fill(64);
-        for (std::size_t i = 0; i < alphabet.size(); ++i)
-            table[static_cast<unsigned char>(alphabet[i])] = static_cast<std::uint8_t>(i);
+        for (std::size_t i = 0; i < kBase64Alphabet.size(); ++i)
+            table[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<std::uint8_t>(i);
         return table;
     }();
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
+    std::size_t end = text.find('=');
+    if (end == std::string_view::npos) end = text.size();
+    for (std::size_t at = end; at < text.size(); ++at)
+        if (text[at] != '=') return std::nullopt;
+    std::string out(end / 4 * 3 + (end % 4) * 3 / 4, '\0');
+    char* to = out.data();
     std::uint32_t bits = 0;
     int count = 0;
-    std::size_t at = 0;
-    for (; at < text.size() && text[at] != '='; ++at) {
+    for (std::size_t at = 0; at < end; ++at) {
         const std::uint8_t value = values[static_cast<unsigned char>(text[at])];
         if (value == 64) return std::nullopt;
         bits = (bits << 6) | value;
         count += 6;
         if (count >= 8) {
             count -= 8;
-            out += static_cast<char>((bits >> count) & 0xff);
+            *to++ = static_cast<char>((bits >> count) & 0xff);
         }
     }
-    for (; at < text.size(); ++at)
-        if (text[at] != '=') return std::nullopt;
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 
@@ -115,21 +124,24 @@ std::string PercentDecode(std::string_view text) {
 
 namespace {
 
-// "a=1&b=2" with each name and value decoded once.
-std::multimap<std::string, std::string> ParseForm(std::string_view body) {
-    std::multimap<std::string, std::string> fields;
-    while (!body.empty()) {
-        const auto end = body.find('&');
-        const std::string_view field = body.substr(0, end);
-        body = end == std::string_view::npos ? std::string_view{} : body.substr(end + 1);
+// The first "requestId" and "args" of a form "a=1&b=2", still escaped; other fields are skipped undecoded.
+void FindFields(std::string_view form, std::optional<std::string_view>& requestId,
+                std::optional<std::string_view>& args) {
+    while (!form.empty()) {
+        const auto end = form.find('&');
+        const std::string_view field = form.substr(0, end);
+        form = end == std::string_view::npos ? std::string_view{} : form.substr(end + 1);
         const auto equals = field.find('=');
-        if (equals == std::string_view::npos) {
-            fields.emplace(PercentDecode(field), "");
-        } else {
-            fields.emplace(PercentDecode(field.substr(0, equals)), PercentDecode(field.substr(equals + 1)));
-        }
+        const std::string_view name = field.substr(0, equals);
+        const std::string_view value =
+            equals == std::string_view::npos ? std::string_view{} : field.substr(equals + 1);
+        // Names are short; only an escaped one needs decoding to compare.
+        if (name.size() > 32) continue;
+        const std::string decoded =
+            name.find_first_of("%+") == std::string_view::npos ? std::string(name) : PercentDecode(name);
+        if (decoded == "requestId" && !requestId) requestId = value;
+        if (decoded == "args" && !args) args = value;
     }
-    return fields;
 }
 
 }  // namespace
@@ -202,15 +214,17 @@ void HttpFront::State::Decode(Exchange& exchange) {
     for (std::size_t at = path.find('+'); at != std::string::npos; at = path.find('+', at + 3))
         path.replace(at, 1, "%2B");
     call.path = PercentDecode(path);
-    auto fields =
-        call.method == "POST" ? ParseForm(exchange.body) : std::multimap<std::string, std::string>{};
+    // The body's fields come before the query's.
+    std::optional<std::string_view> requestId;
+    std::optional<std::string_view> args;
+    if (call.method == "POST") FindFields(exchange.body, requestId, args);
     if (question != std::string::npos)
-        for (auto& field : ParseForm(std::string_view(exchange.uri).substr(question + 1)))
-            fields.insert(field);
-    if (auto it = fields.find("requestId"); it != fields.end()) call.requestId = it->second;
-    if (auto it = fields.find("args"); it != fields.end()) {
+        FindFields(std::string_view(exchange.uri).substr(question + 1), requestId, args);
+    if (requestId) call.requestId = PercentDecode(*requestId);
+    if (args) {
         // A form escapes the already escaped text once more.
-        const std::string text = call.method == "POST" ? PercentDecode(it->second) : it->second;
+        const std::string text =
+            call.method == "POST" ? PercentDecode(PercentDecode(*args)) : PercentDecode(*args);
         if (auto decoded = DecodeBase64(text)) {
             call.hasArgs = true;
             call.args = std::move(*decoded);
