@@ -1,5 +1,4 @@
 // Player base: registration, queries, saved-game copies and their restore and sync.
-#include <nlohmann/json.hpp>
 
 #include "engine/core/JsonLimits.h"
 
@@ -21,7 +20,7 @@ constexpr std::size_t kMaxQueriedIds = 100;
 bool IsSavedGameText(std::string_view text) {
     if (!engine::CheckJsonBounds(engine::JsonKind::SavedGame, text).ok()) return false;
     const auto first = text.find_first_not_of(" \t\r\n");
-    return first != std::string_view::npos && text[first] == '{' && nlohmann::json::accept(text);
+    return first != std::string_view::npos && text[first] == '{' && IsJson(text);
 }
 
 Answer Register(Exchange& ex) {

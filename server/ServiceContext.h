@@ -108,6 +108,10 @@ struct Exchange {
 // Text rules shared by the services.
 bool IsValidPlayerId(std::string_view id);
 bool IsValidUtf8(std::string_view text);
+// One JSON value (RFC 8259) and nothing else but white space, checked without building it: strings, escapes
+// and numbers as a strict parser takes them, numbers too large for a double refused. Bytes from 0x80 up
+// inside strings are taken as they are (IsValidUtf8 checks them).
+bool IsJson(std::string_view text);
 std::size_t Utf8Length(std::string_view text);
 std::string Utf8Cut(std::string_view text, std::size_t characters);
 std::string Trim(std::string_view text);
