@@ -64,15 +64,31 @@ void RateLimit::Take(const std::string& key, std::int64_t now) {
     ++Current(key, now).count;
 }
 
+std::optional<std::string> TokenCache::Find(const std::string& playerId) {
+    std::lock_guard guard(lock_);
+    auto it = tokens_.find(playerId);
+    if (it == tokens_.end()) return std::nullopt;
+    return it->second;
+}
+
+void TokenCache::Keep(const std::string& playerId, const std::string& token) {
+    std::lock_guard guard(lock_);
+    if (tokens_.size() >= kMaxPlayers) tokens_.clear();
+    tokens_.emplace(playerId, token);
+}
+
 std::int32_t Exchange::Authorize(const std::optional<std::string>& playerId) {
     if (!playerId || !IsValidPlayerId(*playerId)) return ServerError::InvalidParameter;
     if (*playerId == "Admin") return ServerError::NoPermission;
     Database& db = this->db();
     auto known = [&]() -> std::optional<std::string> {
+        if (auto kept = context.tokens.Find(*playerId)) return kept;
         Statement row = db.Prepare("SELECT token FROM players WHERE player_id = ?1");
         row.Bind(*playerId);
         if (!row.Step()) return std::nullopt;
-        return row.Text(0);
+        std::string token = row.Text(0);
+        context.tokens.Keep(*playerId, token);
+        return token;
     };
     auto token = known();
     if (!token) {

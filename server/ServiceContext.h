@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,19 @@ private:
     std::map<std::string, Window> windows_;
 };
 
+// Players' tokens as read from the file. A token never changes once given, so a kept one is never stale;
+// past a bound the table starts afresh, to stay within memory.
+class TokenCache {
+public:
+    std::optional<std::string> Find(const std::string& playerId);
+    void Keep(const std::string& playerId, const std::string& token);
+
+private:
+    static constexpr std::size_t kMaxPlayers = 100'000;
+    std::mutex lock_;
+    std::unordered_map<std::string, std::string> tokens_;
+};
+
 struct Backend::Context {
     explicit Context(BackendOptions options);
 
@@ -65,6 +79,7 @@ struct Backend::Context {
     std::string gameConfig;
     std::map<std::string, SocialUser> socialUsers;
     std::mutex randomLock;
+    TokenCache tokens;
     RateLimit newPlayers;   // by address
     RateLimit addressRows;  // analytics rows by address
     RateLimit playerRows;   // analytics rows by player
