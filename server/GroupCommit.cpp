@@ -33,6 +33,7 @@ GroupCommit::GroupCommit(Database& db, std::mutex& writer)
     checkpoints_ = std::thread([this] { Checkpoints(); });
     writes_ = std::thread([this] { WriteGroups(); });
     syncs_ = std::thread([this] { SyncGroups(); });
+    answers_ = std::thread([this] { AnswerGroups(); });
 }
 
 GroupCommit::~GroupCommit() {
@@ -48,6 +49,12 @@ GroupCommit::~GroupCommit() {
         syncWake_.notify_one();
     }
     syncs_.join();
+    {
+        std::lock_guard guard(lock_);
+        syncsDone_ = true;
+        answerWake_.notify_one();
+    }
+    answers_.join();
     {
         std::lock_guard guard(checkpointLock_);
         checkpointsStop_ = true;
@@ -133,8 +140,28 @@ void GroupCommit::SyncGroups() {
                          batch.size(), error.what());
             synced = false;
         }
+        if (!synced)
+            for (Job& job : batch)
+                if (job.code == ServerError::None) job.code = ServerError::InternalError;
+        guard.lock();
+        for (Job& job : batch) synced_.push_back(std::move(job));
+        batch.clear();
+        answerWake_.notify_one();
+    }
+}
+
+// Answers leave on a thread of their own: waking the connections takes a while, and the next sync need
+// not wait for it.
+void GroupCommit::AnswerGroups() {
+    pthread_setname_np(pthread_self(), "group-answer");
+    std::vector<Job> batch;
+    std::unique_lock guard(lock_);
+    for (;;) {
+        answerWake_.wait(guard, [&] { return syncsDone_ || !synced_.empty(); });
+        if (synced_.empty()) return;
+        batch.swap(synced_);
+        guard.unlock();
         for (Job& job : batch) {
-            if (!synced && job.code == ServerError::None) job.code = ServerError::InternalError;
             try {
                 job.done(job.code);
             } catch (const std::exception& error) {

@@ -63,8 +63,7 @@ struct Server {
         backend = std::make_unique<Backend>(std::move(options));
         kestova::server::FrontOptions front;
         front.connectionsPerAddress = 1000;
-        // Each save holds its worker until the disk has it: a worker for every client.
-        front.workers = 128;
+        // A save holds no worker while it waits for the disk: the front's own number of workers does.
         http = std::make_unique<HttpFront>(
             [this](const kestova::server::Call& call) { return backend->Serve(call); }, 0, front);
     }
