@@ -81,8 +81,10 @@ void GroupCommit::Checkpoints() {
 }
 
 void GroupCommit::Submit(Write write, Done done) {
-    std::lock_guard guard(lock_);
-    waiting_.push_back({std::move(write), std::move(done)});
+    {
+        std::lock_guard guard(lock_);
+        waiting_.push_back({std::move(write), std::move(done)});
+    }
     writeWake_.notify_one();
 }
 

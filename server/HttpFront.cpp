@@ -373,7 +373,7 @@ MHD_Result Access(void* cls, MHD_Connection* connection, const char*, const char
         return state.Respond(connection, refused);
     }
     {
-        std::lock_guard guard(state.queueLock);
+        std::unique_lock guard(state.queueLock);
         if (!state.stopping) {
             exchange->dispatched = true;
             state.SetDeadline(connection, Clock::time_point::max());
@@ -382,6 +382,8 @@ MHD_Result Access(void* cls, MHD_Connection* connection, const char*, const char
             ++state.suspended;
             ++state.unanswered;
             state.queue.push_back(exchange);
+            // A worker woken under the lock would only wait for it.
+            guard.unlock();
             state.queueReady.notify_one();
             return MHD_YES;
         }
