@@ -1,5 +1,7 @@
 #include "server/GroupCommit.h"
 
+#include <pthread.h>
+
 #include <cstdio>
 #include <exception>
 
@@ -29,12 +31,33 @@ GroupCommit::GroupCommit(Database& db, std::mutex& writer)
         },
         kHardLimitFrames);
     checkpoints_ = std::thread([this] { Checkpoints(); });
+    writes_ = std::thread([this] { WriteGroups(); });
+    syncs_ = std::thread([this] { SyncGroups(); });
+    answers_ = std::thread([this] { AnswerGroups(); });
 }
 
 GroupCommit::~GroupCommit() {
     {
-        std::lock_guard guard(checkpointLock_);
+        std::lock_guard guard(lock_);
         stopping_ = true;
+        writeWake_.notify_one();
+    }
+    writes_.join();
+    {
+        std::lock_guard guard(lock_);
+        writesDone_ = true;
+        syncWake_.notify_one();
+    }
+    syncs_.join();
+    {
+        std::lock_guard guard(lock_);
+        syncsDone_ = true;
+        answerWake_.notify_one();
+    }
+    answers_.join();
+    {
+        std::lock_guard guard(checkpointLock_);
+        checkpointsStop_ = true;
         checkpointWake_.notify_one();
     }
     checkpoints_.join();
@@ -44,8 +67,8 @@ GroupCommit::~GroupCommit() {
 void GroupCommit::Checkpoints() {
     std::unique_lock guard(checkpointLock_);
     for (;;) {
-        checkpointWake_.wait(guard, [&] { return stopping_ || frames_ > 0; });
-        if (stopping_) return;
+        checkpointWake_.wait(guard, [&] { return checkpointsStop_ || frames_ > 0; });
+        if (checkpointsStop_) return;
         frames_ = 0;
         guard.unlock();
         try {
@@ -57,60 +80,114 @@ void GroupCommit::Checkpoints() {
     }
 }
 
-std::int32_t GroupCommit::Run(Write write) {
-    Job job;
-    job.write = &write;
-    std::unique_lock guard(lock_);
-    waiting_.push_back(&job);
-    while (!job.done) {
-        if (leading_) {
-            job.wake.wait(guard);
-            continue;
-        }
-        // No one is committing: this write leads, and takes every write waiting with it.
-        leading_ = true;
-        std::vector<Job*> batch;
-        batch.swap(waiting_);
-        guard.unlock();
-        bool committed = Commit(batch);
-        guard.lock();
-        // The next group may write while this one waits for the disk; its first write leads it.
-        leading_ = false;
-        if (!waiting_.empty()) waiting_.front()->wake.notify_one();
-        guard.unlock();
-        if (committed) {
-            try {
-                db_.SyncLog();
-            } catch (const std::exception& error) {
-                std::fprintf(stderr, "kestova-backend: a group of %zu writes is not on the disk: %s\n",
-                             batch.size(), error.what());
-                committed = false;
-            }
-        }
-        guard.lock();
-        for (Job* member : batch) {
-            if (!committed && (member->code == ServerError::None || member->code == 0))
-                member->code = ServerError::InternalError;
-            member->done = true;
-            member->wake.notify_one();
-        }
+void GroupCommit::Submit(Write write, Done done) {
+    {
+        std::lock_guard guard(lock_);
+        waiting_.push_back({std::move(write), std::move(done)});
     }
-    return job.code;
+    writeWake_.notify_one();
 }
 
-bool GroupCommit::Commit(const std::vector<Job*>& batch) {
+std::int32_t GroupCommit::Run(Write write) {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::int32_t result = 0;
+    bool done = false;
+    Submit(std::move(write), [&](std::int32_t code) {
+        std::lock_guard guard(lock);
+        result = code;
+        done = true;
+        wake.notify_one();
+    });
+    std::unique_lock guard(lock);
+    wake.wait(guard, [&] { return done; });
+    return result;
+}
+
+// Everything that waits is one group; the next group forms while this one is written.
+void GroupCommit::WriteGroups() {
+    pthread_setname_np(pthread_self(), "group-write");
+    std::vector<Job> batch;
+    std::unique_lock guard(lock_);
+    for (;;) {
+        writeWake_.wait(guard, [&] { return stopping_ || !waiting_.empty(); });
+        if (waiting_.empty()) return;
+        batch.swap(waiting_);
+        guard.unlock();
+        if (!Commit(batch))
+            for (Job& job : batch)
+                if (job.code == ServerError::None || job.code == 0) job.code = ServerError::InternalError;
+        guard.lock();
+        for (Job& job : batch) unsynced_.push_back(std::move(job));
+        batch.clear();
+        syncWake_.notify_one();
+    }
+}
+
+// One sync covers every group committed before it; only then is any of them answered.
+void GroupCommit::SyncGroups() {
+    pthread_setname_np(pthread_self(), "group-sync");
+    std::vector<Job> batch;
+    std::unique_lock guard(lock_);
+    for (;;) {
+        syncWake_.wait(guard, [&] { return writesDone_ || !unsynced_.empty(); });
+        if (unsynced_.empty()) return;
+        batch.swap(unsynced_);
+        guard.unlock();
+        bool synced = true;
+        try {
+            db_.SyncLog();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "kestova-backend: a group of %zu writes is not on the disk: %s\n",
+                         batch.size(), error.what());
+            synced = false;
+        }
+        if (!synced)
+            for (Job& job : batch)
+                if (job.code == ServerError::None) job.code = ServerError::InternalError;
+        guard.lock();
+        for (Job& job : batch) synced_.push_back(std::move(job));
+        batch.clear();
+        answerWake_.notify_one();
+    }
+}
+
+// Answers leave on a thread of their own: waking the connections takes a while, and the next sync need
+// not wait for it.
+void GroupCommit::AnswerGroups() {
+    pthread_setname_np(pthread_self(), "group-answer");
+    std::vector<Job> batch;
+    std::unique_lock guard(lock_);
+    for (;;) {
+        answerWake_.wait(guard, [&] { return syncsDone_ || !synced_.empty(); });
+        if (synced_.empty()) return;
+        batch.swap(synced_);
+        guard.unlock();
+        for (Job& job : batch) {
+            try {
+                job.done(job.code);
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "kestova-backend: a grouped write was not answered: %s\n", error.what());
+            }
+        }
+        batch.clear();
+        guard.lock();
+    }
+}
+
+bool GroupCommit::Commit(std::vector<Job>& batch) {
     std::lock_guard writer(writer_);
     try {
         Database::Transaction transaction(db_);
-        for (Job* job : batch) {
+        for (Job& job : batch) {
             db_.Prepare("SAVEPOINT one_write").Run();
             try {
-                job->code = (*job->write)(db_);
+                job.code = job.write(db_);
             } catch (const std::exception& error) {
                 std::fprintf(stderr, "kestova-backend: a grouped write failed: %s\n", error.what());
-                job->code = ServerError::InternalError;
+                job.code = ServerError::InternalError;
             }
-            if (job->code != ServerError::None) db_.Prepare("ROLLBACK TO one_write").Run();
+            if (job.code != ServerError::None) db_.Prepare("ROLLBACK TO one_write").Run();
             db_.Prepare("RELEASE one_write").Run();
         }
         transaction.CommitUnsynced();

@@ -16,43 +16,62 @@ class Database;
 
 class GroupCommit {
 public:
-    // A write's result code; anything but ServerError::None undoes that write alone.
+    // A write's result code; anything but ServerError::None undoes that write alone. It runs on a thread
+    // of this object's own, after the call that handed it in has returned: it owns what it uses.
     using Write = std::function<std::int32_t(Database&)>;
+    // Hears the write's code once its transaction is on the disk (InternalError when it is not), on a
+    // thread of this object's own.
+    using Done = std::function<void(std::int32_t code)>;
 
-    // writer guards db against every other writer of the file. The log's checkpoints run on a thread of
-    // this object's own, off the commit path.
+    // writer guards db against every other writer of the file. Groups are written on one thread of this
+    // object's own, synced on another and answered on a third, so the next group writes while the last
+    // one waits for the disk; the log's checkpoints run on a fourth, off the commit path.
     GroupCommit(Database& db, std::mutex& writer);
+    // Every write handed in is committed and its done called first.
     ~GroupCommit();
     GroupCommit(const GroupCommit&) = delete;
     GroupCommit& operator=(const GroupCommit&) = delete;
 
+    // Hands the write in and returns at once.
+    void Submit(Write write, Done done);
     // Blocks until the transaction holding the write is on the disk (or failed: InternalError).
     std::int32_t Run(Write write);
 
 private:
-    // Each waiting write sleeps on its own signal: waking all of them at every commit costs more than
-    // the commit.
     struct Job {
-        Write* write = nullptr;
+        Write write;
+        Done done;
         std::int32_t code = 0;
-        bool done = false;
-        std::condition_variable wake;
     };
+    void WriteGroups();
+    void SyncGroups();
+    void AnswerGroups();
     // Writes and commits the group under the writer's lock; false when the commit failed.
-    bool Commit(const std::vector<Job*>& batch);
+    bool Commit(std::vector<Job>& batch);
     void Checkpoints();
 
     Database& db_;
     std::mutex& writer_;
+
     std::mutex lock_;
-    std::vector<Job*> waiting_;
-    bool leading_ = false;
+    std::condition_variable writeWake_;
+    std::condition_variable syncWake_;
+    std::condition_variable answerWake_;
+    std::vector<Job> waiting_;   // handed in, not written yet
+    std::vector<Job> unsynced_;  // committed (or failed), waiting for the disk
+    std::vector<Job> synced_;    // on the disk (or failed), waiting for their answers
+    bool stopping_ = false;
+    bool writesDone_ = false;
+    bool syncsDone_ = false;
+    std::thread writes_;
+    std::thread syncs_;
+    std::thread answers_;
 
     std::unique_ptr<Database> checkpointer_;
     std::mutex checkpointLock_;
     std::condition_variable checkpointWake_;
     int frames_ = 0;
-    bool stopping_ = false;
+    bool checkpointsStop_ = false;
     std::thread checkpoints_;
 };
 

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -33,54 +34,63 @@ std::optional<std::string> Call::Header(std::string_view name) const {
     return std::nullopt;
 }
 
+namespace {
+
+constexpr std::string_view kBase64Alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+}  // namespace
+
+// Both directions write into a string sized once: a saved game is kilobytes of Base64.
 std::string EncodeBase64(std::string_view bytes) {
-    static constexpr std::string_view alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (unsigned char c : bytes) {
-        bits = (bits << 8) | c;
-        count += 8;
-        while (count >= 6) {
-            count -= 6;
-            out += alphabet[(bits >> count) & 63];
-        }
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    char* to = out.data();
+    std::size_t at = 0;
+    for (; at + 3 <= bytes.size(); at += 3) {
+        const std::uint32_t bits = (in[at] << 16) | (in[at + 1] << 8) | in[at + 2];
+        *to++ = kBase64Alphabet[bits >> 18];
+        *to++ = kBase64Alphabet[(bits >> 12) & 63];
+        *to++ = kBase64Alphabet[(bits >> 6) & 63];
+        *to++ = kBase64Alphabet[bits & 63];
     }
-    if (count > 0) out += alphabet[(bits << (6 - count)) & 63];
-    while (out.size() % 4) out += '=';
+    if (const std::size_t left = bytes.size() - at; left > 0) {
+        const std::uint32_t bits = (in[at] << 16) | (left > 1 ? in[at + 1] << 8 : 0);
+        *to++ = kBase64Alphabet[bits >> 18];
+        *to++ = kBase64Alphabet[(bits >> 12) & 63];
+        if (left > 1) *to++ = kBase64Alphabet[(bits >> 6) & 63];
+    }
     return out;
 }
 
 std::optional<std::string> DecodeBase64(std::string_view text) {
     // Each byte's value in the alphabet, 64 for bytes outside it.
     static constexpr auto values = [] {
-        constexpr std::string_view alphabet =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         std::array<std::uint8_t, 256> table{};
         table.fill(64);
-        for (std::size_t i = 0; i < alphabet.size(); ++i)
-            table[static_cast<unsigned char>(alphabet[i])] = static_cast<std::uint8_t>(i);
+        for (std::size_t i = 0; i < kBase64Alphabet.size(); ++i)
+            table[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<std::uint8_t>(i);
         return table;
     }();
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
+    std::size_t end = text.find('=');
+    if (end == std::string_view::npos) end = text.size();
+    for (std::size_t at = end; at < text.size(); ++at)
+        if (text[at] != '=') return std::nullopt;
+    std::string out(end / 4 * 3 + (end % 4) * 3 / 4, '\0');
+    char* to = out.data();
     std::uint32_t bits = 0;
     int count = 0;
-    std::size_t at = 0;
-    for (; at < text.size() && text[at] != '='; ++at) {
+    for (std::size_t at = 0; at < end; ++at) {
         const std::uint8_t value = values[static_cast<unsigned char>(text[at])];
         if (value == 64) return std::nullopt;
         bits = (bits << 6) | value;
         count += 6;
         if (count >= 8) {
             count -= 8;
-            out += static_cast<char>((bits >> count) & 0xff);
+            *to++ = static_cast<char>((bits >> count) & 0xff);
         }
     }
-    for (; at < text.size(); ++at)
-        if (text[at] != '=') return std::nullopt;
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 
@@ -114,21 +124,24 @@ std::string PercentDecode(std::string_view text) {
 
 namespace {
 
-// "a=1&b=2" with each name and value decoded once.
-std::multimap<std::string, std::string> ParseForm(std::string_view body) {
-    std::multimap<std::string, std::string> fields;
-    while (!body.empty()) {
-        const auto end = body.find('&');
-        const std::string_view field = body.substr(0, end);
-        body = end == std::string_view::npos ? std::string_view{} : body.substr(end + 1);
+// The first "requestId" and "args" of a form "a=1&b=2", still escaped; other fields are skipped undecoded.
+void FindFields(std::string_view form, std::optional<std::string_view>& requestId,
+                std::optional<std::string_view>& args) {
+    while (!form.empty()) {
+        const auto end = form.find('&');
+        const std::string_view field = form.substr(0, end);
+        form = end == std::string_view::npos ? std::string_view{} : form.substr(end + 1);
         const auto equals = field.find('=');
-        if (equals == std::string_view::npos) {
-            fields.emplace(PercentDecode(field), "");
-        } else {
-            fields.emplace(PercentDecode(field.substr(0, equals)), PercentDecode(field.substr(equals + 1)));
-        }
+        const std::string_view name = field.substr(0, equals);
+        const std::string_view value =
+            equals == std::string_view::npos ? std::string_view{} : field.substr(equals + 1);
+        // Names are short; only an escaped one needs decoding to compare.
+        if (name.size() > 32) continue;
+        const std::string decoded =
+            name.find_first_of("%+") == std::string_view::npos ? std::string(name) : PercentDecode(name);
+        if (decoded == "requestId" && !requestId) requestId = value;
+        if (decoded == "args" && !args) args = value;
     }
-    return fields;
 }
 
 }  // namespace
@@ -146,6 +159,10 @@ struct Exchange {
     bool started = false;
     bool dispatched = false;
     Answer answer;
+    MHD_Connection* connection = nullptr;
+    // A later answer resumes the connection at the second of its two arrivals: the handler's return and
+    // the answer itself, which may come first.
+    std::atomic<int> arrivals{0};
 };
 
 // The time left to a connection before it is cut.
@@ -165,8 +182,11 @@ struct HttpFront::State {
     std::mutex queueLock;
     std::condition_variable queueReady;
     std::condition_variable stoppedSignal;
-    std::deque<std::pair<MHD_Connection*, Exchange*>> queue;
+    std::deque<Exchange*> queue;
     bool stopping = false;
+    std::size_t suspended = 0;   // dispatched calls whose connections are not resumed yet
+    std::size_t unanswered = 0;  // dispatched calls whose answers are not sent yet
+    std::condition_variable settled;
     std::vector<std::thread> workers;
 
     std::mutex trackLock;
@@ -178,6 +198,8 @@ struct HttpFront::State {
 
     void Decode(Exchange& exchange);
     void Run(Exchange& exchange);
+    void Arrive(Exchange& exchange);
+    void Resume(Exchange& exchange);
     void SetDeadline(MHD_Connection* connection, Clock::time_point deadline);
     void Watch();
     void Work();
@@ -192,15 +214,17 @@ void HttpFront::State::Decode(Exchange& exchange) {
     for (std::size_t at = path.find('+'); at != std::string::npos; at = path.find('+', at + 3))
         path.replace(at, 1, "%2B");
     call.path = PercentDecode(path);
-    auto fields =
-        call.method == "POST" ? ParseForm(exchange.body) : std::multimap<std::string, std::string>{};
+    // The body's fields come before the query's.
+    std::optional<std::string_view> requestId;
+    std::optional<std::string_view> args;
+    if (call.method == "POST") FindFields(exchange.body, requestId, args);
     if (question != std::string::npos)
-        for (auto& field : ParseForm(std::string_view(exchange.uri).substr(question + 1)))
-            fields.insert(field);
-    if (auto it = fields.find("requestId"); it != fields.end()) call.requestId = it->second;
-    if (auto it = fields.find("args"); it != fields.end()) {
+        FindFields(std::string_view(exchange.uri).substr(question + 1), requestId, args);
+    if (requestId) call.requestId = PercentDecode(*requestId);
+    if (args) {
         // A form escapes the already escaped text once more.
-        const std::string text = call.method == "POST" ? PercentDecode(it->second) : it->second;
+        const std::string text =
+            call.method == "POST" ? PercentDecode(PercentDecode(*args)) : PercentDecode(*args);
         if (auto decoded = DecodeBase64(text)) {
             call.hasArgs = true;
             call.args = std::move(*decoded);
@@ -212,18 +236,40 @@ void HttpFront::State::Decode(Exchange& exchange) {
 
 void HttpFront::State::Run(Exchange& exchange) {
     Decode(exchange);
+    Exchange* held = &exchange;
+    exchange.call.answerLater = [this, held](Answer answer) {
+        held->answer = std::move(answer);
+        Arrive(*held);
+    };
+    Answer answer;
     try {
-        exchange.answer = handler(exchange.call);
+        answer = handler(exchange.call);
     } catch (const std::exception& error) {
         std::cerr << "kestova-backend: " << exchange.call.path << ": " << error.what() << "\n";
-        exchange.answer = Answer{};
-        exchange.answer.status = 500;
+        answer = Answer{};
+        answer.status = 500;
     }
+    // The later answer may already be in, and the exchange is not this thread's to write any more.
+    if (answer.later) return Arrive(exchange);
+    exchange.answer = std::move(answer);
+    Resume(exchange);
+}
+
+void HttpFront::State::Arrive(Exchange& exchange) {
+    if (exchange.arrivals.fetch_add(1, std::memory_order_acq_rel) == 1) Resume(exchange);
+}
+
+void HttpFront::State::Resume(Exchange& exchange) {
+    // Once resumed, the library may answer and free the exchange at once.
+    MHD_resume_connection(exchange.connection);
+    std::lock_guard guard(queueLock);
+    if (--suspended == 0 && stopping) settled.notify_all();
 }
 
 void HttpFront::State::Work() {
+    pthread_setname_np(pthread_self(), "front-worker");
     for (;;) {
-        std::pair<MHD_Connection*, Exchange*> job;
+        Exchange* job = nullptr;
         {
             std::unique_lock guard(queueLock);
             queueReady.wait(guard, [&] { return stopping || !queue.empty(); });
@@ -231,8 +277,7 @@ void HttpFront::State::Work() {
             job = queue.front();
             queue.pop_front();
         }
-        Run(*job.second);
-        MHD_resume_connection(job.first);
+        Run(*job);
     }
 }
 
@@ -327,13 +372,18 @@ MHD_Result Access(void* cls, MHD_Connection* connection, const char*, const char
         refused.status = 413;
         return state.Respond(connection, refused);
     }
-    exchange->dispatched = true;
     {
-        std::lock_guard guard(state.queueLock);
+        std::unique_lock guard(state.queueLock);
         if (!state.stopping) {
+            exchange->dispatched = true;
             state.SetDeadline(connection, Clock::time_point::max());
             MHD_suspend_connection(connection);
-            state.queue.emplace_back(connection, exchange);
+            exchange->connection = connection;
+            ++state.suspended;
+            ++state.unanswered;
+            state.queue.push_back(exchange);
+            // A worker woken under the lock would only wait for it.
+            guard.unlock();
             state.queueReady.notify_one();
             return MHD_YES;
         }
@@ -343,8 +393,14 @@ MHD_Result Access(void* cls, MHD_Connection* connection, const char*, const char
     return state.Respond(connection, closing);
 }
 
-void Completed(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
-    delete static_cast<Exchange*>(*context);
+void Completed(void* cls, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
+    auto* exchange = static_cast<Exchange*>(*context);
+    if (exchange && exchange->dispatched) {
+        auto& state = *static_cast<HttpFront::State*>(cls);
+        std::lock_guard guard(state.queueLock);
+        if (--state.unanswered == 0 && state.stopping) state.settled.notify_all();
+    }
+    delete exchange;
     *context = nullptr;
 }
 
@@ -380,7 +436,7 @@ HttpFront::HttpFront(Handler handler, int port, FrontOptions options) : state_(s
         std::max(1u, options.maxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
         std::max(1u, options.connectionsPerAddress), MHD_OPTION_LISTEN_BACKLOG_SIZE,
         static_cast<unsigned>(SOMAXCONN), MHD_OPTION_URI_LOG_CALLBACK, &Started, nullptr,
-        MHD_OPTION_NOTIFY_COMPLETED, &Completed, nullptr, MHD_OPTION_NOTIFY_CONNECTION, &Connected,
+        MHD_OPTION_NOTIFY_COMPLETED, &Completed, state_.get(), MHD_OPTION_NOTIFY_CONNECTION, &Connected,
         state_.get(), MHD_OPTION_END);
     if (!state_->daemon) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
     const auto* info = MHD_get_daemon_info(state_->daemon, MHD_DAEMON_INFO_BIND_PORT);
@@ -397,13 +453,16 @@ HttpFront::~HttpFront() {
 void HttpFront::Stop() {
     if (state_->stopped) return;
     state_->stopped = true;
-    // Calls in hand finish and their connections resume before the library lets go of them.
+    // Calls in hand finish, later answers included, and their connections resume before the library lets
+    // go of them; their answers then have a moment to leave.
     {
-        std::lock_guard guard(state_->queueLock);
+        std::unique_lock guard(state_->queueLock);
         state_->stopping = true;
+        state_->queueReady.notify_all();
+        state_->stoppedSignal.notify_all();
+        state_->settled.wait(guard, [&] { return state_->suspended == 0; });
+        state_->settled.wait_for(guard, std::chrono::seconds(2), [&] { return state_->unanswered == 0; });
     }
-    state_->queueReady.notify_all();
-    state_->stoppedSignal.notify_all();
     for (auto& worker : state_->workers) worker.join();
     MHD_stop_daemon(state_->daemon);
     {

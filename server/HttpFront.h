@@ -12,6 +12,8 @@
 
 namespace kestova::server {
 
+struct Answer;
+
 // One request as the services see it.
 struct Call {
     std::string method;
@@ -22,6 +24,9 @@ struct Call {
     std::string args;      // the decoded bytes
     std::map<std::string, std::string> headers;
     std::string peer;  // the client's address ("127.0.0.1")
+    // Set by the front for a handler that answers after it returns: the handler returns Answer::Later()
+    // and then calls this once, from any thread. The connection waits without holding a worker.
+    std::function<void(Answer)> answerLater;
 
     // Header names compare without case, as HTTP has it.
     std::optional<std::string> Header(std::string_view name) const;
@@ -32,6 +37,13 @@ struct Answer {
     std::string body;
     std::string contentType = "application/octet-stream";
     bool dropConnection = false;  // promise a body, then close without it
+    bool later = false;           // nothing now: the handler gives the answer through Call::answerLater
+
+    static Answer Later() {
+        Answer answer;
+        answer.later = true;
+        return answer;
+    }
 };
 
 // Bytes as standard Base64, padded.

@@ -1,5 +1,4 @@
 // Player base: registration, queries, saved-game copies and their restore and sync.
-#include <nlohmann/json.hpp>
 
 #include "engine/core/JsonLimits.h"
 
@@ -21,7 +20,7 @@ constexpr std::size_t kMaxQueriedIds = 100;
 bool IsSavedGameText(std::string_view text) {
     if (!engine::CheckJsonBounds(engine::JsonKind::SavedGame, text).ok()) return false;
     const auto first = text.find_first_not_of(" \t\r\n");
-    return first != std::string_view::npos && text[first] == '{' && nlohmann::json::accept(text);
+    return first != std::string_view::npos && text[first] == '{' && IsJson(text);
 }
 
 Answer Register(Exchange& ex) {
@@ -81,9 +80,12 @@ Answer Upload(Exchange& ex) {
                 return ServerError::InvalidParameter;
         const std::int32_t code = ex.Authorize(request.PlayerId);
         if (code != ServerError::None) return code;
-        const std::string socialId = request.SocialId.value_or("");
-        const auto proven = ex.ProvenSocialId();
-        return ex.Write([&](Database& db) {
+        const bool bindSocial =
+            request.SocialId && !request.SocialId->empty() && ex.ProvenSocialId() == request.SocialId;
+        std::string avatar = Avatar(request.Avatar);
+        // The write runs with its group, after this call has returned.
+        return ex.Write([request = std::move(request), name = std::move(*name), avatar = std::move(avatar),
+                         now = ex.Now(), bindSocial](Database& db) {
             db.Prepare(
                   "INSERT INTO copies (player_id, data, hash_code, ticks, level, game_time, coins, money, "
                   "social_id) "
@@ -91,18 +93,18 @@ Answer Upload(Exchange& ex) {
                   "data = excluded.data, hash_code = excluded.hash_code, ticks = excluded.ticks, "
                   "level = excluded.level, game_time = excluded.game_time, coins = excluded.coins, "
                   "money = excluded.money, social_id = excluded.social_id")
-                .Bind(*request.PlayerId, *request.Data, request.HashCode.value_or(""), ex.Now(),
-                      request.Level, request.GameTime, request.Coins, request.Money, socialId)
+                .Bind(*request.PlayerId, *request.Data, request.HashCode.value_or(""), now, request.Level,
+                      request.GameTime, request.Coins, request.Money, request.SocialId.value_or(""))
                 .Run();
             db.Prepare("UPDATE players SET name = ?2, avatar = ?3, level = ?4 WHERE player_id = ?1")
-                .Bind(*request.PlayerId, *name, Avatar(request.Avatar), request.Level)
+                .Bind(*request.PlayerId, name, avatar, request.Level)
                 .Run();
             // A social id binds only when the request proves that network user.
-            if (!socialId.empty() && proven && *proven == socialId) {
+            if (bindSocial) {
                 db.Prepare(
                       "INSERT INTO social_bindings (social_id, player_id) VALUES (?1, ?2) "
                       "ON CONFLICT (social_id) DO UPDATE SET player_id = excluded.player_id")
-                    .Bind(socialId, *request.PlayerId)
+                    .Bind(*request.SocialId, *request.PlayerId)
                     .Run();
             }
             return ServerError::None;

@@ -1,6 +1,8 @@
 #include "server/ServiceContext.h"
 
+#include <charconv>
 #include <cstdio>
+#include <vector>
 
 namespace kestova::server {
 
@@ -62,15 +64,31 @@ void RateLimit::Take(const std::string& key, std::int64_t now) {
     ++Current(key, now).count;
 }
 
+std::optional<std::string> TokenCache::Find(const std::string& playerId) {
+    std::lock_guard guard(lock_);
+    auto it = tokens_.find(playerId);
+    if (it == tokens_.end()) return std::nullopt;
+    return it->second;
+}
+
+void TokenCache::Keep(const std::string& playerId, const std::string& token) {
+    std::lock_guard guard(lock_);
+    if (tokens_.size() >= kMaxPlayers) tokens_.clear();
+    tokens_.emplace(playerId, token);
+}
+
 std::int32_t Exchange::Authorize(const std::optional<std::string>& playerId) {
     if (!playerId || !IsValidPlayerId(*playerId)) return ServerError::InvalidParameter;
     if (*playerId == "Admin") return ServerError::NoPermission;
     Database& db = this->db();
     auto known = [&]() -> std::optional<std::string> {
+        if (auto kept = context.tokens.Find(*playerId)) return kept;
         Statement row = db.Prepare("SELECT token FROM players WHERE player_id = ?1");
         row.Bind(*playerId);
         if (!row.Step()) return std::nullopt;
-        return row.Text(0);
+        std::string token = row.Text(0);
+        context.tokens.Keep(*playerId, token);
+        return token;
     };
     auto token = known();
     if (!token) {
@@ -139,7 +157,8 @@ Answer NoSuchCommand() {
 bool IsValidPlayerId(std::string_view id) {
     if (id.empty() || id.size() > 64) return false;
     for (char c : id) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -173,10 +192,173 @@ bool IsValidUtf8(std::string_view text) {
             point = (point << 6) | (next & 0x3F);
         }
         static constexpr std::uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (point < kSmallest[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+        if (point < kSmallest[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+            return false;
         i += static_cast<std::size_t>(extra) + 1;
     }
     return true;
+}
+
+namespace {
+
+// Scanners over one token at text[at], moving at past it; false for anything a strict parser refuses.
+struct JsonScanner {
+    std::string_view text;
+    std::size_t at = 0;
+
+    bool More() const { return at < text.size(); }
+    char Peek() const { return text[at]; }
+    void SkipSpace() {
+        while (More() && (Peek() == ' ' || Peek() == '\n' || Peek() == '\r' || Peek() == '\t')) ++at;
+    }
+    bool Digit() const { return More() && Peek() >= '0' && Peek() <= '9'; }
+
+    // Four hex digits after "\u".
+    bool CodeUnit(std::uint32_t& unit) {
+        if (text.size() - at < 4) return false;
+        unit = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char c = text[at++];
+            int value = -1;
+            if (c >= '0' && c <= '9') value = c - '0';
+            if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+            if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+            if (value < 0) return false;
+            unit = unit * 16 + static_cast<std::uint32_t>(value);
+        }
+        return true;
+    }
+
+    bool String() {
+        ++at;  // the opening quote
+        while (More()) {
+            const auto c = static_cast<unsigned char>(text[at++]);
+            if (c == '"') return true;
+            if (c < 0x20) return false;
+            if (c != '\\') continue;
+            if (!More()) return false;
+            const char escape = text[at++];
+            if (escape != 'u') {
+                if (std::string_view("\"\\/bfnrt").find(escape) == std::string_view::npos) return false;
+                continue;
+            }
+            std::uint32_t unit = 0;
+            if (!CodeUnit(unit)) return false;
+            if (unit >= 0xDC00 && unit <= 0xDFFF) return false;
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                // A high surrogate needs its low one at once.
+                if (text.substr(at, 2) != "\\u") return false;
+                at += 2;
+                if (!CodeUnit(unit) || unit < 0xDC00 || unit > 0xDFFF) return false;
+            }
+        }
+        return false;
+    }
+
+    bool Number() {
+        const std::size_t start = at;
+        if (Peek() == '-') ++at;
+        if (!Digit()) return false;
+        if (Peek() == '0') {
+            ++at;
+        } else {
+            while (Digit()) ++at;
+        }
+        const std::size_t wholeDigits = at - start;
+        if (More() && Peek() == '.') {
+            ++at;
+            if (!Digit()) return false;
+            while (Digit()) ++at;
+        }
+        long exponent = 0;
+        if (More() && (Peek() == 'e' || Peek() == 'E')) {
+            ++at;
+            bool negative = false;
+            if (More() && (Peek() == '+' || Peek() == '-')) negative = text[at++] == '-';
+            if (!Digit()) return false;
+            for (; Digit(); ++at)
+                if (exponent < 100'000) exponent = exponent * 10 + (Peek() - '0');
+            if (negative) exponent = -exponent;
+        }
+        // Well inside a double's range needs no conversion; near or past its edge the conversion says.
+        if (static_cast<long>(wholeDigits) + exponent < 300) return true;
+        double value = 0;
+        const auto result = std::from_chars(text.data() + start, text.data() + at, value);
+        return result.ec == std::errc{};
+    }
+
+    bool Word(std::string_view word) {
+        if (text.substr(at, word.size()) != word) return false;
+        at += word.size();
+        return true;
+    }
+
+    bool Scalar() {
+        switch (Peek()) {
+            case '"':
+                return String();
+            case 't':
+                return Word("true");
+            case 'f':
+                return Word("false");
+            case 'n':
+                return Word("null");
+            default:
+                return Peek() == '-' || Digit() ? Number() : false;
+        }
+    }
+
+    // A member's name and its colon.
+    bool Name() {
+        SkipSpace();
+        if (!More() || Peek() != '"' || !String()) return false;
+        SkipSpace();
+        if (!More() || Peek() != ':') return false;
+        ++at;
+        return true;
+    }
+};
+
+}  // namespace
+
+bool IsJson(std::string_view text) {
+    JsonScanner scan{text};
+    std::vector<char> open;  // the closing bracket of each container around the next value
+    for (;;) {
+        // A value.
+        scan.SkipSpace();
+        if (!scan.More()) return false;
+        const char c = scan.Peek();
+        if (c == '{' || c == '[') {
+            ++scan.at;
+            const char close = c == '{' ? '}' : ']';
+            scan.SkipSpace();
+            if (scan.More() && scan.Peek() == close) {
+                ++scan.at;
+            } else {
+                open.push_back(close);
+                if (close == '}' && !scan.Name()) return false;
+                continue;
+            }
+        } else if (!scan.Scalar()) {
+            return false;
+        }
+        // What follows a value: the next member or element, or the ends of containers.
+        for (;;) {
+            scan.SkipSpace();
+            if (open.empty()) return !scan.More();
+            if (!scan.More()) return false;
+            if (scan.Peek() == open.back()) {
+                ++scan.at;
+                open.pop_back();
+                continue;
+            }
+            if (scan.Peek() != ',') return false;
+            ++scan.at;
+            if (open.back() == '}' && !scan.Name()) return false;
+            break;
+        }
+    }
 }
 
 std::size_t Utf8Length(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,19 @@ private:
     std::map<std::string, Window> windows_;
 };
 
+// Players' tokens as read from the file. A token never changes once given, so a kept one is never stale;
+// past a bound the table starts afresh, to stay within memory.
+class TokenCache {
+public:
+    std::optional<std::string> Find(const std::string& playerId);
+    void Keep(const std::string& playerId, const std::string& token);
+
+private:
+    static constexpr std::size_t kMaxPlayers = 100'000;
+    std::mutex lock_;
+    std::unordered_map<std::string, std::string> tokens_;
+};
+
 struct Backend::Context {
     explicit Context(BackendOptions options);
 
@@ -65,6 +79,7 @@ struct Backend::Context {
     std::string gameConfig;
     std::map<std::string, SocialUser> socialUsers;
     std::mutex randomLock;
+    TokenCache tokens;
     RateLimit newPlayers;   // by address
     RateLimit addressRows;  // analytics rows by address
     RateLimit playerRows;   // analytics rows by player
@@ -81,8 +96,12 @@ struct Exchange {
     std::vector<std::pair<std::string, std::string>> handOut;
     Database* reader = nullptr;  // set: the call holds no lock and reads on this connection
 
+    // A write handed to the group commit, answered once its group is on the disk (see Respond).
+    std::optional<GroupCommit::Write> queued;
+
     Database& db() { return reader ? *reader : context.db; }
     // One state change: in the writer's own transaction, or grouped with the writes waiting beside it.
+    // A grouped write may run after the call's body has returned: fn owns what it uses.
     template <class Fn>
     std::int32_t Write(Fn&& fn);
     std::int64_t Now() const { return context.Now(); }
@@ -104,6 +123,10 @@ struct Exchange {
 // Text rules shared by the services.
 bool IsValidPlayerId(std::string_view id);
 bool IsValidUtf8(std::string_view text);
+// One JSON value (RFC 8259) and nothing else but white space, checked without building it: strings, escapes
+// and numbers as a strict parser takes them, numbers too large for a double refused. Bytes from 0x80 up
+// inside strings are taken as they are (IsValidUtf8 checks them).
+bool IsJson(std::string_view text);
 std::size_t Utf8Length(std::string_view text);
 std::string Utf8Cut(std::string_view text, std::size_t characters);
 std::string Trim(std::string_view text);
@@ -113,8 +136,30 @@ std::optional<std::string> PlayerName(const std::optional<std::string>& name);
 std::string Avatar(const std::optional<std::string>& avatar);
 std::string AsciiLower(std::string_view text);
 
+// The reply with its code, the request id and the handed tokens; a failed call's reply carries nothing else.
+template <class Reply>
+Answer Encoded(Reply reply, std::int32_t code, std::string_view requestId, const std::string& extraState) {
+    if (code != ServerError::None) reply = Reply{};
+    reply.ErrorCode = code;
+    std::int32_t id = 0;
+    for (char c : requestId) {
+        if (c < '0' || c > '9' || id > 100'000'000) {
+            id = 0;
+            break;
+        }
+        id = id * 10 + (c - '0');
+    }
+    reply.RequestId = id;
+    if (!extraState.empty()) reply.ExtraState = extraState;
+    auto bytes = Zandrell::ProtoData::ProtoDataUtility::Serialize(reply);
+    Answer answer;
+    answer.body.assign(bytes.begin(), bytes.end());
+    return answer;
+}
+
 // Decodes Request from the call, runs body (code = body(request, reply)) and encodes the reply with the
 // code, the request id and the handed tokens. Storage errors answer 500; nothing is left half-written.
+// A body that queued its write is answered when the write's group is on the disk.
 template <class Request, class Reply, class Body>
 Answer Respond(Exchange& exchange, Body&& body) {
     Reply reply{};
@@ -134,25 +179,16 @@ Answer Respond(Exchange& exchange, Body&& body) {
             code = ServerError::InternalError;
         }
     }
-    if (code != ServerError::None) {
-        Reply failed{};
-        reply = failed;
+    if (exchange.queued && code == ServerError::None) {
+        exchange.context.commits.Submit(
+            std::move(*exchange.queued),
+            [reply = std::move(reply), requestId = exchange.call.requestId,
+             extraState = exchange.ExtraState(), answer = exchange.call.answerLater](std::int32_t code) {
+                answer(Encoded(reply, code, requestId, extraState));
+            });
+        return Answer::Later();
     }
-    reply.ErrorCode = code;
-    std::int32_t id = 0;
-    for (char c : exchange.call.requestId) {
-        if (c < '0' || c > '9' || id > 100'000'000) {
-            id = 0;
-            break;
-        }
-        id = id * 10 + (c - '0');
-    }
-    reply.RequestId = id;
-    if (!exchange.handOut.empty()) reply.ExtraState = exchange.ExtraState();
-    auto bytes = Zandrell::ProtoData::ProtoDataUtility::Serialize(reply);
-    Answer answer;
-    answer.body.assign(bytes.begin(), bytes.end());
-    return answer;
+    return Encoded(std::move(reply), code, exchange.call.requestId, exchange.ExtraState());
 }
 
 // HTTP 404, for a command the service does not have.
@@ -178,7 +214,9 @@ std::int32_t InTransaction(Database& db, Fn&& fn) {
 template <class Fn>
 std::int32_t Exchange::Write(Fn&& fn) {
     if (!reader) return InTransaction(context.db, [&] { return fn(context.db); });
-    return context.commits.Run(std::forward<Fn>(fn));
+    if (!call.answerLater) return context.commits.Run(std::forward<Fn>(fn));
+    queued.emplace(std::forward<Fn>(fn));
+    return ServerError::None;
 }
 
 }  // namespace kestova::server

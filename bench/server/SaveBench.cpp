@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
@@ -32,21 +33,22 @@ std::string Base64(const std::string& bytes) {
     return kestova::server::EncodeBase64(bytes);
 }
 
+// The client's own cost is kept small: it shares the machine with the server it measures.
 template <class Request>
 std::string FormOf(const Request& request) {
     const auto bytes = PD::ProtoDataUtility::Serialize(request);
-    std::string args;
-    for (char c : Base64(std::string(bytes.begin(), bytes.end()))) {
-        if (c == '+')
-            args += "%252B";
-        else if (c == '/')
-            args += "%252F";
-        else if (c == '=')
-            args += "%253D";
-        else
-            args += c;
+    const std::string text = Base64(std::string(bytes.begin(), bytes.end()));
+    std::string form = "requestId=1&args=";
+    form.reserve(form.size() + text.size() * 2);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t plain = std::min(text.find_first_of("+/=", at), text.size());
+        form.append(text, at, plain - at);
+        if (plain == text.size()) break;
+        form += text[plain] == '+' ? "%252B" : text[plain] == '/' ? "%252F" : "%253D";
+        at = plain + 1;
     }
-    return "requestId=1&args=" + args;
+    return form;
 }
 
 // One back-end on a fresh file for the whole run, and one registered player per client thread.
@@ -61,8 +63,7 @@ struct Server {
         backend = std::make_unique<Backend>(std::move(options));
         kestova::server::FrontOptions front;
         front.connectionsPerAddress = 1000;
-        // Each save holds its worker until the disk has it: a worker for every client.
-        front.workers = 128;
+        // A save holds no worker while it waits for the disk: the front's own number of workers does.
         http = std::make_unique<HttpFront>(
             [this](const kestova::server::Call& call) { return backend->Serve(call); }, 0, front);
     }

@@ -1,6 +1,10 @@
 // The front under held connections: idle and byte-a-second clients do not stop light calls or writes, idle
-// and slow connections are cut, and connections per address are capped.
+// and slow connections are cut, connections per address are capped, and answers given later reach their
+// own clients.
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -157,6 +161,77 @@ TEST(Connections, ConnectionsPerAddressAreCapped) {
     }
     EXPECT_TRUE(answered) << "a closed connection frees its place";
     for (int fd : held) ::close(fd);
+}
+
+// Answers given later from another thread, in any order and even before the handler has returned, reach
+// the clients that asked; Stop waits for the ones still to come.
+TEST(Connections, LaterAnswersReachTheirOwnClientsAndStopWaitsForThem) {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<std::pair<std::function<void(Answer)>, std::string>> owed;
+    bool quit = false;
+    // Gives the newest owed answer first, so that answers leave out of order.
+    std::thread giver([&] {
+        std::unique_lock guard(lock);
+        for (;;) {
+            wake.wait(guard, [&] { return quit || !owed.empty(); });
+            if (owed.empty()) return;
+            auto [give, path] = std::move(owed.back());
+            owed.pop_back();
+            guard.unlock();
+            if (path == "/slow") std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            Answer answer;
+            answer.body = "for " + path;
+            give(answer);
+            guard.lock();
+        }
+    });
+    std::atomic<bool> slowArrived{false};
+    auto front = std::make_unique<HttpFront>([&](const Call& call) {
+        if (call.path == "/early") {
+            Answer answer;
+            answer.body = "for /early";
+            call.answerLater(answer);
+            return Answer::Later();
+        }
+        if (call.path == "/slow") slowArrived = true;
+        std::lock_guard guard(lock);
+        owed.emplace_back(call.answerLater, call.path);
+        wake.notify_one();
+        return Answer::Later();
+    });
+    const int port = front->port();
+
+    std::vector<std::thread> clients;
+    std::atomic<int> wrong{0};
+    for (int i = 0; i < 16; ++i)
+        clients.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", port);
+            for (int n = 0; n < 20; ++n) {
+                const std::string path =
+                    n % 5 == 0 ? "/early" : "/c" + std::to_string(i) + "-" + std::to_string(n);
+                auto reply = client.Get(path);
+                if (!reply || reply->status != 200 || reply->body != "for " + path) ++wrong;
+            }
+        });
+    for (auto& client : clients) client.join();
+    EXPECT_EQ(wrong, 0);
+
+    std::optional<std::string> slowBody;
+    std::thread slow([&] {
+        httplib::Client client("127.0.0.1", port);
+        if (auto reply = client.Get("/slow")) slowBody = reply->body;
+    });
+    while (!slowArrived) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    front->Stop();
+    slow.join();
+    EXPECT_EQ(slowBody, "for /slow");
+    {
+        std::lock_guard guard(lock);
+        quit = true;
+        wake.notify_one();
+    }
+    giver.join();
 }
 
 }  // namespace

@@ -35,6 +35,26 @@ std::string MyClubBytes(const std::string& id) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The standard's own vectors both ways, every byte value through and back, and text outside the alphabet.
+TEST(Base64, StandardVectorsRoundTripsAndRefusals) {
+    const std::pair<std::string, std::string> vectors[] = {{"", ""},
+                                                           {"f", "Zg=="},
+                                                           {"fo", "Zm8="},
+                                                           {"foo", "Zm9v"},
+                                                           {"foob", "Zm9vYg=="},
+                                                           {"fooba", "Zm9vYmE="},
+                                                           {"foobar", "Zm9vYmFy"}};
+    for (const auto& [bytes, text] : vectors) {
+        EXPECT_EQ(EncodeBase64(bytes), text);
+        EXPECT_EQ(DecodeBase64(text), bytes);
+    }
+    std::string all;
+    for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+    for (std::size_t cut = 0; cut < 3; ++cut)
+        EXPECT_EQ(DecodeBase64(EncodeBase64(all.substr(cut))), all.substr(cut));
+    for (const char* bad : {"Zm9v!", "Zg=x", "Z g=", "Zm9v\n"}) EXPECT_FALSE(DecodeBase64(bad)) << bad;
+}
+
 class Front : public ::testing::Test {
 protected:
     TempFolder folder;
