@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -122,6 +123,8 @@ TEST_F(AvatarTest, SocialPicturesAreDownloadedOnceCachedAndABrokenCacheIsFetched
     // A cache that does not decode is deleted and fetched again; the placeholder stays meanwhile.
     PlayerAvatarUI::PlayerAvatars.clear();
     std::ofstream(CacheOf("100001"), std::ios::binary) << "not a picture";
+    // Slow enough that the refetch cannot land inside the two frames that look for the placeholder.
+    server_.Script(PicturePath("100001"), Reply::Slow(std::chrono::milliseconds(400), PictureBytes()));
     auto& fourth = Widget();
     fourth.UpdatePlayer(&player);
     world_.RunFrames(2);
