@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/boosters/StepOverLogic.h"
+#include "board/engine/BoardSprite.h"
 #include "devtools/DebugHelper.h"
 #include "economy/ActivityCollectHelper.h"
 #include "economy/BoosterHelper.h"
@@ -20,8 +22,6 @@
 #include "economy/SafeScene.h"
 #include "economy/SaleOffers.h"
 #include "economy/SpendingFlows.h"
-#include "board/boosters/StepOverLogic.h"
-#include "board/engine/BoardSprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -44,10 +44,10 @@
 #include "level/PlayScene.h"
 #include "meta/ContentUpdate.h"
 #include "meta/DecorationHelper.h"
+#include "meta/MyStoryHelper.h"
 #include "meta/RoomScene.h"
 #include "social/players/StartUpSeams.h"
 #include "social/settings/RateScene.h"
-#include "social/settings/SettingsSeams.h"
 #include "social/sync/SynchronizeHelper.h"
 #include "social/sync/SynchronizeScene.h"
 #include "ui/KestovaHelper2.h"
@@ -176,7 +176,7 @@ void WirePopupEntries(DebugHelper& panel, const std::shared_ptr<std::string>& sh
             if (auto* label = text.get()) label->SetText(*shownLanguage);
             PlayerPrefsHelper::SetRaw("Language", *shownLanguage);
             LocalizationHelper::Clear();
-            SettingsSeams::Get().RestLocalization();
+            MyStoryHelper::RestLocalization();
         });
     }
     for (const char* booster : {"booster_money", "booster_coins", "booster_build_activity"})

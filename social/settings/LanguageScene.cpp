@@ -12,7 +12,7 @@
 #include "framework/PrefabSource.h"
 #include "framework/SceneEffects.h"
 #include "framework/TransformExtension.h"
-#include "social/settings/SettingsSeams.h"
+#include "meta/MyStoryHelper.h"
 
 namespace kestova {
 
@@ -36,7 +36,7 @@ void LanguageScene::Close() {
 void LanguageScene::Choose(const std::string& fileName) {
     PlayerPrefsHelper::SetRaw("Language", fileName);
     LocalizationHelper::Clear();
-    SettingsSeams::Get().RestLocalization();
+    MyStoryHelper::RestLocalization();
     Close();
     BoosterHelper::onChanged.Invoke("booster_life", false);
 }

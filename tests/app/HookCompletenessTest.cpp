@@ -28,9 +28,7 @@
 #include "meta/RoomScene.h"
 #include "social/inbox/InboxClubRows.h"
 #include "social/inbox/InboxSeams.h"
-#include "social/inbox/LocalMessageHelper.h"
 #include "social/players/StartUpSeams.h"
-#include "social/settings/SettingsSeams.h"
 #include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
 #include "ui/EventButtons.h"
@@ -53,10 +51,8 @@ HookStates EveryHook() {
     add(HomeScene::SocialSeam().Members());
     add({HookRow("MyStoryHelper", "playerName", MyStoryHelper::Get().playerName)});
     add(StartUpSeams::Get().Members());
-    add(SettingsSeams::Get().Members());
     add(InboxClubRows::Get().Members());
     add(InboxSeams::Get().Members());
-    add(LocalRowSeams::Get().Members());
     add(ClubSeams::Get().Members());
     add(InventorySource::Get().Members());
     add(PopupOpeners::Get().Members());
