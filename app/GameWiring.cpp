@@ -16,7 +16,6 @@
 #include "economy/EconomyWiring.h"
 #include "economy/EventsWiring.h"
 #include "economy/GoogleAdHelper.h"
-#include "economy/KestovaVideoHelper.h"
 #include "economy/PurchaseWiring.h"
 #include "engine/platform/AdProvider.h"
 #include "engine/platform/SimulatedSocialNetwork.h"
@@ -40,7 +39,6 @@
 #include "meta/RoomEntryChain.h"
 #include "social/friends/FacebookTipScene.h"
 #include "social/inbox/InboxScene.h"
-#include "social/inbox/LocalMessageHelper.h"
 #include "social/inbox/ServerMessageHelper.h"
 #include "social/network/FacebookMananger.h"
 #include "social/network/MySocialHelper.h"
@@ -97,20 +95,6 @@ void InstallPlay(engine::World& world, const TextAssetSource& levels) {
     startUp.profile = [](const std::string& name, const std::string& avatar) {
         ServerTeamHelper::Get().Profile(name, avatar);
     };
-    // The inbox's own rows read the adverts and the daily bonus.
-    auto& rows = LocalRowSeams::Get();
-    rows.isInboxVideoAvailable = &KestovaVideoHelper::IsInboxVideoAvailable;
-    rows.showInboxVideoAd = [](std::function<void(bool)> done) {
-        KestovaVideoHelper::ShowInboxVideoAd(std::move(done));
-    };
-    rows.isDailyBonusReward = &KestovaVideoHelper::IsDailyBonusReward;
-    rows.showDailyBonusVideo = [](std::function<void(bool)> done) {
-        KestovaVideoHelper::ShowDailyBonusVideo(std::move(done));
-    };
-    rows.uploadAnalytics = &KestovaVideoHelper::UploadAnalytics;
-    rows.rowdayRewardDays = &KestovaHelper3::RowdayRewardDays;
-    rows.nextDailyBonusBooster = &KestovaHelper3::NextDailyBonusBooster;
-    rows.videoConfig = [] { return std::make_shared<VideoConfig>(PlatformVideoConfig::GetVideoConfig()); };
     // The title's sign-in, shown only to a player not signed in.
     auto& title = HomeScene::SocialSeam();
     title.signedIn = &MySocialHelper::IsLogin;

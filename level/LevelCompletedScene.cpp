@@ -4,6 +4,7 @@
 
 #include "board/model/ParticleSystemHelper.h"
 #include "economy/BoosterHelper.h"
+#include "economy/SaveUpload.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -38,7 +39,7 @@ void GrantAndLeave(std::function<void()> callback) {
     LevelRoadHooks::Get().JoinToRoom(
         [callback] {
             GameDataHelper::Get().Save();
-            LevelRoadHooks::Get().Upload(false);
+            SaveUpload::Upload(false);
             LevelRoadHooks::Get().PlayMusic("play_background.mp3");
             if (callback) callback();
         },

@@ -35,40 +35,6 @@ std::string LevelRoadHooks::GetRoomAsset(const std::string& asset) {
     return asset;
 }
 
-bool LevelRoadHooks::OpenLocalSale(std::function<void()> done) {
-    if (openLocalSale) return openLocalSale(std::move(done));
-    return false;
-}
-
-void LevelRoadHooks::SafeAnimation(int64_t oldNumber, int64_t newNumber, std::function<void()> then) {
-    if (safeAnimation) return safeAnimation(oldNumber, newNumber, std::move(then));
-    Missing("safeAnimation");
-    if (then) then();
-}
-
-int64_t LevelRoadHooks::SafeFullCoins() { return safeFullCoins ? safeFullCoins() : INT64_MAX; }
-
-void LevelRoadHooks::Upload(bool force) {
-    if (upload) return upload(force);
-    Missing("upload");
-}
-
-void LevelRoadHooks::LevelResult(bool completed, int remainStep) {
-    if (levelResult) levelResult(completed, remainStep);
-}
-
-int LevelRoadHooks::FailedNumber(const std::string& prefix) { return failedNumber ? failedNumber(prefix) : 0; }
-bool LevelRoadHooks::WinStreakRunning() { return winStreakRunning && winStreakRunning(); }
-int LevelRoadHooks::GetWinNumber() { return getWinNumber ? getWinNumber() : 0; }
-
-void LevelRoadHooks::SetWinNumber(int number) {
-    if (setWinNumber) setWinNumber(number);
-}
-
-void LevelRoadHooks::SetStart(bool start) {
-    if (setStart) setStart(start);
-}
-
 void LevelRoadHooks::OpenStartPopup(StartPopupArgs args) {
     if (openStartPopup) return openStartPopup(std::move(args));
     Missing("openStartPopup");
@@ -84,24 +50,6 @@ void LevelRoadHooks::OpenHeartTip() {
     Missing("openHeartTip");
 }
 
-void LevelRoadHooks::Toast(const std::string& key) {
-    if (toast) return toast(key);
-    Missing("toast");
-    engine::LogWarning("Level road toast: " + key);
-}
-
-void LevelRoadHooks::PlaySound(const std::string& clip) {
-    if (playSound) playSound(clip);
-}
-
-void LevelRoadHooks::PlayFaildSound() {
-    if (playFaildSound) playFaildSound();
-}
-
-void LevelRoadHooks::StopMusic() {
-    if (world) AudioHelper::GetMusic(*world).StopBackground();
-}
-
 void LevelRoadHooks::ShowMiniSetting(std::function<void()> leave) {
     if (showMiniSetting) return showMiniSetting(std::move(leave));
     // Without the settings popup its only button, quit, is pressed at once.
@@ -114,14 +62,6 @@ void LevelRoadHooks::StartTutorial(engine::GameObject& board, const std::string&
     if (startTutorial) return startTutorial(board, type, level, std::move(done));
     Missing("startTutorial");
     if (done) done();
-}
-
-void LevelRoadHooks::ShowOutOfMoves(const std::string& title, const std::vector<std::pair<std::string, int>>& goals,
-                                    int number, int faildNumber,
-                                    std::function<void(bool, const RevivalConfig*)> answer) {
-    if (showOutOfMoves) return showOutOfMoves(title, goals, number, faildNumber, std::move(answer));
-    Missing("showOutOfMoves");
-    if (answer) answer(false, nullptr);
 }
 
 void LevelRoadHooks::QuitApplication() {
@@ -141,10 +81,16 @@ bool LevelRoadHooks::IsSupported(const LevelConfig& levelConfig) {
     return support && levelConfig.IsSupportVersion(*support);
 }
 
-std::string LevelRoadHooks::PurchasingPrice() { return purchasingPrice ? purchasingPrice() : "0"; }
+void LevelRoadHooks::PlaySound(const std::string& clip) const {
+    if (world) AudioHelper::GetSound(*world).Play(clip);
+}
 
-void LevelRoadHooks::PlayMusic(const std::string& clip) {
-    if (playMusic) playMusic(clip);
+void LevelRoadHooks::PlayMusic(const std::string& clip) const {
+    if (world) AudioHelper::GetMusic(*world).Play(clip);
+}
+
+void LevelRoadHooks::StopMusic() const {
+    if (world) AudioHelper::GetMusic(*world).StopBackground();
 }
 
 double LevelRoadHooks::GameClock() const { return world ? world->time().time : 0.0; }

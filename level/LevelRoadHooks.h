@@ -1,4 +1,4 @@
-// What the level road needs of the navigation, purchases, adverts and events code; each has a logged stand-in.
+// What the level road asks of the rooms, settings, events and clubs code above it, with logged fallbacks.
 #pragma once
 
 #include <cstdint>
@@ -50,44 +50,17 @@ public:
     // empty when the room has no such file.
     std::function<std::string(const std::string& asset)> getRoomAsset;
 
-    // Purchases: a local sale (true when one opened; it runs `done` when it closes), the piggy-bank
-    // animation and its full value, and the upload of the saved game.
-    std::function<bool(std::function<void()> done)> openLocalSale;
-    std::function<void(int64_t oldNumber, int64_t newNumber, std::function<void()> then)> safeAnimation;
-    std::function<int64_t()> safeFullCoins;
-    std::function<void(bool force)> upload;
-
-    // Adverts and events: failure counters, the win streak and the out-of-moves offer.
-    std::function<void(bool completed, int remainStep)> levelResult;
-    std::function<int(const std::string& prefix)> failedNumber;
-    std::function<bool()> winStreakRunning;
-    std::function<int()> getWinNumber;
-    std::function<void(int)> setWinNumber;
-    std::function<void(bool)> setStart;
-
     // The level file of a type and number, none when there is none, and whether this build plays it.
     std::function<std::optional<LevelConfig>(const std::string& type, int level)> loadLevel;
-    // The sum of the recorded purchase prices as text, and the application version, for the result row.
-    std::function<std::string()> purchasingPrice;
+    // The application version, for the result row.
     std::string applicationVersion = "1.0.0";
 
-    // The level screen's neighbours: the settings popup (its quit button calls `leave`), the level's
-    // tutorial (calls `done` when over), the out-of-moves offer of the adverts code.
+    // The level screen's neighbours: the settings popup (its quit button calls `leave`) and the level's
+    // tutorial (calls `done` when over).
     std::function<void(std::function<void()> leave)> showMiniSetting;
-    std::function<void(engine::GameObject& board, const std::string& type, int level, std::function<void()> done)>
+    std::function<void(engine::GameObject& board, const std::string& type, int level,
+                       std::function<void()> done)>
         startTutorial;
-    std::function<void(const std::string& title, const std::vector<std::pair<std::string, int>>& goals,
-                       int number, int faildNumber, std::function<void(bool, const RevivalConfig*)> answer)>
-        showOutOfMoves;
-
-    // Rewarded videos of the adverts code: each reports once whether the video was watched to the end.
-    std::function<bool()> isStartVideoAvailable;
-    std::function<InnerBoosterFields()> randomStartBooster;
-    std::function<void(std::function<void(bool completed)> done)> showStartVideo;
-    std::function<void(std::function<void(bool completed)> done)> showSavemeVideo;
-    std::function<bool()> isDailyLifeVideoAvailable;
-    std::function<void(std::function<void(bool completed)> done)> showDailyLifeVideo;
-    std::function<void(const std::string& name)> uploadAnalytics;
     // The build event's tokens show while it runs; the club screen of the clubs code.
     std::function<bool()> buildActivityShowing;
     // The board's token overlays for a level of that difficulty; none without the event.
@@ -98,46 +71,29 @@ public:
     };
     std::function<BuildTokenOdds(const std::string& hard)> buildActivityOdds;
     std::function<void()> showTeamScene;
-    std::function<void(const std::string& clip)> playMusic;
 
     // This folder's screens, filled by the level wiring.
     std::function<void(StartPopupArgs args)> openStartPopup;
     std::function<void(int coins, int money, int tokens)> openCompleted;
     std::function<void()> openHeartTip;
-    std::function<void(const std::string& key)> toast;
-    std::function<void(const std::string& clip)> playSound;
-    std::function<void()> playFaildSound;
 
     void JoinToPlay(const std::string& type, int level, const std::vector<std::string>& pieces,
                     const LevelConfig& levelConfig, PlayCompletedCallback completed);
     void JoinToRoom(std::function<void()> then, bool popupChain);
     std::string GetRoomAsset(const std::string& asset);
-    bool OpenLocalSale(std::function<void()> done);
-    void SafeAnimation(int64_t oldNumber, int64_t newNumber, std::function<void()> then);
-    int64_t SafeFullCoins();
-    void Upload(bool force);
-    void LevelResult(bool completed, int remainStep);
-    int FailedNumber(const std::string& prefix);
-    bool WinStreakRunning();
-    int GetWinNumber();
-    void SetWinNumber(int number);
-    void SetStart(bool start);
     void OpenStartPopup(StartPopupArgs args);
     void OpenCompleted(int coins, int money, int tokens);
     void OpenHeartTip();
-    void Toast(const std::string& key);
-    void PlaySound(const std::string& clip);
-    void PlayFaildSound();
-    void StopMusic();
-    void PlayMusic(const std::string& clip);
     void ShowMiniSetting(std::function<void()> leave);
-    void StartTutorial(engine::GameObject& board, const std::string& type, int level, std::function<void()> done);
-    void ShowOutOfMoves(const std::string& title, const std::vector<std::pair<std::string, int>>& goals, int number,
-                        int faildNumber, std::function<void(bool, const RevivalConfig*)> answer);
+    void StartTutorial(engine::GameObject& board, const std::string& type, int level,
+                       std::function<void()> done);
     void QuitApplication();
     std::optional<LevelConfig> LoadLevel(const std::string& type, int level);
     bool IsSupported(const LevelConfig& levelConfig);
-    std::string PurchasingPrice();
+    // Clips on the hooked world's sound and music players; silent without a world.
+    void PlaySound(const std::string& clip) const;
+    void PlayMusic(const std::string& clip) const;
+    void StopMusic() const;
     // Scaled game seconds of the hooked world; 0 without one.
     double GameClock() const;
 
@@ -147,38 +103,15 @@ public:
         return {HookRow("LevelRoadHooks", "joinToPlay", joinToPlay),
                 HookRow("LevelRoadHooks", "joinToRoom", joinToRoom),
                 HookRow("LevelRoadHooks", "getRoomAsset", getRoomAsset),
-                HookRow("LevelRoadHooks", "openLocalSale", openLocalSale),
-                HookRow("LevelRoadHooks", "safeAnimation", safeAnimation),
-                HookRow("LevelRoadHooks", "safeFullCoins", safeFullCoins),
-                HookRow("LevelRoadHooks", "upload", upload),
-                HookRow("LevelRoadHooks", "levelResult", levelResult),
-                HookRow("LevelRoadHooks", "failedNumber", failedNumber),
-                HookRow("LevelRoadHooks", "winStreakRunning", winStreakRunning),
-                HookRow("LevelRoadHooks", "getWinNumber", getWinNumber),
-                HookRow("LevelRoadHooks", "setWinNumber", setWinNumber),
-                HookRow("LevelRoadHooks", "setStart", setStart),
                 HookRow("LevelRoadHooks", "loadLevel", loadLevel),
-                HookRow("LevelRoadHooks", "purchasingPrice", purchasingPrice),
                 HookRow("LevelRoadHooks", "showMiniSetting", showMiniSetting),
                 HookRow("LevelRoadHooks", "startTutorial", startTutorial),
-                HookRow("LevelRoadHooks", "showOutOfMoves", showOutOfMoves),
-                HookRow("LevelRoadHooks", "isStartVideoAvailable", isStartVideoAvailable),
-                HookRow("LevelRoadHooks", "randomStartBooster", randomStartBooster),
-                HookRow("LevelRoadHooks", "showStartVideo", showStartVideo),
-                HookRow("LevelRoadHooks", "showSavemeVideo", showSavemeVideo),
-                HookRow("LevelRoadHooks", "isDailyLifeVideoAvailable", isDailyLifeVideoAvailable),
-                HookRow("LevelRoadHooks", "showDailyLifeVideo", showDailyLifeVideo),
-                HookRow("LevelRoadHooks", "uploadAnalytics", uploadAnalytics),
                 HookRow("LevelRoadHooks", "buildActivityShowing", buildActivityShowing),
                 HookRow("LevelRoadHooks", "buildActivityOdds", buildActivityOdds),
                 HookRow("LevelRoadHooks", "showTeamScene", showTeamScene),
-                HookRow("LevelRoadHooks", "playMusic", playMusic),
                 HookRow("LevelRoadHooks", "openStartPopup", openStartPopup),
                 HookRow("LevelRoadHooks", "openCompleted", openCompleted),
-                HookRow("LevelRoadHooks", "openHeartTip", openHeartTip),
-                HookRow("LevelRoadHooks", "toast", toast),
-                HookRow("LevelRoadHooks", "playSound", playSound),
-                HookRow("LevelRoadHooks", "playFaildSound", playFaildSound)};
+                HookRow("LevelRoadHooks", "openHeartTip", openHeartTip)};
     }
 };
 

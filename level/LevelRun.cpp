@@ -14,6 +14,11 @@
 #include "economy/BoosterHelper.h"
 #include "economy/ContinueWinRunningHelper.h"
 #include "economy/CurrentLevel.h"
+#include "economy/KestovaVideoHelper.h"
+#include "economy/PurchasingDelivery.h"
+#include "economy/SafeScene.h"
+#include "economy/SaleOffers.h"
+#include "economy/SaveUpload.h"
 #include "economy/ServerHeartHelper.h"
 #include "economy/SpendingFlows.h"
 #include "engine/core/Log.h"
@@ -22,11 +27,15 @@
 #include "framework/ConfigEnvironment.h"
 #include "framework/GameDataHelper.h"
 #include "framework/GeneralConfigs.h"
+#include "framework/LocalizationHelper.h"
+#include "framework/MemoryStringExtensions.h"
 #include "framework/MySceneManager.h"
 #include "framework/SaleConfigs.h"
+#include "framework/SceneEffects.h"
 #include "framework/backend/AnalyticsHelper.h"
 #include "framework/backend/MySystemHelper.h"
 #include "level/LevelRoadHooks.h"
+#include "ui/SafeRules.h"
 
 namespace kestova {
 namespace {
@@ -88,6 +97,24 @@ std::vector<std::string> StreakPieces(const std::string& levelType) {
     return rung.RandomBoosters(random);
 }
 
+void Toast(const std::string& key) {
+    MemoryStringExtensions::showAsToast(LocalizationHelper::Get("NormalRegions")->GetString(key), {0, 0, 0},
+                                        "toast_message_ui.prefab", 2.0f);
+}
+
+// The money is already in the bank; this only plays the fill.
+void ShowSafeFill(int64_t oldNumber, int64_t newNumber, std::function<void()> then) {
+    KestovaHelper3::UpdateSafeUI();
+    auto* scene = MySceneManager::GetBack().Popup<SafeAnimationScene>(SafeAnimationScene::kPrefab,
+                                                                      &SceneEffects::ScaleFadeInEffect);
+    if (!scene) {
+        engine::LogWarning("The piggy-bank fill cannot be shown");
+        if (then) then();
+        return;
+    }
+    scene->OnStart(oldNumber, newNumber, std::move(then));
+}
+
 std::string Two(int v) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d", v);
@@ -104,22 +131,21 @@ void ReportResult(const LevelRunState& run, const PlayData& data, double seconds
     const std::string player = GameDataHelper::Get().GetPlayerId();
     bool boostering = !run.pieces.empty();
     for (const auto& [booster, count] : data.play_boosters) boostering = boostering || count > 0;
-    AnalyticsDict first{
-        {"level", Two(now.Year()) + "-" + Two(now.Month()) + "-" + Two(now.Day()) + "_" + run.type + "_" +
-                      std::to_string(run.level)},
-        {"rowKey", Two(now.Hour()) + "-" + Two(now.Minute()) + "-" + Two(now.Second()) + "-" +
-                       Two(now.Millisecond()) + "_" + player},
-        {"player_id", player},
-        {"playLevelTime", seconds},
-        {"completed", data.isCompleted},
-        {"purchasing", LevelRoadHooks::Get().PurchasingPrice()},
-        {"booster_moneys", std::int32_t(money)},
-        {"level_version", run.levelConfig.version},
-        {"version", ConfigEnvironment::Get().AppVersion()},
-        {"platform", PlatformHelper::GetRootPath()},
-        {"analyticsScore", std::int32_t(data.analyticsScore)},
-        {"use_step", std::int32_t(data.use_step)},
-        {"boostering", boostering}};
+    AnalyticsDict first{{"level", Two(now.Year()) + "-" + Two(now.Month()) + "-" + Two(now.Day()) + "_" +
+                                      run.type + "_" + std::to_string(run.level)},
+                        {"rowKey", Two(now.Hour()) + "-" + Two(now.Minute()) + "-" + Two(now.Second()) + "-" +
+                                       Two(now.Millisecond()) + "_" + player},
+                        {"player_id", player},
+                        {"playLevelTime", seconds},
+                        {"completed", data.isCompleted},
+                        {"purchasing", KestovaHelper::GetPurchasingPrice()},
+                        {"booster_moneys", std::int32_t(money)},
+                        {"level_version", run.levelConfig.version},
+                        {"version", ConfigEnvironment::Get().AppVersion()},
+                        {"platform", PlatformHelper::GetRootPath()},
+                        {"analyticsScore", std::int32_t(data.analyticsScore)},
+                        {"use_step", std::int32_t(data.use_step)},
+                        {"boostering", boostering}};
     AnalyticsDict pieces;
     for (const std::string& piece : run.pieces) pieces[Stem(piece)] = std::int32_t(1);
     AnalyticsDict moves{{"out_of_moves", std::int32_t(data.faild_number)},
@@ -143,14 +169,13 @@ void OpenReplay(const LevelRunState& run, std::vector<std::string> boosters,
 }
 
 void Won(const LevelRunState& run, int coins, int money, int tokens, int collected) {
-    auto& hooks = LevelRoadHooks::Get();
     if (run.lifeTaken) ServerHeartHelper::Get().Append();
     auto& data = GameDataHelper::Get();
     const bool safe = data.GetGroupValue("Safe", "Enable", Json()) == Json(true);
     int64_t old = 0, now = 0;
     if (safe) {
         old = int64_t(ReadNumber(data.GetGroupValue("Safe", "Number", Json()), "Safe/Number"));
-        now = std::max<int64_t>(old, std::min(hooks.SafeFullCoins(), old + money));
+        now = std::max<int64_t>(old, std::min<int64_t>(KestovaHelper2::SafeFullCoins(), old + money));
         data.SetGroupValue("Safe", "Number", Json(double(now)));
     }
     if (collected > 0) ActivityCollectHelper::CollectAll(collected, false);
@@ -160,12 +185,11 @@ void Won(const LevelRunState& run, int coins, int money, int tokens, int collect
     KestovaHelper2::SetLastPlayLevel(run.level + 1);
     ContinueWinRunningHelper::LevelEnd(true, true);
     auto open = [coins, money, tokens] {
-        auto& hooks = LevelRoadHooks::Get();
-        hooks.PlaySound("level_completed.mp3");
-        hooks.OpenCompleted(coins, money, tokens);
+        LevelRoadHooks::Get().PlaySound("level_completed.mp3");
+        LevelRoadHooks::Get().OpenCompleted(coins, money, tokens);
     };
     if (safe)
-        hooks.SafeAnimation(old, now, open);
+        ShowSafeFill(old, now, open);
     else
         open();
 }
@@ -176,18 +200,20 @@ void Lost(const LevelRunState& run) {
     ServerHeartHelper::Get().UpdateNumber();
     auto inventory = BoosterHelper::Inventory();
     auto replay = [run] {
-        LevelRoadHooks::Get().PlayFaildSound();
+        LevelRoadHooks::Get().PlaySound("level_faild.mp3");
         OpenReplay(run, {}, {});
     };
     if (inventory->GetBoosterNumber(kLife) > 0 || inventory->IsFreeing(kLife)) {
-        if (hooks.FailedNumber("local_sale_") < 3 || !hooks.OpenLocalSale(replay)) replay();
+        if (KestovaVideoHelper::FailedNumber(KestovaVideoHelper::kLocalSalePrefix) < 3 ||
+            !KestovaHelper3::OpenLocalSale(replay))
+            replay();
     } else {
-        hooks.PlayFaildSound();
+        hooks.PlaySound("level_faild.mp3");
         hooks.JoinToRoom(
             [] {
                 auto after = [] {
-                    auto& hooks = LevelRoadHooks::Get();
-                    if (!hooks.OpenLocalSale({})) hooks.OpenHeartTip();
+                    if (!KestovaHelper3::OpenLocalSale(std::function<void()>{}))
+                        LevelRoadHooks::Get().OpenHeartTip();
                 };
                 if (engine::World* world = LevelRoadHooks::Get().world)
                     RunAfter(*world, 0.2f, after);
@@ -197,7 +223,7 @@ void Lost(const LevelRunState& run) {
             false);
     }
     GameDataHelper::Get().Save();
-    hooks.Upload(false);
+    SaveUpload::Upload(false);
 }
 
 }  // namespace
@@ -251,8 +277,8 @@ void JoinPlayLevel() {
     LevelReward::GrantPending();
     const int level = GetLastPlayLevel();
     std::optional<LevelConfig> file = hooks.LoadLevel("Normals", level);
-    if (!file) return hooks.Toast("message_out_of_level");
-    if (!hooks.IsSupported(*file)) return hooks.Toast("message_low_version");
+    if (!file) return Toast("message_out_of_level");
+    if (!hooks.IsSupported(*file)) return Toast("message_low_version");
     hooks.OpenStartPopup({"Normals", level, std::move(*file), false, {}, {}});
 }
 
@@ -339,7 +365,7 @@ void PlayCompleted(const LevelRunState& run, const PlayData& data) {
     saved.SetValue("PlayLevelTime", Json(std::trunc(run.playLevelTime) + seconds));
     const Difficulty difficulty = DifficultyOf(run.levelConfig.Hard);
     const int money = difficulty.money + data.reward_number;
-    hooks.LevelResult(data.isCompleted, data.remain_step);
+    KestovaVideoHelper::LevelResult(data.isCompleted, data.remain_step);
     if (data.isCompleted)
         Won(run, difficulty.coins, money, data.booster_build_activity, data.collect_number);
     else

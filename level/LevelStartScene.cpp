@@ -3,6 +3,7 @@
 #include "board/model/EngineRandom.h"
 #include "board/model/InnerBoosterConfig.h"
 #include "economy/CurrentLevel.h"
+#include "economy/KestovaVideoHelper.h"
 #include "economy/OpenScreens.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -57,7 +58,6 @@ void LevelStartScene::OnStart(const std::string& type, int level, const LevelCon
     type_ = type, level_ = level, levelConfig_ = levelConfig.Clone(), replay_ = replay;
     *boosters_ = boosters;
     rewards_ = boosters_rewards;
-    auto& hooks = LevelRoadHooks::Get();
     engine::Transform& root = transform();
     RoadText::Set(root, "Canvas/CommonPopup/bg/title_bg/title", RoadText::LevelTitle(type, level));
     const std::string playText = RoadText::Get(replay ? "btn_replay" : "btn_play");
@@ -67,14 +67,14 @@ void LevelStartScene::OnStart(const std::string& type, int level, const LevelCon
         play->onClick().AddListener(*this, [this] { Play(); });
 
     engine::Transform* video = root.Find("Canvas/CommonPopup/bg/layouts/video_play_btn");
-    videoShown_ = replay && rewards_.empty() && hooks.isStartVideoAvailable && hooks.isStartVideoAvailable();
+    videoShown_ = replay && rewards_.empty() && KestovaVideoHelper::IsStartVideoAvailable();
     if (video) {
         video->gameObject().SetActive(videoShown_);
         if (videoShown_) {
-            if (hooks.randomStartBooster) start_booster_ = hooks.randomStartBooster();
+            start_booster_ = KestovaVideoHelper::RandomStartBooster();
             engine::ui::Image* icon = nullptr;
             if (TransformExtension::FindType(*video, "booster", icon)) icon->SetSprite(FindUiSprite(start_booster_.icon));
-            if (hooks.uploadAnalytics) hooks.uploadAnalytics("replay_video_btn_showing");
+            KestovaVideoHelper::UploadAnalytics("replay_video_btn_showing");
             RoadText::SetRich(*video, "label", playText + " <img>");
             if (auto* button = video->gameObject().GetComponent<engine::ui::Button>())
                 button->onClick().AddListener(*this, [this] { VideoPlay(); });
@@ -114,11 +114,10 @@ void LevelStartScene::Play() {
 }
 
 void LevelStartScene::VideoPlay() {
-    auto& hooks = LevelRoadHooks::Get();
-    if (!videoShown_ || !hooks.showStartVideo) return;
+    if (!videoShown_) return;
     engine::Handle<LevelStartScene> self(*this);
     auto once = std::make_shared<bool>(false);
-    hooks.showStartVideo([self, once](bool completed) {
+    KestovaVideoHelper::ShowStartVideo([self, once](bool completed) {
         // Watched to the end, reported once and while the popup still stands.
         LevelStartScene* popup = self.get();
         if (!completed || *once || !popup) return;

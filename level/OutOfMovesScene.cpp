@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "economy/ContinueWinRunningHelper.h"
+#include "economy/KestovaVideoHelper.h"
 #include "economy/SpendingFlows.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,7 +18,6 @@
 #include "framework/PrefabSource.h"
 #include "framework/SceneEffects.h"
 #include "framework/TransformExtension.h"
-#include "level/LevelRoadHooks.h"
 #include "level/QuitGameConfirmScene.h"
 #include "level/RoadText.h"
 #include "ui/BoosterCounters.h"
@@ -172,11 +173,21 @@ void OutOfMovesScene::Buy() {
         revival_->booster_moneys);
 }
 
+void OutOfMovesScene::Offer(const std::string& title, const GoalCounts& goals, int number, int faildNumber,
+                            Answer answer) {
+    std::vector<ElementConfig> elements;
+    for (const auto& [name, count] : goals) elements.push_back({name, count});
+    KestovaVideoHelper::ShowOutOfMoves(
+        title, elements, number, faildNumber,
+        [answer = std::move(answer)](bool success, const RevivalConfig& offer) {
+            if (answer) answer(success, success ? &offer : nullptr);
+        });
+}
+
 void OutOfMovesScene::Watch() {
-    auto& hooks = LevelRoadHooks::Get();
-    if (*answered_ || !hooks.showSavemeVideo) return;
+    if (*answered_) return;
     engine::Handle<OutOfMovesScene> self(*this);
-    hooks.showSavemeVideo([self](bool completed) {
+    KestovaVideoHelper::ShowSavemeVideoAd([self](bool completed) {
         OutOfMovesScene* popup = self.get();
         if (!completed || !popup) return;
         const RevivalConfig three{0, 3, {}};
@@ -186,8 +197,7 @@ void OutOfMovesScene::Watch() {
 
 void OutOfMovesScene::GiveUp() {
     if (*answered_) return;
-    auto& hooks = LevelRoadHooks::Get();
-    if (!warning_ && hooks.WinStreakRunning() && hooks.GetWinNumber() > 0) {
+    if (!warning_ && ContinueWinRunningHelper::IsRunning() && ContinueWinRunningHelper::GetWinNumber() > 0) {
         auto* next = MySceneManager::GetDefault().Popup<OutOfMovesScene>(prefab_, kScaleIn);
         if (next) {
             next->prefab_ = prefab_;

@@ -22,6 +22,9 @@ public:
     using Answer = std::function<void(bool success, const RevivalConfig* revival)>;
     using GoalCounts = std::vector<std::pair<std::string, int>>;
 
+    // The form the adverts code chooses for this attempt; a refused or missing offer answers with none.
+    static void Offer(const std::string& title, const GoalCounts& goals, int number, int faildNumber,
+                      Answer answer);
     // Pushed on the default stack; without the template the level is given up.
     static OutOfMovesScene* Open(bool video, const std::string& title, const GoalCounts& goals, int number,
                                  Answer answer);

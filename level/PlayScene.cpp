@@ -25,6 +25,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/AudioHelper.h"
@@ -35,10 +36,10 @@
 #include "framework/TransformExtension.h"
 #include "framework/WindowSizeHelper.h"
 #include "level/LevelTargetScene.h"
+#include "level/OutOfMovesScene.h"
+#include "level/PlayHost.h"
 #include "level/QuitGameConfirmScene.h"
 #include "level/TutorialHelper.h"
-#include "level/PlayHost.h"
-#include "engine/ui/LayoutGroup.h"
 #include "ui/BoosterCounters.h"
 #include "ui/KestovaHelper2.h"
 #include "ui/MessageBoxScene.h"
@@ -143,7 +144,7 @@ public:
     void ShowTapContinue(std::function<void()> action) override { scene_.ShowTapContinue(std::move(action)); }
     void ShowOutOfMoves(const std::string& title, const GoalCounts& goals, int append_step_number, int faildNumber,
                         OutOfMovesAnswer answer) override {
-        LevelRoadHooks::Get().ShowOutOfMoves(title, goals, append_step_number, faildNumber, std::move(answer));
+        OutOfMovesScene::Offer(title, goals, append_step_number, faildNumber, std::move(answer));
     }
     void CollectNumber(const std::string& name, int number, engine::Vec3 position) override {
         if (auto* collect = scene_.gameObject().GetComponent<ActivityCollectLogic>())

@@ -1,5 +1,6 @@
 #include "level/QuitGameConfirmScene.h"
 
+#include "economy/ContinueWinRunningHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -12,7 +13,6 @@
 #include "framework/SaleConfigs.h"
 #include "framework/SceneEffects.h"
 #include "framework/TransformExtension.h"
-#include "level/LevelRoadHooks.h"
 #include "ui/SceneBoundUI.h"
 #include "ui/UiSprite.h"
 
@@ -30,7 +30,7 @@ void Show(engine::Transform* t, bool on) {
 
 std::string QuitGameConfirmScene::StreakIcon() {
     auto behave = BehaveConfig::GetPlatformOrDefault();
-    const int index = LevelRoadHooks::Get().GetWinNumber() - 1;
+    const int index = ContinueWinRunningHelper::GetWinNumber() - 1;
     if (!behave || index < 0 || index >= int(behave->ContinueWinBoosters.size())) return {};
     return behave->ContinueWinBoosters[std::size_t(index)].icon;
 }
@@ -92,8 +92,8 @@ void QuitGameConfirmScene::Quit() {
     answered_ = true;
     auto callback = std::move(callback_);
     callback_ = nullptr;
-    auto& hooks = LevelRoadHooks::Get();
-    const bool streak = !warning_ && hooks.WinStreakRunning() && hooks.GetWinNumber() > 0;
+    const bool streak =
+        !warning_ && ContinueWinRunningHelper::IsRunning() && ContinueWinRunningHelper::GetWinNumber() > 0;
     MySceneManager::GetDefault().Close(this, kScaleOut, kScaleIn);
     if (streak) {
         auto* next = MySceneManager::GetDefault().Popup<QuitGameConfirmScene>(kPrefab, kScaleIn);

@@ -1,6 +1,7 @@
 #include "level/SmallPopups.h"
 
 #include "economy/BoosterHelper.h"
+#include "economy/KestovaVideoHelper.h"
 #include "economy/OpenScreens.h"
 #include "economy/ServerHeartHelper.h"
 #include "economy/SpendingFlows.h"
@@ -45,7 +46,6 @@ void HeartTipScene::OnStart(std::function<void()> callback) {
     const bool unlimited = inventory->IsFreeing(kLife);
     const int64_t lives = inventory->GetBoosterNumber(kLife);
     auto config = NormalConfig::GetPlatformOrDefault();
-    auto& hooks = LevelRoadHooks::Get();
     engine::Transform& root = transform();
     const std::string bg = "Canvas/CommonPopup/bg/";
     engine::Transform* buy = root.Find(bg + "buttons/buy_btn");
@@ -58,8 +58,8 @@ void HeartTipScene::OnStart(std::function<void()> callback) {
             RoadText::SetRich(*buy, "label",
                               RoadText::Get("btn_buy") + " <img> " + std::to_string(config ? config->Life_Money : 0));
             OnClick(buy, *this, [this] { Buy(); });
-            if (watch && hooks.isDailyLifeVideoAvailable && hooks.isDailyLifeVideoAvailable()) {
-                if (hooks.uploadAnalytics) hooks.uploadAnalytics("life_video_btn_showing");
+            if (watch && KestovaVideoHelper::IsDailyLifeVideoAvailable()) {
+                KestovaVideoHelper::UploadAnalytics("life_video_btn_showing");
                 Show(watch, true);
                 RoadText::Set(*watch, "label", RoadText::Get("btn_wheel_label"));
                 OnClick(watch, *this, [this] { Watch(); });
@@ -105,11 +105,9 @@ void HeartTipScene::Buy() {
 }
 
 void HeartTipScene::Watch() {
-    auto& hooks = LevelRoadHooks::Get();
-    if (!hooks.showDailyLifeVideo) return;
     engine::Handle<HeartTipScene> self(*this);
     auto once = std::make_shared<bool>(false);
-    hooks.showDailyLifeVideo([self, once](bool completed) {
+    KestovaVideoHelper::ShowDailyLifeVideo([self, once](bool completed) {
         HeartTipScene* popup = self.get();
         if (!completed || *once || !popup) return;
         *once = true;

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "framework/AudioHelper.h"
 #include "framework/FileHelper.h"
 #include "framework/GameDataHelper.h"
@@ -21,8 +22,8 @@
 #include "framework/TransformExtension.h"
 #include "meta/BundleLoading.h"
 #include "meta/DecorationHelper.h"
-#include "meta/MetaSeams.h"
 #include "meta/MyStoryHelper.h"
+#include "ui/EventButtons.h"
 
 namespace kestova {
 
@@ -40,6 +41,19 @@ engine::GameObject* Card(engine::Transform& slot, const std::string& bundle, con
         return nullptr;
     }
     return &engine::Instantiate(slot.gameObject().world(), *tree, &slot);
+}
+
+// A town card made from a thumbnail template, named and pointed at its room.
+void StartRoomCard(engine::GameObject& card, const RoomConfig& room) {
+    if (auto* name = card.transform().Find("name"))
+        if (auto* text = name->gameObject().GetComponent<engine::ui::Text>())
+            text->SetText(room.GetLocalizationName());
+    auto* button = card.GetComponentInChildren<engine::ui::Button>(true);
+    if (!button) return;
+    engine::GameObject& target = button->gameObject();
+    auto* thumb = target.GetComponent<RoomThumUI>();
+    if (!thumb) thumb = &target.AddComponent<RoomThumUI>();
+    thumb->OnStart(room);
 }
 
 }  // namespace
@@ -108,7 +122,7 @@ engine::Routine LobbyScene::Opening() {
         engine::GameObject* card = Card(*slot, room.thumbnail, name);
         // A bundle that does not hold its cards ends the strip here.
         if (!card) break;
-        MetaSeams::StartRoomCard(*card, room);
+        StartRoomCard(*card, room);
         cards.emplace_back(*card);
         ++shown_;
         co_await engine::NextFrame{};
@@ -172,7 +186,7 @@ engine::Routine LobbyScene::Opening() {
             const auto at = std::find(siblings.begin(), siblings.end(), &old.transform());
             fresh->transform().SetSiblingIndex(int(at - siblings.begin()));
             fresh->transform().SetLocalPosition(old.transform().localPosition());
-            MetaSeams::StartRoomCard(*fresh, rooms[index]);
+            StartRoomCard(*fresh, rooms[index]);
             if (auto* tweens = engine::TweenRunner::For(world())) {
                 auto s = tweens->CreateSequence();
                 s.Append(engine::ScaleY(fresh->transform(), 1.1f, 0.15f));

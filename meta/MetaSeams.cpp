@@ -6,16 +6,6 @@
 
 namespace kestova {
 
-void MetaSeams::StartLevelPopup(BaseScene& popup, const std::string& prefab, int level, const LevelConfig& config) {
-    if (auto& f = Get().startLevelPopup) return f(popup, prefab, level, config);
-    ReportUnsetHook("MetaSeams::startLevelPopup");
-}
-
-void MetaSeams::StartRoomCard(engine::GameObject& card, const RoomConfig& room) {
-    if (auto& f = Get().startRoomCard) return f(card, room);
-    ReportUnsetHook("MetaSeams::startRoomCard");
-}
-
 void MetaSeams::OpenSettings() {
     if (auto& f = Get().openSettings) return f();
     ReportUnsetHook("MetaSeams::openSettings");

@@ -19,11 +19,6 @@ class LevelConfig;
 
 class MetaSeams : public SingletonClass<MetaSeams> {
 public:
-    // Starts a level start popup just opened from `prefab` with "Normals", the level and its file.
-    std::function<void(BaseScene& popup, const std::string& prefab, int level, const LevelConfig& config)>
-        startLevelPopup;
-    // Starts a town card made from a thumbnail template with its room.
-    std::function<void(engine::GameObject& card, const RoomConfig& room)> startRoomCard;
     // Screens this game does not have yet: settings, inbox, club.
     std::function<void()> openSettings;
     std::function<void()> openInbox;
@@ -33,8 +28,6 @@ public:
     // The current player's display name, which the players' folder keeps.
     std::function<std::string()> playerName;
 
-    static void StartLevelPopup(BaseScene& popup, const std::string& prefab, int level, const LevelConfig& config);
-    static void StartRoomCard(engine::GameObject& card, const RoomConfig& room);
     static void OpenSettings();
     static void OpenInbox();
     static void OpenClub();
@@ -44,9 +37,7 @@ public:
 public:
     // Each hook by name, set or not.
     HookStates Members() const {
-        return {HookRow("MetaSeams", "startLevelPopup", startLevelPopup),
-                HookRow("MetaSeams", "startRoomCard", startRoomCard),
-                HookRow("MetaSeams", "openSettings", openSettings),
+        return {HookRow("MetaSeams", "openSettings", openSettings),
                 HookRow("MetaSeams", "openInbox", openInbox),
                 HookRow("MetaSeams", "openClub", openClub),
                 HookRow("MetaSeams", "decorateClubButton", decorateClubButton),

@@ -1,16 +1,9 @@
 #include "meta/MetaWiring.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "framework/MySceneManager.h"
 #include "level/LevelRoadHooks.h"
-#include "level/LevelStartScene.h"
 #include "meta/BuildActivityHelper.h"
 #include "meta/DecorationHelper.h"
-#include "meta/MetaSeams.h"
 #include "meta/Navigation.h"
 #include "meta/RoomScene.h"
 #include "ui/EventButtons.h"
@@ -30,28 +23,6 @@ void InstallMeta() {
     };
     road.getRoomAsset = [](const std::string& asset) -> std::string {
         return KestovaHelper2::GetRoomAsset<engine::TextureAsset>(asset) ? asset : std::string();
-    };
-
-    auto& seams = MetaSeams::Get();
-    seams.startLevelPopup = [](BaseScene& popup, const std::string& prefab, int level, const LevelConfig& config) {
-        auto* start = dynamic_cast<LevelStartScene*>(&popup);
-        if (!start) {
-            engine::LogError("Level start popup " + prefab + " has no level start screen; it closes");
-            MySceneManager::GetDefault().Close(&popup);
-            return;
-        }
-        start->OnStart("Normals", level, config, false, {}, {});
-    };
-    seams.startRoomCard = [](engine::GameObject& card, const RoomConfig& room) {
-        if (auto* name = card.transform().Find("name"))
-            if (auto* text = name->gameObject().GetComponent<engine::ui::Text>())
-                text->SetText(room.GetLocalizationName());
-        auto* button = card.GetComponentInChildren<engine::ui::Button>(true);
-        if (!button) return;
-        engine::GameObject& target = button->gameObject();
-        auto* thumb = target.GetComponent<RoomThumUI>();
-        if (!thumb) thumb = &target.AddComponent<RoomThumUI>();
-        thumb->OnStart(room);
     };
 
     road.buildActivityShowing = [] { return BuildActivityHelper::IsShowing() && BuildActivityHelper::IsRunning(); };

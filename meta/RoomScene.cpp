@@ -33,6 +33,7 @@
 #include "framework/SavedValue.h"
 #include "framework/SceneEffects.h"
 #include "framework/TransformExtension.h"
+#include "level/LevelStartScene.h"
 #include "meta/ContextMenu.h"
 #include "meta/ContextMenuAnchor.h"
 #include "meta/DecorationHelper.h"
@@ -312,7 +313,13 @@ void RoomScene::UpdateButtonStart() {
             engine::LogWarning("Level start popup " + prefab + " is missing");
             return;
         }
-        MetaSeams::StartLevelPopup(*popup, prefab, level, *config);
+        auto* start = dynamic_cast<LevelStartScene*>(popup);
+        if (!start) {
+            engine::LogError("Level start popup " + prefab + " has no level start screen; it closes");
+            MySceneManager::GetDefault().Close(popup);
+            return;
+        }
+        start->OnStart("Normals", level, *config, false, {}, {});
     });
 }
 

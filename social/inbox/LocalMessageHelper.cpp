@@ -2,6 +2,8 @@
 
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
+#include "economy/DailyBonus.h"
+#include "economy/KestovaVideoHelper.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
@@ -46,17 +48,7 @@ InboxMessageData Row(const char* icon, const char* title, const char* message) {
 }
 
 void Report(const std::string& event) {
-    if (auto& upload = LocalRowSeams::Get().uploadAnalytics) upload(event);
-}
-
-bool InboxVideo() {
-    auto& f = LocalRowSeams::Get().isInboxVideoAvailable;
-    return f && f();
-}
-
-bool DailyBonusReward() {
-    auto& f = LocalRowSeams::Get().isDailyBonusReward;
-    return f && f();
+    KestovaVideoHelper::UploadAnalytics(event);
 }
 
 std::shared_ptr<const NormalConfig> Normal() {
@@ -86,19 +78,17 @@ bool LocalMessageHelper::HasNewerVersion(const std::string& newest, const std::s
 }
 
 bool LocalMessageHelper::ShowsDailyWatchRow() const {
-    if (DailyBonusReward()) return false;
-    auto& seams = LocalRowSeams::Get();
+    if (KestovaVideoHelper::IsDailyBonusReward()) return false;
     if (!ServerHelper::Get().IsConnect()) return false;
     const int level = KestovaHelper2::GetLastPlayLevel();
     if (level < Normal()->DailyBonusLevel) return false;
-    if (!seams.rowdayRewardDays || seams.rowdayRewardDays() != 0) return false;
-    const auto video = seams.videoConfig ? seams.videoConfig() : nullptr;
-    return video && video->daily_bonus_video && level >= video->daily_bonus_video_level;
+    if (KestovaHelper3::RowdayRewardDays() != 0) return false;
+    const VideoConfig video = PlatformVideoConfig::GetVideoConfig();
+    return video.daily_bonus_video && level >= video.daily_bonus_video_level;
 }
 
 std::string LocalMessageHelper::DailyIcon() const {
-    auto& next = LocalRowSeams::Get().nextDailyBonusBooster;
-    const BoosterPackageConfig package = next ? next() : BoosterPackageConfig{};
+    const BoosterPackageConfig package = KestovaHelper3::NextDailyBonusBooster();
     std::string icon = package.icon;
     if (icon.empty() && !package.boosters.empty()) icon = "icon_" + package.boosters.front().booster + ".png";
     if (icon.size() > 4 && icon.compare(icon.size() - 4, 4, ".png") == 0) icon.resize(icon.size() - 4);
@@ -112,9 +102,7 @@ InboxMessageData LocalMessageHelper::GetDailyWatchVideoReward() {
     engine::Handle<LocalMessageHelper> self(this);
     row.buttons.emplace().push_back(Button("inbox_watch_btn", "<img> " + T("btn_watch"), [self](engine::Component* c) {
         engine::Handle<InboxMessageUI> widget(dynamic_cast<InboxMessageUI*>(c));
-        auto& show = LocalRowSeams::Get().showDailyBonusVideo;
-        if (!show) return engine::LogWarning("inbox: no daily-bonus video wired");
-        show([self, widget](bool watched) {
+        KestovaVideoHelper::ShowDailyBonusVideo([self, widget](bool watched) {
             if (!watched || !self) return;
             if (widget) widget->OnStart(self->GetDailyDoubleReward());
             self->onChanged.Invoke();
@@ -133,20 +121,19 @@ InboxMessageData LocalMessageHelper::GetDailyDoubleReward() {
 std::vector<InboxMessageData> LocalMessageHelper::GetMessage() {
     std::vector<InboxMessageData> rows;
     engine::Handle<LocalMessageHelper> self(this);
-    if (InboxVideo()) {
+    if (KestovaVideoHelper::IsInboxVideoAvailable()) {
         Report("inbox_video_btn_showing");
         InboxMessageData row = Row("store_cash_icon", "inbox_watch_ad_title", "inbox_watch_ad_message");
         row.icon_title = "x" + WithSeparators(Normal()->VideoRewardConfig.number);
         row.buttons.emplace().push_back(Button("inbox_watch_btn", "<img> " + T("btn_watch"), [self](engine::Component*) {
             Report("inbox_video_btn_onclick");
-            auto& show = LocalRowSeams::Get().showInboxVideoAd;
-            if (!show) return engine::LogWarning("inbox: no reward video wired");
-            show([self](bool watched) {
+            KestovaVideoHelper::ShowInboxVideoAd([self](bool watched) {
                 if (!watched) return;
                 Report("inbox_video_btn_watch");
                 // Granted whether or not the inbox is still open; only the row update needs it.
                 if (auto* world = engine::World::Current()) {
-                    if (auto* inbox = world->FindFirst<InboxScene>()) MySceneManager::GetDefault().Close(inbox);
+                    if (auto* inbox = world->FindFirst<InboxScene>())
+                        MySceneManager::GetDefault().Close(inbox);
                 }
                 BoosterHelper::ShowBoosters(Normal()->VideoRewardConfig, {});
                 GameDataHelper::Get().Save();
@@ -155,7 +142,7 @@ std::vector<InboxMessageData> LocalMessageHelper::GetMessage() {
         }, true));
         rows.push_back(std::move(row));
     }
-    if (DailyBonusReward())
+    if (KestovaVideoHelper::IsDailyBonusReward())
         rows.push_back(GetDailyDoubleReward());
     else if (ShowsDailyWatchRow())
         rows.push_back(GetDailyWatchVideoReward());
@@ -204,6 +191,8 @@ std::vector<InboxMessageData> LocalMessageHelper::GetMessage() {
     return rows;
 }
 
-int LocalMessageHelper::GetNumber() const { return (ShowsDailyWatchRow() ? 1 : 0) + (InboxVideo() ? 1 : 0); }
+int LocalMessageHelper::GetNumber() const {
+    return (ShowsDailyWatchRow() ? 1 : 0) + (KestovaVideoHelper::IsInboxVideoAvailable() ? 1 : 0);
+}
 
 }  // namespace kestova

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "framework/HookList.h"
 
 #include "engine/core/Event.h"
 #include "framework/EconomyConfigs.h"
@@ -14,35 +13,6 @@
 #include "social/inbox/InboxMessageData.h"
 
 namespace kestova {
-
-// The adverts and daily-bonus state the local rows read; each seam answers "not offered" until wired.
-class LocalRowSeams : public SingletonClass<LocalRowSeams> {
-public:
-    std::function<bool()> isInboxVideoAvailable;
-    // Shows the reward video; the callback says whether it was watched to the end.
-    std::function<void(std::function<void(bool)>)> showInboxVideoAd;
-    std::function<bool()> isDailyBonusReward;
-    std::function<void(std::function<void(bool)>)> showDailyBonusVideo;
-    std::function<void(const std::string&)> uploadAnalytics;
-    // Whole days since the daily bonus was claimed; negative when unknown.
-    std::function<int()> rowdayRewardDays;
-    std::function<BoosterPackageConfig()> nextDailyBonusBooster;
-    // The player's advert settings; null when none apply.
-    std::function<std::shared_ptr<VideoConfig>()> videoConfig;
-
-public:
-    // Each hook by name, set or not.
-    HookStates Members() const {
-        return {HookRow("LocalRowSeams", "isInboxVideoAvailable", isInboxVideoAvailable),
-                HookRow("LocalRowSeams", "showInboxVideoAd", showInboxVideoAd),
-                HookRow("LocalRowSeams", "isDailyBonusReward", isDailyBonusReward),
-                HookRow("LocalRowSeams", "showDailyBonusVideo", showDailyBonusVideo),
-                HookRow("LocalRowSeams", "uploadAnalytics", uploadAnalytics),
-                HookRow("LocalRowSeams", "rowdayRewardDays", rowdayRewardDays),
-                HookRow("LocalRowSeams", "nextDailyBonusBooster", nextDailyBonusBooster),
-                HookRow("LocalRowSeams", "videoConfig", videoConfig)};
-    }
-};
 
 class LocalMessageHelper : public SingletonBehaviour<LocalMessageHelper> {
 public:

@@ -22,6 +22,7 @@
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
 #include "level/LevelRoadHooks.h"
+#include "level/OutOfMovesScene.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/ImageCompare.h"
 
@@ -133,7 +134,7 @@ TEST(LevelPopupGolden, PopupsMatchTheCommittedOnes) {
     ExpectGolden("level_completed",
                  {6, true, [] { kestova::LevelRoadHooks::Get().OpenCompleted(120, 0, 0); }});
     ExpectGolden("level_out_of_moves", {6, true, [] {
-                                            kestova::LevelRoadHooks::Get().ShowOutOfMoves(
+                                            kestova::OutOfMovesScene::Offer(
                                                 "Out of moves", {{"Cake", 4}, {"Jelly", 3}}, 0, 0,
                                                 [](bool, const kestova::RevivalConfig*) {});
                                         }});

@@ -28,7 +28,6 @@
 #include "meta/RoomScene.h"
 #include "social/inbox/InboxClubRows.h"
 #include "social/inbox/InboxSeams.h"
-#include "social/inbox/LocalMessageHelper.h"
 #include "social/players/StartUpSeams.h"
 #include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
@@ -54,7 +53,6 @@ HookStates EveryHook() {
     add(StartUpSeams::Get().Members());
     add(InboxClubRows::Get().Members());
     add(InboxSeams::Get().Members());
-    add(LocalRowSeams::Get().Members());
     add(ClubSeams::Get().Members());
     add(InventorySource::Get().Members());
     add(PopupOpeners::Get().Members());

@@ -5,7 +5,6 @@
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
 #include "social/inbox/InboxScene.h"
-#include "social/inbox/LocalMessageHelper.h"
 #include "social/inbox/ServerMessageHelper.h"
 #include "social/network/MySocialHelper.h"
 #include "tests/app/OffscreenScreen.h"
@@ -20,7 +19,6 @@ TEST(InboxGoldenTest, TheInboxLooksLikeItsGoldenImage) {
         ServerMessageHelper::Get().SaveMessage({Notice{"p", "welcome", "Admin", "Support", 0, {}, {},
                                                        R"({"title":"A welcome gift","description":"Here are a few coins to start with."})",
                                                        "NOTICE"}});
-        LocalRowSeams::Get().isInboxVideoAvailable = [] { return true; };
         ASSERT_NE(app.ButtonNamed("Inbox"), nullptr);
         app.ButtonNamed("Inbox")->Click();
         app.hw.RunSeconds(1);

@@ -1,5 +1,5 @@
 // Fixture of the level road: a saved-game file reopened as the next start would, the test back-end for
-// the result rows, and every hook of the road recorded.
+// the result rows, and the road's hooks into the rooms above it recorded.
 #pragma once
 
 #include <map>
@@ -13,6 +13,8 @@
 #include "board/engine/host/BoardTemplates.h"
 #include "board/model/LevelFiles.h"
 #include "economy/BoosterHelper.h"
+#include "economy/ContinueWinRunningHelper.h"
+#include "economy/SaveUpload.h"
 #include "engine/assets/AssetBundles.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenRunner.h"
@@ -109,17 +111,7 @@ protected:
                              std::to_string(tokens));
         };
         hooks.openHeartTip = [this] { opened.push_back("lives popup"); };
-        hooks.safeAnimation = [this](int64_t from, int64_t to, std::function<void()> then) {
-            opened.push_back("piggy " + std::to_string(from) + "->" + std::to_string(to));
-            then();
-        };
-        hooks.safeFullCoins = [] { return int64_t(100); };
-        hooks.openLocalSale = [this](std::function<void()>) { return saleOpens; };
-        hooks.failedNumber = [this](const std::string&) { return failures; };
-        hooks.winStreakRunning = [this] { return streakRunning; };
-        hooks.getWinNumber = [this] { return int(Saved("BehaveData", "ContinueWinNumber").get<double>()); };
-        hooks.setWinNumber = [this](int n) { data().SetGroupValue("BehaveData", "ContinueWinNumber", Json(double(n))); };
-        hooks.upload = [this](bool) { ++uploads; };
+        SaveUpload::Install([this](bool) { ++uploads; });
         hooks.loadLevel = [this](const std::string&, int level) -> std::optional<LevelConfig> {
             if (level > lastLevelFile) return std::nullopt;
             return Level(hard);
@@ -136,6 +128,11 @@ protected:
     }
 
     GameDataHelper& data() { return GameDataHelper::Get(); }
+    // The win streak of this calendar cycle, introduced (running) or not, at that many wins.
+    void Streak(bool running, int wins) {
+        data().SetGroupValue(ContinueWinRunningHelper::GetId(), "_Showing", Json(running));
+        ContinueWinRunningHelper::SetWinNumber(wins);
+    }
     std::shared_ptr<const BoosterHelper> inventory() { return BoosterHelper::Inventory(); }
     int64_t Count(const std::string& booster) { return inventory()->GetBoosterNumber(booster); }
     Json Saved(const std::string& group, const std::string& key) {
@@ -189,9 +186,6 @@ protected:
     std::optional<StartPopupArgs> startArgs;
     std::string hard = "Normal";
     int lastLevelFile = 40;
-    bool saleOpens = false;
-    int failures = 0;
-    bool streakRunning = false;
     int uploads = 0;
 };
 

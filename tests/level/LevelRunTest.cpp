@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -7,11 +9,16 @@
 #include "board/model/TextAssetSource.h"
 #include "economy/ContinueWinRunningHelper.h"
 #include "economy/CurrentLevel.h"
+#include "economy/KestovaVideoHelper.h"
+#include "economy/SaleOffers.h"
 #include "economy/ServerHeartHelper.h"
+#include "economy/SpecialSaleScene.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/ui/Text.h"
 #include "framework/MySceneManager.h"
 #include "framework/PrefabSource.h"
+#include "framework/backend/ServerHelper.h"
 #include "level/LevelWiring.h"
 #include "tests/level/LevelRoadFixture.h"
 
@@ -59,7 +66,7 @@ TEST_F(LevelResultTest, EachEndLeavesItsSavedStateNextScreenAndRow) {
          .streak_after = 3, .opened = {"level 57", "completed 100 13 0"}},
         {.name = "hard win, piggy near full", .hard = "Hard", .piggy = true, .piggyBefore = 90, .won = true,
          .lives_after = 4, .level_after = 58, .streak_after = 3,
-         .opened = {"level 57", "piggy 90->100", "completed 150 20 0"}, .piggy_after = 100},
+         .opened = {"level 57", "completed 150 20 0"}, .piggy_after = 100},
         {.name = "super hard win with a booster", .hard = "SuperHard", .chosen = {"booster_color"}, .won = true,
          .lives_after = 4, .level_after = 58, .color_after = 0, .streak_after = 3,
          .opened = {"level 57", "completed 300 40 0"}},
@@ -88,6 +95,12 @@ TEST_F(LevelResultTest, EachEndLeavesItsSavedStateNextScreenAndRow) {
         data().SetValue("PlayLevelTime", Json(100.5));
         data().ClearValue(LevelReward::kGroup);
         if (c.piggy) {
+            // A bank full at 100.
+            engine::AssetBundles::Instance().LoadFromMemory(
+                testing::BundleBytes(
+                    "bank.assetbundle",
+                    {{"safeconfig.asset", R"({"Configs": [{"FullCoins": 100, "id": "bank_1"}]})"}}),
+                "bank.assetbundle");
             data().SetGroupValue("Safe", "Enable", Json(true));
             data().SetGroupValue("Safe", "Number", Json(c.piggyBefore));
         } else {
@@ -311,18 +324,33 @@ TEST_F(LevelResultTest, BadSavedValuesReadAsZeroAndABrokenRewardIsRemoved) {
     world_.RunSeconds(2);
     Finish(true, true);
     EXPECT_NEAR(data().GetValue("PlayLevelTime", Json()).get<double>(), 2, 0.05);
-    EXPECT_EQ(std::count(opened.begin(), opened.end(), "piggy 0->10"), 0) << "\"Safe\"/\"Enable\" must be true";
+    EXPECT_TRUE(data().GetGroupValue("Safe", "Number", Json()).is_null())
+        << "\"Safe\"/\"Enable\" must be true";
     data().SetValue(LevelReward::kGroup, Json("garbage"));
     KestovaHelper2::JoinPlayLevel();
     EXPECT_FALSE(LevelReward::Pending());
     EXPECT_GE(logs.Count(engine::LogType::Error), 3);
 }
 
-TEST_F(LevelResultTest, MissingLevelFileStopsAtItsToast) {
-    std::vector<std::string> toasts;
-    LevelRoadHooks::Get().toast = [&](const std::string& key) { toasts.push_back(key); };
+// With the shipped screens: the toasts and the local sale show as the player sees them.
+class LevelRunScreensTest : public testing::LevelScreensTest {
+protected:
+    // The text of the newest toast on the overlay; empty when none shows.
+    std::string ToastText() {
+        engine::GameObject* overlay = world_.world().FindByName("UIEffect");
+        if (!overlay || overlay->transform().childCount() == 0) return {};
+        auto& last = overlay->transform().GetChild(overlay->transform().childCount() - 1)->gameObject();
+        auto* text = last.GetComponentInChildren<engine::ui::Text>();
+        return text ? text->text() : std::string();
+    }
+};
+
+TEST_F(LevelRunScreensTest, MissingLevelFileStopsAtItsToast) {
+    Strings toasts;
     data().SetGroupValue("player", "lastPlayLevel", Json(41.0));
     KestovaHelper2::JoinPlayLevel();
+    toasts.push_back(ToastText());
+    world_.RunSeconds(2.5);
     // A build whose support configuration lacks the level's "Step" mode refuses it.
     struct OnlyTimeLevels : TextAssetSource {
         std::optional<std::string> FindText(std::string_view name) const override {
@@ -333,21 +361,45 @@ TEST_F(LevelResultTest, MissingLevelFileStopsAtItsToast) {
     LevelRoadHooks::Get().levels = &levels;
     data().SetGroupValue("player", "lastPlayLevel", Json(4.0));
     KestovaHelper2::JoinPlayLevel();
+    toasts.push_back(ToastText());
     LevelRoadHooks::Get().levels = nullptr;
+    // No text table is loaded here: the toast shows its key.
     EXPECT_EQ(toasts, (Strings{"message_out_of_level", "message_low_version"}));
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(LevelResultTest, ALossWithThreeFailuresTriesTheLocalSaleFirst) {
-    failures = 3;
-    saleOpens = true;
+TEST_F(LevelRunScreensTest, ALossWithThreeFailuresTriesTheLocalSaleFirst) {
+    GiveOwnToken();
+    std::ifstream file(ContentAssets::DefaultContentDir() /
+                       "bundles/config.assetbundle/LocalSaleConfig.asset");
+    const std::string sales((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    engine::AssetBundles::Instance().LoadFromMemory(
+        testing::BundleBytes("sales.assetbundle",
+                             {{"localsaleconfig.asset", sales}, {"sale_page_lives.prefab", "{}"}}),
+        "sales.assetbundle");
+    KestovaHelper2::InstallCurrentLevel();
+    server_.SetServerTicks(world_.world().clock().UtcNow().ticks);
+    ServerHelper::Get().Initialize();
+    ASSERT_TRUE(PumpUntil([] { return ServerHelper::Get().IsConnect() && ServerHelper::Now().Year() > 1; }));
+    KestovaVideoHelper::SetFaildNumber(KestovaVideoHelper::kLocalSalePrefix, 3);
+    // The last local sale was three days ago.
+    data().SetGroupValue(
+        KestovaHelper3::kLocalSale, "start_time",
+        SavedValue::Date(ServerHelper::Now().AddMinutes(-3 * 24 * 60), world_.world().clock()));
     Press(6);
     Finish(false, true);
     EXPECT_EQ(opened, Strings{"level 6"}) << "the sale runs the replay when it is done";
-    saleOpens = false;
+    auto* sale = dynamic_cast<SpecialSaleScene*>(MySceneManager::GetDefault().GetTopScene());
+    ASSERT_TRUE(sale);
+    MySceneManager::GetDefault().Close(sale);
+    world_.RunSeconds(1);
+    EXPECT_EQ(opened.back(), "replay 6");
+    // One local sale a day: the next loss replays at once.
+    MySceneManager::GetDefault().Clear();
+    opened.clear();
     Press(6);
     Finish(false, true);
-    EXPECT_EQ(opened.back(), "replay 6");
+    EXPECT_EQ(opened, (Strings{"level 6", "replay 6"}));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "economy/CurrentLevel.h"
 #include "economy/EconomySeams.h"
+#include "economy/GoogleAdHelper.h"
+#include "engine/platform/AdProvider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "level/LevelCompletedScene.h"
@@ -26,6 +28,13 @@ const char* kOffers = R"({"Life_Max": 5, "Life_Minutes": 30, "Life_Money": 90,
     "RevivalConfigs": [{"booster_moneys": 10, "step_number": 5, "configs": [{"icon": "a", "boosters": ["Bomb.prefab"]}]},
                        {"booster_moneys": 20, "step_number": 5, "configs": []},
                        {"booster_moneys": 40, "step_number": 5, "configs": []}]})";
+
+// Every kind of player may watch every placement from level 1 on.
+const char* kVideoPlayer =
+    R"({"RewardVideoMax": 5, "start_level": 0, "start_limit": 5, "failed_number_start_video": 0,
+    "innerBoosterConfigs": [{"icon": "a.png", "boosters": ["Bomb.prefab"]}], "end_limit": 5,
+    "failed_number_end_video": 0, "end_level": 0, "daily_life_limit": 5, "life_level": 0,
+    "daily_bonus_video": true, "daily_bonus_video_level": 0})";
 
 class PopupsTest : public testing::LevelScreensTest {
 protected:
@@ -53,6 +62,21 @@ protected:
                                      [&answers](bool ok, const RevivalConfig* r) {
                                          answers.emplace_back(ok, r ? r->step_number : -1);
                                      });
+    }
+    // The simulated advert service with a video loaded, under placements open to every player.
+    engine::RewardedVideoUnit& LoadVideo() {
+        const std::string player = kVideoPlayer;
+        engine::AssetBundles::Instance().LoadFromMemory(
+            testing::BundleBytes(
+                "videos.assetbundle",
+                {{"platformvideoconfig.asset", R"({"PayingPlayer": )" + player + R"(, "NoPayingPlayer": )" +
+                                                   player + R"(, "NonePlayer": )" + player + "}"},
+                 {"platformnormalconfig.asset", R"({"videoMax": 10})"}}),
+            "videos.assetbundle");
+        GoogleAdHelper::Get().Initialize();
+        world_.RunSeconds(1);
+        EXPECT_TRUE(GoogleAdHelper::Get().IsVideoReady());
+        return GoogleAdHelper::Get().provider().rewardedVideo();
     }
     Strings stores;
 };
@@ -82,18 +106,22 @@ TEST_F(PopupsTest, OfferPricesFollowTheFiveMoveOffersTakenAndTheLastRepeats) {
 }
 
 TEST_F(PopupsTest, TheVideoGivesThreeMovesOnceAndAnUnfinishedVideoNothing) {
-    std::vector<std::function<void(bool)>> videos;
-    LevelRoadHooks::Get().showSavemeVideo = [&](std::function<void(bool)> done) { videos.push_back(std::move(done)); };
+    engine::RewardedVideoUnit& video = LoadVideo();
     std::vector<std::pair<bool, int>> answers;
     auto* offer = OutOfMovesScene::Open(true, "ui_out_of_moves_message", {}, 0,
                                         [&](bool ok, const RevivalConfig* r) { answers.emplace_back(ok, r ? r->step_number : -1); });
     ASSERT_TRUE(offer);
+    video.script.show = engine::AdScript::Show::ClosedEarly;
     offer->Watch();
-    ASSERT_EQ(videos.size(), 1u);
-    videos[0](false);
+    world_.RunSeconds(3);
+    EXPECT_EQ(video.showings(), 1);
     EXPECT_TRUE(answers.empty());
-    videos[0](true);
-    videos[0](true);
+    // Watched to the end, with every notice sent twice: one answer.
+    video.script.show = engine::AdScript::Show::Watched;
+    video.script.duplicateNotices = 1;
+    offer->Watch();
+    world_.RunSeconds(7);
+    EXPECT_EQ(video.showings(), 2);
     EXPECT_EQ(answers, (std::vector<std::pair<bool, int>>{{true, 3}}));
 }
 
@@ -115,8 +143,7 @@ TEST_F(PopupsTest, WithoutOffersOrWithABrokenOneOnlyTheVideoAndTheGiveUpRemain) 
 }
 
 TEST_F(PopupsTest, GivingUpWithAStreakWarnsFirstAndItsCloseGivesUp) {
-    streakRunning = true;
-    data().SetGroupValue("BehaveData", "ContinueWinNumber", Json(2.0));
+    Streak(true, 2);
     std::vector<std::pair<bool, int>> answers;
     OutOfMovesScene* offer = Offer(0, answers);
     offer->GiveUp();
@@ -137,8 +164,7 @@ TEST_F(PopupsTest, QuitConfirmationShowsTheLifeTextAndWarnsOnlyWithAStreak) {
         bool warned;
     } const cases[] = {{true, false, 0, false}, {false, true, 0, false}, {false, true, 2, true}};
     for (const Case& c : cases) {
-        streakRunning = c.streak;
-        data().SetGroupValue("BehaveData", "ContinueWinNumber", Json(double(c.wins)));
+        Streak(c.streak, c.wins);
         int gaveUp = 0;
         QuitGameConfirmScene* popup = QuitGameConfirmScene::Open(c.isFree, [&] { ++gaveUp; });
         ASSERT_TRUE(popup);
@@ -159,7 +185,7 @@ TEST_F(PopupsTest, QuitConfirmationShowsTheLifeTextAndWarnsOnlyWithAStreak) {
 }
 
 TEST_F(PopupsTest, StartPopupHidesCloseOnLevelOneAndTheVideoUnlessAReplayWithoutPieces) {
-    LevelRoadHooks::Get().isStartVideoAvailable = [] { return true; };
+    LoadVideo();
     struct Case {
         int current;
         bool replay;

@@ -227,10 +227,9 @@ TEST_F(RoadWiringTest, AWonLevelFillsThePiggyBankOnceUpToItsCapacity) {
 // The adverts code picks the form; the level's own offer screen answers, once.
 TEST_F(RoadWiringTest, OutOfMovesOpensTheOfferScreenWhoseGiveUpEndsTheLevel) {
     std::vector<std::pair<bool, bool>> answers;
-    LevelRoadHooks::Get().ShowOutOfMoves("ui_out_of_moves_message", {{"Apple", 3}}, 0, 1,
-                                         [&](bool success, const RevivalConfig* offer) {
-                                             answers.emplace_back(success, offer != nullptr);
-                                         });
+    OutOfMovesScene::Offer(
+        "ui_out_of_moves_message", {{"Apple", 3}}, 0, 1,
+        [&](bool success, const RevivalConfig* offer) { answers.emplace_back(success, offer != nullptr); });
     world_.RunSeconds(0.5);
     auto* offer = dynamic_cast<OutOfMovesScene*>(MySceneManager::GetDefault().GetTopScene());
     ASSERT_TRUE(offer);

@@ -50,9 +50,11 @@ protected:
     void SetUp() override {
         SocialBackendFixture::SetUp();
         engine::AssetBundles::ResetForTests();
-        LoadBundle("config.assetbundle", {{"boosterhelper.asset", kInboxInventory},
-                                          {"normalconfig.asset", R"({"Life_Max": 5, "DailyBonusLevel": 5, "FacebookLifeDailyMax": 5,
-                                             "VideoRewardConfig": {"booster": "booster_coins", "number": 1500, "minute": 0}})"}});
+        LoadBundle("config.assetbundle",
+                   {{"boosterhelper.asset", kInboxInventory},
+                    {"normalconfig.asset", R"({"Life_Max": 5, "DailyBonusLevel": 5, "FacebookLifeDailyMax": 5,
+                                             "VideoRewardConfig": {"booster": "booster_coins", "number": 1500, "minute": 0},
+                                             "DailyRewardsConfigs": [{"title": "", "icon": "", "boosters": [{"booster": "booster_shovel", "number": 1, "minute": 0}]}]})"}});
         LoadBundle("android.assetbundle", {{"android/platformlocalconfig.asset",
                                             R"({"storeUrl": "https://store.example/kestova", "ApplicationName": "Kestova"})"}});
         LoadBundle("local.assetbundle", {{"normalregions/english.json", kInboxTexts}});

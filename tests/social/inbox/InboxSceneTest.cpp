@@ -4,10 +4,14 @@
 #include <typeindex>
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
+#include "economy/DailyBonus.h"
+#include "economy/GoogleAdHelper.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/platform/AdProvider.h"
 #include "engine/platform/Device.h"
 #include "framework/MySceneManager.h"
 #include "framework/backend/DeviceNotification.h"
+#include "framework/backend/KestovaHelper3.h"
 #include "framework/backend/ServerHelper.h"
 #include "social/inbox/FacebookMessageHelper.h"
 #include "social/inbox/InboxMessageUI.h"
@@ -47,6 +51,27 @@ protected:
         builders["exclamation_mark_ui"] = {};
         DeviceNotification::Get();
     }
+    // The simulated advert service with a video loaded; only a player of several days is offered the
+    // daily bonus video.
+    void LoadVideos() {
+        const std::string none = R"({"RewardVideoMax": 5, "daily_bonus_video": false})";
+        const std::string days =
+            R"({"RewardVideoMax": 5, "daily_bonus_video": true, "daily_bonus_video_level": 3})";
+        LoadBundle("videos.assetbundle",
+                   {{"platformvideoconfig.asset",
+                     R"({"FreePlayerDaily": 3, "FreePlayerLevel": 0, "NonePlayer": )" + none +
+                         R"(, "NoPayingPlayer": )" + days + R"(, "PayingPlayer": )" + days + "}"},
+                    {"platformnormalconfig.asset", R"({"videoMax": 10})"}});
+        KestovaHelper2::InstallCurrentLevel();
+        GoogleAdHelper::Get().Initialize();
+        Run(1);
+        ASSERT_TRUE(GoogleAdHelper::Get().IsVideoReady());
+    }
+    // Today's video limit reached or not: the inbox's reward video follows it.
+    void VideoOffered(bool offered) {
+        GameDataHelper::Get().SetGroupValue(KestovaHelper3::kDailyGroup, "WatchAdNumber", offered ? 0 : 10);
+    }
+    GameDataHelper& data() { return GameDataHelper::Get(); }
     // Opens the inbox and waits for the fetch it starts, so no reply rebuilds a group mid-test.
     InboxScene* OpenSettled() {
         const size_t before = Arrived("/container/message/503");
@@ -237,8 +262,8 @@ TEST_F(InboxSceneTest, TheBadgeAddsTheSourcesAndHidesAtZero) {
     badge.AddComponent<InboxNumberUI>();
     EXPECT_FALSE(background.activeSelf()) << "nothing to count";
 
-    bool video = false;
-    LocalRowSeams::Get().isInboxVideoAvailable = [&] { return video; };
+    LoadVideos();
+    VideoOffered(false);
     auto& notices = ServerMessageHelper::Get();
     Notice unread{"p", "a", "Admin", {}, 0, {}, {}, "{}", "NOTICE"};
     Notice read = unread;
@@ -250,7 +275,7 @@ TEST_F(InboxSceneTest, TheBadgeAddsTheSourcesAndHidesAtZero) {
     notices.onChanged.Invoke();
     EXPECT_TRUE(background.activeSelf());
     EXPECT_EQ(TextOf(background.transform().Find("number")), "2");
-    video = true;
+    VideoOffered(true);
     LocalMessageHelper::Get().onChanged.Invoke();
     EXPECT_EQ(TextOf(background.transform().Find("number")), "3");
 
@@ -313,19 +338,18 @@ protected:
         engine::DeviceSettings device;
         device.applicationVersion = "1.2.0";
         engine::Device::ResetForTests(device);
-        auto& seams = LocalRowSeams::Get();
-        seams.isInboxVideoAvailable = [this] { return video; };
-        seams.isDailyBonusReward = [this] { return watched; };
-        seams.rowdayRewardDays = [] { return 0; };
-        seams.nextDailyBonusBooster = [] { return BoosterPackageConfig{"", "", {{"booster_shovel", 1, 0}}}; };
-        seams.videoConfig = [this] {
-            auto config = std::make_shared<VideoConfig>();
-            config->daily_bonus_video = dailyOffered;
-            config->daily_bonus_video_level = 3;
-            return config;
-        };
-        seams.uploadAnalytics = [this](const std::string& e) { events.push_back(e); };
+        LoadVideos();
     }
+    // The player's state the local rows read: a reward video on offer, the daily bonus claimed today and
+    // its video watched, and a player of several days (the only kind offered the daily video).
+    void State(bool video, bool watched, bool dailyOffered) {
+        VideoOffered(video);
+        data().SetGroupValue(KestovaHelper3::kRowdayGroup, "LastPlayTicks",
+                             SavedValue::Date(ServerHelper::Now().Date(), World().clock()));
+        data().SetValue("daily_bonus_reward", watched);
+        data().SetValue("PlayDaily", dailyOffered ? 5 : 0);
+    }
+    const std::vector<std::string>& events() { return GoogleAdHelper::Get().usageAnalytics().events(); }
     // "<icon> <buttons>" of every row.
     std::vector<std::string> Local() {
         std::vector<std::string> out;
@@ -337,8 +361,6 @@ protected:
         ServerHelper::Get().SyncServerTime();
         ASSERT_TRUE(PumpUntil([] { return ServerHelper::Get().IsConnect(); }));
     }
-    bool video = false, watched = false, dailyOffered = false;
-    std::vector<std::string> events;
 };
 
 TEST_F(LocalRowsTest, RowsFollowThePlayersStateInTheirOrder) {
@@ -395,19 +417,17 @@ TEST_F(LocalRowsTest, RowsFollowThePlayersStateInTheirOrder) {
         DeviceNotification::Get().provider().SetEnabled(c.notifications);
         if (c.signedIn && !MySocialHelper::IsLogin()) SignIn("100001");
         if (!c.signedIn && MySocialHelper::IsLogin()) MySocialHelper::Logout(SocialPlatform::Facebook);
-        video = c.video;
-        watched = c.watched;
-        dailyOffered = c.dailyOffered;
+        State(c.video, c.watched, c.dailyOffered);
         KestovaHelper2::SetLastPlayLevel(c.level);
         EXPECT_EQ(Local(), c.rows);
         EXPECT_EQ(LocalMessageHelper::Get().GetNumber(), c.count);
     }
-    video = true;
+    VideoOffered(true);
     const auto rows = LocalMessageHelper::Get().GetMessage();
     EXPECT_EQ(rows[0].icon_title, "x1,500");
     EXPECT_EQ(rows[0].buttons->at(0).label, "<img> Watch");
     EXPECT_TRUE(rows[0].buttons->at(0).isExclamationMark);
-    EXPECT_EQ(events.back(), "inbox_video_btn_showing");
+    EXPECT_EQ(events().back(), "inbox_video_btn_showing");
 }
 
 TEST_F(LocalRowsTest, ANewerVersionFileOffersTheUpdate) {
@@ -429,14 +449,8 @@ TEST_F(LocalRowsTest, ANewerVersionFileOffersTheUpdate) {
 TEST_F(LocalRowsTest, WatchedVideosChangeTheRowsAndGrantEvenWithTheInboxClosed) {
     KestovaHelper2::SetLastPlayLevel(6);
     Connect();
-    dailyOffered = true;
-    std::function<void(bool)> dailyDone, videoDone;
-    LocalRowSeams::Get().showDailyBonusVideo = [&](std::function<void(bool)> done) {
-        dailyDone = std::move(done);
-    };
-    LocalRowSeams::Get().showInboxVideoAd = [&](std::function<void(bool)> done) {
-        videoDone = std::move(done);
-    };
+    State(false, false, true);
+    engine::RewardedVideoUnit& unit = GoogleAdHelper::Get().provider().rewardedVideo();
     int changed = 0;
     auto sub = LocalMessageHelper::Get().onChanged.Subscribe([&] { ++changed; });
 
@@ -445,29 +459,35 @@ TEST_F(LocalRowsTest, WatchedVideosChangeTheRowsAndGrantEvenWithTheInboxClosed) 
     scene->UpdateMessageUI("Local Message", {LocalMessageHelper::Get().GetDailyWatchVideoReward()}, true);
     engine::Transform* row = Holder(*scene).GetChild(0);
     EXPECT_EQ(LocalMessageHelper::Get().GetNumber(), 1);
+    unit.script.show = engine::AdScript::Show::ClosedEarly;
     row->Find("buttons")->GetChild(0)->gameObject().GetComponent<engine::ui::Button>()->Click();
-    ASSERT_TRUE(dailyDone);
-    dailyDone(false);
+    Run(3);
+    ASSERT_EQ(unit.showings(), 1);
     EXPECT_EQ(row->Find("buttons")->childCount(), 1) << "not watched to the end: nothing changes";
-    watched = true;  // what the adverts side stores when the video ends
-    dailyDone(true);
+    unit.script.show = engine::AdScript::Show::Watched;
+    row->Find("buttons")->GetChild(0)->gameObject().GetComponent<engine::ui::Button>()->Click();
+    Run(7);
+    ASSERT_EQ(unit.showings(), 2);
     EXPECT_EQ(TextOf(row->Find("icon/label")), "x2");
     EXPECT_EQ(row->Find("buttons")->childCount(), 0);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(LocalMessageHelper::Get().GetNumber(), 0);
 
-    video = true;
+    VideoOffered(true);
     const std::int64_t coins = BoosterHelper::Inventory()->GetBoosterNumber("booster_coins");
+    const std::size_t eventsBefore = events().size();
     LocalMessageHelper::Get().GetMessage()[0].buttons->at(0).onClick(nullptr);
-    ASSERT_TRUE(videoDone);
+    ASSERT_TRUE(unit.IsShowing());
     MySceneManager::GetDefault().Close(scene);  // the player left before the video ended
     Run(0.5);
-    videoDone(true);
+    EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber("booster_coins"), coins);
+    Run(6);
     EXPECT_EQ(BoosterHelper::Inventory()->GetBoosterNumber("booster_coins"), coins + 1500);
     EXPECT_EQ(OnDisk()["pack"]["booster_coins"]["index"], nlohmann::json(double(coins + 1500)));
     EXPECT_EQ(changed, 2);
-    EXPECT_EQ(events, (std::vector<std::string>{"inbox_video_btn_showing", "inbox_video_btn_onclick",
-                                                "inbox_video_btn_watch"}));
+    EXPECT_EQ(std::vector<std::string>(events().begin() + std::ptrdiff_t(eventsBefore), events().end()),
+              (std::vector<std::string>{"inbox_video_btn_showing", "inbox_video_btn_onclick",
+                                        "inbox_video_btn_watch"}));
 }
 
 }  // namespace
