@@ -4,6 +4,7 @@
 
 #include "board/model/ParticleSystemHelper.h"
 #include "economy/BoosterHelper.h"
+#include "economy/ContinueWinRunningHelper.h"
 #include "economy/SaveUpload.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -34,7 +35,7 @@ std::string Counter(const char* booster) { return std::string("Canvas/Background
 void GrantAndLeave(std::function<void()> callback) {
     LevelReward::GrantPending();
     GameDataHelper::Get().SetGroupValue("BehaveData", "ContinueWinNumber",
-                                        Json(double(LevelRoadHooks::Get().GetWinNumber() + 1)));
+                                        Json(double(ContinueWinRunningHelper::GetWinNumber() + 1)));
     GameDataHelper::Get().Save();
     LevelRoadHooks::Get().JoinToRoom(
         [callback] {

@@ -208,7 +208,7 @@ TEST_F(PopupsTest, StartPopupHidesCloseOnLevelOneAndTheVideoUnlessAReplayWithout
 }
 
 TEST_F(PopupsTest, TheCompletedScreenGrantsOnceAndABrokenOneGrantsWithoutFlights) {
-    LevelRoadHooks::Get().getWinNumber = [] { return 4; };
+    Streak(true, 4);
     Json streakAtRoom;
     auto room = LevelRoadHooks::Get().joinToRoom;
     LevelRoadHooks::Get().joinToRoom = [&](std::function<void()> then, bool chain) {
