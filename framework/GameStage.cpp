@@ -26,8 +26,9 @@ std::unique_ptr<engine::AudioBackend> Sound(bool listened) {
 
 std::unique_ptr<GameStage> GameStage::Open(engine::World& world, const GameStageOptions& options) {
     if (options.headless)
-        return std::make_unique<GameStage>(
-            Key{}, world, std::make_unique<engine::NullBackend>(options.window.size), nullptr, Sound(false));
+        return std::make_unique<GameStage>(Key{}, world,
+                                           std::make_unique<engine::NullBackend>(options.window.size, false),
+                                           nullptr, Sound(false));
     auto window = engine::SdlBackend::Create(options.window);
     if (!window) return nullptr;
     engine::SdlBackend* sdl = window.get();

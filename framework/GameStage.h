@@ -18,7 +18,7 @@ class World;
 namespace kestova {
 
 struct GameStageOptions {
-    // Draws nowhere: no SDL window at all, the frame being `window.size`.
+    // Draws nowhere: no SDL window at all and no draw items built, the frame being `window.size`.
     bool headless = false;
     engine::SdlBackendOptions window;
 };

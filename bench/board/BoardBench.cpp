@@ -1,6 +1,6 @@
-// Board speed: match detection on a full board, the full-board match check of a settled 8 x 8 board of
-// 7 colours against a plain array of kinds, one swap resolved to a settled board, an idle settled
-// frame, one level played.
+// Board speed: match detection on a full board, the full-board match check and the hint search of a
+// settled 8 x 8 board of 7 colours against a plain array of kinds, one swap resolved to a settled board,
+// an idle settled frame, one level played.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -101,6 +101,20 @@ void BM_SettledMatchShapeEveryCell(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SettledMatchShapeEveryCell);
+
+// Every possible move of the same board, searched anew each time as after a change.
+void BM_SettledHintSearch(benchmark::State& state) {
+    PartsFixture f;
+    f.Open(SettledLevel());
+    size_t moves = 0;
+    for (auto _ : state) {
+        f.world().NoteChange();
+        moves = BoardHint::FindHints(*f.board).size();
+        benchmark::DoNotOptimize(moves);
+    }
+    state.counters["moves"] = double(moves);
+}
+BENCHMARK(BM_SettledHintSearch)->Unit(benchmark::kMicrosecond);
 
 // The same check on a plain array of kinds: the floor the two above are measured against.
 void BM_SettledMatchCheckPlainArray(benchmark::State& state) {

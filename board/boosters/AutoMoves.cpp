@@ -19,7 +19,9 @@ std::pair<Point, Point> Cells(const HintResult& move) {
 
 }  // namespace
 
-bool IsBoardSettled(BoardSprite& board) { return !board.isSteping && BoardGravity(board).IsStepCompleted(false); }
+bool IsBoardSettled(BoardSprite& board) {
+    return !board.isSteping && BoardGravity(board).IsStepCompleted(false);
+}
 
 bool AutoMoves::IsRefused(const HintResult& move) const {
     if (!move.MainGrid) return true;
@@ -31,19 +33,23 @@ void AutoMoves::Refused(const HintResult& move) {
 }
 
 std::optional<HintResult> AutoMoves::Choose(BoardSprite& board) const {
-    std::vector<HintResult> all = BoardHint::FindHints(board);
+    const std::vector<HintResult>& all = BoardHint::FindHints(board);
     if (policy_ == MovePolicy::Random) {
-        std::erase_if(all, [&](const HintResult& move) { return IsRefused(move); });
-        if (all.empty()) return std::nullopt;
-        return all[std::size_t(board.world().random().Range(0, int(all.size())))];
+        std::vector<const HintResult*> open;
+        for (const HintResult& move : all) {
+            if (!IsRefused(move)) open.push_back(&move);
+        }
+        if (open.empty()) return std::nullopt;
+        return *open[std::size_t(board.world().random().Range(0, int(open.size())))];
     }
     // Every move is scored once, so that the draws the scores take stay the same whatever is refused.
     std::vector<std::pair<int, std::size_t>> ranked;
     for (std::size_t i = 0; i < all.size(); ++i)
         ranked.emplace_back(BoardHint::Score(board, all[i], board.world().random()), i);
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& x, const auto& y) { return x.first > y.first; });
     for (const auto& [score, index] : ranked) {
-        if (!IsRefused(all[index])) return std::move(all[index]);
+        if (!IsRefused(all[index])) return all[index];
     }
     return std::nullopt;
 }

@@ -122,26 +122,25 @@ void BoardHint::Awake() {
     board->OnHintInitialized.Subscribe(*this, [this] { StartSubscriptionHint(); });
 }
 
-std::vector<HintResult> BoardHint::FindHints(BoardSprite& board) {
+const std::vector<HintResult>& BoardHint::FindHints(BoardSprite& board) {
     std::shared_ptr<const GridTable> window = board.GetVisableGrids();
     // The shuffle check, the idle hint and a player's next move all ask of the same settled board.
     engine::World& world = board.world();
     const std::uint64_t before = world.Changes();
-    if (board.quietHints && board.quietHintsAt.Holds(before, *window)) return *board.quietHints;
+    if (board.quietHintsAt.Holds(before, *window)) return board.hints;
     std::uint64_t exchanges = 0;
-    std::vector<HintResult> out = Search(board, *window, exchanges);
+    Search(board, *window, exchanges, board.hints);
     // The trial exchanges put every piece back; the answer is kept when nothing else changed.
-    if (world.Changes() == before + exchanges) {
+    if (world.Changes() == before + exchanges)
         board.quietHintsAt = {true, world.Changes(), window.get(), false};
-        board.quietHints = std::make_shared<const std::vector<HintResult>>(out);
-    } else {
-        board.quietHints.reset();
-    }
-    return out;
+    else
+        board.quietHintsAt = {};
+    return board.hints;
 }
 
-std::vector<HintResult> BoardHint::Search(BoardSprite& board, const GridTable& grids, std::uint64_t& exchanges) {
-    std::vector<HintResult> out;
+void BoardHint::Search(BoardSprite& board, const GridTable& grids, std::uint64_t& exchanges,
+                       std::vector<HintResult>& out) {
+    out.clear();
     const GridTable* window = &grids;
     for (int i = 0; i < window->rows(); ++i) {
         for (int j = 0; j < window->cols(); ++j) {
@@ -179,7 +178,6 @@ std::vector<HintResult> BoardHint::Search(BoardSprite& board, const GridTable& g
             }
         }
     }
-    return out;
 }
 
 int BoardHint::Score(BoardSprite& board, const HintResult& result, engine::Random& random) {
@@ -225,14 +223,14 @@ int BoardHint::Score(BoardSprite& board, const HintResult& result, engine::Rando
 }
 
 std::optional<HintResult> BoardHint::FindBestHintResult(BoardSprite& board) {
-    std::vector<HintResult> results = FindHints(board);
+    const std::vector<HintResult>& results = FindHints(board);
     if (results.empty()) return std::nullopt;
     std::vector<std::pair<int, std::size_t>> ranked;
     for (std::size_t i = 0; i < results.size(); ++i)
         ranked.emplace_back(Score(board, results[i], board.world().random()), i);
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& x, const auto& y) { return x.first > y.first; });
-    return std::move(results[ranked.front().second]);
+    return results[ranked.front().second];
 }
 
 std::optional<HintResult> BoardHint::FindBestHintResult() {

@@ -26,8 +26,9 @@ public:
     std::vector<engine::Handle<BaseGrid>> LastTipsGrids;
     bool isHinting = false;
 
-    // Every possible move of the board's window, in search order.
-    static std::vector<HintResult> FindHints(BoardSprite& board);
+    // Every possible move of the board's window, in search order. The list lives on the board and
+    // holds until the next search.
+    static const std::vector<HintResult>& FindHints(BoardSprite& board);
     static int Score(BoardSprite& board, const HintResult& result, engine::Random& random);
     // The best move, or none when there is no move.
     static std::optional<HintResult> FindBestHintResult(BoardSprite& board);
@@ -48,8 +49,9 @@ protected:
     void Awake() override;
 
 private:
-    // The search itself; `exchanges` counts the trial exchanges it made and undid.
-    static std::vector<HintResult> Search(BoardSprite& board, const GridTable& window, std::uint64_t& exchanges);
+    // The search itself into `out`; `exchanges` counts the trial exchanges it made and undid.
+    static void Search(BoardSprite& board, const GridTable& window, std::uint64_t& exchanges,
+                       std::vector<HintResult>& out);
     engine::Routine IdleWait();
     engine::RoutineHandle _StartHintCoroutine;
 };

@@ -68,13 +68,16 @@ public:
         std::uint64_t changes = 0;
         const GridTable* table = nullptr;
         bool answer = false;
-        bool Holds(std::uint64_t now, const GridTable& g) const { return known && changes == now && table == &g; }
+        bool Holds(std::uint64_t now, const GridTable& g) const {
+            return known && changes == now && table == &g;
+        }
     };
     QuietAnswer quietDrop;
     QuietAnswer quietSettled[2];  // without and with the match test
-    // Every possible move, as last found, while nothing has changed since.
+    // Every possible move, as last found; it still holds while `quietHintsAt` does. Kept between
+    // searches so that each one refills the same buffer.
     QuietAnswer quietHintsAt;
-    std::shared_ptr<const std::vector<HintResult>> quietHints;
+    std::vector<HintResult> hints;
 
     engine::Event<> OnStepStart;
     engine::Event<> OnVisableChanged;

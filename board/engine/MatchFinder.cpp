@@ -14,15 +14,19 @@ namespace kestova {
 namespace {
 
 // The kind key of a cell's piece; 0 without one, and then nothing joins it.
-size_t KeyOf(const BaseGrid* cell) {
+inline size_t KeyOf(const BaseGrid* cell) {
     const BaseElement* piece = cell ? cell->Element.get() : nullptr;
     return piece ? piece->KindKey() : 0;
 }
 
+bool JoinsByRules(const BaseGrid& cell, const BaseGrid& main) {
+    return cell.IsMatchable() && cell.IsMatch(main);
+}
+
 // A cell that may join the main cell's shape, whose kind key is `kind`. Unequal keys settle most
-// neighbours before the rule predicates are asked.
-bool Joins(const BaseGrid* cell, const BaseGrid& main, size_t kind) {
-    return cell && KeyOf(cell) == kind && cell->IsMatchable() && cell->IsMatch(main);
+// neighbours, inline, before the rule predicates are asked.
+inline bool Joins(const BaseGrid* cell, const BaseGrid& main, size_t kind) {
+    return cell && KeyOf(cell) == kind && JoinsByRules(*cell, main);
 }
 
 }  // namespace
@@ -41,6 +45,8 @@ MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids,
             if (Joins(cell, *main, kind)) near[std::size_t((dr + 1) * 3 + dc + 1)] = cell;
         }
     }
+    // No neighbour joins, so every run and square stops at its first cell: most of a settled board.
+    if (std::none_of(near.begin(), near.end(), [](const BaseGrid* cell) { return cell; })) return shape;
     auto joining = [&](int dr, int dc) -> BaseGrid* {
         if (dr >= -1 && dr <= 1 && dc >= -1 && dc <= 1) return near[std::size_t((dr + 1) * 3 + dc + 1)];
         BaseGrid* cell = grids.At(row + dr, col + dc);

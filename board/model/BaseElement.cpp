@@ -24,8 +24,8 @@ bool BaseElement::Matched(const std::string& step_identifier, const std::string&
     return false;
 }
 
-size_t BaseElement::KindKey() const {
-    if (kindKey_ == 0) kindKey_ = std::hash<std::string>{}(gameObject().name()) | 1;
+size_t BaseElement::TakeKindKey() const {
+    kindKey_ = std::hash<std::string>{}(gameObject().name()) | 1;
     return kindKey_;
 }
 

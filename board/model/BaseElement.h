@@ -46,8 +46,9 @@ public:
     virtual ElementFamily Family() const { return ElementFamily::Other; }
     // Same kind means the same name; a piece keeps its name once made.
     bool SameKind(const BaseElement& other) const;
-    // A hash of the name, never 0: pieces of unequal keys are of unequal kinds.
-    size_t KindKey() const;
+    // A hash of the name, never 0: pieces of unequal keys are of unequal kinds. Inline: the match
+    // checks ask it of every neighbour.
+    size_t KindKey() const { return kindKey_ ? kindKey_ : TakeKindKey(); }
 
 protected:
     // A piece destroyed in mid-fall must not leave its cell locked.
@@ -57,6 +58,8 @@ protected:
     bool FirstHitOf(const std::string& step_identifier);
 
 private:
+    size_t TakeKindKey() const;
+
     std::vector<std::string> hitSteps_;
     // A hash of the name, taken when first asked; odd, so 0 means not yet taken.
     mutable size_t kindKey_ = 0;

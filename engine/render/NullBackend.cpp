@@ -33,6 +33,7 @@ void NullBackend::Clear(Rgba8) {
 }
 
 void NullBackend::Draw(const DrawBatch& batch) {
+    if (!recording_) return;
     drawn_.push_back({target_, batch.texture, batch.blend, batch.clip,
                       std::vector<DrawVertex>(batch.vertices.begin(), batch.vertices.end()),
                       std::vector<int>(batch.indices.begin(), batch.indices.end())});

@@ -1,4 +1,4 @@
-// Headless back-end: keeps texture sizes and a log of what was drawn, produces no pixels.
+// Headless back-end: keeps texture sizes and, when recording, a log of what was drawn; no pixels.
 #pragma once
 
 #include <map>
@@ -19,7 +19,9 @@ public:
         std::vector<int> indices;
     };
 
-    explicit NullBackend(PixelSize output = {1280, 720}) : output_(output) {}
+    // A headless game that no one reads back leaves `recording` off and is spared building the frame.
+    explicit NullBackend(PixelSize output = {1280, 720}, bool recording = true)
+        : output_(output), recording_(recording) {}
 
     TextureId CreateTexture(const Image& image) override;
     void UpdateTexture(TextureId texture, const Image& image) override;
@@ -32,6 +34,7 @@ public:
     void Draw(const DrawBatch& batch) override;
     void Present() override { ++presentCount_; }
     Image ReadPixels() override { return {}; }
+    bool KeepsDrawing() const override { return recording_; }
 
     void SetOutputSize(PixelSize size) { output_ = size; }
     // What was drawn since the last Clear of the window (render-target draws included).
@@ -41,6 +44,7 @@ public:
 
 private:
     PixelSize output_;
+    bool recording_;
     TextureId target_ = 0;
     TextureId nextId_ = 1;
     std::map<TextureId, PixelSize> textures_;

@@ -64,6 +64,8 @@ public:
     virtual void Present() = 0;
     // Reads the current target back; empty image when reading is not possible.
     virtual Image ReadPixels() = 0;
+    // False for a back-end that keeps nothing of what is drawn: the frame then skips building draw items.
+    virtual bool KeepsDrawing() const { return true; }
 };
 
 }  // namespace engine

@@ -90,6 +90,12 @@ void RenderSystem::Render() {
     drawn_.clear();
     backend_->SetTarget(0);
     backend_->Clear(ToRgba8(screenClearColor));
+    // Nothing would keep the items; the interface still lays out in its own draw phase, so its sizes
+    // and hit tests hold.
+    if (!backend_->KeepsDrawing()) {
+        backend_->Present();
+        return;
+    }
 
     std::vector<Camera*> cameras;
     for (Camera* camera : world_.FindAll<Camera>()) {

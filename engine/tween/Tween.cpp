@@ -98,4 +98,26 @@ void Tween::Rewind() {
     RestartPass();
 }
 
+void Tween::Release() {
+    action_.reset();
+    id = {};
+    target = {};
+    onStart = onUpdate = onComplete = onKill = nullptr;
+}
+
+void Tween::Reuse(uint64_t serial, float duration, std::unique_ptr<TweenAction> action, Ease easeValue) {
+    Release();
+    delay = 0;
+    loops = 1;
+    ease = easeValue;
+    updateType = UpdateType::Scaled;
+    elapsed = 0;
+    removed = false;
+    serial_ = serial;
+    duration_ = duration > 0 ? duration : 0;
+    action_ = std::move(action);
+    started_ = finished_ = nested_ = killed_ = false;
+    pass_ = 0;
+}
+
 }  // namespace engine

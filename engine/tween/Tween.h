@@ -48,6 +48,10 @@ public:
     bool killed() const { return killed_; }
     // Rewinds to the start for a restarting parent; start values stay captured.
     void Rewind();
+    // For the manager's pool of records: Release lets go of the action, target and callbacks of a removed
+    // tween when it would have been freed; Reuse makes the record new again.
+    void Release();
+    void Reuse(uint64_t serial, float duration, std::unique_ptr<TweenAction> action, Ease ease);
 
     // Top-level bookkeeping for the manager.
     double elapsed = 0;

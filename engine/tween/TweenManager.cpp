@@ -67,7 +67,15 @@ void TweenManager::CheckCapacity(int count, int& capacity, const char* what) {
 }
 
 uint64_t TweenManager::Register(Tween& tween) {
-    bySerial_[tween.serial()] = &tween;
+    if (spareNodes_.empty()) {
+        bySerial_[tween.serial()] = &tween;
+        return tween.serial();
+    }
+    auto node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key() = tween.serial();
+    node.mapped() = &tween;
+    bySerial_.insert(std::move(node));
     return tween.serial();
 }
 
@@ -78,7 +86,14 @@ TweenHandle TweenManager::Create(float duration, std::unique_ptr<TweenAction> ac
     }
     if (!action) action = std::make_unique<CallbackAction>();
     CheckCapacity(tweenCount_, tweenCapacity_, "tweens");
-    auto tween = std::make_unique<Tween>(nextSerial_++, duration, std::move(action), defaultEase_);
+    std::unique_ptr<Tween> tween;
+    if (spare_.empty()) {
+        tween = std::make_unique<Tween>(nextSerial_++, duration, std::move(action), defaultEase_);
+    } else {
+        tween = std::move(spare_.back());
+        spare_.pop_back();
+        tween->Reuse(nextSerial_++, duration, std::move(action), defaultEase_);
+    }
     const uint64_t serial = Register(*tween);
     active_.push_back(std::move(tween));
     ++tweenCount_;
@@ -106,7 +121,7 @@ Tween* TweenManager::Find(uint64_t serial) const {
 }
 
 void TweenManager::Forget(Tween& tween) {
-    bySerial_.erase(tween.serial());
+    if (auto node = bySerial_.extract(tween.serial())) spareNodes_.push_back(std::move(node));
     if (tween.isSequence()) {
         --sequenceCount_;
         static_cast<Sequence&>(tween).ForEachChild([this](Tween& child) { Forget(child); });
@@ -123,7 +138,21 @@ void TweenManager::Remove(Tween& tween, bool notify) {
 }
 
 void TweenManager::Compact() {
-    std::erase_if(active_, [](const std::unique_ptr<Tween>& tween) { return !tween || tween->removed; });
+    size_t kept = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
+        std::unique_ptr<Tween>& tween = active_[i];
+        if (tween && !tween->removed) {
+            if (kept != i) active_[kept] = std::move(tween);
+            ++kept;
+            continue;
+        }
+        // What the tween held goes now, as it would with the record; a plain record waits for reuse.
+        if (tween && !tween->isSequence() && spare_.size() < size_t(tweenCapacity_)) {
+            tween->Release();
+            spare_.push_back(std::move(tween));
+        }
+    }
+    active_.resize(kept);
 }
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {

@@ -73,6 +73,10 @@ private:
     std::shared_ptr<TweenManager* const> link_;
     std::vector<std::unique_ptr<Tween>> active_;  // top level, creation order; null once nested
     std::unordered_map<uint64_t, Tween*> bySerial_;
+    // Records of removed plain tweens and serial-map nodes, reused so that a busy board allocates
+    // neither per tween.
+    std::vector<std::unique_ptr<Tween>> spare_;
+    std::vector<std::unordered_map<uint64_t, Tween*>::node_type> spareNodes_;
     uint64_t nextSerial_ = 1;
     int busy_ = 0;
     int tweenCount_ = 0;

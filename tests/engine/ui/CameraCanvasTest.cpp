@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Camera.h"
+#include "engine/render/NullBackend.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -15,10 +16,11 @@ namespace {
 using kestova::testing::UiTestScene;
 
 struct CameraScene {
-    UiTestScene t{{800, 600}};
+    UiTestScene t;
     Camera* camera = nullptr;
 
-    CameraScene() {
+    explicit CameraScene(std::unique_ptr<RenderBackend> backend = nullptr)
+        : t({800, 600}, std::move(backend)) {
         GameObject& go = t.scene.Create("UI Camera");
         go.transform().SetPosition({3, -2, -10});
         camera = &go.AddComponent<Camera>();
@@ -113,12 +115,43 @@ TEST(CameraCanvasTest, AWidgetLiesInTheCameraViewWhereItShowsOnTheScreen) {
     EXPECT_NEAR(local.x, 10 / scale, 1e-2f);
 }
 
+// Headless play: nothing is kept of a frame, yet the interface has its screen size and takes taps on
+// both kinds of canvas.
+TEST(CameraCanvasTest, ABackEndThatKeepsNothingGetsNoDrawItemsWhileWidgetsStillTakeTaps) {
+    auto backend = std::make_unique<NullBackend>(PixelSize{800, 600}, false);
+    NullBackend* null = backend.get();
+    CameraScene s(std::move(backend));
+    Canvas& canvas = s.AddCameraCanvas("Screen", 300);
+    auto& inCamera =
+        s.t.AddImage(canvas.gameObject(), "Widget", {240, 120}, {96, 48}).gameObject().AddComponent<Button>();
+    Canvas& overlay = s.t.AddCanvas("Overlay", 10);
+    auto& onTop =
+        s.t.AddImage(overlay.gameObject(), "Top", {-200, 0}, {100, 100}).gameObject().AddComponent<Button>();
+    int cameraClicks = 0, overlayClicks = 0;
+    inCamera.onClick().AddListener([&] { ++cameraClicks; });
+    onTop.onClick().AddListener([&] { ++overlayClicks; });
+    s.t.scene.Step();
+
+    EXPECT_TRUE(s.t.render->drawnLastFrame().empty());
+    EXPECT_TRUE(null->drawn().empty());
+    EXPECT_EQ(null->presentCount(), 1);
+    EXPECT_EQ(s.t.ui->screenSize().x, 800);
+    EXPECT_EQ(s.t.ui->screenSize().y, 600);
+    const float scale = 800.f / 1920.f;
+    s.t.Tap({400 + 240 * scale, 300 - 120 * scale});
+    EXPECT_EQ(cameraClicks, 1);
+    s.t.Tap({200, 300});
+    EXPECT_EQ(overlayClicks, 1);
+}
+
 TEST(CameraCanvasTest, OverlaysTakePointersFirstAndACanvasWithoutItsCameraDrawsAsAnOverlay) {
     CameraScene s;
     Canvas& camCanvas = s.AddCameraCanvas("Screen", 500);
-    auto& under = s.t.AddImage(camCanvas.gameObject(), "Under", {0, 0}, {400, 400}).gameObject().AddComponent<Button>();
+    auto& under =
+        s.t.AddImage(camCanvas.gameObject(), "Under", {0, 0}, {400, 400}).gameObject().AddComponent<Button>();
     Canvas& overlay = s.t.AddCanvas("Overlay", 10);
-    auto& over = s.t.AddImage(overlay.gameObject(), "Over", {0, 0}, {100, 100}).gameObject().AddComponent<Button>();
+    auto& over =
+        s.t.AddImage(overlay.gameObject(), "Over", {0, 0}, {100, 100}).gameObject().AddComponent<Button>();
     int underClicks = 0, overClicks = 0;
     under.onClick().AddListener([&] { ++underClicks; });
     over.onClick().AddListener([&] { ++overClicks; });
@@ -136,7 +169,8 @@ TEST(CameraCanvasTest, OverlaysTakePointersFirstAndACanvasWithoutItsCameraDrawsA
     s.t.scene.Step();
     EXPECT_EQ(camCanvas.drawingCamera(), nullptr);
     auto items = s.t.ui->BuildDrawList();
-    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const UiDrawItem& i) { return i.canvas == &camCanvas; }));
+    EXPECT_TRUE(
+        std::any_of(items.begin(), items.end(), [&](const UiDrawItem& i) { return i.canvas == &camCanvas; }));
     s.t.Tap({400, 370});
     EXPECT_EQ(underClicks, 1);
 }
