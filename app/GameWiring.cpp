@@ -9,8 +9,8 @@
 #include "app/PlayerSummary.h"
 #include "app/PurchaseScreens.h"
 #include "board/model/ContentAssets.h"
+#include "clubs/ClubHooks.h"
 #include "clubs/ClubPopups.h"
-#include "clubs/ClubSeams.h"
 #include "clubs/ServerTeamHelper.h"
 #include "economy/DailyBonus.h"
 #include "economy/EconomyWiring.h"
@@ -33,7 +33,7 @@
 #include "meta/DecorationHelper.h"
 #include "meta/HomeScene.h"
 #include "meta/MetaContent.h"
-#include "meta/MetaSeams.h"
+#include "meta/MetaHooks.h"
 #include "meta/MetaWiring.h"
 #include "meta/Navigation.h"
 #include "meta/RoomEntryChain.h"
@@ -45,7 +45,7 @@
 #include "social/network/SimulatedSocialSheet.h"
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/SocialBundle.h"
-#include "social/players/StartUpSeams.h"
+#include "social/players/StartUpHooks.h"
 #include "social/settings/RateScene.h"
 #include "social/settings/SettingsInstall.h"
 #include "social/sync/SyncWiring.h"
@@ -71,7 +71,7 @@ void InstallPlay(engine::World& world, const TextAssetSource& levels) {
     InstallMeta();
     InstallSync();
     // The room-entry entries whose screens the social and club code build.
-    auto& entry = RoomEntrySeams::Get();
+    auto& entry = RoomEntryHooks::Get();
     entry.openRateScene = []() -> BaseScene* { return RateScene::Open(); };
     entry.openClubTip = []() -> BaseScene* {
         return MySceneManager::GetDefault().Popup<ClubTipScene>(ClubTipScene::kPrefab, &SceneEffects::ScaleFadeInEffect);
@@ -84,19 +84,19 @@ void InstallPlay(engine::World& world, const TextAssetSource& levels) {
     entry.playerName = [] { return CityPlayerHelper::Get().GetCurrentPlayer().GetName(); };
     entry.openFacebookTip = &OpenFacebookTipScene;
     // The room's heads-up buttons and the lives popup's club button.
-    auto& meta = MetaSeams::Get();
+    auto& meta = MetaHooks::Get();
     meta.openInbox = [] { InboxScene::Open(); };
     meta.openClub = [] { ServerTeamHelper::Get().ShowTeamScene(); };
     LevelRoadHooks::Get().showTeamScene = [] { ServerTeamHelper::Get().ShowTeamScene(); };
     // After a cloud copy or the developer panel's restart, the room of the saved game through the title;
     // name and avatar changes go to the club service.
-    auto& startUp = StartUpSeams::Get();
+    auto& startUp = StartUpHooks::Get();
     startUp.activeToRoom = &KestovaHelper::ActiveToRoom;
     startUp.profile = [](const std::string& name, const std::string& avatar) {
         ServerTeamHelper::Get().Profile(name, avatar);
     };
     // The title's sign-in, shown only to a player not signed in.
-    auto& title = HomeScene::SocialSeam();
+    auto& title = HomeScene::Hooks();
     title.signedIn = &MySocialHelper::IsLogin;
     title.signIn = [](int platform, std::function<void()> reported) {
         if (platform != int(SocialPlatform::Facebook)) return;
@@ -118,7 +118,7 @@ void InstallGame(engine::World& world, const std::filesystem::path& contentDir) 
     auto& levels = GameLevels::Get();
     levels.files = std::make_unique<ContentAssets>(contentDir);
     InstallPlay(world, *levels.files);
-    auto& seams = StartSeams::Get();
+    auto& seams = StartHooks::Get();
     seams.clearDailyData = &KestovaHelper3::ClearDailyData;
     seams.startServices = [] {
         // What the last run left in the system's tray is stale now.
@@ -145,7 +145,7 @@ void InstallGame(engine::World& world, const std::filesystem::path& contentDir) 
     seams.registerPlayer = [] { CityPlayerHelper::Get().Register(); };
     // The comic's name popup lives with the players' screens, and so does the name it greets.
     SocialBundle::Load(contentDir);
-    MetaSeams::Get().playerName = [] { return CityPlayerHelper::Get().GetCurrentPlayer().GetName(); };
+    MetaHooks::Get().playerName = [] { return CityPlayerHelper::Get().GetCurrentPlayer().GetName(); };
     KestovaHelper::SetBundleLoader(&LoadStartBundles);
     // Bundles that are not on the device come from the asset gateway.
     AssetBundleTask::SetDownloader(&AssetGateway::DownloadBundle);

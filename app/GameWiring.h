@@ -1,5 +1,5 @@
 // Connects the folders for a run of the game: the toolkit, the content, every folder's hooks and the
-// start's service seams.
+// start's service hooks.
 #pragma once
 
 #include <filesystem>
@@ -20,7 +20,7 @@ namespace kestova::app {
 void InstallPlay(engine::World& world, const TextAssetSource& levels);
 
 // Makes the "UI Camera", loads the toolkit's, economy's and rooms' content from `contentDir`, connects every
-// folder on the shipped levels, and fills the start's seams that this build can fill. Called once by the
+// folder on the shipped levels, and fills the start's hooks that this build can fill. Called once by the
 // splash.
 void InstallGame(engine::World& world, const std::filesystem::path& contentDir);
 // True once InstallGame has run on this run's singletons.

@@ -52,7 +52,7 @@ void EnterRoomOrTown(engine::World& world, engine::Handle<HomeScene> home, bool 
     if (auto room = KestovaHelper::EnterableLastRoom()) {
         auto details = room->details_v2();
         KestovaHelper::LoadLevelConfig(world, [&world, details, home, clearBack] {
-            Run(StartSeams::Get().startContentUpdate);
+            Run(StartHooks::Get().startContentUpdate);
             LoadStartBundles(world, details, [home, clearBack] {
                 if (clearBack) MySceneManager::GetBack().Clear();
                 CloseTitle(home.get());
@@ -61,7 +61,7 @@ void EnterRoomOrTown(engine::World& world, engine::Handle<HomeScene> home, bool 
         });
         return;
     }
-    Run(StartSeams::Get().startContentUpdate);
+    Run(StartHooks::Get().startContentUpdate);
     LoadStartBundles(world, {"lobby.assetbundle", "lobby_plotes.assetbundle"}, [home, clearBack] {
         if (clearBack) MySceneManager::GetBack().Clear();
         auto* lobby = KestovaHelper::EnterTownMap(nullptr);
@@ -79,14 +79,14 @@ void EnterRoomOrTown(engine::World& world, engine::Handle<HomeScene> home, bool 
 // so a comic left by quitting plays again.
 void ComicEnded() {
     KestovaHelper::JoinToRoom(nullptr, true);
-    Run(StartSeams::Get().registerPlayer);
+    Run(StartHooks::Get().registerPlayer);
     LoaderHelper::Get().UnloadAsset(ComicScene::kBundle, true);
     GameDataHelper::Get().SetGroupValue("Tutorial", "ComicScene", Json(false));
     GameDataHelper::Get().Save();
 }
 
 void PlayComic(HomeScene* title) {
-    Run(StartSeams::Get().startContentUpdate);
+    Run(StartHooks::Get().startContentUpdate);
     CloseTitle(title);
     auto* comic = MySceneManager::GetDefault().Popup<ComicScene>(ComicScene::kPrefab);
     if (!comic) {
@@ -105,13 +105,13 @@ std::function<void()> AfterVersionCheck(std::function<void()> play) {
 // The services of a start, then the start's bundles, the player summary, the music and the purchase
 // service; `ready` runs once all are started.
 void StartUp(engine::World& world, bool comicRun, std::function<void()> ready) {
-    auto& seams = StartSeams::Get();
+    auto& seams = StartHooks::Get();
     Run(seams.clearDailyData);
     Run(seams.startServices);
     auto afterSocial = [w = &world, comicRun, ready = std::move(ready)] {
-        Run(StartSeams::Get().startSync);
+        Run(StartHooks::Get().startSync);
         LoadStartBundles(*w, StartBundles(comicRun), [w, ready] {
-            auto& s = StartSeams::Get();
+            auto& s = StartHooks::Get();
             Run(s.uploadPlayer);
             // The jingle, then the music; without a jingle the music starts at once.
             auto& music = AudioHelper::GetMusic(*w);
@@ -134,7 +134,7 @@ void OpenFirstScreen(engine::World& world, const FirstScreen& first) {
     if (!first.room.empty()) {
         DecorationHelper::SetLastPlayRoomId(first.room);
         ExtraHelper::RoomObjectChanged();
-        Run(StartSeams::Get().startContentUpdate);
+        Run(StartHooks::Get().startContentUpdate);
         KestovaHelper::JoinToRoom(nullptr);
         return;
     }
@@ -197,7 +197,7 @@ namespace kestova::KestovaHelper {
 
 using app::LoadStartBundles;
 using app::StartContext;
-using app::StartSeams;
+using app::StartHooks;
 
 void OpenApplication() {
     engine::World* world = StartContext::Get().world;
@@ -252,7 +252,7 @@ void ActiveToRoom() {
     home->AddListener([world, handle, started](const std::string& state, BaseScene*) {
         if (state != BaseScene::_Opened || *started) return;
         *started = true;
-        app::Run(StartSeams::Get().clearDailyData);
+        app::Run(StartHooks::Get().clearDailyData);
         LoadStartBundles(*world, app::StartBundles(false), [world, handle] {
             HomeScene* title = handle.get();
             if (!title) return;

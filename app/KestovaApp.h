@@ -32,7 +32,7 @@ protected:
 };
 
 // What the start calls of services other folders fill; each runs its continuation at once until then.
-struct StartSeams : SingletonClass<StartSeams> {
+struct StartHooks : SingletonClass<StartHooks> {
     // Starts the services of the first start (adverts, server clock and configuration, messages, club).
     std::function<void()> startServices;
     // Starts the social client and calls back when it is ready.
@@ -52,14 +52,14 @@ struct StartSeams : SingletonClass<StartSeams> {
 
     // Each hook by name, set or not.
     HookStates Members() const {
-        return {HookRow("StartSeams", "startServices", startServices),
-                HookRow("StartSeams", "startSocial", startSocial),
-                HookRow("StartSeams", "startSync", startSync),
-                HookRow("StartSeams", "uploadPlayer", uploadPlayer),
-                HookRow("StartSeams", "startPurchases", startPurchases),
-                HookRow("StartSeams", "clearDailyData", clearDailyData),
-                HookRow("StartSeams", "startContentUpdate", startContentUpdate),
-                HookRow("StartSeams", "registerPlayer", registerPlayer)};
+        return {HookRow("StartHooks", "startServices", startServices),
+                HookRow("StartHooks", "startSocial", startSocial),
+                HookRow("StartHooks", "startSync", startSync),
+                HookRow("StartHooks", "uploadPlayer", uploadPlayer),
+                HookRow("StartHooks", "startPurchases", startPurchases),
+                HookRow("StartHooks", "clearDailyData", clearDailyData),
+                HookRow("StartHooks", "startContentUpdate", startContentUpdate),
+                HookRow("StartHooks", "registerPlayer", registerPlayer)};
     }
 };
 

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "clubs/ClubHooks.h"
 #include "clubs/ClubRecords.h"
-#include "clubs/ClubSeams.h"
 #include "clubs/ClubUi.h"
 #include "clubs/ServerTeamHelper.h"
 #include "economy/CurrentLevel.h"
@@ -206,7 +206,7 @@ ListViewItem* ClubSearchScene::ClubRow(ListView& list, int index) {
         // A recycled row still holds the click of the club it showed before.
         button->onClick().RemoveAllListeners();
         button->onClick().AddListener(*this, [club] {
-            if (!ClubSeams::Get().OpenOtherClub(club))
+            if (!ClubHooks::Get().OpenOtherClub(club))
                 engine::LogError("Clubs: the other club's screen could not open");
         });
     }
@@ -292,7 +292,7 @@ void ClubCreateScene::ApplyLevelText(const std::string& text) {
     const int current = KestovaHelper2::GetLastPlayLevel();
     if (current < value) {
         value = current;
-        ClubSeams::Get().Toast("message_creator_club_level_over_yourself");
+        ClubHooks::Get().Toast("message_creator_club_level_over_yourself");
     }
     club_.MinLevel = value;
     if (auto* level = FindField(transform(), std::string(kBg) + "bottom/level/InputField"))
@@ -307,11 +307,11 @@ void ClubCreateScene::PickBadge(const std::string& icon) {
 void ClubCreateScene::Submit() {
     if (busy_) return;
     if (Text(club_.ClubName).size() < 3) {
-        ClubSeams::Get().Toast("message_creator_club_name_length_faild");
+        ClubHooks::Get().Toast("message_creator_club_name_length_faild");
         return;
     }
     if (Text(club_.ClubDescription).empty()) {
-        ClubSeams::Get().Toast("message_creator_club_description_length_faild");
+        ClubHooks::Get().Toast("message_creator_club_description_length_faild");
         return;
     }
     auto* button = Find<engine::ui::Button>(transform(), std::string(kBg) + "create_btn");
@@ -352,7 +352,8 @@ void ClubCreateScene::Finish(bool ok) {
     busy_ = false;
     const bool creatingClub = creating();
     if (!ok) {
-        ClubSeams::Get().Toast(creatingClub ? "message_create_club_server_faild" : "message_modify_club_server_faild");
+        ClubHooks::Get().Toast(creatingClub ? "message_create_club_server_faild"
+                                            : "message_modify_club_server_faild");
         return;
     }
     const bool wasOpen = IsOpen(this);

@@ -3,8 +3,8 @@
 #include "clubs/ClubPopups.h"
 #include <algorithm>
 
+#include "clubs/ClubHooks.h"
 #include "clubs/ClubRecords.h"
-#include "clubs/ClubSeams.h"
 #include "clubs/ClubUi.h"
 #include "clubs/ServerTeamHelper.h"
 #include "engine/core/GameObject.h"
@@ -261,12 +261,12 @@ void ClubScene::AskTransfer(const CL::Member& member) {
         auto& team = ServerTeamHelper::Get();
         team.TransferClub(team.GetClubId(), target, [self, target](bool ok) {
             if (!ok) {
-                ClubSeams::Get().Toast("message_transfer_player_faild");
+                ClubHooks::Get().Toast("message_transfer_player_faild");
                 return;
             }
             if (auto* scene = self.get()) scene->HideSettings();
             ApplyTransfer(target);
-            ClubSeams::Get().Toast("message_transfer_player_success");
+            ClubHooks::Get().Toast("message_transfer_player_success");
         });
     });
 }
@@ -432,7 +432,8 @@ ListViewItem* ClubScene::OnTopTeamsGetItemByIndex(ListView& list, int index) {
     if (auto* button = item->gameObject().GetComponent<engine::ui::Button>()) {
         button->onClick().RemoveAllListeners();
         button->onClick().AddListener(*this, [club] {
-            if (!ClubSeams::Get().OpenOtherClub(club)) engine::LogError("Clubs: the other club's screen could not open");
+            if (!ClubHooks::Get().OpenOtherClub(club))
+                engine::LogError("Clubs: the other club's screen could not open");
         });
     }
     return item;

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "clubs/ClubHooks.h"
 #include "clubs/ClubPopups.h"
 #include "clubs/ClubRecords.h"
-#include "clubs/ClubSeams.h"
 #include "clubs/ServerTeamRequests.h"
 #include "economy/CurrentLevel.h"
 #include "engine/assets/Assets.h"
@@ -159,7 +159,7 @@ void ServerTeamHelper::DownloadMyTeam() {
 }
 
 void ServerTeamHelper::Toast(const std::string& key) const {
-    ClubSeams::Get().Toast(key);
+    ClubHooks::Get().Toast(key);
 }
 
 void ServerTeamHelper::PushTip() {
@@ -171,7 +171,7 @@ void ServerTeamHelper::PushTip() {
 }
 
 BaseScene* ServerTeamHelper::OpenLoading(std::function<void(BaseScene*)> onClosedByUser) {
-    BaseScene* loading = ClubSeams::Get().OpenLoading(Localized("loading_server_message"));
+    BaseScene* loading = ClubHooks::Get().OpenLoading(Localized("loading_server_message"));
     if (!loading) return nullptr;
     engine::Handle<BaseScene> handle(loading);
     auto closeIfOpen = [handle] {
@@ -191,7 +191,7 @@ void ServerTeamHelper::ShowTeamScene() {
         return;
     }
     if (OwnClub()) {
-        ClubSeams::Get().OpenScreen(ClubScreen::ClubScene);
+        ClubHooks::Get().OpenScreen(ClubScreen::ClubScene);
         return;
     }
     BaseScene* opened = OpenLoading({});
@@ -205,7 +205,8 @@ void ServerTeamHelper::ShowTeamScene() {
         if (IsOpenOn(MySceneManager::GetFront(), popup)) MySceneManager::GetFront().Close(popup);
         if (auto sub = weak.lock()) sub->Reset();
         if (!wasOpen) return;
-        if (OwnClub()) ClubSeams::Get().OpenScreen(ClubScreen::ClubScene);
+        if (OwnClub())
+            ClubHooks::Get().OpenScreen(ClubScreen::ClubScene);
         else PushTip();
     });
     // Waiters whose popup is gone are dropped with it.
@@ -231,8 +232,8 @@ void ServerTeamHelper::CloseClubScreens() {
                 return;
             }
     };
-    BaseScene* club = ClubSeams::Get().FindScreen(ClubScreen::ClubScene);
-    BaseScene* other = ClubSeams::Get().FindScreen(ClubScreen::OtherClubScene);
+    BaseScene* club = ClubHooks::Get().FindScreen(ClubScreen::ClubScene);
+    BaseScene* other = ClubHooks::Get().FindScreen(ClubScreen::OtherClubScene);
     first([&](BaseScene* s) { return s == club; });
     first([](BaseScene* s) { return dynamic_cast<ClubCreateScene*>(s) != nullptr; });
     first([](BaseScene* s) { return dynamic_cast<ClubTipScene*>(s) != nullptr; });
@@ -386,7 +387,7 @@ void ServerTeamHelper::SendJoin(const Club::Club& club) {
     WithDetails(request);
     request.ClubId = club.ClubId;
     const bool isPrivate = club.Private;
-    engine::Handle<BaseScene> other(ClubSeams::Get().FindScreen(ClubScreen::OtherClubScene));
+    engine::Handle<BaseScene> other(ClubHooks::Get().FindScreen(ClubScreen::OtherClubScene));
     Post<Club::RequestResponse>(405, request, [this, isPrivate, other](bool ok, std::optional<Club::RequestResponse> reply) {
         if (ok && isPrivate) {
             MySceneManager& stack = MySceneManager::GetDefault();

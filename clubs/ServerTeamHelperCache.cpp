@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "clubs/ClubHooks.h"
 #include "clubs/ClubRecords.h"
-#include "clubs/ClubSeams.h"
 #include "clubs/ServerTeamHelper.h"
 #include "clubs/ServerTeamRequests.h"
 #include "economy/BoosterHelper.h"
@@ -365,7 +365,7 @@ bool ServerTeamHelper::CollectHelpReward(const std::string& helpId) {
         return false;
     }
     const std::int64_t granted = std::min<std::int64_t>(std::min<std::int64_t>(reward, INT32_MAX), config().Life_Max - lives);
-    ClubSeams::Get().CloseInbox();
+    ClubHooks::Get().CloseInbox();
     // The record shrinks first: the grant's own save then stores the lives and the record together.
     RemoveHelpReward(helpId, reward - granted);
     BoosterHelper::ShowBoosters(BoosterConfig{"booster_life", granted, 0}, {});

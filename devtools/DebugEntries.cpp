@@ -46,7 +46,7 @@
 #include "meta/DecorationHelper.h"
 #include "meta/MyStoryHelper.h"
 #include "meta/RoomScene.h"
-#include "social/players/StartUpSeams.h"
+#include "social/players/StartUpHooks.h"
 #include "social/settings/RateScene.h"
 #include "social/sync/SynchronizeHelper.h"
 #include "social/sync/SynchronizeScene.h"
@@ -403,7 +403,7 @@ void Wire(DebugHelper& panel) {
     });
     Button(panel, "RestAppButton", [] {
         Back();
-        StartUpSeams::Get().ActiveToRoom();
+        StartUpHooks::Get().ActiveToRoom();
     });
 }
 

@@ -6,7 +6,7 @@
 #include "engine/assets/BundlePacker.h"
 #include "engine/core/Log.h"
 #include "framework/LoaderHelper.h"
-#include "social/inbox/InboxSeams.h"
+#include "social/inbox/InboxHooks.h"
 #include "social/inbox/ServerMessageHelper.h"
 
 #ifndef KESTOVA_DEVELOPER_MARKER
@@ -43,7 +43,7 @@ bool IsPanelNotice(const Zandrell::ProtoData::Message::Message& notice, const st
 }
 
 void Install(const std::filesystem::path& contentDir) {
-    InboxSeams::Get().developerPanel = [contentDir](const Zandrell::ProtoData::Message::Message& notice) {
+    InboxHooks::Get().developerPanel = [contentDir](const Zandrell::ProtoData::Message::Message& notice) {
         if (!IsPanelNotice(notice, Marker())) return false;
         LoadBundle(contentDir);
         DebugHelper* panel = DebugHelper::Get();

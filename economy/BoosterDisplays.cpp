@@ -5,7 +5,7 @@
 
 #include "board/model/ParticleSystemHelper.h"
 #include "economy/BoosterHelper.h"
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "economy/OpenScreens.h"
 #include "economy/ServerHeartHelper.h"
 #include "engine/core/GameObject.h"
@@ -16,12 +16,12 @@
 #include "engine/tween/ValueTweens.h"
 #include "engine/ui/Image.h"
 #include "framework/AudioHelper.h"
+#include "framework/GameDataHelper.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/MySceneManager.h"
-#include "framework/SceneEffects.h"
-#include "framework/GameDataHelper.h"
 #include "framework/PrefabSource.h"
 #include "framework/SceneCanvas.h"
+#include "framework/SceneEffects.h"
 #include "framework/TransformExtension.h"
 #include "framework/WindowSizeHelper.h"
 #include "ui/BoosterNumberUI.h"
@@ -118,7 +118,7 @@ void BoosterHelper::ShowGrantedBoosters(const BoosterPackageConfig& package, std
     // Saved before the box: a run killed while it is up keeps the grant.
     GameDataHelper::Get().Save();
     PlaySound("purchasing_completed.wav");
-    if (const auto& show = EconomySeams::Get().showReceivedBox) {
+    if (const auto& show = EconomyHooks::Get().showReceivedBox) {
         show(package, gray, [package, done = std::move(done)] { ShowBoostersEffect(package, done, false); });
         return;
     }

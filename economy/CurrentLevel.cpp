@@ -11,7 +11,7 @@
 
 namespace kestova {
 
-void ClubScoreSeam::Contribute(const std::string& clubId, int level) const {
+void ClubScoreHooks::Contribute(const std::string& clubId, int level) const {
     if (clubId.empty() || !contribute) return;
     contribute(clubId, level);
 }
@@ -36,7 +36,7 @@ void SetLastPlayLevel(int level) {
     auto& data = GameDataHelper::Get();
     data.SetGroupValue("player", "lastPlayLevel", Json(double(level)));
     data.Save();
-    auto& club = ClubScoreSeam::Get();
+    auto& club = ClubScoreHooks::Get();
     club.Contribute(club.GetClubId(), level);
 }
 

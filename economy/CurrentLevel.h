@@ -10,7 +10,7 @@
 namespace kestova {
 
 // Where the level goes once it is set: the player's club score. The clubs client fills it.
-class ClubScoreSeam : public SingletonClass<ClubScoreSeam> {
+class ClubScoreHooks : public SingletonClass<ClubScoreHooks> {
 public:
     std::function<std::string()> getClubId;
     std::function<void(const std::string& clubId, int level)> contribute;
@@ -22,8 +22,8 @@ public:
 public:
     // Each hook by name, set or not.
     HookStates Members() const {
-        return {HookRow("ClubScoreSeam", "getClubId", getClubId),
-                HookRow("ClubScoreSeam", "contribute", contribute)};
+        return {HookRow("ClubScoreHooks", "getClubId", getClubId),
+                HookRow("ClubScoreHooks", "contribute", contribute)};
     }
 };
 

@@ -15,7 +15,7 @@
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
 #include "framework/SingletonClass.h"
-#include "ui/InventorySource.h"
+#include "ui/InventoryHooks.h"
 #include "ui/KestovaHelper2.h"
 #include "ui/PopupStarts.h"
 
@@ -54,14 +54,16 @@ void LoadEconomyContent(const std::filesystem::path& contentDir) {
 void InstallEconomy() {
     KestovaHelper2::InstallCurrentLevel();
     ServerHeartHelper::InstallNotificationSources();
-    auto& source = InventorySource::Get();
+    auto& source = InventoryHooks::Get();
     source.count = [](const std::string& b) { return BoosterHelper::Inventory()->GetBoosterNumber(b); };
     source.isFreeing = [](const std::string& b) { return BoosterHelper::Inventory()->IsFreeing(b); };
     source.freeTimeLeft = [](const std::string& b) { return BoosterHelper::Inventory()->RefreshBoosterFreeTime(b); };
     source.unlockLevel = [](const std::string& b) { return BoosterHelper::Inventory()->GetLevel(b); };
     source.currentLevel = [] { return KestovaHelper2::GetLastPlayLevel(); };
     source.append = [](const std::string& b, int64_t n) { BoosterHelper::Inventory()->AppendBooser(b, n); };
-    source.subscribe = [](InventorySource::Changed fn) { return BoosterHelper::onChanged.Subscribe(std::move(fn)); };
+    source.subscribe = [](InventoryHooks::Changed fn) {
+        return BoosterHelper::onChanged.Subscribe(std::move(fn));
+    };
     source.raiseChanged = [](const std::string& b, bool add) { BoosterHelper::onChanged.Invoke(b, add); };
     source.livesLabel = [](const RemainLabelTarget& label, std::function<void()> done) {
         ServerHeartHelper::Get().UpdateLabel(label, std::move(done));
@@ -70,8 +72,8 @@ void InstallEconomy() {
         KestovaHelper::TryUseInnerBooster(b, button, std::move(then), 1);
     };
     // The reward popup's template carries no screen class of its own.
-    PopupOpeners::Get().rewardScene = [](const BoosterPackageConfig& package, std::function<void()> action,
-                                         std::function<void()> record) -> BaseScene* {
+    PopupHooks::Get().rewardScene = [](const BoosterPackageConfig& package, std::function<void()> action,
+                                       std::function<void()> record) -> BaseScene* {
         if (auto* scene = MySceneManager::GetDefault().Popup<RewardScene>(KestovaHelper2::kRewardScene,
                                                                           &SceneEffects::ColorFadeInEffect,
                                                                           &SceneEffects::ScaleFadeOutEffect))

@@ -1,6 +1,6 @@
 #include "economy/PurchaseWiring.h"
 
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "economy/PackageString.h"
 #include "economy/PurchasingDelivery.h"
 #include "economy/SafeScene.h"
@@ -10,7 +10,7 @@
 #include "economy/TamberPurchasingHelper.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
-#include "ui/PurchaseSource.h"
+#include "ui/PurchaseHooks.h"
 
 namespace kestova {
 
@@ -27,7 +27,7 @@ void OpenStore(const std::string& booster, std::function<void()> onClosed) {
 void InstallPurchases() {
     TamberPurchasingHelper::Get().Append(
         {nullptr, "KestovaHelper::PurchasingCompleted", &KestovaHelper::PurchasingCompleted});
-    auto& source = PurchaseSource::Get();
+    auto& source = PurchaseHooks::Get();
     source.priceString = [](const std::string& id) -> std::string {
         // Labels ask every frame until the store is up; the catalogue is read only once it is.
         if (!TamberPurchasingHelper::Get().IsInited()) return "...";
@@ -41,7 +41,7 @@ void InstallPurchases() {
         auto* bank = MySceneManager::GetDefault().Popup<SafeScene>(SafeScene::kPrefab, &SceneEffects::ScaleFadeInEffect);
         if (bank) bank->OnStart(false);
     };
-    EconomySeams::Get().showStore = &OpenStore;
+    EconomyHooks::Get().showStore = &OpenStore;
     KestovaHelper3::InstallSales();
 }
 

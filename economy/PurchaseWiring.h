@@ -1,4 +1,4 @@
-// Connects the purchase service to the widgets, the store seam and the general delivery.
+// Connects the purchase service to the widgets, the store hook and the general delivery.
 #pragma once
 
 namespace kestova {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/BoosterHelper.h"
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "economy/PackageString.h"
 #include "economy/PurchasingDelivery.h"
 #include "economy/SaveUpload.h"
@@ -20,7 +20,7 @@
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
 #include "framework/backend/ServerHelper.h"
-#include "ui/PurchaseSource.h"
+#include "ui/PurchaseHooks.h"
 #include "ui/PurchaseWidgets.h"
 
 namespace kestova::KestovaHelper3 {
@@ -235,12 +235,12 @@ void LeaveSaleCard(engine::Component& card) {
 
 void InstallSales() {
     ConfigEnvironment::Get().now = [] { return ServerHelper::Now(); };
-    auto& source = PurchaseSource::Get();
+    auto& source = PurchaseHooks::Get();
     source.joinSale = &JoinSaleCard;
     source.leaveSale = &LeaveSaleCard;
     source.saleTimeLeft = &SaleTimeLeft;
     source.showSaleScene = &ShowSaleScene;
-    EconomySeams::Get().openLocalSale = [] { OpenLocalSale(std::function<void()>{}); };
+    EconomyHooks::Get().openLocalSale = [] { OpenLocalSale(std::function<void()>{}); };
 }
 
 }  // namespace kestova::KestovaHelper3

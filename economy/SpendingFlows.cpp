@@ -2,7 +2,7 @@
 
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "economy/ExchangeBoosterScene.h"
 #include "economy/ServerHeartHelper.h"
 #include "engine/core/GameObject.h"
@@ -32,13 +32,15 @@ void Shortage(const std::string& booster) {
         if (!MySceneManager::GetDefault().Popup<BaseScene>("Scenes/PlayLevelTipsScene.prefab", kScaleIn))
             engine::LogWarning("No play-levels tip to show for a shortage of coins");
     } else if (booster == "booster_money") {
-        ShowStore("booster_money", [] { EconomySeams::Get().OpenLocalSale(); });
+        ShowStore("booster_money", [] { EconomyHooks::Get().OpenLocalSale(); });
     }
 }
 
 }  // namespace
 
-bool& flyBooster() { return EconomySeams::Get().flyBooster; }
+bool& flyBooster() {
+    return EconomyHooks::Get().flyBooster;
+}
 
 bool UseBooster(const std::string& booster, std::function<void()> action, int64_t number) {
     if (!BoosterHelper::Inventory()->UseBooser(booster, number)) {
@@ -105,14 +107,14 @@ void UseLife(std::function<void()> action, int64_t number) {
         ServerHeartHelper::Get().UpdateNumber();
         if (BoosterHelper::Inventory()->UseBooser(ServerHeartHelper::kLife, number) && action) action();
     };
-    if (auto& start = EconomySeams::Get().startHeartTip)
+    if (auto& start = EconomyHooks::Get().startHeartTip)
         start(*popup, std::move(bought));
     else
         engine::LogWarning("The lives popup has no start yet");
 }
 
 void ShowStore(const std::string& booster, std::function<void()> onClose) {
-    EconomySeams::Get().ShowStore(booster, std::move(onClose));
+    EconomyHooks::Get().ShowStore(booster, std::move(onClose));
 }
 
 }  // namespace kestova::KestovaHelper

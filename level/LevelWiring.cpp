@@ -1,7 +1,7 @@
 #include "level/LevelWiring.h"
 
 #include "board/model/LevelFiles.h"
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -18,7 +18,7 @@
 #include "level/SmallPopups.h"
 #include "level/TutorialHelper.h"
 #include "level/TutorialLevel.h"
-#include "ui/InventorySource.h"
+#include "ui/InventoryHooks.h"
 
 namespace kestova {
 namespace {
@@ -60,10 +60,10 @@ void InstallLevelRoad(engine::World& world, const TextAssetSource& levels) {
         TutorialLevel::Start(board, type, level, std::move(done));
     };
     // The start popup's toggle of a booster unlocking on this level is lifted and pointed at.
-    InventorySource::Get().guidedTap = [](engine::ui::Button& button, const std::string& message) {
+    InventoryHooks::Get().guidedTap = [](engine::ui::Button& button, const std::string& message) {
         TutorialHelper::ForceDegreeButton(button, message, {0, 300}, 0.78f, 1.0f, "fx_tanchuang.prefab", nullptr);
     };
-    EconomySeams::Get().startHeartTip = [](BaseScene& popup, std::function<void()> bought) {
+    EconomyHooks::Get().startHeartTip = [](BaseScene& popup, std::function<void()> bought) {
         if (auto* tip = dynamic_cast<HeartTipScene*>(&popup)) tip->OnStart(std::move(bought));
     };
 }

@@ -17,7 +17,7 @@
 #include "framework/SceneCanvas.h"
 #include "framework/SceneEffects.h"
 #include "level/TutorialHelper.h"
-#include "meta/MetaSeams.h"
+#include "meta/MetaHooks.h"
 
 namespace kestova {
 
@@ -290,7 +290,7 @@ void ComicScene::Greeting() {
         RemoveSkip();
         Finish();
     });
-    const std::string name = MetaSeams::PlayerName();
+    const std::string name = MetaHooks::PlayerName();
     if (auto* tag = Part(kNameTag)->GetComponent<engine::ui::Text>()) tag->SetText("Miranda\n" + NoBreak(name));
     auto last = While(Stage::Greeting, [this] {
         engine::GameObject* panel = Part(kComic11);
@@ -339,7 +339,7 @@ void ComicScene::ShowMessage(engine::Transform& transform, std::vector<StoryItem
     }
     StoryItemConfig step = storyItemConfigs.front();
     storyItemConfigs.erase(storyItemConfigs.begin());
-    const std::string text = WithPlayerName(Text(step.message), MetaSeams::PlayerName());
+    const std::string text = WithPlayerName(Text(step.message), MetaHooks::PlayerName());
     engine::Handle<ComicScene> self(*this);
     engine::Handle<engine::GameObject> panel(transform.gameObject());
     TutorialHelper::ShowDialog2(transform, text, {step.position.x, step.position.y}, step.dialog, step.color_gray, true,

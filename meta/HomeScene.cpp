@@ -28,7 +28,7 @@ constexpr int kFacebookPlatform = 1;
 constexpr int kApplePlatform = 4;
 
 struct SocialSlot : SingletonClass<SocialSlot> {
-    HomeScene::Social social;
+    HomeScene::SocialHooks social;
 };
 
 template <class T>
@@ -48,18 +48,20 @@ std::string Text(const std::string& key) {
 }
 
 bool SignedIn() {
-    auto& seam = HomeScene::SocialSeam();
+    auto& seam = HomeScene::Hooks();
     return seam.signedIn && seam.signedIn();
 }
 
 bool Offered(int platform) {
-    const auto& offered = HomeScene::SocialSeam().offered;
+    const auto& offered = HomeScene::Hooks().offered;
     return std::find(offered.begin(), offered.end(), platform) != offered.end();
 }
 
 }  // namespace
 
-HomeScene::Social& HomeScene::SocialSeam() { return SocialSlot::Get().social; }
+HomeScene::SocialHooks& HomeScene::Hooks() {
+    return SocialSlot::Get().social;
+}
 
 bool HomeScene::Found() const {
     const engine::Transform& root = transform();
@@ -121,7 +123,7 @@ void HomeScene::UpdateSocialButtons() {
     const bool signedIn = SignedIn();
     Child(root, kFacebook)->SetActive(Offered(kFacebookPlatform) && !signedIn);
     Child(root, kApple)->SetActive(Offered(kApplePlatform) && !signedIn);
-    Child(root, kTips)->SetActive(!signedIn && SocialSeam().offered.size() > 1);
+    Child(root, kTips)->SetActive(!signedIn && Hooks().offered.size() > 1);
 }
 
 void HomeScene::PopIn() {
@@ -172,7 +174,7 @@ void HomeScene::MakeLive() {
         if (!button->gameObject().activeSelf()) continue;
         const int p = platform;
         button->onClick().AddListener([self, p] {
-            auto& seam = SocialSeam();
+            auto& seam = Hooks();
             if (!seam.signIn) {
                 engine::LogWarning("No social network to sign in with yet");
                 return;

@@ -32,18 +32,18 @@ public:
     static constexpr const char* kAppleLabel = "Canvas/bg/layouts/socail_btn/apple_btn/label";
 
     // The social platforms offered (Facebook, 1, only) and the social client's sign-in.
-    struct Social {
+    struct SocialHooks {
         std::vector<int> offered{1};
         std::function<bool()> signedIn;
         std::function<void(int platform, std::function<void()> reported)> signIn;
 
         // Each hook by name, set or not.
         HookStates Members() const {
-            return {HookRow("HomeScene::Social", "signedIn", signedIn),
-                    HookRow("HomeScene::Social", "signIn", signIn)};
+            return {HookRow("HomeScene::SocialHooks", "signedIn", signedIn),
+                    HookRow("HomeScene::SocialHooks", "signIn", signIn)};
         }
     };
-    static Social& SocialSeam();
+    static SocialHooks& Hooks();
 
     // Makes the screen ready and calls `play` once, after the press and the buttons leaving.
     void OnStart(std::function<void()> play);

@@ -103,7 +103,7 @@ bool ShowClubTips() {
     auto config = NormalConfig::GetDefault();
     if (!config || KestovaHelper2::GetLastPlayLevel() != config->ClubLevel || Flag("Club", "ClubLeveled"))
         return false;
-    if (!Open(RoomEntrySeams::Get().openClubTip, "club tip")) return false;
+    if (!Open(RoomEntryHooks::Get().openClubTip, "club tip")) return false;
     Data().SetGroupValue("Club", "ClubLeveled", Json(true));
     Data().Save();
     return true;
@@ -117,7 +117,7 @@ bool ShowRateScene() {
     const auto& ratings = config->Ratings;
     if (std::none_of(ratings.begin(), ratings.end(), [&](int r) { return last < r && r <= level; }))
         return false;
-    if (!Open(RoomEntrySeams::Get().openRateScene, "rating request")) return false;
+    if (!Open(RoomEntryHooks::Get().openRateScene, "rating request")) return false;
     Data().SetGroupValue("Rating", "Level", Json(level));
     Data().Save();
     engine::LogWarning("上次评价等级：" + std::to_string(last) + ",此时玩家等级：" + std::to_string(level));
@@ -125,7 +125,7 @@ bool ShowRateScene() {
 }
 
 bool ShowFacebookScene() {
-    auto& seams = RoomEntrySeams::Get();
+    auto& seams = RoomEntryHooks::Get();
     auto config = PlatformNormalConfig::GetDefault();
     const int level = KestovaHelper2::GetLastPlayLevel();
     if (!config || Flag("FacebookTips", "DontTips") || !seams.facebookTipAllowed ||
@@ -155,7 +155,7 @@ bool OpenApartment() {
     }
     Data().SetGroupValue("room_apartment", "available", Json(true));
     button->gameObject().SetActive(true);
-    auto& name = RoomEntrySeams::Get().playerName;
+    auto& name = RoomEntryHooks::Get().playerName;
     std::string player = name ? name() : std::string();
     if (player.empty()) player = "Guest";
     for (size_t at = player.find(' '); at != std::string::npos; at = player.find(' ', at + 2))

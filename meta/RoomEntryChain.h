@@ -13,7 +13,7 @@ class BaseScene;
 
 // The entries whose screens later folders build; each opens its screen and returns it, or null when it
 // could not (an empty hook counts as a missing screen).
-class RoomEntrySeams : public SingletonClass<RoomEntrySeams> {
+class RoomEntryHooks : public SingletonClass<RoomEntryHooks> {
 public:
     std::function<BaseScene*()> openClubTip;
     std::function<BaseScene*()> openRateScene;
@@ -26,11 +26,11 @@ public:
 public:
     // Each hook by name, set or not.
     HookStates Members() const {
-        return {HookRow("RoomEntrySeams", "openClubTip", openClubTip),
-                HookRow("RoomEntrySeams", "openRateScene", openRateScene),
-                HookRow("RoomEntrySeams", "openFacebookTip", openFacebookTip),
-                HookRow("RoomEntrySeams", "facebookTipAllowed", facebookTipAllowed),
-                HookRow("RoomEntrySeams", "playerName", playerName)};
+        return {HookRow("RoomEntryHooks", "openClubTip", openClubTip),
+                HookRow("RoomEntryHooks", "openRateScene", openRateScene),
+                HookRow("RoomEntryHooks", "openFacebookTip", openFacebookTip),
+                HookRow("RoomEntryHooks", "facebookTipAllowed", facebookTipAllowed),
+                HookRow("RoomEntryHooks", "playerName", playerName)};
     }
 };
 

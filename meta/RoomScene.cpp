@@ -6,7 +6,7 @@
 #include "board/model/ParticleSystemHelper.h"
 #include "board/model/SupportConfig.h"
 #include "economy/CurrentLevel.h"
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "economy/OpenScreens.h"
 #include "economy/SpendingFlows.h"
 #include "engine/assets/Assets.h"
@@ -38,7 +38,7 @@
 #include "meta/ContextMenuAnchor.h"
 #include "meta/DecorationHelper.h"
 #include "meta/MaterialSprite.h"
-#include "meta/MetaSeams.h"
+#include "meta/MetaHooks.h"
 #include "meta/MyStoryHelper.h"
 #include "ui/BackgroundCanvas.h"
 #include "ui/KestovaHelper2.h"
@@ -217,7 +217,7 @@ void RoomScene::WireHeadsUp() {
     wire("LeftTop/Life", [] {
         auto* popup = MySceneManager::GetDefault().Popup<BaseScene>("Scenes/HeartTipScene", &SceneEffects::ScaleFadeInEffect,
                                                                    &SceneEffects::ScaleFadeOutEffect);
-        if (popup && EconomySeams::Get().startHeartTip) EconomySeams::Get().startHeartTip(*popup, nullptr);
+        if (popup && EconomyHooks::Get().startHeartTip) EconomyHooks::Get().startHeartTip(*popup, nullptr);
     });
     wire("LeftTop/Money", [] { KestovaHelper::ShowStore("", nullptr); });
     wire("LeftTop/Coins", [] {
@@ -227,14 +227,15 @@ void RoomScene::WireHeadsUp() {
             });
     });
     wire("RightTop/ProgressBar", [this] { ShowProgressHelp(); });
-    wire("RightTop/setting_btn", [] { MetaSeams::OpenSettings(); });
+    wire("RightTop/setting_btn", [] { MetaHooks::OpenSettings(); });
     wire("LeftBottom/home_btn", [this] { onLeave.Invoke(Exit::TownMap); });
-    wire("LeftBottom/clan_btn", [] { MetaSeams::OpenClub(); });
-    if (auto* clan = transform().Find(std::string(kBack) + "LeftBottom/clan_btn"); clan && MetaSeams::Get().decorateClubButton)
-        MetaSeams::Get().decorateClubButton(clan->gameObject());
+    wire("LeftBottom/clan_btn", [] { MetaHooks::OpenClub(); });
+    if (auto* clan = transform().Find(std::string(kBack) + "LeftBottom/clan_btn");
+        clan && MetaHooks::Get().decorateClubButton)
+        MetaHooks::Get().decorateClubButton(clan->gameObject());
     wire("LeftBottom/apartment_btn", [this] { onLeave.Invoke(Exit::Apartment); });
     wire("LeftBottom/back_btn", [this] { onLeave.Invoke(Exit::TownRoom); });
-    wire("RightLayouts/EmailButtonUI", [] { MetaSeams::OpenInbox(); });
+    wire("RightLayouts/EmailButtonUI", [] { MetaHooks::OpenInbox(); });
 
     const bool apartment = DecorationHelper::IsApartmentRoom();
     const bool apartmentOpen =

@@ -16,7 +16,7 @@
 #include "framework/NormalExtensions.h"
 #include "framework/SavedValue.h"
 #include "framework/TransformExtension.h"
-#include "ui/InventorySource.h"
+#include "ui/InventoryHooks.h"
 #include "ui/UIRemainLabel.h"
 #include "ui/UiSprite.h"
 
@@ -44,7 +44,7 @@ BaseScene* ScreenOf(engine::Transform& t) {
 void DynamicLifeUI::Awake() {
     UpdateUI();
     engine::Handle<DynamicLifeUI> self(this);
-    changed_ = InventorySource::Get().Subscribe([self](const std::string& booster, bool) {
+    changed_ = InventoryHooks::Get().Subscribe([self](const std::string& booster, bool) {
         if (self && booster == kLife) self->UpdateUI();
     });
     focus_ = world().onFocus.Subscribe([self](bool focused) {
@@ -54,7 +54,7 @@ void DynamicLifeUI::Awake() {
 
 void DynamicLifeUI::UpdateUI() {
     if (!IsAlive()) return;
-    const auto& source = InventorySource::Get();
+    const auto& source = InventoryHooks::Get();
     UIRemainLabel* label = nullptr;
     if (TransformExtension::FindType(transform(), "remianLabel", label) && source.livesLabel) {
         engine::Handle<DynamicLifeUI> self(this);
@@ -82,7 +82,7 @@ bool DynamicBoosterUI::RollsLoudly(const std::string& booster) {
 void DynamicBoosterUI::Awake() {
     UpdateUI(false);
     engine::Handle<DynamicBoosterUI> self(this);
-    changed_ = InventorySource::Get().Subscribe([self](const std::string& changed, bool) {
+    changed_ = InventoryHooks::Get().Subscribe([self](const std::string& changed, bool) {
         if (self && changed == self->booster) self->UpdateUI(true);
     });
 }
@@ -96,7 +96,7 @@ void DynamicBoosterUI::ShowFixed(int64_t number) {
 void DynamicBoosterUI::UpdateUI(bool isAnimation) {
     if (!IsAlive()) return;
     rolling_ = false;  // a roll in progress stops where it is
-    const auto& source = InventorySource::Get();
+    const auto& source = InventoryHooks::Get();
     const bool freeing = source.IsFreeing(booster);
     if (freeing) {
         UIRemainLabel* label = nullptr;
@@ -172,7 +172,7 @@ void InnerBoosterUI::OnStart(std::shared_ptr<std::vector<std::string>> chosen) {
     if (!button_ || !image_ || !number_ || !choose_ || !add_) return;
     Refresh();
     engine::Handle<InnerBoosterUI> self(this);
-    auto& source = InventorySource::Get();
+    auto& source = InventoryHooks::Get();
     changed_ = source.Subscribe([self](const std::string& changed, bool) {
         if (self && changed == self->booster) self->Refresh();
     });
@@ -198,7 +198,7 @@ void InnerBoosterUI::Refresh() {
         return;
     }
     choose_->SetActive(false);
-    number_->SetActive(InventorySource::Get().Count(booster) > 0);
+    number_->SetActive(InventoryHooks::Get().Count(booster) > 0);
     add_->SetActive(!number_->activeSelf());
     image_->SetSprite(FindUiSprite("bg_booster.png"));
 }
@@ -216,11 +216,11 @@ void InnerBoosterUI::Click() {
         self->chosen_->push_back(self->booster);
         self->Refresh();
     };
-    if (auto& tryUse = InventorySource::Get().tryUseInnerBooster) tryUse(booster, button_, then);
+    if (auto& tryUse = InventoryHooks::Get().tryUseInnerBooster) tryUse(booster, button_, then);
 }
 
 void InnerBoosterUI::FirstUnlock() {
-    auto& source = InventorySource::Get();
+    auto& source = InventoryHooks::Get();
     if (!source.unlockLevel || !source.currentLevel || source.unlockLevel(booster) != source.currentLevel()) return;
     auto& data = GameDataHelper::Get();
     if (SavedValue::ToBool(data.GetGroupValue("Tutorial", booster, Json()))) return;

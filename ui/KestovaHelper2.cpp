@@ -323,7 +323,7 @@ void ShowRewardScene(const std::string& titleContent, const std::string& reward_
     open.AppendCallback([key, gift, titleContent, reward_button_content, package, action, record] {
         DeleteInputBusy(key);
         if (engine::GameObject* g = gift.get()) g->world().Destroy(*g, 0.5f);
-        auto& opener = PopupOpeners::Get().rewardScene;
+        auto& opener = PopupHooks::Get().rewardScene;
         BaseScene* scene =
             opener ? opener(package, action, record)
                    : MySceneManager::GetDefault().Popup<BaseScene>(

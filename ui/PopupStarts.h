@@ -15,7 +15,7 @@ class BaseScene;
 
 // Opens a popup's template with the popup's own screen class, which another folder owns; empty opens it
 // with a plain screen.
-class PopupOpeners : public SingletonClass<PopupOpeners> {
+class PopupHooks : public SingletonClass<PopupHooks> {
 public:
     // When the reward popup cannot open, it grants the package after `record` and runs `action`, as
     // collecting would, and gives nothing.
@@ -24,7 +24,7 @@ public:
         rewardScene;
 
     // Each hook by name, set or not.
-    HookStates Members() const { return {HookRow("PopupOpeners", "rewardScene", rewardScene)}; }
+    HookStates Members() const { return {HookRow("PopupHooks", "rewardScene", rewardScene)}; }
 };
 
 // "Scenes/RewardScene.prefab": shows a package of boosters with a title and a collect button.

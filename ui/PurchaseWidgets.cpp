@@ -11,7 +11,7 @@
 #include "framework/LocalizationHelper.h"
 #include "framework/TransformExtension.h"
 #include "ui/BoosterNumberUI.h"
-#include "ui/PurchaseSource.h"
+#include "ui/PurchaseHooks.h"
 #include "ui/SafeRules.h"
 #include "ui/UIRemainLabel.h"
 #include "ui/UiSprite.h"
@@ -56,8 +56,9 @@ void ShineEffect::Play() {
 
 void PurchasingPriceUI::OnStart(const std::string& purchasingId) {
     engine::ui::Text* label = nullptr;
-    if (TransformExtension::FindType(transform(), "Text", label)) label->SetText(PurchaseSource::Get().PriceString(purchasingId));
-    if (!PurchaseSource::Get().IsInited()) DelayDo([this, purchasingId] { OnStart(purchasingId); });
+    if (TransformExtension::FindType(transform(), "Text", label))
+        label->SetText(PurchaseHooks::Get().PriceString(purchasingId));
+    if (!PurchaseHooks::Get().IsInited()) DelayDo([this, purchasingId] { OnStart(purchasingId); });
 }
 
 void PurchasingStoreUI::OnStart(const StoreItemConfig& config) {
@@ -67,7 +68,8 @@ void PurchasingStoreUI::OnStart(const StoreItemConfig& config) {
         auto* price = buy->gameObject().GetComponent<PurchasingPriceUI>();
         if (!price) price = &buy->gameObject().AddComponent<PurchasingPriceUI>();
         price->OnStart(config.PurchasingId);
-        buy->onClick().AddListener(*this, [config] { PurchaseSource::Get().purchase(config.PurchasingId, config.Package); });
+        buy->onClick().AddListener(
+            *this, [config] { PurchaseHooks::Get().purchase(config.PurchasingId, config.Package); });
     }
     engine::ui::Text* title = nullptr;
     if (TransformExtension::FindType(root, "title", title)) title->SetText(Text(config.Package.title));
@@ -109,13 +111,13 @@ void SafeButtonUI::UpdateUI() {
     if (auto* button = gameObject().GetComponent<engine::ui::Button>()) {
         button->onClick().RemoveAllListeners();
         button->onClick().AddListener(*this, [] {
-            if (auto& show = PurchaseSource::Get().showSafeScene) show();
+            if (auto& show = PurchaseHooks::Get().showSafeScene) show();
         });
     }
 }
 
 void SaleButtonUI::UpdateUI() {
-    auto& source = PurchaseSource::Get();
+    auto& source = PurchaseHooks::Get();
     const engine::TimeSpan left = source.saleTimeLeft ? source.saleTimeLeft() : engine::TimeSpan{};
     if (left.ticks <= 0) {
         gameObject().SetActive(false);
@@ -132,14 +134,14 @@ void SaleButtonUI::UpdateUI() {
     if (auto* button = gameObject().GetComponent<engine::ui::Button>()) {
         button->onClick().RemoveAllListeners();
         button->onClick().AddListener(*this, [] {
-            if (auto& show = PurchaseSource::Get().showSaleScene) show();
+            if (auto& show = PurchaseHooks::Get().showSaleScene) show();
         });
     }
 }
 
 void SpecialSaleUI::OnStart(const std::string& id, const SaleGroupItemConfig& offer) {
     identifier = id;
-    auto& source = PurchaseSource::Get();
+    auto& source = PurchaseHooks::Get();
     if (source.joinSale) {
         source.joinSale(*this, identifier, offer);
         joined_ = true;
@@ -150,7 +152,8 @@ void SpecialSaleUI::OnStart(const std::string& id, const SaleGroupItemConfig& of
         if (!price) price = &buy->gameObject().AddComponent<PurchasingPriceUI>();
         price->OnStart(offer.purchasing);
         const BoosterPackageConfig package{"sale", "", offer.package.boosters};
-        buy->onClick().AddListener(*this, [id = offer.purchasing, package] { PurchaseSource::Get().purchase(id, package); });
+        buy->onClick().AddListener(
+            *this, [id = offer.purchasing, package] { PurchaseHooks::Get().purchase(id, package); });
     }
     if (!offer.package.icon.empty()) ShowSprite(transform(), "icon", offer.package.icon);
     engine::ui::Text* discount = nullptr;
@@ -158,7 +161,7 @@ void SpecialSaleUI::OnStart(const std::string& id, const SaleGroupItemConfig& of
 }
 
 void SpecialSaleUI::OnDestroy() {
-    if (joined_ && PurchaseSource::Get().leaveSale) PurchaseSource::Get().leaveSale(*this);
+    if (joined_ && PurchaseHooks::Get().leaveSale) PurchaseHooks::Get().leaveSale(*this);
     joined_ = false;
 }
 

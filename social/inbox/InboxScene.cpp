@@ -8,9 +8,9 @@
 #include "framework/PrefabSource.h"
 #include "framework/SceneEffects.h"
 #include "framework/TransformExtension.h"
-#include "social/inbox/InboxMessageUI.h"
 #include "social/inbox/FacebookMessageHelper.h"
-#include "social/inbox/InboxClubRows.h"
+#include "social/inbox/InboxClubHooks.h"
+#include "social/inbox/InboxMessageUI.h"
 #include "social/inbox/LocalMessageHelper.h"
 #include "social/inbox/ServerMessageHelper.h"
 
@@ -35,9 +35,10 @@ void InboxScene::Awake() {
     });
     notices.ListReceiveMessage();
 
-    auto& club = InboxClubRows::Get();
+    auto& club = InboxClubHooks::Get();
     UpdateMessageUI(kTeamGroup, club.GetMessage(), false);
-    club.onMessageChanged.Subscribe(*this, [this] { UpdateMessageUI(kTeamGroup, InboxClubRows::Get().GetMessage(), true); });
+    club.onMessageChanged.Subscribe(
+        *this, [this] { UpdateMessageUI(kTeamGroup, InboxClubHooks::Get().GetMessage(), true); });
     club.DownloadMyTeam();
 
     if (engine::Transform* close = transform().Find(kClose)) {
@@ -92,14 +93,14 @@ void InboxNumberUI::Awake() {
     FacebookMessageHelper::Get().onChanged.Subscribe(*this, redraw);
     ServerMessageHelper::Get().onChanged.Subscribe(*this, redraw);
     LocalMessageHelper::Get().onChanged.Subscribe(*this, redraw);
-    InboxClubRows::Get().onMessageChanged.Subscribe(*this, redraw);
+    InboxClubHooks::Get().onMessageChanged.Subscribe(*this, redraw);
 }
 
 void InboxNumberUI::UpdateNumberUI() {
     TransformNumberUI* badge = nullptr;
     if (!TransformExtension::FindType(transform(), "background", badge)) return;
     badge->UpdateNumber(FacebookMessageHelper::Get().GetNumber() + ServerMessageHelper::Get().GetNumber() +
-                        LocalMessageHelper::Get().GetNumber() + InboxClubRows::Get().GetNumber());
+                        LocalMessageHelper::Get().GetNumber() + InboxClubHooks::Get().GetNumber());
 }
 
 }  // namespace kestova

@@ -18,9 +18,9 @@
 #include "protocol/BaseResponse.h"
 #include "protocol/ProtoDataUtility.h"
 #include "social/inbox/BonusCodes.h"
+#include "social/inbox/InboxHooks.h"
 #include "social/inbox/InboxMessageUI.h"
 #include "social/inbox/InboxScene.h"
-#include "social/inbox/InboxSeams.h"
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/ServiceRequests.h"
 #include "social/sync/SynchronizeHelper.h"
@@ -288,7 +288,7 @@ std::vector<InboxMessageData> ServerMessageHelper::GetMessageDatas() {
         button.label = NormalText("btn_details");
         button.onClick = [self, notice](engine::Component* widget) {
             if (!self) return;
-            if (InboxSeams::Get().DeveloperPanel(notice)) return;
+            if (InboxHooks::Get().DeveloperPanel(notice)) return;
             engine::Handle<InboxMessageUI> row(dynamic_cast<InboxMessageUI*>(widget));
             self->NoticeDetailsPopup(notice, ParseContent(notice), [self, notice, row](bool save) {
                 if (self) self->FollowUp(notice, row.get(), save);
@@ -365,7 +365,7 @@ void ServerMessageHelper::RunAction(NoticeAction action, const Notice& notice, c
         case NoticeAction::Acknowledge:
             return follow(true);
         case NoticeAction::Report:
-            if (pressed) InboxSeams::Get().OpenReport("Support");
+            if (pressed) InboxHooks::Get().OpenReport("Support");
             return follow(true);
     }
 }

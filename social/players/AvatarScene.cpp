@@ -7,8 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "framework/LocalizationHelper.h"
 #include "framework/GameDataHelper.h"
+#include "framework/LocalizationHelper.h"
 #include "framework/MySceneManager.h"
 #include "framework/PrefabSource.h"
 #include "framework/SavedValue.h"
@@ -18,7 +18,7 @@
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/PlayerAvatarUI.h"
 #include "social/players/PlayerName.h"
-#include "social/players/StartUpSeams.h"
+#include "social/players/StartUpHooks.h"
 #include "ui/UiSprite.h"
 
 namespace kestova {
@@ -154,7 +154,7 @@ void AvatarScene::Done() {
     const std::string avatar = player.avatar;
     auto action = action_;
     MySceneManager::GetDefault().Close(this, &SceneEffects::ScaleFadeOutEffect, &SceneEffects::ScaleFadeInEffect);
-    StartUpSeams::Get().Profile(name, avatar);
+    StartUpHooks::Get().Profile(name, avatar);
     if (action) action();
 }
 

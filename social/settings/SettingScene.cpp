@@ -20,7 +20,7 @@
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/PlayerAvatarUI.h"
 #include "social/players/PlayerName.h"
-#include "social/players/StartUpSeams.h"
+#include "social/players/StartUpHooks.h"
 #include "social/settings/AboutScene.h"
 #include "social/settings/LanguageScene.h"
 #include "social/settings/MoreGameUI.h"
@@ -61,7 +61,7 @@ void NameEdited(const std::string& typed) {
     const std::string text = PlayerName::Clean(typed);
     if (text.empty()) return;
     const CityPlayer& player = CityPlayerHelper::Get().GetCurrentPlayer();
-    if (text != player.GetName()) StartUpSeams::Get().Profile(text, player.avatar);
+    if (text != player.GetName()) StartUpHooks::Get().Profile(text, player.avatar);
     // Kept in memory; the next save stores it.
     GameDataHelper::Get().SetGroupValue("player", "name", text);
 }

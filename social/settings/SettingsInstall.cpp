@@ -2,11 +2,11 @@
 
 #include "framework/PlatformHelper.h"
 #include "level/LevelRoadHooks.h"
-#include "meta/MetaSeams.h"
+#include "meta/MetaHooks.h"
 #include "meta/MyStoryHelper.h"
 #include "social/friends/FacebookTipScene.h"
 #include "social/friends/FriendsScene.h"
-#include "social/inbox/InboxSeams.h"
+#include "social/inbox/InboxHooks.h"
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/SocialBundle.h"
 #include "social/settings/MiniSettingScene.h"
@@ -18,13 +18,13 @@ namespace kestova {
 
 void InstallSettings(const std::filesystem::path& contentDir) {
     SocialBundle::Load(contentDir);
-    MetaSeams::Get().openSettings = [] { SettingScene::Open([] { PlatformHelper::OnApplicationQuit(); }); };
+    MetaHooks::Get().openSettings = [] { SettingScene::Open([] { PlatformHelper::OnApplicationQuit(); }); };
     LevelRoadHooks::Get().showMiniSetting = [](std::function<void()> leave) {
         MiniSettingScene::Open(std::move(leave));
     };
     // The story names the player as the network knows them.
     MyStoryHelper::Get().playerName = [] { return CityPlayerHelper::Get().GetCurrentPlayer().GetName(); };
-    InboxSeams::Get().openReport = [](const std::string& title) { ReportScene::Open({}, title); };
+    InboxHooks::Get().openReport = [](const std::string& title) { ReportScene::Open({}, title); };
 }
 
 }  // namespace kestova

@@ -5,7 +5,7 @@
 
 namespace kestova {
 
-// Loads the social bundle the popups live in, and fills the seams.
+// Loads the social bundle the popups live in, and fills the hooks.
 void InstallSettings(const std::filesystem::path& contentDir);
 
 }  // namespace kestova

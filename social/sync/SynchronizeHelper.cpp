@@ -29,7 +29,7 @@
 #include "social/network/MySocialHelper.h"
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/ServiceRequests.h"
-#include "social/players/StartUpSeams.h"
+#include "social/players/StartUpHooks.h"
 #include "social/sync/SynchronizeScene.h"
 
 namespace kestova {
@@ -269,7 +269,7 @@ void SynchronizeHelper::Upload(bool force) {
     request.Money = ToWire(inventory->GetBoosterNumber("booster_money"));
     request.GameTime = PlayTime();
     request.Level = player.level;
-    request.ClubId = ClubScoreSeam::Get().GetClubId();
+    request.ClubId = ClubScoreHooks::Get().GetClubId();
     request.Data = GameDataHelper::Get().TOString();
     request.HashCode = AnalyticsHelper::GetDataHashCode();
     if (!player.socialId.empty()) {
@@ -335,7 +335,7 @@ bool SynchronizeHelper::ChooseData(GameDataHelper& gameDataHelper) {
         // absence.
         MySceneManager::GetBack().Clear();
         live.Reload();
-        StartUpSeams::Get().ActiveToRoom();
+        StartUpHooks::Get().ActiveToRoom();
     }
     isUploadable = true;
     isDownloading = false;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "clubs/ClubHooks.h"
 #include "clubs/ClubRecords.h"
 #include "clubs/ClubScene.h"
-#include "clubs/ClubSeams.h"
 #include "clubs/ServerTeamHelper.h"
 #include "framework/ConstHelper.h"
 #include "framework/GameDataHelper.h"
@@ -51,7 +51,7 @@ TEST(ClubScreenGoldenTest, TheClubTabLooksLikeItsGoldenImage) {
         reply.ErrorCode = 1;
         reply.Club = club;
         ServerTeamHelper::Get().SetClubResponse(reply);
-        ASSERT_NE(ClubSeams::Get().OpenScreen(ClubScreen::ClubScene), nullptr);
+        ASSERT_NE(ClubHooks::Get().OpenScreen(ClubScreen::ClubScene), nullptr);
         app.hw.RunSeconds(1);
         engine::Image shot = app.render.ReadScreen();
         EXPECT_TRUE(kestova::testing::MatchesGolden(shot, "tests/app/golden/club_screen.png"));

@@ -5,9 +5,9 @@
 
 #include "app/GameWindow.h"
 #include "app/KestovaApp.h"
-#include "clubs/ClubSeams.h"
+#include "clubs/ClubHooks.h"
 #include "economy/CurrentLevel.h"
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "engine/assets/AssetBundles.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/input/InputSystem.h"
@@ -22,19 +22,19 @@
 #include "framework/SingletonRegistry.h"
 #include "level/LevelRoadHooks.h"
 #include "meta/HomeScene.h"
-#include "meta/MetaSeams.h"
+#include "meta/MetaHooks.h"
 #include "meta/MyStoryHelper.h"
 #include "meta/RoomEntryChain.h"
 #include "meta/RoomScene.h"
-#include "social/inbox/InboxClubRows.h"
-#include "social/inbox/InboxSeams.h"
-#include "social/players/StartUpSeams.h"
+#include "social/inbox/InboxClubHooks.h"
+#include "social/inbox/InboxHooks.h"
+#include "social/players/StartUpHooks.h"
 #include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
 #include "ui/EventButtons.h"
-#include "ui/InventorySource.h"
+#include "ui/InventoryHooks.h"
 #include "ui/PopupStarts.h"
-#include "ui/PurchaseSource.h"
+#include "ui/PurchaseHooks.h"
 
 namespace kestova::app {
 namespace {
@@ -42,22 +42,22 @@ namespace {
 HookStates EveryHook() {
     HookStates all;
     auto add = [&all](const HookStates& rows) { all.insert(all.end(), rows.begin(), rows.end()); };
-    add(StartSeams::Get().Members());
-    add(EconomySeams::Get().Members());
-    add(ClubScoreSeam::Get().Members());
+    add(StartHooks::Get().Members());
+    add(EconomyHooks::Get().Members());
+    add(ClubScoreHooks::Get().Members());
     add(LevelRoadHooks::Get().Members());
-    add(MetaSeams::Get().Members());
-    add(RoomEntrySeams::Get().Members());
-    add(HomeScene::SocialSeam().Members());
+    add(MetaHooks::Get().Members());
+    add(RoomEntryHooks::Get().Members());
+    add(HomeScene::Hooks().Members());
     add({HookRow("MyStoryHelper", "playerName", MyStoryHelper::Get().playerName)});
-    add(StartUpSeams::Get().Members());
-    add(InboxClubRows::Get().Members());
-    add(InboxSeams::Get().Members());
-    add(ClubSeams::Get().Members());
-    add(InventorySource::Get().Members());
-    add(PopupOpeners::Get().Members());
+    add(StartUpHooks::Get().Members());
+    add(InboxClubHooks::Get().Members());
+    add(InboxHooks::Get().Members());
+    add(ClubHooks::Get().Members());
+    add(InventoryHooks::Get().Members());
+    add(PopupHooks::Get().Members());
     add(EventButtonHooks::Get().Members());
-    add(PurchaseSource::Get().Members());
+    add(PurchaseHooks::Get().Members());
     return all;
 }
 

@@ -6,7 +6,7 @@
 #include "framework/MySceneManager.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
-#include "meta/MetaSeams.h"
+#include "meta/MetaHooks.h"
 #include "social/network/MySocialHelper.h"
 #include "social/settings/SettingScene.h"
 #include "social/settings/SettingsInstall.h"
@@ -16,14 +16,14 @@
 namespace kestova::app {
 namespace {
 
-// The room's settings button, as the seam hands it over, over the start screen.
+// The room's settings button, as the hook hands it over, over the start screen.
 TEST(SettingsGolden, TheSettingsPopupLooksLikeItsGoldenImage) {
     OnFreshStartScreen([](OffscreenStandIn& app) {
         InstallSettings(CommonAssets::DefaultContentDir());
         // A fixed id and version, so the labels draw the same on every machine and release.
         GameDataHelper::Get().UpdatePlayerId("1234-5678");
         ConfigEnvironment::Get().appVersion = [] { return std::string("1.0.0"); };
-        MetaSeams::OpenSettings();
+        MetaHooks::OpenSettings();
         app.hw.RunSeconds(1);
         ASSERT_NE(dynamic_cast<SettingScene*>(MySceneManager::GetDefault().GetTopScene()), nullptr);
         engine::Image shot = app.render.ReadScreen();

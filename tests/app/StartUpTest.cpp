@@ -50,8 +50,8 @@
 #include "protocol/Club.h"
 #include "protocol/ProtoDataUtility.h"
 #include "social/inbox/FacebookMessageHelper.h"
+#include "social/inbox/InboxHooks.h"
 #include "social/inbox/InboxScene.h"
-#include "social/inbox/InboxSeams.h"
 #include "social/inbox/LocalMessageHelper.h"
 #include "social/inbox/ServerMessageHelper.h"
 #include "social/players/AvatarScene.h"
@@ -520,12 +520,12 @@ TEST_F(StartUpTest, TheRewardVideoAndDailyBonusRowsShowAndCountOnTheRoomsBadge) 
     EXPECT_EQ(number->gameObject().GetComponent<engine::ui::Text>()->text(), std::to_string(2 + others));
 }
 
-// The game itself never fills the developer seam: an operator notice carrying a developer marker is an
+// The game itself never fills the developer hook: an operator notice carrying a developer marker is an
 // ordinary notice with its box.
 TEST_F(StartUpTest, ANormalBuildOpensEveryNoticeAsAnOrdinaryNotice) {
     Start();
     ASSERT_NE(ReadyTitle(), nullptr);
-    EXPECT_FALSE(InboxSeams::Get().developerPanel) << "only a developer build fills the seam";
+    EXPECT_FALSE(InboxHooks::Get().developerPanel) << "only a developer build fills the seam";
     const std::string marker = "kestova-local-dev-panel-1";
     for (const char* sender : {"Admin", "player-1"}) {
         SCOPED_TRACE(sender);

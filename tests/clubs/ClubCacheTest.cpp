@@ -7,7 +7,7 @@
 #include "framework/ConstHelper.h"
 #include "framework/LocalizationHelper.h"
 #include "protocol/BaseResponse.h"
-#include "social/inbox/InboxClubRows.h"
+#include "social/inbox/InboxClubHooks.h"
 #include "social/inbox/InboxMessageUI.h"
 #include "tests/clubs/ClubFixture.h"
 
@@ -459,14 +459,15 @@ TEST_F(ClubCacheTest, AnInboxRowWidgetGoesOnceItsButtonIsDoneWithIt) {
             invitation.Invitations = ListOf(std::vector<CL::Invitation>{one});
             Team().ClubResponse()->Invitations = ListOf(std::vector<CL::ClubInvitation>{invitation});
         }
-        auto rows = InboxClubRows::Get().GetMessage();
+        auto rows = InboxClubHooks::Get().GetMessage();
         ASSERT_EQ(rows.size(), c.invitation ? 2u : 1u);
         engine::GameObject& shown = world_.world().CreateObject("club_row");
         auto& widget = shown.AddComponent<InboxMessageUI>();
         engine::Handle<InboxMessageUI> handle(widget);
         engine::Subscription rebuild;
         if (c.rebuildFirst)
-            rebuild = InboxClubRows::Get().onMessageChanged.Subscribe([&] { world_.world().Destroy(shown); });
+            rebuild =
+                InboxClubHooks::Get().onMessageChanged.Subscribe([&] { world_.world().Destroy(shown); });
         rows[c.invitation ? 1 : 0].buttons->at(0).onClick(&widget);
         if (c.rebuildFirst) {
             EXPECT_FALSE(handle) << "gone with the rebuild, and left alone after";

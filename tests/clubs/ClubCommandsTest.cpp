@@ -131,12 +131,12 @@ TEST_F(ClubCommandsTest, ALeaveAnsweredAfterTheTimeLimitChangesNothing) {
         engine::World& world = *engine::World::Current();
         engine::GameObject& go = world.CreateObject(name, parent);
         go.AddComponent<SceneCanvas>();
-        if (name == ClubSeams::kLoadingScene)
+        if (name == ClubHooks::kLoadingScene)
             testing::ChildAt(world, go, LoadingScene::kMessage).AddComponent<engine::ui::Text>();
         return &go;
     });
     Team().LeaveClub("c1");
-    EXPECT_EQ(OpenOf(ClubSeams::kLoadingScene), 1);
+    EXPECT_EQ(OpenOf(ClubHooks::kLoadingScene), 1);
     auto* loading = world_.world().FindFirst<LoadingScene>();
     ASSERT_NE(loading, nullptr);
     auto* message = loading->transform().Find(LoadingScene::kMessage);
@@ -145,7 +145,7 @@ TEST_F(ClubCommandsTest, ALeaveAnsweredAfterTheTimeLimitChangesNothing) {
               LocalizationHelper::Get("NormalRegions")->GetString("loading_server_message"))
         << "the popup shows what the club client waits for";
     world_.RunSeconds(ServerTeamHelper::kLoadingLimitSeconds + 1);  // the fixed-step clock passes the limit
-    EXPECT_EQ(OpenOf(ClubSeams::kLoadingScene), 0);
+    EXPECT_EQ(OpenOf(ClubHooks::kLoadingScene), 0);
     ASSERT_TRUE(PumpUntil([&] { return Arrived("/container/club/409") == 1 && Idle(409); }));
     world_.RunFrames(3);
     EXPECT_EQ(Team().GetClubId(), "c1") << "the late reply is ignored";

@@ -7,8 +7,8 @@
 
 #include "board/model/ContentAssets.h"
 #include "board/model/ContentTemplates.h"
+#include "clubs/ClubHooks.h"
 #include "clubs/ClubPopups.h"
-#include "clubs/ClubSeams.h"
 #include "clubs/ServerTeamHelper.h"
 #include "economy/CurrentLevel.h"
 #include "engine/tween/TweenRunner.h"
@@ -104,7 +104,7 @@ protected:
         config->AskHelperDelayHours = 2;
         config_ = config;
         Team().UseConfig(config);
-        ClubSeams::Get().toast = [this](const std::string& key) { toasts_.push_back(key); };
+        ClubHooks::Get().toast = [this](const std::string& key) { toasts_.push_back(key); };
         KestovaHelper2::SetLastPlayLevel(10);
     }
     void TearDown() override {

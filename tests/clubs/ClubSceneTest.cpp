@@ -45,7 +45,7 @@ protected:
     // The opening reload answers with the kept club.
     ClubScene& Open() {
         server_.Script(k411, Reply::Bytes(Encoded(*Team().ClubResponse())));
-        auto* scene = dynamic_cast<ClubScene*>(ClubSeams::Get().OpenScreen(ClubScreen::ClubScene));
+        auto* scene = dynamic_cast<ClubScene*>(ClubHooks::Get().OpenScreen(ClubScreen::ClubScene));
         EXPECT_NE(scene, nullptr);
         const size_t sent = Arrived(k411);
         EXPECT_TRUE(PumpUntil([&] { return Arrived(k411) > sent && Idle(411); }));
@@ -179,7 +179,7 @@ TEST_F(ClubSceneTest, TheFirstPollRunsAtTenSecondsOfGameTimeAndAClosedScreenStop
     KeepThree(Me());
     server_.Script(k411, Reply::Bytes(Encoded(*Team().ClubResponse())));
     const double opened = world_.world().time().time;
-    ASSERT_NE(ClubSeams::Get().OpenScreen(ClubScreen::ClubScene), nullptr);
+    ASSERT_NE(ClubHooks::Get().OpenScreen(ClubScreen::ClubScene), nullptr);
     world_.RunFrames(1);
     ASSERT_TRUE(PumpUntil([&] { return Arrived(k417) >= 1 && Idle(417); }));
     EXPECT_EQ(Arrived(k417), 1u);
@@ -384,7 +384,7 @@ TEST_F(ClubSceneTest, AnotherClubShowsTheGivenRecordThenTheFreshOneAndJoinsWithT
     reply.ErrorCode = 1;
     reply.Club = fresh;
     server_.Script("/container/club/412", Reply::Bytes(Encoded(reply)));
-    BaseScene* opened = ClubSeams::Get().OpenOtherClub(given);
+    BaseScene* opened = ClubHooks::Get().OpenOtherClub(given);
     auto* scene = dynamic_cast<OtherClubScene*>(opened);
     ASSERT_NE(scene, nullptr);
     engine::Transform& root = scene->transform();

@@ -154,9 +154,11 @@ TEST_F(ClubStateTest, TheClubButtonRoutesByLevelClubAndReply) {
     };
     const Case cases[] = {
         {"below the club level", 4, true, std::nullopt, ServerTeamHelper::kTipScene, false},
-        {"in a club", 5, true, std::nullopt, ClubSeams::kClubScene, false},
-        {"no club: the reply brings one", 5, false, Reply::Bytes(MyClubReply("c1", "")), ClubSeams::kClubScene, false},
-        {"no club: the reply has none", 5, false, Reply::Bytes(MyClubReply("", "")), ServerTeamHelper::kTipScene, false},
+        {"in a club", 5, true, std::nullopt, ClubHooks::kClubScene, false},
+        {"no club: the reply brings one", 5, false, Reply::Bytes(MyClubReply("c1", "")),
+         ClubHooks::kClubScene, false},
+        {"no club: the reply has none", 5, false, Reply::Bytes(MyClubReply("", "")),
+         ServerTeamHelper::kTipScene, false},
         {"no club: the download fails", 5, false, Reply::Bytes(MyClubReply("c1", "", 500)), nullptr, true},
     };
     for (const auto& c : cases) {
@@ -169,12 +171,12 @@ TEST_F(ClubStateTest, TheClubButtonRoutesByLevelClubAndReply) {
         const size_t sent = Arrived(k411);
         Team().ShowTeamScene();
         if (c.reply) {
-            EXPECT_EQ(OpenOf(ClubSeams::kLoadingScene), 1);
+            EXPECT_EQ(OpenOf(ClubHooks::kLoadingScene), 1);
             ASSERT_TRUE(PumpUntil([&] { return Arrived(k411) > sent && Idle(411); }));
         }
         world_.RunFrames(3);
         EXPECT_EQ(Arrived(k411), sent + (c.reply ? 1 : 0));
-        EXPECT_EQ(OpenOf(ClubSeams::kLoadingScene), c.loadingStays ? 1 : 0);
+        EXPECT_EQ(OpenOf(ClubHooks::kLoadingScene), c.loadingStays ? 1 : 0);
         if (c.opens) {
             EXPECT_EQ(OpenOf(c.opens), 1);
         }
@@ -182,9 +184,9 @@ TEST_F(ClubStateTest, TheClubButtonRoutesByLevelClubAndReply) {
         if (c.loadingStays) {
             // The fixed-step clock: still open just before the limit, closed after it, and nothing follows.
             world_.RunSeconds(ServerTeamHelper::kLoadingLimitSeconds - 1);
-            EXPECT_EQ(OpenOf(ClubSeams::kLoadingScene), 1);
+            EXPECT_EQ(OpenOf(ClubHooks::kLoadingScene), 1);
             world_.RunSeconds(2);
-            EXPECT_EQ(OpenOf(ClubSeams::kLoadingScene), 0);
+            EXPECT_EQ(OpenOf(ClubHooks::kLoadingScene), 0);
             server_.Script(k411, Reply::Bytes(MyClubReply("c1", "")));
             Team().DownloadMyTeam();
             ASSERT_TRUE(PumpUntil([&] { return Arrived(k411) > sent + 1 && Idle(411); }));
@@ -198,19 +200,19 @@ TEST_F(ClubStateTest, AClubButtonWhileADownloadIsInFlightWaitsForThatReply) {
     server_.Script(k411, Reply::Slow(std::chrono::milliseconds(300), MyClubReply("c3", Me())));
     Team().DownloadMyTeam();  // as the inbox does when it opens
     Team().ShowTeamScene();
-    EXPECT_EQ(OpenOf(ClubSeams::kLoadingScene), 1);
+    EXPECT_EQ(OpenOf(ClubHooks::kLoadingScene), 1);
     ASSERT_TRUE(PumpUntil([&] { return Idle(411) && Team().GetClubId() == "c3"; }));
     world_.RunFrames(3);
     EXPECT_EQ(Arrived(k411), 1u) << "the club button's own download was dropped";
-    EXPECT_EQ(OpenOf(ClubSeams::kLoadingScene), 0);
-    EXPECT_EQ(OpenOf(ClubSeams::kClubScene), 1);
+    EXPECT_EQ(OpenOf(ClubHooks::kLoadingScene), 0);
+    EXPECT_EQ(OpenOf(ClubHooks::kClubScene), 1);
 
     // The waiter acted once: a later download opens nothing more.
     server_.Script(k411, Reply::Bytes(MyClubReply("c3", Me())));
     Team().DownloadMyTeam();
     ASSERT_TRUE(PumpUntil([&] { return Arrived(k411) == 2 && Idle(411); }));
     world_.RunFrames(3);
-    EXPECT_EQ(OpenOf(ClubSeams::kClubScene), 1);
+    EXPECT_EQ(OpenOf(ClubHooks::kClubScene), 1);
 }
 
 TEST_F(ClubStateTest, TheBackKeyClosesTheLoadingPopupAndTheLateReplyOpensNothing) {
@@ -220,7 +222,7 @@ TEST_F(ClubStateTest, TheBackKeyClosesTheLoadingPopupAndTheLateReplyOpensNothing
     ASSERT_TRUE(loading && loading->OnEscClick);
     loading->OnEscClick();
     world_.RunFrames(2);
-    EXPECT_EQ(OpenOf(ClubSeams::kLoadingScene), 0);
+    EXPECT_EQ(OpenOf(ClubHooks::kLoadingScene), 0);
     ASSERT_TRUE(PumpUntil([&] { return Idle(411) && Team().GetClubId() == "c3"; }));
     world_.RunFrames(3);
     EXPECT_EQ(MySceneManager::GetDefault().SceneCount(), 0);
@@ -253,7 +255,7 @@ TEST_F(ClubStateTest, TheResetClosesEachClubScreenKindOnceAndDropsTheState) {
     KeepClub("c1", {MemberOf(Me(), 1)});
     Saved().SetValue(ServerTeamHelper::kClubIdKey, "c1");
     auto& stack = MySceneManager::GetDefault();
-    ClubSeams::Get().OpenScreen(ClubScreen::ClubScene);
+    ClubHooks::Get().OpenScreen(ClubScreen::ClubScene);
     stack.Popup<ClubSearchScene>("Scenes/ClubSearchScene.prefab");
     stack.Popup<ClubCreateScene>("Scenes/ClubCreateScene.prefab");
     stack.Popup<ClubCreateScene>("Scenes/ClubCreateScene.prefab");
@@ -263,7 +265,7 @@ TEST_F(ClubStateTest, TheResetClosesEachClubScreenKindOnceAndDropsTheState) {
     world_.RunSeconds(1);
     EXPECT_EQ(Team().GetClubId(), "");
     EXPECT_EQ(Saved().GetValue(ServerTeamHelper::kClubIdKey, Json()), "c1");
-    EXPECT_EQ(OpenOf(ClubSeams::kClubScene), 0);
+    EXPECT_EQ(OpenOf(ClubHooks::kClubScene), 0);
     EXPECT_EQ(OpenOf("Scenes/ClubSearchScene.prefab"), 0);
     EXPECT_EQ(OpenOf("Scenes/ClubCreateScene.prefab"), 1) << "the first of each kind only";
     EXPECT_EQ(OpenOf(ServerTeamHelper::kTipScene), 1) << "the entry popup without a download";

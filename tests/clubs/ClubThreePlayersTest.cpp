@@ -80,7 +80,7 @@ protected:
     ClubScene* Open() {
         Await(411, [&] { Team().DownloadMyTeam(); });
         EXPECT_TRUE(Team().OwnClub());
-        auto* scene = dynamic_cast<ClubScene*>(ClubSeams::Get().OpenScreen(ClubScreen::ClubScene));
+        auto* scene = dynamic_cast<ClubScene*>(ClubHooks::Get().OpenScreen(ClubScreen::ClubScene));
         EXPECT_NE(scene, nullptr);
         opened_ = world_.world().time().time;
         world_.RunFrames(1);

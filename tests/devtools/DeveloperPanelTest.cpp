@@ -30,7 +30,7 @@
 #include "framework/backend/ServerHelper.h"
 #include "level/PlayScene.h"
 #include "meta/MyStoryHelper.h"
-#include "social/inbox/InboxSeams.h"
+#include "social/inbox/InboxHooks.h"
 #include "social/inbox/ServerMessageHelper.h"
 #include "tests/social/players/SocialContentFixture.h"
 #include "ui/ListView.h"

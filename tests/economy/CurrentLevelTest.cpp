@@ -30,7 +30,7 @@ TEST_F(CurrentLevelTest, FreshGameReadsOneWithoutWriting) {
 
 TEST_F(CurrentLevelTest, SettingSavesAtOnceAndReportsToTheClubOnlyWithOne) {
     std::vector<std::pair<std::string, int>> sent;
-    auto& club = ClubScoreSeam::Get();
+    auto& club = ClubScoreHooks::Get();
     club.contribute = [&](const std::string& id, int level) { sent.emplace_back(id, level); };
     KestovaHelper2::SetLastPlayLevel(58);
     EXPECT_EQ(store().saves(), 1);

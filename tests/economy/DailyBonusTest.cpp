@@ -8,7 +8,7 @@
 
 #include "economy/DailyBonus.h"
 #include "economy/DailyBonusScene.h"
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -54,7 +54,8 @@ protected:
                 Child(go, slot + "/number");
             }
         };
-        EconomySeams::Get().showReceivedBox = [](const BoosterPackageConfig&, float, std::function<void()>) {};
+        EconomyHooks::Get().showReceivedBox = [](const BoosterPackageConfig&, float, std::function<void()>) {
+        };
     }
 
     // The room entry of the day: the day offered, 0 for none.

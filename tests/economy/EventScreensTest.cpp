@@ -5,7 +5,7 @@
 
 #include "economy/ActivityCollectHelper.h"
 #include "economy/ContinueWinRunningHelper.h"
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "economy/EventScenes.h"
 #include "economy/PassLevelRewardLevelHelper.h"
 #include "engine/ui/Button.h"
@@ -38,9 +38,8 @@ protected:
           "ActivityCollectStartTime": "2024-02-25", "ActivityCollectNumber": 20,
           "ActivityCollectPrefabName": "Cherry.prefab", "ActivityCollectScene": "Scenes/ActivityCollectScene.prefab",
           "ActivityCollectPackage": {"icon": "chest.png", "boosters": [{"booster": "booster_coins", "number": 500}]}})"}});
-        EconomySeams::Get().showReceivedBox = [this](const BoosterPackageConfig&, float, std::function<void()>) {
-            ++boxes;
-        };
+        EconomyHooks::Get().showReceivedBox = [this](const BoosterPackageConfig&, float,
+                                                     std::function<void()>) { ++boxes; };
         builders["Scenes/ActivityCollectScene.prefab"] = [this](engine::GameObject& go) {
             Child(go, kBg + "buy_btn").AddComponent<engine::ui::Button>();
             Child(go, kBg + "buy_btn/Text").AddComponent<engine::ui::Text>();

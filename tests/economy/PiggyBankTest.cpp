@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "economy/PackageString.h"
 #include "economy/PurchaseWiring.h"
 #include "economy/PurchasingDelivery.h"
@@ -79,7 +79,8 @@ protected:
         helper.SetStore(std::make_unique<engine::SimulatedStore>(dataFolder() / "tx.json"));
         helper.store()->prices = {{"bank_1", {"$2.99", "USD"}}, {"bank_2", {"$4.99", "USD"}}, {"cash", {"$0.99", "USD"}}};
         helper.Initialize();
-        EconomySeams::Get().showReceivedBox = [this](const BoosterPackageConfig&, float, std::function<void()> pressed) {
+        EconomyHooks::Get().showReceivedBox = [this](const BoosterPackageConfig&, float,
+                                                     std::function<void()> pressed) {
             dismiss = std::move(pressed);
         };
         Run(0.1);

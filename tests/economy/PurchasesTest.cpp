@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "economy/PackageString.h"
 #include "economy/PurchaseWiring.h"
 #include "economy/PurchasingData.h"
@@ -13,9 +13,9 @@
 #include "economy/TamberPurchasingConfig.h"
 #include "economy/TamberPurchasingHelper.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "framework/KeyValueStore.h"
 #include "framework/PlatformKeyValueStore.h"
-#include "engine/ui/Text.h"
 #include "tests/economy/EconomyFixture.h"
 #include "ui/PurchaseWidgets.h"
 
@@ -69,9 +69,8 @@ protected:
                          {"twice", {"$0.99", "USD"}}, {"unsold", {"$0.50", "USD"}}};
         if (script) script(*store);
         helper.SetStore(std::move(store));
-        EconomySeams::Get().showReceivedBox = [this](const BoosterPackageConfig& p, float, std::function<void()>) {
-            boxes.push_back(p);
-        };
+        EconomyHooks::Get().showReceivedBox = [this](const BoosterPackageConfig& p, float,
+                                                     std::function<void()>) { boxes.push_back(p); };
         InstallPurchases();
         helper.onPurchasing.Subscribe(helper, [this] { ++purchasing; });
         helper.onPurchased.Subscribe(helper, [this] { ++purchased; });

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "economy/PackageString.h"
 #include "economy/PurchaseWiring.h"
 #include "economy/PurchasingDelivery.h"
@@ -94,7 +94,8 @@ protected:
         helper.store()->prices = {{"winter", {"$1.99", "USD"}}, {"spring", {"$2.99", "USD"}},
                                   {"local_product", {"$0.99", "USD"}}};
         helper.Initialize();
-        EconomySeams::Get().showReceivedBox = [this](const BoosterPackageConfig&, float, std::function<void()> pressed) {
+        EconomyHooks::Get().showReceivedBox = [this](const BoosterPackageConfig&, float,
+                                                     std::function<void()> pressed) {
             dismiss = std::move(pressed);
         };
         ServerHelper::Get().Initialize();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "economy/CurrentLevel.h"
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "economy/ExchangeBoosterScene.h"
 #include "economy/SpendingFlows.h"
 #include "engine/core/Log.h"
@@ -28,7 +28,7 @@ protected:
                    {{"exchangeboosterconfig.asset",
                      R"({"Exchanges": [{"booster": "booster_gloves", "number": 3, "moneys": 50}]})"},
                     {"normalregions/english.json", R"({"ui_booster_lock": "Level {0}"})"}});
-        auto& seams = EconomySeams::Get();
+        auto& seams = EconomyHooks::Get();
         seams.showStore = [this](const std::string& booster, std::function<void()> onClose) {
             stores.push_back(booster);
             closeStore = std::move(onClose);
@@ -186,7 +186,7 @@ TEST_F(SpendingFlowsTest, ACallerButtonGoneBeforeTheTimedStepsTakesItsActionWith
 
 TEST_F(SpendingFlowsTest, UsingALifeOrBuyingOneInTheLivesPopup) {
     std::function<void()> bought;
-    EconomySeams::Get().startHeartTip = [&](BaseScene&, std::function<void()> b) { bought = std::move(b); };
+    EconomyHooks::Get().startHeartTip = [&](BaseScene&, std::function<void()> b) { bought = std::move(b); };
     int actions = 0;
     KestovaHelper::UseLife([&] { ++actions; }, 1);
     EXPECT_EQ(actions, 1);

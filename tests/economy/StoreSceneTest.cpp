@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "economy/PackageString.h"
 #include "economy/PurchaseWiring.h"
 #include "economy/PurchasingDelivery.h"
@@ -139,7 +139,9 @@ TEST_F(StoreSceneTest, PurchaseDeliveredByTheGeneralHandlerClosesTheStoreWithout
     ASSERT_NE(store, nullptr);
     Run(2.0);
     int boxes = 0;
-    EconomySeams::Get().showReceivedBox = [&](const BoosterPackageConfig&, float, std::function<void()>) { ++boxes; };
+    EconomyHooks::Get().showReceivedBox = [&](const BoosterPackageConfig&, float, std::function<void()>) {
+        ++boxes;
+    };
     KestovaHelper::PurchasingCompleted("t1", {"cash", KestovaHelper::PackageConfigToString({"x", "", {{"booster_money", 70, 0}}})});
     Run(1.0);
     EXPECT_EQ(MySceneManager::GetDefault().SceneCount(), 0);

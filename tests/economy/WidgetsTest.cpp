@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "economy/EconomyWiring.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -19,7 +19,7 @@
 #include "tests/economy/EconomyFixture.h"
 #include "ui/BoosterCounters.h"
 #include "ui/BoosterNumberUI.h"
-#include "ui/InventorySource.h"
+#include "ui/InventoryHooks.h"
 #include "ui/NumberUI.h"
 #include "ui/UIRemainLabel.h"
 
@@ -265,7 +265,9 @@ TEST_F(WidgetsTest, ALockedToggleOutlivesItsFacesWhenItsCountChanges) {
 
 TEST_F(WidgetsTest, FirstUnlockGrantsOneBoosterOnceOnItsLevel) {
     std::vector<std::string> guided;
-    InventorySource::Get().guidedTap = [&](engine::ui::Button&, const std::string& text) { guided.push_back(text); };
+    InventoryHooks::Get().guidedTap = [&](engine::ui::Button&, const std::string& text) {
+        guided.push_back(text);
+    };
     inventory()->SetBooser("booster_gloves", 0);
     GameDataHelper::Get().SetGroupValue("player", "lastPlayLevel", 3);  // gloves unlock at 3
     auto open = [&] {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "economy/CurrentLevel.h"
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "economy/GoogleAdHelper.h"
 #include "engine/platform/AdProvider.h"
 #include "engine/ui/Button.h"
@@ -42,7 +42,9 @@ protected:
         normalAsset = kOffers;
         LevelScreensTest::SetUp();
         LevelRoadHooks::Get().showMiniSetting = {};
-        EconomySeams::Get().showStore = [this](const std::string& b, std::function<void()>) { stores.push_back(b); };
+        EconomyHooks::Get().showStore = [this](const std::string& b, std::function<void()>) {
+            stores.push_back(b);
+        };
     }
     static engine::ui::Button* ButtonAt(BaseScene& scene, const std::string& path) {
         engine::Transform* t = scene.transform().Find(path);

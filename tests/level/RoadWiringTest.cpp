@@ -19,7 +19,7 @@
 #include "level/SmallPopups.h"
 #include "tests/level/LevelRoadFixture.h"
 #include "ui/BoosterCounters.h"
-#include "ui/InventorySource.h"
+#include "ui/InventoryHooks.h"
 
 namespace kestova {
 namespace {

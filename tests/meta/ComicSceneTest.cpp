@@ -12,7 +12,7 @@
 #include "framework/LocalizationHelper.h"
 #include "framework/MySceneManager.h"
 #include "meta/ComicScene.h"
-#include "meta/MetaSeams.h"
+#include "meta/MetaHooks.h"
 #include "tests/framework/AssetTestSupport.h"
 #include "tests/meta/ShippedContentFixture.h"
 #include "tests/support/ImageCompare.h"
@@ -37,7 +37,7 @@ protected:
                                    R"({"name": "PlayerNameScene", "components": [{"type": "BaseScene"}],
                                        "children": []})"}}),
             "name.assetbundle");
-        MetaSeams::Get().playerName = [this] { return name; };
+        MetaHooks::Get().playerName = [this] { return name; };
         texts = LocalizationHelper::Get(std::vector<std::string>{ComicScene::kBundle});
     }
     ComicScene* Open() {

@@ -71,7 +71,7 @@ TEST_F(HomeSceneTest, SocialButtonsFollowTheOfferAndTheSignIn) {
         {{1, 4}, true, false, false, false},
     };
     for (const Case& c : cases) {
-        auto& seam = HomeScene::SocialSeam();
+        auto& seam = HomeScene::Hooks();
         seam.offered = c.offered;
         bool signedIn = c.signedIn;
         seam.signedIn = [&signedIn] { return signedIn; };

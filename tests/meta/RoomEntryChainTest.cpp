@@ -11,7 +11,7 @@
 namespace kestova {
 namespace {
 
-// The coffee shop's screen with the chain's screens counted: each seam opens nothing but says it did.
+// The coffee shop's screen with the chain's screens counted: each hook opens nothing but says it did.
 class RoomEntryChainTest : public testing::BuildEventTest {
 protected:
     void SetUp() override {
@@ -23,7 +23,7 @@ protected:
         normal->SafeLevel = 1000;
         room = KestovaHelper::EnterLastRoom(nullptr);
         ASSERT_NE(room, nullptr);
-        auto& seams = RoomEntrySeams::Get();
+        auto& seams = RoomEntryHooks::Get();
         seams.openClubTip = [this]() -> BaseScene* { return Opened("club"); };
         seams.openRateScene = [this]() -> BaseScene* { return Opened("rate"); };
         seams.openFacebookTip = [this]() -> BaseScene* { return Opened("facebook"); };
@@ -116,7 +116,7 @@ TEST_F(RoomEntryChainTest, TheSignInTipOpensOnlyOnListedLevelsOnceAndNeverWhenSi
 
 TEST_F(RoomEntryChainTest, AnEntryWhoseScreenIsMissingGoesOnAndWritesNoMark) {
     Connect();
-    RoomEntrySeams::Get().openClubTip = nullptr;
+    RoomEntryHooks::Get().openClubTip = nullptr;
     platform->Ratings = {10};
     EXPECT_EQ(Enter(12), Seen{"rate"}) << "the chain goes on to the next entry";
     EXPECT_TRUE(Saved("Club", "ClubLeveled").is_null());

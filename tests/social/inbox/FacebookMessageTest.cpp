@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "economy/BoosterHelper.h"
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "economy/ServerHeartHelper.h"
 #include "framework/GameDataHelper.h"
 #include "social/inbox/FacebookMessageHelper.h"
@@ -32,9 +32,8 @@ protected:
         builders["toast_message_ui.prefab"] = [this](engine::GameObject& go) {
             Child(go, "Text").AddComponent<engine::ui::Text>();
         };
-        EconomySeams::Get().showReceivedBox = [this](const BoosterPackageConfig& package, float, std::function<void()>) {
-            boxes.push_back(package);
-        };
+        EconomyHooks::Get().showReceivedBox = [this](const BoosterPackageConfig& package, float,
+                                                     std::function<void()>) { boxes.push_back(package); };
         InitNetwork();
         SignIn("100001");
     }

@@ -7,7 +7,7 @@
 #include "framework/MySceneManager.h"
 #include "framework/PlatformHelper.h"
 #include "meta/TransitionScene.h"
-#include "social/inbox/InboxSeams.h"
+#include "social/inbox/InboxHooks.h"
 #include "social/inbox/ServerMessageHelper.h"
 #include "social/sync/SynchronizeHelper.h"
 #include "social/sync/SynchronizeScene.h"
@@ -24,7 +24,7 @@ protected:
         InboxTest::SetUp();
         engine::Device::ResetForTests();
         PlatformHelper::SetPages({"", "https://store.example/kestova", "", ""});
-        InboxSeams::Get().openReport = [this](const std::string& title) {
+        InboxHooks::Get().openReport = [this](const std::string& title) {
             opened.push_back("report " + title);
         };
         // The room is entered behind the curtain: each curtain asked for counts as a way into the room.
@@ -292,7 +292,7 @@ TEST_F(NoticeActionTest, TheDeveloperPanelSeamSeesEveryNoticeFirstAndAMarkerIsOr
     MySceneManager::GetDefault().Clear();
 
     std::vector<std::string> offered;
-    InboxSeams::Get().developerPanel = [&](const Notice& n) {
+    InboxHooks::Get().developerPanel = [&](const Notice& n) {
         offered.push_back(*n.MessageId);
         return ServerMessageHelper::IsOperatorNotice(n);
     };

@@ -6,7 +6,7 @@
 #include "framework/backend/ServerHelper.h"
 #include "protocol/Message.h"
 #include "server/Backend.h"
-#include "social/inbox/InboxSeams.h"
+#include "social/inbox/InboxHooks.h"
 #include "social/inbox/ServerMessageHelper.h"
 #include "tests/social/inbox/InboxFixture.h"
 

@@ -22,7 +22,7 @@
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/PlayerAvatarUI.h"
 #include "social/players/PlayerName.h"
-#include "social/players/StartUpSeams.h"
+#include "social/players/StartUpHooks.h"
 #include "tests/social/players/SocialContentFixture.h"
 #include "ui/UiSprite.h"
 
@@ -243,7 +243,7 @@ TEST_F(AvatarEditorTest, PicksAreSavedAtOnceAndTheSocialItemTappedAgainDoesNothi
 
     // Done closes the editor, reports name and avatar to the club service, then runs the follow-up.
     std::vector<std::string> reported;
-    StartUpSeams::Get().profile = [&](const std::string& name, const std::string& avatar) {
+    StartUpHooks::Get().profile = [&](const std::string& name, const std::string& avatar) {
         reported = {name, avatar};
     };
     e.transform().Find(AvatarScene::kDone)->gameObject().GetComponent<engine::ui::Button>()->Click();

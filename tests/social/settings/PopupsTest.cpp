@@ -5,7 +5,7 @@
 #include "framework/MemoryStringExtensions.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "protocol/Message.h"
-#include "social/inbox/InboxSeams.h"
+#include "social/inbox/InboxHooks.h"
 #include "social/settings/AboutScene.h"
 #include "social/settings/LanguageScene.h"
 #include "social/settings/MoreGameUI.h"
@@ -13,8 +13,8 @@
 #include "social/settings/SettingScene.h"
 #include "social/settings/SettingsInstall.h"
 #include "social/settings/ShareScene.h"
-#include "ui/KestovaHelper2.h"
 #include "tests/social/settings/SettingsFixture.h"
+#include "ui/KestovaHelper2.h"
 
 namespace kestova {
 namespace {
@@ -81,7 +81,7 @@ TEST_F(ReportTest, ASentReportClosesAndAFailedOneKeepsTheText) {
 
 TEST_F(ReportTest, TheSeamsOpenThePopups) {
     InstallSettings(ContentAssets::DefaultContentDir());
-    InboxSeams::Get().OpenReport("Support");
+    InboxHooks::Get().OpenReport("Support");
     Seconds(1);
     ReportScene* report = Top<ReportScene>();
     ASSERT_NE(report, nullptr);

@@ -5,7 +5,7 @@
 #include "framework/GameDataHelper.h"
 #include "social/players/AvatarScene.h"
 #include "social/players/CityPlayerHelper.h"
-#include "social/players/StartUpSeams.h"
+#include "social/players/StartUpHooks.h"
 #include "social/settings/AboutScene.h"
 #include "social/settings/LanguageScene.h"
 #include "social/settings/MiniSettingScene.h"
@@ -131,7 +131,7 @@ TEST_F(SettingSceneTest, QuitClosesThenRunsTheAction) {
 TEST_F(SettingSceneTest, NameEditsFollowTheNameRule) {
     GameDataHelper::Get().SetGroupValue("player", "name", "Mira");
     std::vector<std::string> sent;
-    StartUpSeams::Get().profile = [&](const std::string& name, const std::string&) { sent.push_back(name); };
+    StartUpHooks::Get().profile = [&](const std::string& name, const std::string&) { sent.push_back(name); };
     struct Case {
         const char* name;
         const char* typed;

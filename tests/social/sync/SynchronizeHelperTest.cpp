@@ -4,23 +4,23 @@
 
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 #include "economy/OpenScreens.h"
 #include "economy/SaveUpload.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "framework/BaseScene.h"
+#include "framework/KeyValueStore.h"
 #include "framework/MySceneManager.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
 #include "framework/backend/AnalyticsHelper.h"
-#include "framework/KeyValueStore.h"
 #include "social/players/CityPlayerHelper.h"
-#include "social/players/StartUpSeams.h"
+#include "social/players/StartUpHooks.h"
+#include "social/sync/SyncWiring.h"
 #include "social/sync/SynchronizeScene.h"
 #include "social/sync/SynchronizeUI.h"
-#include "social/sync/SyncWiring.h"
 #include "tests/social/sync/SyncTestSupport.h"
 
 namespace kestova {
@@ -56,9 +56,8 @@ protected:
     SynchronizeScene* Chooser() { return World().FindFirst<SynchronizeScene>(); }
     void Start() {
         // The received-items box is pressed at once: these runs follow the grant to its upload.
-        EconomySeams::Get().showReceivedBox = [](const BoosterPackageConfig&, float, std::function<void()> pressed) {
-            pressed();
-        };
+        EconomyHooks::Get().showReceivedBox = [](const BoosterPackageConfig&, float,
+                                                 std::function<void()> pressed) { pressed(); };
         InitNetwork();
         Sync().Initialize();
         Settle();
@@ -176,7 +175,7 @@ void SynchronizeHelperTest::AGuestSendsNoLookupAndUploadsEveryField() {
     }
 }
 
-// The level road, purchases and the piggy bank ask through the economy's upload seam.
+// The level road, purchases and the piggy bank ask through the economy's upload hook.
 void SynchronizeHelperTest::TheEconomysUploadRequestsReachTheBackEnd() {
     InstallSync();
     Start();
@@ -283,7 +282,7 @@ void SynchronizeHelperTest::ASecondInstallSigningInAsTheSameUserTakesTheCloudCop
 
     SecondInstall();
     int backToRoom = 0;
-    StartUpSeams::Get().activeToRoom = [&] { ++backToRoom; };
+    StartUpHooks::Get().activeToRoom = [&] { ++backToRoom; };
     GameDataHelper::Get().SetGroupValue("player", "name", "Local");
     GameDataHelper::Get().Save();
     const std::string localText = GameDataHelper::Get().TOString();
@@ -359,7 +358,7 @@ void SynchronizeHelperTest::ACopyArrivingDuringALevelOpensOverItAndTakingItDrops
     for (const char* card : {SynchronizeScene::kCloudCard, SynchronizeScene::kLocalCard}) {
         SCOPED_TRACE(card);
         SecondInstall();
-        StartUpSeams::Get().activeToRoom = [] {};
+        StartUpHooks::Get().activeToRoom = [] {};
         KestovaHelper2::SetLastPlayLevel(2);
         auto& back = MySceneManager::GetBack();
         auto* level = back.Navigation<BaseScene>(World().CreateObject("PlayScene"));
@@ -437,7 +436,7 @@ void SynchronizeHelperTest::AChosenCloudCopyThatCannotBeWrittenUploadsNothingAnd
     RefusingStore* disk = store.get();
     SecondInstall(std::move(store));
     int backToRoom = 0;
-    StartUpSeams::Get().activeToRoom = [&] { ++backToRoom; };
+    StartUpHooks::Get().activeToRoom = [&] { ++backToRoom; };
     KestovaHelper2::SetLastPlayLevel(3);
     GameDataHelper::Get().Save();
     const std::string localText = GameDataHelper::Get().TOString();

@@ -15,7 +15,7 @@
 #include "framework/GameDataHelper.h"
 #include "framework/LocalizationHelper.h"
 #include "ui/KestovaHelper2.h"
-#include "ui/PurchaseSource.h"
+#include "ui/PurchaseHooks.h"
 #include "ui/PurchaseWidgets.h"
 #include "ui/SafeRules.h"
 #include "ui/UIRemainLabel.h"
@@ -40,7 +40,7 @@ void AddPurchaseButtons(engine::World& world, BaseScene& screen, engine::GameObj
         // The bench opens the bank even below its level; the room entry introduces it properly.
         GameDataHelper::Get().SetGroupValue(KestovaHelper2::kSafeGroup, "Enable", true);
         KestovaHelper3::UpdateSafeUI();
-        if (auto& show = PurchaseSource::Get().showSafeScene) show();
+        if (auto& show = PurchaseHooks::Get().showSafeScene) show();
     });
     Tile(world, root, "Sale", {300, -762}, {270, 60}, blue, Text("btn_sale")).onClick().AddListener([] {
         if (!KestovaHelper3::OpenSaleScene() && !KestovaHelper3::OpenLocalSale(std::function<void()>{}))

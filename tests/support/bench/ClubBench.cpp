@@ -1,7 +1,7 @@
 #include "tests/support/bench/ClubBench.h"
 
 #include "app/InterfaceRect.h"
-#include "clubs/ClubSeams.h"
+#include "clubs/ClubHooks.h"
 #include "clubs/ServerTeamHelper.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"

@@ -20,7 +20,7 @@
 #include "social/network/SimulatedSocialSheet.h"
 #include "social/players/AvatarScene.h"
 #include "social/players/SocialBundle.h"
-#include "social/players/StartUpSeams.h"
+#include "social/players/StartUpHooks.h"
 #include "social/sync/SynchronizeHelper.h"
 #include "tests/support/bench/StandInScreens.h"
 
@@ -104,7 +104,7 @@ void AddSocialBench(engine::World& world, engine::GameObject& root) {
     SocialBundle::Load(ContentAssets::DefaultContentDir());
     // A chosen cloud copy closes the start screen; it opens again as the title screen will.
     engine::World* w = &world;
-    StartUpSeams::Get().activeToRoom = [w] { OpenStandInScreens(*w); };
+    StartUpHooks::Get().activeToRoom = [w] { OpenStandInScreens(*w); };
 
     label.SetText("Sign in");
     MySocialHelper::LoginChanged.Subscribe(label, [signIn] { Refresh(*signIn); });

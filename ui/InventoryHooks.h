@@ -17,7 +17,7 @@ class Button;
 
 namespace kestova {
 
-class InventorySource : public SingletonClass<InventorySource> {
+class InventoryHooks : public SingletonClass<InventoryHooks> {
 public:
     using Changed = std::function<void(const std::string& booster, bool isAdd)>;
 
@@ -38,24 +38,28 @@ public:
 
     int64_t Count(const std::string& b) const { return count ? count(b) : 0; }
     bool IsFreeing(const std::string& b) const { return isFreeing && isFreeing(b); }
-    engine::TimeSpan FreeTimeLeft(const std::string& b) const { return freeTimeLeft ? freeTimeLeft(b) : engine::TimeSpan{}; }
-    engine::Subscription Subscribe(Changed fn) const { return subscribe ? subscribe(std::move(fn)) : engine::Subscription{}; }
+    engine::TimeSpan FreeTimeLeft(const std::string& b) const {
+        return freeTimeLeft ? freeTimeLeft(b) : engine::TimeSpan{};
+    }
+    engine::Subscription Subscribe(Changed fn) const {
+        return subscribe ? subscribe(std::move(fn)) : engine::Subscription{};
+    }
 
 public:
     // Each hook by name, set or not.
     HookStates Members() const {
-        return {HookRow("InventorySource", "count", count),
-                HookRow("InventorySource", "isFreeing", isFreeing),
-                HookRow("InventorySource", "freeTimeLeft", freeTimeLeft),
-                HookRow("InventorySource", "unlockLevel", unlockLevel),
-                HookRow("InventorySource", "currentLevel", currentLevel),
-                HookRow("InventorySource", "append", append),
-                HookRow("InventorySource", "subscribe", subscribe),
-                HookRow("InventorySource", "raiseChanged", raiseChanged),
-                HookRow("InventorySource", "livesLabel", livesLabel),
-                HookRow("InventorySource", "tryUseInnerBooster", tryUseInnerBooster),
-                HookRow("InventorySource", "appendBoosterLock", appendBoosterLock),
-                HookRow("InventorySource", "guidedTap", guidedTap)};
+        return {HookRow("InventoryHooks", "count", count),
+                HookRow("InventoryHooks", "isFreeing", isFreeing),
+                HookRow("InventoryHooks", "freeTimeLeft", freeTimeLeft),
+                HookRow("InventoryHooks", "unlockLevel", unlockLevel),
+                HookRow("InventoryHooks", "currentLevel", currentLevel),
+                HookRow("InventoryHooks", "append", append),
+                HookRow("InventoryHooks", "subscribe", subscribe),
+                HookRow("InventoryHooks", "raiseChanged", raiseChanged),
+                HookRow("InventoryHooks", "livesLabel", livesLabel),
+                HookRow("InventoryHooks", "tryUseInnerBooster", tryUseInnerBooster),
+                HookRow("InventoryHooks", "appendBoosterLock", appendBoosterLock),
+                HookRow("InventoryHooks", "guidedTap", guidedTap)};
     }
 };
 

@@ -1,17 +1,17 @@
-#include "economy/EconomySeams.h"
+#include "economy/EconomyHooks.h"
 
 #include "engine/core/Log.h"
 #include "framework/HookList.h"
 
 namespace kestova {
 
-void EconomySeams::ShowStore(const std::string& booster, std::function<void()> onClose) {
+void EconomyHooks::ShowStore(const std::string& booster, std::function<void()> onClose) {
     if (showStore) return showStore(booster, std::move(onClose));
-    ReportUnsetHook("EconomySeams::showStore");
+    ReportUnsetHook("EconomyHooks::showStore");
     engine::LogWarning("No store; \"" + booster + "\" is not offered");
 }
 
-void EconomySeams::OpenLocalSale() {
+void EconomyHooks::OpenLocalSale() {
     if (openLocalSale) openLocalSale();
 }
 

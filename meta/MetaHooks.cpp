@@ -1,4 +1,4 @@
-#include "meta/MetaSeams.h"
+#include "meta/MetaHooks.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -6,24 +6,24 @@
 
 namespace kestova {
 
-void MetaSeams::OpenSettings() {
+void MetaHooks::OpenSettings() {
     if (auto& f = Get().openSettings) return f();
-    ReportUnsetHook("MetaSeams::openSettings");
+    ReportUnsetHook("MetaHooks::openSettings");
 }
 
-void MetaSeams::OpenInbox() {
+void MetaHooks::OpenInbox() {
     if (auto& f = Get().openInbox) return f();
-    ReportUnsetHook("MetaSeams::openInbox");
+    ReportUnsetHook("MetaHooks::openInbox");
 }
 
-void MetaSeams::OpenClub() {
+void MetaHooks::OpenClub() {
     if (auto& f = Get().openClub) return f();
-    ReportUnsetHook("MetaSeams::openClub");
+    ReportUnsetHook("MetaHooks::openClub");
 }
 
-std::string MetaSeams::PlayerName() {
+std::string MetaHooks::PlayerName() {
     if (auto& f = Get().playerName) return f();
-    ReportUnsetHook("MetaSeams::playerName");
+    ReportUnsetHook("MetaHooks::playerName");
     return "Guest";
 }
 

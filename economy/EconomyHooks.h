@@ -12,7 +12,7 @@ namespace kestova {
 class BaseScene;
 struct BoosterPackageConfig;
 
-class EconomySeams : public SingletonClass<EconomySeams> {
+class EconomyHooks : public SingletonClass<EconomyHooks> {
 public:
     // The store, started with the booster to show and the action on closing it.
     std::function<void(const std::string& booster, std::function<void()> onClose)> showStore;
@@ -33,10 +33,10 @@ public:
 public:
     // Each hook by name, set or not.
     HookStates Members() const {
-        return {HookRow("EconomySeams", "showStore", showStore),
-                HookRow("EconomySeams", "openLocalSale", openLocalSale),
-                HookRow("EconomySeams", "startHeartTip", startHeartTip),
-                HookRow("EconomySeams", "showReceivedBox", showReceivedBox,
+        return {HookRow("EconomyHooks", "showStore", showStore),
+                HookRow("EconomyHooks", "openLocalSale", openLocalSale),
+                HookRow("EconomyHooks", "startHeartTip", startHeartTip),
+                HookRow("EconomyHooks", "showReceivedBox", showReceivedBox,
                         "the toolkit's message box shows the items; only tests watch grants through it")};
     }
 };

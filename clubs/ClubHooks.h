@@ -14,7 +14,7 @@ namespace kestova {
 
 enum class ClubScreen { ClubScene, OtherClubScene };
 
-class ClubSeams : public SingletonClass<ClubSeams> {
+class ClubHooks : public SingletonClass<ClubHooks> {
 public:
     static constexpr const char* kClubScene = "Scenes/ClubScene.prefab";
     static constexpr const char* kOtherClubScene = "Scenes/OtherClubScene.prefab";
@@ -40,7 +40,7 @@ public:
     // Each hook by name, set or not.
     HookStates Members() const {
         return {
-            HookRow("ClubSeams", "toast", toast, "the toolkit's toast shows it; only tests take the keys")};
+            HookRow("ClubHooks", "toast", toast, "the toolkit's toast shows it; only tests take the keys")};
     }
 };
 

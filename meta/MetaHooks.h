@@ -17,7 +17,7 @@ namespace kestova {
 class BaseScene;
 class LevelConfig;
 
-class MetaSeams : public SingletonClass<MetaSeams> {
+class MetaHooks : public SingletonClass<MetaHooks> {
 public:
     // Screens this game does not have yet: settings, inbox, club.
     std::function<void()> openSettings;
@@ -37,11 +37,10 @@ public:
 public:
     // Each hook by name, set or not.
     HookStates Members() const {
-        return {HookRow("MetaSeams", "openSettings", openSettings),
-                HookRow("MetaSeams", "openInbox", openInbox),
-                HookRow("MetaSeams", "openClub", openClub),
-                HookRow("MetaSeams", "decorateClubButton", decorateClubButton),
-                HookRow("MetaSeams", "playerName", playerName)};
+        return {HookRow("MetaHooks", "openSettings", openSettings),
+                HookRow("MetaHooks", "openInbox", openInbox), HookRow("MetaHooks", "openClub", openClub),
+                HookRow("MetaHooks", "decorateClubButton", decorateClubButton),
+                HookRow("MetaHooks", "playerName", playerName)};
     }
 };
 

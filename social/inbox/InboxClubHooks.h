@@ -12,7 +12,7 @@
 namespace kestova {
 
 // The club group's rows; empty until the club client connects.
-class InboxClubRows : public SingletonClass<InboxClubRows> {
+class InboxClubHooks : public SingletonClass<InboxClubHooks> {
 public:
     engine::Event<> onMessageChanged;
     std::function<std::vector<InboxMessageData>()> getMessage;
@@ -30,9 +30,9 @@ public:
 public:
     // Each hook by name, set or not.
     HookStates Members() const {
-        return {HookRow("InboxClubRows", "getMessage", getMessage),
-                HookRow("InboxClubRows", "getNumber", getNumber),
-                HookRow("InboxClubRows", "downloadMyTeam", downloadMyTeam)};
+        return {HookRow("InboxClubHooks", "getMessage", getMessage),
+                HookRow("InboxClubHooks", "getNumber", getNumber),
+                HookRow("InboxClubHooks", "downloadMyTeam", downloadMyTeam)};
     }
 };
 

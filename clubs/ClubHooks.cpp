@@ -1,4 +1,4 @@
-#include "clubs/ClubSeams.h"
+#include "clubs/ClubHooks.h"
 
 #include "clubs/ClubNumberUI.h"
 #include "clubs/ClubScene.h"
@@ -12,14 +12,14 @@
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
 #include "meta/LoadingScene.h"
-#include "meta/MetaSeams.h"
-#include "social/inbox/InboxClubRows.h"
+#include "meta/MetaHooks.h"
+#include "social/inbox/InboxClubHooks.h"
 #include "social/inbox/InboxMessageUI.h"
 #include "social/inbox/InboxScene.h"
 
 namespace kestova {
 
-BaseScene* ClubSeams::OpenLoading(const std::string& text) {
+BaseScene* ClubHooks::OpenLoading(const std::string& text) {
     auto* loading = MySceneManager::GetFront().Popup<LoadingScene>(kLoadingScene);
     if (!loading) {
         engine::LogError(std::string("Clubs: the loading popup \"") + kLoadingScene + "\" could not open");
@@ -29,7 +29,7 @@ BaseScene* ClubSeams::OpenLoading(const std::string& text) {
     return loading;
 }
 
-BaseScene* ClubSeams::OpenScreen(ClubScreen screen) {
+BaseScene* ClubHooks::OpenScreen(ClubScreen screen) {
     const char* name = screen == ClubScreen::ClubScene ? kClubScene : kOtherClubScene;
     BaseScene* scene = MySceneManager::GetDefault().Popup<BaseScene>(name, SceneEffects::ScaleFadeInEffect);
     if (!scene) engine::LogError(std::string("Clubs: the screen \"") + name + "\" could not open");
@@ -37,13 +37,13 @@ BaseScene* ClubSeams::OpenScreen(ClubScreen screen) {
     return scene;
 }
 
-BaseScene* ClubSeams::OpenOtherClub(const Zandrell::ProtoData::Club::Club& club) {
+BaseScene* ClubHooks::OpenOtherClub(const Zandrell::ProtoData::Club::Club& club) {
     BaseScene* scene = OpenScreen(ClubScreen::OtherClubScene);
     if (auto* other = dynamic_cast<OtherClubScene*>(scene)) other->OnStart(club);
     return scene;
 }
 
-BaseScene* ClubSeams::FindScreen(ClubScreen screen) {
+BaseScene* ClubHooks::FindScreen(ClubScreen screen) {
     BaseScene* kept = opened_[static_cast<int>(screen)].get();
     if (!kept) return nullptr;
     for (BaseScene* open : MySceneManager::GetDefault().GetScenes())
@@ -51,25 +51,25 @@ BaseScene* ClubSeams::FindScreen(ClubScreen screen) {
     return nullptr;
 }
 
-void ClubSeams::Toast(const std::string& key) {
+void ClubHooks::Toast(const std::string& key) {
     if (toast) return toast(key);
     MemoryStringExtensions::showAsToast(LocalizationHelper::Get("NormalRegions")->GetString(key), {0, 0, 0},
                                         "toast_message_ui.prefab", 2.0f);
 }
 
-void ClubSeams::CloseInbox() {
+void ClubHooks::CloseInbox() {
     if (auto* world = engine::World::Current())
         if (auto* inbox = world->FindFirst<InboxScene>()) MySceneManager::GetDefault().Close(inbox);
 }
 
 void ConnectClubClient() {
-    auto& score = ClubScoreSeam::Get();
+    auto& score = ClubScoreHooks::Get();
     score.getClubId = [] { return ServerTeamHelper::Get().GetClubId(); };
     score.contribute = [](const std::string& clubId, int level) {
         ServerTeamHelper::Get().Contribute(clubId, level);
     };
 
-    auto& rows = InboxClubRows::Get();
+    auto& rows = InboxClubHooks::Get();
     rows.getMessage = [] {
         std::vector<InboxMessageData> out;
         for (auto& row : ServerTeamHelper::Get().GetMessage()) {
@@ -98,11 +98,11 @@ void ConnectClubClient() {
     };
     rows.getNumber = [] { return ServerTeamHelper::Get().GetNumber(); };
     rows.downloadMyTeam = [] { ServerTeamHelper::Get().DownloadMyTeam(); };
-    MetaSeams::Get().decorateClubButton = [](engine::GameObject& button) {
+    MetaHooks::Get().decorateClubButton = [](engine::GameObject& button) {
         if (!button.GetComponent<ClubNumberUI>()) button.AddComponent<ClubNumberUI>();
     };
     auto& team = ServerTeamHelper::Get();
-    team.onMessageChanged.Subscribe(team, [] { InboxClubRows::Get().onMessageChanged.Invoke(); });
+    team.onMessageChanged.Subscribe(team, [] { InboxClubHooks::Get().onMessageChanged.Invoke(); });
 }
 
 }  // namespace kestova

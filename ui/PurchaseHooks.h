@@ -16,7 +16,7 @@ class Component;
 
 namespace kestova {
 
-class PurchaseSource : public SingletonClass<PurchaseSource> {
+class PurchaseHooks : public SingletonClass<PurchaseHooks> {
 public:
     // The store's price text, or "..." without one.
     std::function<std::string(const std::string& productId)> priceString;
@@ -24,7 +24,8 @@ public:
     // Starts buying `package` (its title names the kind of offer) under that product.
     std::function<void(const std::string& productId, const BoosterPackageConfig& package)> purchase;
     // A sale card's completion handler joins the front of the list, and leaves it.
-    std::function<void(engine::Component& card, const std::string& identifier, const SaleGroupItemConfig& offer)>
+    std::function<void(engine::Component& card, const std::string& identifier,
+                       const SaleGroupItemConfig& offer)>
         joinSale;
     std::function<void(engine::Component& card)> leaveSale;
     // The earliest end among the live sales; zero or less when there is none (or no server clock).
@@ -38,14 +39,14 @@ public:
 public:
     // Each hook by name, set or not.
     HookStates Members() const {
-        return {HookRow("PurchaseSource", "priceString", priceString),
-                HookRow("PurchaseSource", "isInited", isInited),
-                HookRow("PurchaseSource", "purchase", purchase),
-                HookRow("PurchaseSource", "joinSale", joinSale),
-                HookRow("PurchaseSource", "leaveSale", leaveSale),
-                HookRow("PurchaseSource", "saleTimeLeft", saleTimeLeft),
-                HookRow("PurchaseSource", "showSaleScene", showSaleScene),
-                HookRow("PurchaseSource", "showSafeScene", showSafeScene)};
+        return {HookRow("PurchaseHooks", "priceString", priceString),
+                HookRow("PurchaseHooks", "isInited", isInited),
+                HookRow("PurchaseHooks", "purchase", purchase),
+                HookRow("PurchaseHooks", "joinSale", joinSale),
+                HookRow("PurchaseHooks", "leaveSale", leaveSale),
+                HookRow("PurchaseHooks", "saleTimeLeft", saleTimeLeft),
+                HookRow("PurchaseHooks", "showSaleScene", showSaleScene),
+                HookRow("PurchaseHooks", "showSafeScene", showSafeScene)};
     }
 };
 

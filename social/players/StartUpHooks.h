@@ -9,7 +9,7 @@
 
 namespace kestova {
 
-class StartUpSeams : public SingletonClass<StartUpSeams> {
+class StartUpHooks : public SingletonClass<StartUpHooks> {
 public:
     // Re-enters the room of the saved game through the title screen.
     std::function<void()> activeToRoom;
@@ -24,8 +24,8 @@ public:
 public:
     // Each hook by name, set or not.
     HookStates Members() const {
-        return {HookRow("StartUpSeams", "activeToRoom", activeToRoom),
-                HookRow("StartUpSeams", "profile", profile)};
+        return {HookRow("StartUpHooks", "activeToRoom", activeToRoom),
+                HookRow("StartUpHooks", "profile", profile)};
     }
 };
 

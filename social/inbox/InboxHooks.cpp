@@ -1,15 +1,15 @@
-#include "social/inbox/InboxSeams.h"
+#include "social/inbox/InboxHooks.h"
 
 #include "engine/core/Log.h"
 
 namespace kestova {
 
-void InboxSeams::OpenReport(const std::string& title) const {
+void InboxHooks::OpenReport(const std::string& title) const {
     if (openReport) return openReport(title);
     engine::LogWarning("inbox: no report screen wired (" + title + ")");
 }
 
-bool InboxSeams::DeveloperPanel(const Zandrell::ProtoData::Message::Message& notice) const {
+bool InboxHooks::DeveloperPanel(const Zandrell::ProtoData::Message::Message& notice) const {
     return developerPanel ? developerPanel(notice) : false;
 }
 

@@ -10,7 +10,7 @@
 
 namespace kestova {
 
-class InboxSeams : public SingletonClass<InboxSeams> {
+class InboxHooks : public SingletonClass<InboxHooks> {
 public:
     // Opens the report screen with this title and no callback.
     std::function<void(const std::string& title)> openReport;
@@ -24,8 +24,8 @@ public:
 public:
     // Each hook by name, set or not.
     HookStates Members() const {
-        return {HookRow("InboxSeams", "openReport", openReport),
-                HookRow("InboxSeams", "developerPanel", developerPanel,
+        return {HookRow("InboxHooks", "openReport", openReport),
+                HookRow("InboxHooks", "developerPanel", developerPanel,
                         "a normal build opens every notice as a notice; a developer build's main fills it")};
     }
 };

@@ -1,15 +1,15 @@
-#include "social/players/StartUpSeams.h"
+#include "social/players/StartUpHooks.h"
 
 #include "engine/core/Log.h"
 
 namespace kestova {
 
-void StartUpSeams::ActiveToRoom() const {
+void StartUpHooks::ActiveToRoom() const {
     if (activeToRoom) {
         activeToRoom();
         return;
     }
-    ReportUnsetHook("StartUpSeams::activeToRoom");
+    ReportUnsetHook("StartUpHooks::activeToRoom");
 }
 
 }  // namespace kestova
