@@ -349,14 +349,16 @@ void TutorialHelper::KeepClearOf(engine::GameObject* dialog, const std::vector<e
         return c.x + w + kGap <= left || c.x - w - kGap >= right || c.y + h + kGap <= bottom ||
                c.y - h - kGap >= top;
     };
-    // How much of the rest of the board a bubble at `c` hides.
-    auto hidden = [&](engine::Vec2 c) {
+    // How much of the given boxes a bubble at `c` hides.
+    auto hidden = [&](engine::Vec2 c, const std::vector<engine::Rect>& boxes) {
         float sum = 0;
-        for (const engine::Rect& r : shown)
+        for (const engine::Rect& r : boxes)
             sum += std::max(0.0f, std::min(c.x + w, r.xMax()) - std::max(c.x - w, r.x)) *
                    std::max(0.0f, std::min(c.y + h, r.yMax()) - std::max(c.y - h, r.y));
         return sum;
     };
+    std::vector<engine::Rect> spoken;
+    for (const engine::Vec3& cell : cells) spoken.push_back(box(cell));
     const engine::Vec2 scripted = rect->anchoredPosition();
     const float x = std::clamp(scripted.x, room.x + w, std::max(room.x + w, room.xMax() - w));
     const float y = std::clamp(scripted.y, room.y + h, std::max(room.y + h, room.yMax() - h));
@@ -370,13 +372,16 @@ void TutorialHelper::KeepClearOf(engine::GameObject* dialog, const std::vector<e
                                   scripted.y >= 0 ? below : above,
                                   scripted.x <= 0 ? before : after,
                                   scripted.x <= 0 ? after : before};
-    // Of the places clear of the cells spoken of, the one that hides least of the board; the script's first.
+    // The place that hides least of the cells spoken of, clear of them where one is, then least of the rest
+    // of the board; the script's first.
     const engine::Vec2* best = nullptr;
-    float least = 0;
+    std::pair<float, float> least;
     for (const engine::Vec2& at : tries) {
-        if (!fits(at) || !clear(at)) continue;
-        const float covered = hidden(at);
-        if (!best || covered < least - 1) best = &at, least = covered;
+        if (!fits(at)) continue;
+        const std::pair<float, float> covered{clear(at) ? 0.0f : 1 + hidden(at, spoken), hidden(at, shown)};
+        if (!best || covered.first < least.first - 1 ||
+            (covered.first <= least.first + 1 && covered.second < least.second - 1))
+            best = &at, least = covered;
     }
     if (best) rect->SetAnchoredPosition(*best);
     engine::Transform* pointer = Part(*dialog, "safe_area/background/background/sanjiao");

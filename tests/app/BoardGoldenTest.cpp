@@ -183,7 +183,7 @@ TEST(LevelScreen, PiecesAboveTheBoardAreClippedAndAReachedGoalShowsItsTick) {
         ASSERT_TRUE(below && below->Element);
         const engine::Vec3 at = top->Element->transform().position();
         const float cell = at.y - below->Element->transform().position().y;
-        top->Element->transform().SetPosition({at.x, at.y + 1.2f * cell, at.z});
+        top->Element->transform().SetPosition({at.x, at.y + 2 * cell, at.z});
         hw.world().Step(0);
         auto triangles = [&](const kestova::BaseElement& piece) {
             size_t drawn = 0;
