@@ -5,6 +5,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 
 namespace kestova {
 namespace {
@@ -12,6 +16,7 @@ namespace {
 // How far the pointer stands out of the bubble's edge, and how near it may come to a corner.
 constexpr float kOutset = 26;
 constexpr float kCornerRoom = 60;
+constexpr float kMaxTilt = 45;
 
 engine::Vec3 Centre(const engine::ui::RectTransform& rect) {
     engine::Vec3 corners[4];
@@ -25,13 +30,24 @@ float Along(float at, float half) {
 
 }  // namespace
 
+engine::Vec3 DialogPointer::OnCanvas(const engine::Component& on, engine::Vec3 boardPoint) {
+    engine::Camera* camera = engine::Camera::main(on.world());
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::Find(on.world());
+    engine::ui::Canvas* canvas = on.gameObject().GetComponentInParent<engine::ui::Canvas>();
+    if (canvas) canvas = canvas->rootCanvas();
+    if (!camera || !ui || !canvas) return boardPoint;
+    const engine::Vec3 screen = camera->WorldToScreenPoint(boardPoint);
+    return ui->ScreenToWorld(*canvas, {screen.x, screen.y});
+}
+
 void DialogPointer::LateUpdate() {
     engine::ui::RectTransform* aim = target.get();
     auto* bubble = gameObject().GetComponent<engine::ui::RectTransform>();
     engine::Transform* child = transform().Find("sanjiao");
     auto* pointer = child ? child->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
-    if (!aim || !bubble || !pointer) return;
-    const engine::Vec3 local = transform().InverseTransformPoint(Centre(*aim));
+    if ((!aim && !boardPoint) || !bubble || !pointer) return;
+    const engine::Vec3 local =
+        transform().InverseTransformPoint(aim ? Centre(*aim) : OnCanvas(*this, *boardPoint));
     const engine::Rect box = bubble->rect();
     const float halfWidth = box.width / 2, halfHeight = box.height / 2;
     const engine::Vec2 at{local.x - box.center().x, local.y - box.center().y};
@@ -53,7 +69,13 @@ void DialogPointer::LateUpdate() {
     pointer->SetAnchorMin(place.anchor);
     pointer->SetAnchorMax(place.anchor);
     pointer->SetAnchoredPosition(place.position);
-    pointer->transform().SetLocalEulerAngles({0, 0, place.degrees});
+    // Tilted towards what it points at, never so far that it leaves its edge.
+    const engine::Vec2 base{(place.anchor.x - 0.5f) * box.width + place.position.x,
+                            (place.anchor.y - 0.5f) * box.height + place.position.y};
+    const float toward = std::atan2(at.x - base.x, base.y - at.y) * 180 / 3.14159265f;
+    float tilt = std::remainder(toward - place.degrees, 360.0f);
+    tilt = std::clamp(tilt, -kMaxTilt, kMaxTilt);
+    pointer->transform().SetLocalEulerAngles({0, 0, place.degrees + tilt});
 }
 
 }  // namespace kestova

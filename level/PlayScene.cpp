@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/tween/PropertyTweens.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenRunner.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/AudioHelper.h"
+#include "framework/ConstHelper.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/MySceneManager.h"
 #include "framework/PrefabSource.h"
@@ -152,8 +154,11 @@ public:
     }
     int LastPlayLevel() override { return KestovaHelper2::GetLastPlayLevel(); }
     void CollectBuildActivity(engine::Vec3 position) override { scene_.CollectBuildActivity(position); }
-    void PlaySound(std::string_view clip) override { AudioHelper::GetSound(scene_.world()).PlayOne(std::string(clip)); }
-    void PlayEffect(std::string_view prefab, engine::Transform& parent, int sortingOrder, float lifetime) override {
+    void PlaySound(std::string_view clip) override {
+        AudioHelper::GetSound(scene_.world()).PlayOne(std::string(clip));
+    }
+    void PlayEffect(std::string_view prefab, engine::Transform& parent, int sortingOrder,
+                    float lifetime) override {
         engine::GameObject* effect =
             ParticleSystemHelper::Instantiate(prefab, &parent, parent.position(), sortingOrder);
         if (effect && lifetime > 0) effect->world().Destroy(*effect, lifetime);
@@ -208,11 +213,21 @@ void PlayScene::OnDestroy() {
     BaseScene::OnDestroy();
 }
 
-engine::Transform* PlayScene::Child(const std::string& path) const { return transform().Find(path); }
-BaseOverLogic* PlayScene::OverLogic() const { return host_ ? host_->Rules() : nullptr; }
-BoardSprite* PlayScene::Board() const { return host_ ? host_->Board() : nullptr; }
-PlayHost* PlayScene::Host() const { return host_.get(); }
-bool PlayScene::IsGameCompleted() const { return host_ && host_->isGameCompleted; }
+engine::Transform* PlayScene::Child(const std::string& path) const {
+    return transform().Find(path);
+}
+BaseOverLogic* PlayScene::OverLogic() const {
+    return host_ ? host_->Rules() : nullptr;
+}
+BoardSprite* PlayScene::Board() const {
+    return host_ ? host_->Board() : nullptr;
+}
+PlayHost* PlayScene::Host() const {
+    return host_.get();
+}
+bool PlayScene::IsGameCompleted() const {
+    return host_ && host_->isGameCompleted;
+}
 
 const std::map<std::string, int>& PlayScene::boosters() const {
     static const std::map<std::string, int> none;
@@ -255,9 +270,30 @@ void PlayScene::OnStart(const std::string& type, int level, const std::vector<st
             mask->SetLocalScale({scale.x, 1000, 1});
         }
     }
+    FitBoardMask();
+    if (BoardSprite* board = Board()) {
+        board->ClipPiecesToMask();
+        engine::Handle<PlayScene> self(*this);
+        pageChanged_ = board->OnVisableChanged.Subscribe([self] {
+            if (PlayScene* scene = self.get()) scene->FitBoardMask();
+        });
+    }
     AppendGraphicRaycaster(inputToken_);
     if (auto* scaler = gameObject().GetComponent<engine::ui::CanvasScaler>())
         scaler->settings.matchWidthOrHeight = MatchFor(WindowSizeHelper::CurrentScreenSize());
+}
+
+void PlayScene::FitBoardMask() {
+    engine::Transform* mask = Child("BoardSprites/Mask");
+    auto* shape = mask ? mask->gameObject().GetComponent<engine::SpriteMask>() : nullptr;
+    BoardSprite* board = Board();
+    if (!shape || !shape->sprite || !board) return;
+    // Hung from the page's top edge, where the frame is: pieces standing a little out of their top-row cells
+    // keep their tips; a one-page board's mask reaches down past the bottom.
+    const float rim = 0.15f * ConstHelper::GridWidth * board->transform().lossyScale().y;
+    const engine::Vec3 top = board->VisableTop() + engine::Vec3{0, rim, 0};
+    const float above = (shape->sprite->min().y + shape->sprite->size().y) * mask->lossyScale().y;
+    mask->SetPosition({top.x, top.y - above, mask->position().z});
 }
 
 void PlayScene::BoardReady() {
@@ -278,15 +314,17 @@ void PlayScene::BoardReady() {
         if (!scene || !scene->Board()) return;
         scene->trail.push_back("banner closed");
         scene->DeleteGraphicRaycaster(scene->inputToken_);
-        LevelRoadHooks::Get().StartTutorial(scene->Board()->gameObject(), scene->type_, scene->level_, [self] {
-            PlayScene* scene = self.get();
-            if (!scene || !scene->Board()) return;
-            scene->trail.push_back("tutorial done");
-            BoardSprite* board = scene->Board();
-            if (!board->gameObject().GetComponent<BoardHint>()) board->gameObject().AddComponent<BoardHint>();
-            board->HintInitialized();
-            scene->AppendBoosters(scene->pieces_);
-        });
+        LevelRoadHooks::Get().StartTutorial(scene->Board()->gameObject(), scene->type_, scene->level_,
+                                            [self] {
+                                                PlayScene* scene = self.get();
+                                                if (!scene || !scene->Board()) return;
+                                                scene->trail.push_back("tutorial done");
+                                                BoardSprite* board = scene->Board();
+                                                if (!board->gameObject().GetComponent<BoardHint>())
+                                                    board->gameObject().AddComponent<BoardHint>();
+                                                board->HintInitialized();
+                                                scene->AppendBoosters(scene->pieces_);
+                                            });
     };
     LevelTargetScene::OpenStart(levelConfig_.Hard, levelConfig_.targets, closing, closed);
 }
@@ -320,7 +358,8 @@ void PlayScene::ShowTapContinue(std::function<void()> callback) {
 }
 
 void PlayScene::HidePlayUI(std::function<void()> callback) {
-    if (engine::Transform* catcher = Child("Canvas/Background/btn_background")) catcher->gameObject().SetActive(false);
+    if (engine::Transform* catcher = Child("Canvas/Background/btn_background"))
+        catcher->gameObject().SetActive(false);
     engine::TweenManager* tweens = engine::TweenRunner::For(world());
     if (!tweens) {
         if (callback) callback();
@@ -328,16 +367,17 @@ void PlayScene::HidePlayUI(std::function<void()> callback) {
     }
     engine::SequenceHandle sequence = tweens->CreateSequence();
     bool any = false;
-    for (const char* path : {"Canvas/Background/right", "Canvas/Background/left", "Canvas/Background/setting_btn"}) {
+    for (const char* path :
+         {"Canvas/Background/right", "Canvas/Background/left", "Canvas/Background/setting_btn"}) {
         engine::Transform* panel = Child(path);
         auto* rect = panel ? panel->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
         if (!rect) continue;
         // Away from the centre by half the panel's distance from it.
         const engine::Vec2 from = rect->anchoredPosition();
         const engine::Vec2 end{from.x * 1.5f, from.y * 1.5f};
-        sequence.Insert(0, engine::TweenProperty<engine::Vec2>(*rect, &engine::ui::RectTransform::anchoredPosition,
-                                                          &engine::ui::RectTransform::SetAnchoredPosition, end,
-                                                          kHideSeconds));
+        sequence.Insert(0, engine::TweenProperty<engine::Vec2>(
+                               *rect, &engine::ui::RectTransform::anchoredPosition,
+                               &engine::ui::RectTransform::SetAnchoredPosition, end, kHideSeconds));
         any = true;
     }
     if (!any) sequence.AppendInterval(kHideSeconds);
@@ -352,7 +392,8 @@ void PlayScene::AppendBoosterListener(bool isSpeacil) {
     isSpeacil_ = isSpeacil;
     for (const char* id : kBoosterButtons) {
         engine::ui::Button* button = nullptr;
-        if (!TransformExtension::FindType(transform(), std::string("Canvas/Background/right/") + id, button)) continue;
+        if (!TransformExtension::FindType(transform(), std::string("Canvas/Background/right/") + id, button))
+            continue;
         // Against the level on the board: its booster tutorial guides this button on the unlock level.
         KestovaHelper2::AppendBoosterLock(*button, id, std::max(level_, KestovaHelper2::GetLastPlayLevel()));
         button->onClick().RemoveAllListeners();

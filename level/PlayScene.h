@@ -9,6 +9,7 @@
 
 #include "board/model/LevelConfig.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "framework/BaseScene.h"
 #include "level/LevelRoadHooks.h"
@@ -27,7 +28,8 @@ class PlayHost;
 class PlayScene : public BaseScene {
 public:
     static constexpr const char* kPrefab = "Scenes/PlayScene.prefab";
-    static constexpr const char* kBoosterButtons[] = {"booster_paint_roll", "booster_shovel", "booster_gloves"};
+    static constexpr const char* kBoosterButtons[] = {"booster_paint_roll", "booster_shovel",
+                                                      "booster_gloves"};
 
     PlayScene();
     ~PlayScene() override;
@@ -40,7 +42,8 @@ public:
     void OnStart(const std::string& type, int level, const std::vector<std::string>& boosters,
                  const LevelConfig& levelConfig, PlayCompletedCallback completed_callback);
     void GameCompleted(int faildNumber, int use_step, int remainStep, int reward_number);
-    void GameFaild(int remain_step_number, int use_step, int faildNumber, const std::map<std::string, int>& targets);
+    void GameFaild(int remain_step_number, int use_step, int faildNumber,
+                   const std::map<std::string, int>& targets);
     void ShowTapContinue(std::function<void()> callback);
     void HidePlayUI(std::function<void()> callback);
     void AppendBoosters(const std::vector<std::string>& boosters);
@@ -67,6 +70,7 @@ private:
     friend class ScreenHost;
 
     void BoardReady();
+    void FitBoardMask();
     void Leave();
     void FirstLevelLeave();
     engine::Transform* Child(const std::string& path) const;
@@ -79,6 +83,7 @@ private:
     bool freeLives_ = false;
     bool isSpeacil_ = true;
     std::string inputToken_;
+    engine::Subscription pageChanged_;
 };
 
 KESTOVA_REGISTER_COMPONENT(PlayScene, Field("UICanvas", &PlayScene::UICanvas),

@@ -1,6 +1,7 @@
 #include "level/TutorialHelper.h"
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 #include "board/engine/BoardSprite.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/BaseScene.h"
 #include "framework/EscapeInputHelper.h"
 #include "framework/Guid.h"
@@ -69,18 +71,28 @@ constexpr float kLiftDelay = 0.1f;
 // The interface sprites sit in their own folder of the bundle.
 constexpr const char* kMaskSprite = "Sprites/UI/white.png";
 
-engine::TweenManager* Tweens(const engine::Component& owner) { return engine::TweenRunner::For(owner.world()); }
-engine::TweenManager* Tweens(const engine::GameObject& owner) { return engine::TweenRunner::For(owner.world()); }
+engine::TweenManager* Tweens(const engine::Component& owner) {
+    return engine::TweenRunner::For(owner.world());
+}
+engine::TweenManager* Tweens(const engine::GameObject& owner) {
+    return engine::TweenRunner::For(owner.world());
+}
 
-engine::Color Gray(float alpha) { return {0, 0, 0, alpha}; }
+engine::Color Gray(float alpha) {
+    return {0, 0, 0, alpha};
+}
 
 void Raise(engine::GameObject& root, int order) {
     if (auto* canvas = root.GetComponent<SceneCanvas>()) canvas->UpdateLayer(order);
 }
 
-int LayerOf(BaseScene* scene) { return scene ? scene->GetLayer() : 0; }
+int LayerOf(BaseScene* scene) {
+    return scene ? scene->GetLayer() : 0;
+}
 
-engine::Transform* Part(engine::GameObject& root, std::string_view path) { return root.transform().Find(path); }
+engine::Transform* Part(engine::GameObject& root, std::string_view path) {
+    return root.transform().Find(path);
+}
 
 // A template made under the screen enclosing `transform`; none (logged) when the template or the screen
 // is missing.
@@ -107,7 +119,8 @@ void PlaceDialog(engine::GameObject& dialog, engine::Vec2 position, bool sanjiao
 }
 
 engine::TweenHandle TypeInto(engine::ui::Text& label, const std::string& text) {
-    return engine::TweenTypewriter(label, &engine::ui::Text::SetText, text, 1.0f).SetEase(engine::Ease::OutQuad);
+    return engine::TweenTypewriter(label, &engine::ui::Text::SetText, text, 1.0f)
+        .SetEase(engine::Ease::OutQuad);
 }
 
 std::vector<std::string> Pages(const std::string& message) {
@@ -126,8 +139,9 @@ engine::TweenHandle FadeSprite(engine::SpriteRenderer& sprite, float duration) {
 }
 
 // "Tutorials/hand_tips.prefab" at `start`, looping: opaque, the gesture, a fade and a pause.
-engine::GameObject* MakeHand(engine::Transform& transform, engine::Transform& start, int sortingOrder,
-                             const std::function<void(engine::Transform&, engine::SequenceHandle&)>& gesture) {
+engine::GameObject* MakeHand(
+    engine::Transform& transform, engine::Transform& start, int sortingOrder,
+    const std::function<void(engine::Transform&, engine::SequenceHandle&)>& gesture) {
     BaseScene* screen = nullptr;
     engine::GameObject* hand = MakeOnScreen("Tutorials/hand_tips.prefab", transform, screen);
     if (!hand) return nullptr;
@@ -212,7 +226,8 @@ engine::GameObject* TutorialHelper::StartTutorial(engine::Transform& transform, 
 
     // Drawn by the camera that draws the board.
     mask.SetLayer(transform.gameObject().layer());
-    engine::GameObject& background = transform.gameObject().world().CreateObject("background", &mask.transform());
+    engine::GameObject& background =
+        transform.gameObject().world().CreateObject("background", &mask.transform());
     background.SetLayer(mask.layer());
     auto& sprite = background.AddComponent<engine::SpriteRenderer>();
     sprite.sprite.path = kMaskSprite;
@@ -225,7 +240,8 @@ engine::GameObject* TutorialHelper::StartTutorial(engine::Transform& transform, 
     sprite.maskInteraction = engine::SpriteMaskInteraction::VisibleOutsideMask;
     // Wide enough to darken the whole view whatever the board's size.
     float side = 3.0f * std::max(WindowSizeHelper::CurrentScreenSize().x, 1080.0f);
-    if (!sprite.sprite.asset) engine::LogError(std::string("Tutorial: the mask's sprite \"") + kMaskSprite + "\" is missing");
+    if (!sprite.sprite.asset)
+        engine::LogError(std::string("Tutorial: the mask's sprite \"") + kMaskSprite + "\" is missing");
     background.transform().SetLocalScale({side, side, 1});
 
     for (int r = 0; r < lights->rows(); ++r) {
@@ -233,7 +249,8 @@ engine::GameObject* TutorialHelper::StartTutorial(engine::Transform& transform, 
             BaseEdge::Window window;
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j)
-                    if (IsExist(r - 1 + i, c - 1 + j, *lights)) window[i][j] = lights->At(r - 1 + i, c - 1 + j);
+                    if (IsExist(r - 1 + i, c - 1 + j, *lights))
+                        window[i][j] = lights->At(r - 1 + i, c - 1 + j);
             engine::GameObject& edge = transform.gameObject().world().CreateObject(
                 "Mask Edge (" + std::to_string(r) + "," + std::to_string(c) + ")", &mask.transform());
             edge.SetLayer(mask.layer());
@@ -255,8 +272,7 @@ void TutorialHelper::StopTutorial(engine::Transform& transform, const GridTable&
     engine::Transform* background = old->Find("background");
     auto* sprite = background ? background->gameObject().GetComponent<engine::SpriteRenderer>() : nullptr;
     engine::TweenHandle fade;
-    if (sprite)
-        fade = FadeSprite(*sprite, 0.5f);
+    if (sprite) fade = FadeSprite(*sprite, 0.5f);
     if (!fade) {
         mask.world().Destroy(mask);
         return;
@@ -290,6 +306,91 @@ engine::GameObject* TutorialHelper::ShowDialog(engine::Transform& transform, con
         if (engine::ui::Text* t = text.get()) TypeInto(*t, message);
     });
     return dialog;
+}
+
+void TutorialHelper::KeepClearOf(engine::GameObject* dialog, const std::vector<engine::Vec3>& cells,
+                                 const std::vector<engine::Vec3>& board, float half) {
+    if (!dialog || cells.empty()) return;
+    engine::Transform* holder = Part(*dialog, "safe_area/background");
+    engine::Transform* area = holder ? holder->parent() : nullptr;
+    auto* rect = holder ? holder->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+    auto* bounds = area ? area->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::Find(dialog->world());
+    if (!rect || !bounds || !ui) return;
+    // A dialog just made has not been laid out on its canvas yet.
+    ui->UpdateCanvases();
+    // A cell's box in the dialog's canvas space.
+    auto box = [&](engine::Vec3 cell) {
+        const engine::Vec3 a =
+            area->InverseTransformPoint(DialogPointer::OnCanvas(*rect, cell - engine::Vec3{half, half, 0}));
+        const engine::Vec3 b =
+            area->InverseTransformPoint(DialogPointer::OnCanvas(*rect, cell + engine::Vec3{half, half, 0}));
+        return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    };
+    float left = std::numeric_limits<float>::max(), bottom = left, right = -left, top = -left;
+    engine::Vec3 middle;
+    for (const engine::Vec3& cell : cells) {
+        middle = middle + cell * (1.0f / float(cells.size()));
+        const engine::Rect r = box(cell);
+        left = std::min(left, r.x), right = std::max(right, r.xMax());
+        bottom = std::min(bottom, r.y), top = std::max(top, r.yMax());
+    }
+    std::vector<engine::Rect> shown;
+    for (const engine::Vec3& cell : board) shown.push_back(box(cell));
+    const engine::Rect room = bounds->rect();
+    const engine::Rect own = rect->rect();
+    // Room for the pointer between the bubble and the cells.
+    constexpr float kGap = 50;
+    const float w = own.width / 2, h = own.height / 2;
+    auto fits = [&](engine::Vec2 c) {
+        return c.x - w >= room.x && c.x + w <= room.xMax() && c.y - h >= room.y && c.y + h <= room.yMax();
+    };
+    auto clear = [&](engine::Vec2 c) {
+        return c.x + w + kGap <= left || c.x - w - kGap >= right || c.y + h + kGap <= bottom ||
+               c.y - h - kGap >= top;
+    };
+    // How much of the given boxes a bubble at `c` hides.
+    auto hidden = [&](engine::Vec2 c, const std::vector<engine::Rect>& boxes) {
+        float sum = 0;
+        for (const engine::Rect& r : boxes)
+            sum += std::max(0.0f, std::min(c.x + w, r.xMax()) - std::max(c.x - w, r.x)) *
+                   std::max(0.0f, std::min(c.y + h, r.yMax()) - std::max(c.y - h, r.y));
+        return sum;
+    };
+    std::vector<engine::Rect> spoken;
+    for (const engine::Vec3& cell : cells) spoken.push_back(box(cell));
+    const engine::Vec2 scripted = rect->anchoredPosition();
+    const float x = std::clamp(scripted.x, room.x + w, std::max(room.x + w, room.xMax() - w));
+    const float y = std::clamp(scripted.y, room.y + h, std::max(room.y + h, room.yMax() - h));
+    const engine::Vec2 above{x, top + kGap + h}, below{x, bottom - kGap - h};
+    const engine::Vec2 before{left - kGap - w, y}, after{right + kGap + w, y};
+    const engine::Vec2 high{x, room.yMax() - h}, low{x, room.y + h};
+    const engine::Vec2 tries[] = {scripted,
+                                  scripted.y >= 0 ? high : low,
+                                  scripted.y >= 0 ? above : below,
+                                  scripted.y >= 0 ? low : high,
+                                  scripted.y >= 0 ? below : above,
+                                  scripted.x <= 0 ? before : after,
+                                  scripted.x <= 0 ? after : before};
+    // The place that hides least of the cells spoken of, clear of them where one is, then least of the rest
+    // of the board; the script's first.
+    const engine::Vec2* best = nullptr;
+    std::pair<float, float> least;
+    for (const engine::Vec2& at : tries) {
+        if (!fits(at)) continue;
+        const std::pair<float, float> covered{clear(at) ? 0.0f : 1 + hidden(at, spoken), hidden(at, shown)};
+        if (!best || covered.first < least.first - 1 ||
+            (covered.first <= least.first + 1 && covered.second < least.second - 1))
+            best = &at, least = covered;
+    }
+    if (best) rect->SetAnchoredPosition(*best);
+    engine::Transform* pointer = Part(*dialog, "safe_area/background/background/sanjiao");
+    engine::Transform* bubble = Part(*dialog, "safe_area/background/background");
+    if (pointer && bubble && pointer->gameObject().activeSelf()) {
+        auto* aim = bubble->gameObject().GetComponent<DialogPointer>();
+        if (!aim) aim = &bubble->gameObject().AddComponent<DialogPointer>();
+        aim->boardPoint = middle;
+    }
 }
 
 void TutorialHelper::DestoryDialog(engine::GameObject* dialogObject, Action end) {
@@ -350,10 +451,12 @@ engine::GameObject* TutorialHelper::ShowDialog2(engine::Transform& transform, co
         if (end) end();
         return nullptr;
     }
-    engine::GameObject& holder = transform.gameObject().world().CreateObject(tutorial_dialog, &screen->transform());
+    engine::GameObject& holder =
+        transform.gameObject().world().CreateObject(tutorial_dialog, &screen->transform());
     auto& keys = holder.AddComponent<TutorialKeys>();
     keys.HoldBackKey(IdentityKey("ShowDialog2_", transform.gameObject()));
-    engine::GameObject* dialog = PrefabSource::Create("Tutorials/" + tutorial_dialog + ".prefab", &holder.transform());
+    engine::GameObject* dialog =
+        PrefabSource::Create("Tutorials/" + tutorial_dialog + ".prefab", &holder.transform());
     engine::GameObject* full = PrefabSource::Create("Tutorials/full_button.prefab", &holder.transform());
     const int layer = LayerOf(screen);
     if (full) Raise(*full, layer + kFullButtonOrder);
@@ -367,13 +470,15 @@ engine::GameObject* TutorialHelper::ShowDialog2(engine::Transform& transform, co
     auto* button = background ? background->gameObject().GetComponent<engine::ui::Button>() : nullptr;
     if (!bubble || !label || !button) {
         // Nothing could be tapped: the dialog must not keep the back key or the game waiting.
-        engine::LogError("Tutorial: the paged dialog \"" + tutorial_dialog + "\" lacks its bubble, text or button");
+        engine::LogError("Tutorial: the paged dialog \"" + tutorial_dialog +
+                         "\" lacks its bubble, text or button");
         holder.world().Destroy(holder);
         if (end) end();
         return nullptr;
     }
     label->SetText("");
-    if (auto* image = background->gameObject().GetComponent<engine::ui::Image>()) image->SetColor(Gray(color_gray));
+    if (auto* image = background->gameObject().GetComponent<engine::ui::Image>())
+        image->SetColor(Gray(color_gray));
 
     auto pages = std::make_shared<std::vector<std::string>>(Pages(message));
     engine::Handle<engine::ui::Text> text(*label);
@@ -417,8 +522,8 @@ engine::GameObject* TutorialHelper::ShowDialog2(engine::Transform& transform, co
     return &holder;
 }
 
-engine::GameObject* TutorialHelper::AddFullButton(engine::Transform& transform, engine::Color color, Action tap,
-                                                  int orderLayer) {
+engine::GameObject* TutorialHelper::AddFullButton(engine::Transform& transform, engine::Color color,
+                                                  Action tap, int orderLayer) {
     BaseScene* screen = nullptr;
     engine::GameObject* full = MakeOnScreen("Tutorials/full_button.prefab", transform, screen);
     if (!full) return nullptr;
@@ -454,10 +559,11 @@ engine::GameObject* TutorialHelper::AddFullButton(engine::Transform& transform, 
 engine::GameObject* TutorialHelper::CreateHand(engine::Transform& transform, engine::Transform& start,
                                                engine::Transform& end, int sortingOrder) {
     const engine::Vec3 target = end.position();
-    return MakeHand(transform, start, sortingOrder, [target](engine::Transform& hand, engine::SequenceHandle& q) {
-        const engine::Vec3 to = hand.parent() ? hand.parent()->InverseTransformPoint(target) : target;
-        q.Append(engine::LocalMove(hand, to, 1.0f));
-    });
+    return MakeHand(
+        transform, start, sortingOrder, [target](engine::Transform& hand, engine::SequenceHandle& q) {
+            const engine::Vec3 to = hand.parent() ? hand.parent()->InverseTransformPoint(target) : target;
+            q.Append(engine::LocalMove(hand, to, 1.0f));
+        });
 }
 
 engine::GameObject* TutorialHelper::CreateHand(engine::Transform& transform, engine::Transform& start,
@@ -479,33 +585,36 @@ engine::GameObject* TutorialHelper::CreateArrow(engine::ui::RectTransform& rectT
     engine::Handle<engine::GameObject> held(*arrow);
     engine::Handle<engine::ui::RectTransform> heldRect(rectTransform);
     engine::Handle<engine::GameObject> heldCanvas(canvasTransform.gameObject());
-    tweens->DelayedCall(kArrowDelay, [held, heldRect, heldCanvas, localScale] {
-        engine::GameObject* go = held.get();
-        engine::ui::RectTransform* rect = heldRect.get();
-        if (!go || !rect) return;
-        // The control's drawn height: its own scale and that of its rect ancestors up to the canvas,
-        // leaving out a strongly shrunk one (a popup still opening).
-        float s = rect->transform().localScale().x;
-        const engine::GameObject* canvas = heldCanvas.get();
-        for (engine::ui::RectTransform* at = rect; at && &at->gameObject() != canvas;
-             at = at->parentRectTransform()) {
-            const float sx = at->transform().localScale().x;
-            if (sx < 0.5f) break;
-            s *= sx;
-        }
-        const engine::Rect area = rect->rect();
-        engine::Vec3 base = go->transform().localPosition();
-        base.y += area.y + s * area.height;
-        engine::Transform& t = go->transform();
-        t.SetLocalPosition({base.x, base.y + kArrowLift, base.z});
-        t.SetLocalScale({localScale, localScale, localScale});
-        engine::TweenManager* m = Tweens(*go);
-        if (!m) return;
-        auto bob = m->CreateSequence();
-        bob.Append(engine::LocalMove(t, base, 0.5f));
-        bob.Append(engine::LocalMove(t, {base.x, base.y + kArrowLift, base.z}, 0.5f));
-        bob.SetLoops(-1).SetTarget(engine::TargetOf(*go));
-    }).SetTarget(engine::TargetOf(*arrow));
+    tweens
+        ->DelayedCall(kArrowDelay,
+                      [held, heldRect, heldCanvas, localScale] {
+                          engine::GameObject* go = held.get();
+                          engine::ui::RectTransform* rect = heldRect.get();
+                          if (!go || !rect) return;
+                          // The control's drawn height: its own scale and that of its rect ancestors up to
+                          // the canvas, leaving out a strongly shrunk one (a popup still opening).
+                          float s = rect->transform().localScale().x;
+                          const engine::GameObject* canvas = heldCanvas.get();
+                          for (engine::ui::RectTransform* at = rect; at && &at->gameObject() != canvas;
+                               at = at->parentRectTransform()) {
+                              const float sx = at->transform().localScale().x;
+                              if (sx < 0.5f) break;
+                              s *= sx;
+                          }
+                          const engine::Rect area = rect->rect();
+                          engine::Vec3 base = go->transform().localPosition();
+                          base.y += area.y + s * area.height;
+                          engine::Transform& t = go->transform();
+                          t.SetLocalPosition({base.x, base.y + kArrowLift, base.z});
+                          t.SetLocalScale({localScale, localScale, localScale});
+                          engine::TweenManager* m = Tweens(*go);
+                          if (!m) return;
+                          auto bob = m->CreateSequence();
+                          bob.Append(engine::LocalMove(t, base, 0.5f));
+                          bob.Append(engine::LocalMove(t, {base.x, base.y + kArrowLift, base.z}, 0.5f));
+                          bob.SetLoops(-1).SetTarget(engine::TargetOf(*go));
+                      })
+        .SetTarget(engine::TargetOf(*arrow));
     return arrow;
 }
 
@@ -534,14 +643,18 @@ bool TutorialHelper::ForceTransform(engine::ui::RectTransform& rectTransform, co
                                     engine::Vec2 position, Action end, float tutorialScale, float colorGray) {
     UITutorial* spot = ForceTransform(rectTransform, colorGray, tutorialScale);
     if (!spot) return false;
-    engine::GameObject* dialog = ShowDialog(rectTransform.transform(), content, position, kDialogTemplate, true);
+    engine::GameObject* dialog =
+        ShowDialog(rectTransform.transform(), content, position, kDialogTemplate, true);
     engine::Handle<UITutorial> heldSpot(*spot);
     engine::Handle<engine::GameObject> heldDialog(dialog);
-    AddFullButton(rectTransform.transform(), Gray(0), [heldSpot, heldDialog, end] {
-        DestoryTutorial(heldSpot.get());
-        DestoryDialog(heldDialog.get(), nullptr);
-        if (end) end();
-    }, kFullButtonOrder);
+    AddFullButton(
+        rectTransform.transform(), Gray(0),
+        [heldSpot, heldDialog, end] {
+            DestoryTutorial(heldSpot.get());
+            DestoryDialog(heldDialog.get(), nullptr);
+            if (end) end();
+        },
+        kFullButtonOrder);
     return true;
 }
 
@@ -552,7 +665,8 @@ void TutorialHelper::DestoryTutorial(UITutorial* ui_tutorial) {
     engine::TweenHandle fade;
     if (image) {
         image->raycastTarget = false;
-        fade = engine::TweenAlpha(*image, &engine::ui::Image::color, &engine::ui::Image::SetColor, 0.0f, 0.2f);
+        fade =
+            engine::TweenAlpha(*image, &engine::ui::Image::color, &engine::ui::Image::SetColor, 0.0f, 0.2f);
     }
     if (!fade) {
         go.world().Destroy(go);
@@ -564,8 +678,9 @@ void TutorialHelper::DestoryTutorial(UITutorial* ui_tutorial) {
     });
 }
 
-bool TutorialHelper::ForceButton(engine::ui::Button& button, const std::string& content, engine::Vec2 position,
-                                 Action end, float colorGray, float handScale, float tutorialScale, float delay) {
+bool TutorialHelper::ForceButton(engine::ui::Button& button, const std::string& content,
+                                 engine::Vec2 position, Action end, float colorGray, float handScale,
+                                 float tutorialScale, float delay) {
     auto* rect = button.gameObject().GetComponent<engine::ui::RectTransform>();
     UITutorial* spot = rect ? ForceTransform(*rect, colorGray, tutorialScale) : nullptr;
     if (!spot) return false;
@@ -606,18 +721,17 @@ bool TutorialHelper::ForceButton(engine::ui::Button& button, const std::string& 
     return true;
 }
 
-bool TutorialHelper::ForceButtonsTransform(engine::ui::RectTransform& rectTransform, Action end, float colorGray,
-                                           float tutorialScale, bool hasHand) {
+bool TutorialHelper::ForceButtonsTransform(engine::ui::RectTransform& rectTransform, Action end,
+                                           float colorGray, float tutorialScale, bool hasHand) {
     return static_cast<bool>(ForceButtonsTransform(rectTransform, "", kDialogTemplate, {0, 0}, std::move(end),
                                                    colorGray, tutorialScale, hasHand));
 }
 
-TutorialHelper::Action TutorialHelper::ForceButtonsTransform(engine::ui::RectTransform& rectTransform,
-                                                             const std::string& message,
-                                                             const std::string& tutorial_dialog,
-                                                             engine::Vec2 position, Action end, float colorGray,
-                                                             float tutorialScale, bool hasHand) {
-    std::vector<engine::ui::Button*> buttons = rectTransform.gameObject().GetComponentsInChildren<engine::ui::Button>();
+TutorialHelper::Action TutorialHelper::ForceButtonsTransform(
+    engine::ui::RectTransform& rectTransform, const std::string& message, const std::string& tutorial_dialog,
+    engine::Vec2 position, Action end, float colorGray, float tutorialScale, bool hasHand) {
+    std::vector<engine::ui::Button*> buttons =
+        rectTransform.gameObject().GetComponentsInChildren<engine::ui::Button>();
     UITutorial* spot = buttons.empty() ? nullptr : ForceTransform(rectTransform, colorGray, tutorialScale);
     if (!spot) {
         // Nothing could be clicked: the guided tap must not keep the game waiting.
@@ -679,7 +793,8 @@ void TutorialHelper::ForceDegreeButton(engine::ui::Button& btn_object, const std
         if (auto* image = into->GetComponentInChildren<engine::ui::Image>()) image->SetColor(Gray(colorGray));
         engine::GameObject& copy = engine::Instantiate(engine::Template::FromObject(button->gameObject()),
                                                        button->transform().position(), &into->transform());
-        if (!fx_tanchuang.empty()) KestovaHelper2::CreateEffect(copy.transform(), fx_tanchuang, 0.25f, {0, 0, 0});
+        if (!fx_tanchuang.empty())
+            KestovaHelper2::CreateEffect(copy.transform(), fx_tanchuang, 0.25f, {0, 0, 0});
         engine::Handle<engine::GameObject> arrow;
         if (auto* rect = button->gameObject().GetComponent<engine::ui::RectTransform>())
             arrow = CreateArrow(*rect, into->transform(), handScale);
@@ -722,34 +837,39 @@ engine::SequenceHandle TutorialHelper::SelectEffect(engine::Transform& transform
         engine::GameObject* h = heldHand.get();
         if (!h) return;
         for (int i = 0; i < 3; ++i) {
-            Tweens(*h)->DelayedCall(0.3f * float(i), [heldAt, heldHand, id] {
-                engine::GameObject* atObject = heldAt.get();
-                engine::Transform* at = atObject ? &atObject->transform() : nullptr;
-                engine::GameObject* handNow = heldHand.get();
-                if (!at || !handNow) {
-                    if (handNow) Tweens(*handNow)->Kill(id);
-                    return;
-                }
-                engine::GameObject* ring = PrefabSource::Create("select_background_ui.prefab", at);
-                if (!ring) return;
-                handNow->transform().SetAsLastSibling();
-                engine::Handle<engine::GameObject> heldRing(*ring);
-                auto* ringImage = ring->GetComponentInChildren<engine::ui::Image>();
-                engine::TweenManager* m = Tweens(*ring);
-                if (!ringImage) {
-                    m->DelayedCall(0.9f, [heldRing] { DestroyObject(heldRing); }).SetId(id);
-                    return;
-                }
-                ringImage->transform().SetLocalScale({0, 0, 0});
-                engine::Transform& ringAt = ringImage->transform();
-                auto grow = m->CreateSequence();
-                grow.Append(engine::Scale(ringAt, 1.0f, 0.6f));
-                grow.Join(engine::TweenAlpha(*ringImage, &engine::ui::Image::color, &engine::ui::Image::SetColor,
-                                             0.0f, 0.6f));
-                grow.AppendInterval(0.3f);
-                grow.AppendCallback([heldRing] { DestroyObject(heldRing); });
-                grow.SetId(id).SetTarget(engine::TargetOf(*ring));
-            }).SetId(id).SetTarget(engine::TargetOf(*h));
+            Tweens(*h)
+                ->DelayedCall(0.3f * float(i),
+                              [heldAt, heldHand, id] {
+                                  engine::GameObject* atObject = heldAt.get();
+                                  engine::Transform* at = atObject ? &atObject->transform() : nullptr;
+                                  engine::GameObject* handNow = heldHand.get();
+                                  if (!at || !handNow) {
+                                      if (handNow) Tweens(*handNow)->Kill(id);
+                                      return;
+                                  }
+                                  engine::GameObject* ring =
+                                      PrefabSource::Create("select_background_ui.prefab", at);
+                                  if (!ring) return;
+                                  handNow->transform().SetAsLastSibling();
+                                  engine::Handle<engine::GameObject> heldRing(*ring);
+                                  auto* ringImage = ring->GetComponentInChildren<engine::ui::Image>();
+                                  engine::TweenManager* m = Tweens(*ring);
+                                  if (!ringImage) {
+                                      m->DelayedCall(0.9f, [heldRing] { DestroyObject(heldRing); }).SetId(id);
+                                      return;
+                                  }
+                                  ringImage->transform().SetLocalScale({0, 0, 0});
+                                  engine::Transform& ringAt = ringImage->transform();
+                                  auto grow = m->CreateSequence();
+                                  grow.Append(engine::Scale(ringAt, 1.0f, 0.6f));
+                                  grow.Join(engine::TweenAlpha(*ringImage, &engine::ui::Image::color,
+                                                               &engine::ui::Image::SetColor, 0.0f, 0.6f));
+                                  grow.AppendInterval(0.3f);
+                                  grow.AppendCallback([heldRing] { DestroyObject(heldRing); });
+                                  grow.SetId(id).SetTarget(engine::TargetOf(*ring));
+                              })
+                .SetId(id)
+                .SetTarget(engine::TargetOf(*h));
         }
     };
     auto pulse = tweens->CreateSequence();

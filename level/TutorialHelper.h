@@ -48,6 +48,10 @@ public:
     static engine::GameObject* ShowDialog2(engine::Transform& transform, const std::string& message,
                                            engine::Vec2 position, const std::string& tutorial_dialog,
                                            float color_gray, bool sanjiao_visable, Action end);
+    // Moves a dialog about board cells (world centres, `half` a cell across) off them, to where it hides
+    // least of the other shown cells `board`; a shown pointer then aims at them.
+    static void KeepClearOf(engine::GameObject* dialog, const std::vector<engine::Vec3>& cells,
+                            const std::vector<engine::Vec3>& board, float half);
     static void DestoryDialog(engine::GameObject* dialogObject, Action end);
     static void DialogInEffect(engine::Transform& root, Action end);
     static void DialogOutEffect(engine::Transform& root, Action end);
@@ -56,13 +60,15 @@ public:
                                              int orderLayer);
     static engine::GameObject* CreateHand(engine::Transform& transform, engine::Transform& start,
                                           engine::Transform& end, int sortingOrder);
-    static engine::GameObject* CreateHand(engine::Transform& transform, engine::Transform& start, int sortingOrder);
+    static engine::GameObject* CreateHand(engine::Transform& transform, engine::Transform& start,
+                                          int sortingOrder);
 
     // "Tutorials/arrow_ui.prefab" under `canvasTransform`, bobbing above the control from 0.5 s on.
     static engine::GameObject* CreateArrow(engine::ui::RectTransform& rectTransform,
                                            engine::Transform& canvasTransform, float localScale);
 
-    static UITutorial* ForceTransform(engine::ui::RectTransform& rectTransform, float colorGray, float localScale);
+    static UITutorial* ForceTransform(engine::ui::RectTransform& rectTransform, float colorGray,
+                                      float localScale);
     // A spotlight with a text; any tap from 1.5 s removes both and runs `end`. False when it cannot start.
     static bool ForceTransform(engine::ui::RectTransform& rectTransform, const std::string& content,
                                engine::Vec2 position, Action end, float tutorialScale, float colorGray);
@@ -82,8 +88,9 @@ public:
                                         float colorGray, float tutorialScale, bool hasHand);
     // A copy of the button lifted over a grey layer; a click on it closes all, runs `end`, then raises
     // the button's own click. When it cannot start (logged) `end` runs at once.
-    static void ForceDegreeButton(engine::ui::Button& btn_object, const std::string& content, engine::Vec2 position,
-                                  float colorGray, float handScale, const std::string& fx_tanchuang, Action end);
+    static void ForceDegreeButton(engine::ui::Button& btn_object, const std::string& content,
+                                  engine::Vec2 position, float colorGray, float handScale,
+                                  const std::string& fx_tanchuang, Action end);
     // A pulsing hand with ring bursts under `transform`; stopped by its id or with `transform`. Empty when
     // the hand's template is missing.
     static engine::SequenceHandle SelectEffect(engine::Transform& transform);

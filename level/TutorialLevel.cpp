@@ -22,6 +22,7 @@
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/ConstHelper.h"
 #include "framework/EscapeInputHelper.h"
 #include "framework/GameDataHelper.h"
 #include "framework/LocalizationHelper.h"
@@ -58,29 +59,62 @@ const std::vector<Row>& Script() {
     using F = Form;
     static const std::vector<Row> rows = {
         {1, F::Swap, {4, 7}, {5, 7}, {{5, 5}, {5, 6}}, "tutorial_three_match", {0, 300}},
-        {1, F::Spotlight, kNone, kNone, {}, "tutorial_level_target", {0, 300},
-         "Canvas/Background/left/targets/ui_mission_target(Clone)", 1},
+        {1,
+         F::Spotlight,
+         kNone,
+         kNone,
+         {},
+         "tutorial_level_target",
+         {0, 300},
+         "Canvas/Background/left/targets/ui_mission_target(Clone)",
+         1},
         {2, F::Swap, {3, 4}, {4, 4}, {{4, 2}, {4, 3}, {4, 5}}, "tutorial_line_bomb_create_1", {0, 350}},
         {2, F::Swap, {4, 4}, {4, 5}, {}, "tutorial_line_bomb_swap", {0, 350}},
         {2, F::Swap, {4, 10}, {4, 9}, {{3, 9}, {5, 9}, {6, 9}}, "tutorial_line_bomb_create_2", {0, 350}},
         {2, F::Tap, {6, 9}, kNone, {}, "tutorial_line_bomb_double", {0, 350}},
         {2, F::Speech, kNone, kNone, {}, "tutorial_line_bomb_end", {0, 350}},
-        {3, F::Swap, {2, 3}, {3, 3}, {{3, 1}, {3, 2}, {4, 3}, {5, 3}}, "tutorial_super_bomb_create_1", {0, -300}},
+        {3,
+         F::Swap,
+         {2, 3},
+         {3, 3},
+         {{3, 1}, {3, 2}, {4, 3}, {5, 3}},
+         "tutorial_super_bomb_create_1",
+         {0, -300}},
         {3, F::Swap, {5, 3}, {4, 3}, {}, "tutorial_super_bomb_swap", {0, -300}},
-        {3, F::Swap, {5, 10}, {5, 9}, {{5, 7}, {5, 8}, {6, 9}, {4, 9}}, "tutorial_super_bomb_create_2", {0, -350}},
+        {3,
+         F::Swap,
+         {5, 10},
+         {5, 9},
+         {{5, 7}, {5, 8}, {6, 9}, {4, 9}},
+         "tutorial_super_bomb_create_2",
+         {0, -350}},
         {3, F::Tap, {6, 9}, kNone, {}, "tutorial_super_bomb_double", {0, 350}},
         {4, F::Swap, {4, 5}, {3, 5}, {{2, 4}, {2, 5}, {3, 4}}, "tutorial_fly_bomb_create_1", {0, -300}},
         {4, F::Swap, {3, 5}, {2, 5}, {}, "tutorial_fly_bomb_swap", {0, -300}},
         {4, F::Swap, {6, 7}, {6, 8}, {{6, 9}, {5, 9}, {5, 8}}, "tutorial_fly_bomb_create_2", {0, 300}},
         {4, F::Tap, {6, 8}, kNone, {}, "tutorial_fly_bomb_double", {0, 300}},
-        {5, F::Spotlight, kNone, kNone, {}, "tutorial_level_step", {0, 350}, "Canvas/Background/left/steps", 0.6f},
+        {5,
+         F::Spotlight,
+         kNone,
+         kNone,
+         {},
+         "tutorial_level_step",
+         {0, 350},
+         "Canvas/Background/left/steps",
+         0.6f},
         {5, F::Swap, {3, 6}, {4, 6}, {{4, 4}, {4, 5}, {4, 7}, {4, 8}}, "tutorial_colo_bomb_create", {0, 350}},
         {5, F::Swap, {4, 6}, {3, 6}, {}, "tutorial_color_bomb_swap", {0, 350}},
         {7, F::Swap, {2, 4}, {2, 3}, {{3, 3}, {4, 3}}, "tutorial_grassland_swap_1", {0, -300}},
         {7, F::Swap, {3, 9}, {3, 10}, {{4, 10}, {5, 10}}, "tutorial_grassland_swap_2", {-340, -350}},
         {7, F::Kind, kNone, kNone, {}, "tutorial_grassland_level_3", {0, 350}, "NotGrassland"},
         {7, F::WaitPage},
-        {7, F::Swap, {3, 18}, {4, 18}, {{4, 17}, {4, 19}, {5, 18}, {6, 18}}, "tutorial_grassland_level_4", {0, 350}},
+        {7,
+         F::Swap,
+         {3, 18},
+         {4, 18},
+         {{4, 17}, {4, 19}, {5, 18}, {6, 18}},
+         "tutorial_grassland_level_4",
+         {0, 350}},
         {8, F::Swap, {2, 7}, {2, 6}, {{3, 6}, {4, 6}}, "tutorial_rope_level", {0, -300}},
         {11, F::Kind, kNone, kNone, {}, "tutorial_box", {0, 300}, "Box"},
         {19, F::Kind, kNone, kNone, {}, "tutorial_cola", {0, -300}, "CollectElement"},
@@ -116,8 +150,8 @@ size_t FirstRow(int level) {
 std::vector<Point> Level4Exclusions() {
     std::vector<Point> out;
     const std::vector<std::pair<int, std::vector<int>>> rows = {
-        {0, {1, 2, 3, 7, 8, 9}}, {1, {1, 2, 8, 9}}, {2, {1, 9}},
-        {4, {1, 9}},             {5, {1, 2, 8, 9}}, {6, {1, 2, 3, 7, 8, 9}},
+        {0, {1, 2, 3, 7, 8, 9}}, {1, {1, 2, 8, 9}},       {2, {1, 9}}, {4, {1, 9}},
+        {5, {1, 2, 8, 9}},       {6, {1, 2, 3, 7, 8, 9}},
     };
     for (const auto& [row, cols] : rows)
         for (int col : cols) out.emplace_back(row, col);
@@ -143,6 +177,19 @@ std::string Text(const std::string& key) {
     return table ? table->GetString(key) : std::string();
 }
 
+// Where the given cells stand, for a dialog to keep clear of while hiding as little of the board as it can.
+void KeepDialogClear(engine::GameObject* dialog, const std::vector<BaseGrid*>& cells,
+                     const BoardSprite& board) {
+    auto centres = [](const std::vector<BaseGrid*>& of) {
+        std::vector<engine::Vec3> at;
+        for (BaseGrid* cell : of)
+            if (cell) at.push_back(cell->transform().position());
+        return at;
+    };
+    TutorialHelper::KeepClearOf(dialog, centres(cells), centres(board.VisableList()),
+                                ConstHelper::GridWidth / 2 * board.transform().lossyScale().y);
+}
+
 }  // namespace
 
 // The board event listeners of the step waiting now: only the tutorial's own, so others (a spider's hop)
@@ -154,7 +201,9 @@ struct TutorialLevel::Waits {
     std::string raycaster;
 };
 
-bool TutorialLevel::HasScript(int level) { return FirstRow(level) < Script().size(); }
+bool TutorialLevel::HasScript(int level) {
+    return FirstRow(level) < Script().size();
+}
 
 // The goals reached or the moves spent: the win or the offer of more moves comes next, never a step.
 bool TutorialLevel::LevelOver() const {
@@ -164,7 +213,9 @@ bool TutorialLevel::LevelOver() const {
     return scene->IsGameCompleted() || (rules && !rules->IsStepable());
 }
 
-BoardSprite* TutorialLevel::board() const { return m_boardSprite.get(); }
+BoardSprite* TutorialLevel::board() const {
+    return m_boardSprite.get();
+}
 
 PlayScene* TutorialLevel::Scene() const {
     auto* scene = dynamic_cast<PlayScene*>(TutorialHelper::ScreenOf(transform()));
@@ -227,7 +278,8 @@ void TutorialLevel::RunScript(int level, size_t index) {
     };
     switch (row.form) {
         case Form::Swap:
-            if (row.to.row >= 0) return StartTips(row.main, row.to, row.lights, Text(row.key), row.position, next);
+            if (row.to.row >= 0)
+                return StartTips(row.main, row.to, row.lights, Text(row.key), row.position, next);
             return StartTapTips(row.main, row.lights, Text(row.key), row.position, next);
         case Form::Tap:
             return StartTapTips(row.main, row.lights, Text(row.key), row.position, next);
@@ -256,8 +308,10 @@ void TutorialLevel::RunScript(int level, size_t index) {
             std::string message = Text(row.key);
             if (level == 5)
                 message = LocalizationHelper::Format(message, {std::to_string(b->Level().ModeVaule)});
-            if (!rect || !TutorialHelper::ForceTransform(*rect, message, row.position, next, row.scale, kGray)) {
-                engine::LogError(std::string("Tutorial: the spotlight's control \"") + row.what + "\" is missing");
+            if (!rect ||
+                !TutorialHelper::ForceTransform(*rect, message, row.position, next, row.scale, kGray)) {
+                engine::LogError(std::string("Tutorial: the spotlight's control \"") + row.what +
+                                 "\" is missing");
                 TutorialEnd();
             }
             return;
@@ -279,7 +333,8 @@ void TutorialLevel::BoosterTutorial(const std::string& id) {
 
     PlayScene* scene = Scene();
     engine::ui::Button* button = nullptr;
-    if (!scene || !TransformExtension::FindType(scene->transform(), "Canvas/Background/right/" + id, button)) {
+    if (!scene ||
+        !TransformExtension::FindType(scene->transform(), "Canvas/Background/right/" + id, button)) {
         engine::LogError("Tutorial: the booster button \"" + id + "\" is missing");
         TutorialEnd();
         return;
@@ -324,8 +379,8 @@ std::unique_ptr<GridTable> TutorialLevel::GetBaseGrids(const std::vector<Point>&
     return table;
 }
 
-void TutorialLevel::StartTips(Point main, Point to, const std::vector<Point>& points, const std::string& message,
-                              engine::Vec2 position, Callback next) {
+void TutorialLevel::StartTips(Point main, Point to, const std::vector<Point>& points,
+                              const std::string& message, engine::Vec2 position, Callback next) {
     Guided(main, &to, points, message, position, std::move(next));
 }
 
@@ -358,9 +413,11 @@ void TutorialLevel::Guided(Point main, const Point* to, const std::vector<Point>
     TutorialHelper::StartTutorial(b->transform(), lights.get(), *inputs, b->grids);
     engine::GameObject* dialog =
         TutorialHelper::ShowDialog(b->transform(), message, position, TutorialHelper::kDialogTemplate, false);
-    engine::GameObject* hand = toCell ? TutorialHelper::CreateHand(b->transform(), mainCell->transform(),
-                                                                   toCell->transform(), kHandOrder)
-                                      : TutorialHelper::CreateHand(b->transform(), mainCell->transform(), kHandOrder);
+    KeepDialogClear(dialog, b->GetVisableGrids(lit), *b);
+    engine::GameObject* hand =
+        toCell ? TutorialHelper::CreateHand(b->transform(), mainCell->transform(), toCell->transform(),
+                                            kHandOrder)
+               : TutorialHelper::CreateHand(b->transform(), mainCell->transform(), kHandOrder);
     const bool swap = to != nullptr;
     if (swap) b->DoubleClickBan = true;
     engine::Handle<BoardSprite> heldBoard(*b);
@@ -377,8 +434,8 @@ void TutorialLevel::Guided(Point main, const Point* to, const std::vector<Point>
         std::move(next));
 }
 
-void TutorialLevel::StartTips(const std::vector<Point>& points, const std::string& message, engine::Vec2 position,
-                              Callback next) {
+void TutorialLevel::StartTips(const std::vector<Point>& points, const std::string& message,
+                              engine::Vec2 position, Callback next) {
     BoardSprite* b = board();
     if (!b) return TutorialEnd();
     auto lights = GetBaseGrids(points);
@@ -386,6 +443,7 @@ void TutorialLevel::StartTips(const std::vector<Point>& points, const std::strin
     TutorialHelper::StartTutorial(b->transform(), lights.get(), *inputs, b->grids);
     engine::Handle<engine::GameObject> dialog(
         TutorialHelper::ShowDialog(b->transform(), message, position, TutorialHelper::kDialogTemplate, true));
+    KeepDialogClear(dialog.get(), b->GetVisableGrids(points), *b);
     AddButtonListener([dialog, next] {
         TutorialHelper::DestoryDialog(dialog.get(), nullptr);
         if (next) next();
@@ -407,18 +465,22 @@ void TutorialLevel::StartTips(const std::vector<engine::GameObject*>& gameObject
         TransformExtension::SetSpriteMaskInteraction(go->transform(), engine::SpriteMaskInteraction::None);
     }
     engine::Handle<BoardSprite> heldBoard(*b);
-    TutorialHelper::AddFullButton(b->transform(), {0, 0, 0, kGray}, [dialog, raised, heldBoard, next] {
-        TutorialHelper::DestoryDialog(dialog.get(), nullptr);
-        if (BoardSprite* board = heldBoard.get()) TutorialHelper::StopTutorial(board->transform(), board->grids);
-        for (auto& [sprite, order] : *raised) {
-            CandySprite* s = sprite.get();
-            if (!s) continue;
-            s->UpdateLayer(order);
-            TransformExtension::SetSpriteMaskInteraction(s->transform(),
-                                                         engine::SpriteMaskInteraction::VisibleInsideMask);
-        }
-        if (next) next();
-    }, kFullButtonOrder);
+    TutorialHelper::AddFullButton(
+        b->transform(), {0, 0, 0, kGray},
+        [dialog, raised, heldBoard, next] {
+            TutorialHelper::DestoryDialog(dialog.get(), nullptr);
+            if (BoardSprite* board = heldBoard.get())
+                TutorialHelper::StopTutorial(board->transform(), board->grids);
+            for (auto& [sprite, order] : *raised) {
+                CandySprite* s = sprite.get();
+                if (!s) continue;
+                s->UpdateLayer(order);
+                TransformExtension::SetSpriteMaskInteraction(
+                    s->transform(), engine::SpriteMaskInteraction::VisibleInsideMask);
+            }
+            if (next) next();
+        },
+        kFullButtonOrder);
 }
 
 void TutorialLevel::ShowDialog(const std::string& message, engine::Vec2 position, Callback next) {
@@ -426,10 +488,13 @@ void TutorialLevel::ShowDialog(const std::string& message, engine::Vec2 position
     if (!b) return TutorialEnd();
     engine::Handle<engine::GameObject> dialog(
         TutorialHelper::ShowDialog(b->transform(), message, position, TutorialHelper::kDialogTemplate, true));
-    TutorialHelper::AddFullButton(b->transform(), {0, 0, 0, kGray}, [dialog, next] {
-        TutorialHelper::DestoryDialog(dialog.get(), nullptr);
-        if (next) next();
-    }, kFullButtonOrder);
+    TutorialHelper::AddFullButton(
+        b->transform(), {0, 0, 0, kGray},
+        [dialog, next] {
+            TutorialHelper::DestoryDialog(dialog.get(), nullptr);
+            if (next) next();
+        },
+        kFullButtonOrder);
 }
 
 void TutorialLevel::AddBoardSpriteListener(Callback handCallback, Callback completedCallback) {
@@ -453,7 +518,8 @@ void TutorialLevel::AddBoardSpriteListener(Callback handCallback, Callback compl
                 BaseElement* piece = cell ? cell->Element.get() : nullptr;
                 if (!piece) continue;
                 piece->transform().SetLocalPosition({0, 0, 0});
-                if (engine::Transform* tip = piece->transform().Find("tip")) tip->gameObject().SetActive(false);
+                if (engine::Transform* tip = piece->transform().Find("tip"))
+                    tip->gameObject().SetActive(false);
                 if (tweens) tweens->Kill(engine::TweenId(int64_t(piece->gameObject().instanceId())));
             }
         }
@@ -462,7 +528,8 @@ void TutorialLevel::AddBoardSpriteListener(Callback handCallback, Callback compl
         TutorialLevel* t = self.get();
         auto w = waits.lock();
         if (!t || !w) return;
-        if (PlayScene* scene = t->Scene(); scene && !w->raycaster.empty()) scene->DeleteGraphicRaycaster(w->raycaster);
+        if (PlayScene* scene = t->Scene(); scene && !w->raycaster.empty())
+            scene->DeleteGraphicRaycaster(w->raycaster);
         w->raycaster.clear();
         w->stepEnd.Reset();
         if (BoardSprite* board = t->board()) {
@@ -477,10 +544,14 @@ void TutorialLevel::AddButtonListener(Callback callback) {
     BoardSprite* b = board();
     if (!b) return;
     engine::Handle<BoardSprite> heldBoard(*b);
-    TutorialHelper::AddFullButton(b->transform(), {0, 0, 0, 0}, [heldBoard, callback] {
-        if (BoardSprite* board = heldBoard.get()) TutorialHelper::StopTutorial(board->transform(), board->grids);
-        if (callback) callback();
-    }, kFullButtonOrder);
+    TutorialHelper::AddFullButton(
+        b->transform(), {0, 0, 0, 0},
+        [heldBoard, callback] {
+            if (BoardSprite* board = heldBoard.get())
+                TutorialHelper::StopTutorial(board->transform(), board->grids);
+            if (callback) callback();
+        },
+        kFullButtonOrder);
 }
 
 void TutorialLevel::AddVisableListener(Callback callback) {
@@ -498,7 +569,8 @@ void TutorialLevel::AddVisableListener(Callback callback) {
 
 void TutorialLevel::UpdateBoardSpriteHandlerLayer(bool first) {
     PlayScene* scene = Scene();
-    engine::Transform* handler = scene ? scene->transform().Find("Canvas/Background/BoardSpriteHandler") : nullptr;
+    engine::Transform* handler =
+        scene ? scene->transform().Find("Canvas/Background/BoardSpriteHandler") : nullptr;
     if (!handler) return;
     if (first)
         handler->SetAsFirstSibling();

@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "framework/ConstHelper.h"
 #include "framework/PrefabSource.h"
+#include "framework/TransformExtension.h"
 
 namespace kestova {
 namespace {
@@ -43,7 +44,17 @@ std::optional<int> ParseCount(std::string_view text) {
 engine::GameObject* BoardSprite::CreatePiece(std::string_view name, engine::Transform* parent,
                                              const std::string& tag) {
     auto* piece = CandyHelper::Create<CandySprite>(name, parent, tag);
+    if (piece && clipsPieces_)
+        TransformExtension::SetSpriteMaskInteraction(piece->transform(),
+                                                     engine::SpriteMaskInteraction::VisibleInsideMask);
     return piece ? &piece->gameObject() : nullptr;
+}
+
+void BoardSprite::ClipPiecesToMask() {
+    clipsPieces_ = true;
+    for (BaseGrid* cell : grids_List)
+        TransformExtension::SetSpriteMaskInteraction(cell->transform(),
+                                                     engine::SpriteMaskInteraction::VisibleInsideMask);
 }
 
 engine::GameObject* BoardSprite::MakeCell(const std::string& templateName, int row, int col) {

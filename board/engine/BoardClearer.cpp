@@ -17,6 +17,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "framework/ConstHelper.h"
+#include "framework/TransformExtension.h"
 
 namespace kestova {
 namespace {
@@ -282,8 +283,14 @@ void BoardClearer::TopElementDuration(BaseElement& element, float duration) {
     ParticleSystemHelper::ClearSpriteMaskInteraction(element.transform());
     element.UpdateLayer(kLiftedOrder);
     engine::Handle<BaseElement> lifted(&element);
-    RunAfter(board_.world(), duration, [lifted] {
-        if (BaseElement* piece = lifted.get()) piece->UpdateLayer(kRestingOrder);
+    const bool clipped = board_.ClipsPieces();
+    RunAfter(board_.world(), duration, [lifted, clipped] {
+        BaseElement* piece = lifted.get();
+        if (!piece) return;
+        piece->UpdateLayer(kRestingOrder);
+        if (clipped)
+            TransformExtension::SetSpriteMaskInteraction(piece->transform(),
+                                                         engine::SpriteMaskInteraction::VisibleInsideMask);
     });
 }
 

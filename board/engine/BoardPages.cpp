@@ -93,6 +93,17 @@ engine::SequenceHandle BoardSprite::LocalMove(engine::Vec3 from, engine::Vec3 to
     return sequence;
 }
 
+engine::Vec3 BoardSprite::VisableTop() const {
+    const engine::Vec3 rest = VisableCenter(currentVisable);
+    float top = 0;
+    for (BaseGrid* cell : visableGrids_List_)
+        top = std::max(top,
+                       rest.y - float(cell->Point.row) * ConstHelper::GridWidth + ConstHelper::GridWidth / 2);
+    const engine::Vec3 edge{0, top, 0};
+    const engine::Transform* holder = transform().parent();
+    return holder ? holder->TransformPoint(edge) : edge;
+}
+
 void BoardSprite::VisableInitialized(std::function<void()> callback) {
     ComputeCenters();
     UpdateVisableGrids(currentVisable);

@@ -125,6 +125,12 @@ public:
     std::shared_ptr<const GridTable> GetVisableGrids() const { return visableGrids_; }
     std::vector<BaseGrid*> GetVisableGrids2() override { return visableGrids_List_; }
     const std::vector<BaseGrid*>& VisableList() const { return visableGrids_List_; }
+    // The middle of the shown page's top edge in world space, as it stands once the board rests on that page.
+    engine::Vec3 VisableTop() const;
+    // From now on the pieces on the board draw only inside sprite masks: the level screen's board mask, so
+    // pieces dropping in from above show only once they reach the board.
+    void ClipPiecesToMask();
+    bool ClipsPieces() const { return clipsPieces_; }
     std::shared_ptr<const GridTable> GetDropGrids() const { return dropGrids_; }
     BaseGrid* GetVisableGrid(Point point) const { return visableGrids_->At(point.row, point.col); }
     BaseGrid* GetVisableGrid(int row, int col) override { return visableGrids_->At(row, col); }
@@ -241,6 +247,7 @@ private:
     BoardSeams* playScene_ = nullptr;
     bool isPlaying_ = false;
     int analyticsScore_ = 0;
+    bool clipsPieces_ = false;
     std::shared_ptr<GridTable> visableGrids_ = std::make_shared<GridTable>();
     std::vector<BaseGrid*> visableGrids_List_;
     std::shared_ptr<GridTable> dropGrids_ = std::make_shared<GridTable>();

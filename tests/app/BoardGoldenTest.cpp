@@ -11,13 +11,18 @@
 
 #include "app/AppOptions.h"
 #include "app/GameWindow.h"
+#include "board/engine/BoardSprite.h"
+#include "board/model/BaseGrid.h"
 #include "engine/assets/AssetBundles.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/KeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
@@ -25,6 +30,7 @@
 #include "level/OutOfMovesScene.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/ImageCompare.h"
+#include "ui/BoosterCounters.h"
 
 namespace {
 
@@ -55,6 +61,8 @@ struct Shot {
     int level;
     bool play = true;
     std::function<void()> then;
+    // Runs on the live screen just before the frame is read.
+    std::function<void(kestova::testing::HeadlessWorld&, engine::RenderSystem&)> inspect = {};
 };
 
 // The level is started from its start popup; the frame is taken after the goals banner, before the idle hint.
@@ -91,10 +99,24 @@ std::optional<engine::Image> PlayedFrame(const Shot& shot) {
             shot.then();
             hw.RunSeconds(2.5);
         }
+        if (shot.inspect) shot.inspect(hw, render);
         frame = render.ReadScreen();
     }
     kestova::SingletonRegistry::ResetAll();
     return frame;
+}
+
+// The first live component of type T whose object lies at `path` below some object.
+template <typename T>
+const T* Find(engine::World& world, const std::string& path) {
+    for (T* c : world.FindAll<T>()) {
+        const engine::Transform* t = &c->transform();
+        std::string at = t->gameObject().name();
+        for (const engine::Transform* p = t->parent(); p && at.size() < path.size(); p = p->parent())
+            at = p->gameObject().name() + "/" + at;
+        if (at == path) return c;
+    }
+    return nullptr;
 }
 
 void ExpectGolden(const std::string& name, const Shot& shot) {
@@ -131,13 +153,60 @@ TEST_P(BoardGolden, LevelFrameMatchesTheCommittedOne) {
 // offer over level 6, which has no tutorial in the way.
 TEST(LevelPopupGolden, PopupsMatchTheCommittedOnes) {
     ExpectGolden("level_start_popup", {1, false, {}});
-    ExpectGolden("level_completed",
-                 {6, true, [] { kestova::LevelRoadHooks::Get().OpenCompleted(120, 0, 0); }});
+    ExpectGolden("level_completed", {6, true, [] { kestova::LevelRoadHooks::Get().OpenCompleted(120, 0, 0); },
+                                     [](kestova::testing::HeadlessWorld& hw, engine::RenderSystem&) {
+                                         // The counters at the top left show what is owned.
+                                         for (const char* item : {"booster_coins", "booster_money"}) {
+                                             const engine::ui::Text* count = Find<engine::ui::Text>(
+                                                 hw.world(),
+                                                 std::string("LeftTop/") + item + "/bg_number/count");
+                                             ASSERT_TRUE(count) << item;
+                                             EXPECT_FALSE(count->text().empty()) << item;
+                                         }
+                                     }});
     ExpectGolden("level_out_of_moves", {6, true, [] {
                                             kestova::OutOfMovesScene::Offer(
                                                 "Out of moves", {{"Cake", 4}, {"Jelly", 3}}, 0, 0,
                                                 [](bool, const kestova::RevivalConfig*) {});
                                         }});
+}
+
+// The board mask hangs from the board's top edge: a piece above it, as one dropping in is, draws nothing,
+// while the pieces on the board draw whole; a goal reached shows its tick.
+TEST(LevelScreen, PiecesAboveTheBoardAreClippedAndAReachedGoalShowsItsTick) {
+    auto inspect = [](kestova::testing::HeadlessWorld& hw, engine::RenderSystem& render) {
+        auto* board = hw.world().FindAll<kestova::BoardSprite>().front();
+        kestova::BaseGrid* top = nullptr;
+        for (kestova::BaseGrid* cell : board->VisableList())
+            if (cell->Element && (!top || cell->Point.row < top->Point.row)) top = cell;
+        ASSERT_TRUE(top);
+        kestova::BaseGrid* below = board->GetVisableGrid(top->Point.row + 1, top->Point.col);
+        ASSERT_TRUE(below && below->Element);
+        const engine::Vec3 at = top->Element->transform().position();
+        const float cell = at.y - below->Element->transform().position().y;
+        top->Element->transform().SetPosition({at.x, at.y + 2 * cell, at.z});
+        hw.world().Step(0);
+        auto triangles = [&](const kestova::BaseElement& piece) {
+            size_t drawn = 0;
+            for (auto* sprite : piece.gameObject().GetComponentsInChildren<engine::SpriteRenderer>())
+                for (const auto& d : render.drawnLastFrame())
+                    if (d.rendererId == sprite->instanceId()) drawn += d.triangles;
+            return drawn;
+        };
+        EXPECT_EQ(triangles(*top->Element), 0u) << "a piece above the board is drawn over its frame";
+        EXPECT_GT(triangles(*below->Element), 0u);
+        top->Element->transform().SetPosition(at);
+
+        auto* goal = hw.world().FindAll<kestova::MissionTargetUI>().front();
+        goal->UpdateNumberUI(0);
+        const engine::Transform* tick = goal->transform().Find("right_ok_ui");
+        ASSERT_TRUE(tick);
+        EXPECT_TRUE(tick->gameObject().activeInHierarchy());
+        const auto* image = tick->gameObject().GetComponent<engine::ui::Image>();
+        EXPECT_TRUE(image && image->sprite()) << "the tick has a picture";
+    };
+    const auto frame = PlayedFrame({6, true, {}, inspect});
+    ASSERT_TRUE(frame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BoardGolden, ::testing::Values(1, 5, 6, 10, 31));

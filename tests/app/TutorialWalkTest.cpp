@@ -30,8 +30,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/EscapeInputHelper.h"
 #include "framework/GameDataHelper.h"
 #include "framework/KeyValueStore.h"
@@ -81,7 +83,9 @@ struct Walk {
 Step Swap(Point main, Point to, Cells lit, const char* key, engine::Vec2 at) {
     return {Kind::Swap, main, to, std::move(lit), key, at};
 }
-Step Tap(Point main, const char* key, engine::Vec2 at) { return {Kind::Tap, main, {-1, -1}, {}, key, at}; }
+Step Tap(Point main, const char* key, engine::Vec2 at) {
+    return {Kind::Tap, main, {-1, -1}, {}, key, at};
+}
 Step Show(Kind kind, const char* key, engine::Vec2 at, Cells lit = {}) {
     return {kind, {-1, -1}, {-1, -1}, std::move(lit), key, at};
 }
@@ -102,41 +106,62 @@ std::vector<Walk> Redrawn() {
 
 std::vector<Walk> Walks() {
     return {
-        {1, "", {Swap({4, 7}, {5, 7}, {{5, 5}, {5, 6}}, "tutorial_three_match", {0, 300}),
-                 Show(Kind::Spotlight, "tutorial_level_target", {0, 300})}},
-        {2, "", {Swap({3, 4}, {4, 4}, {{4, 2}, {4, 3}, {4, 5}}, "tutorial_line_bomb_create_1", {0, 350}),
-                 Swap({4, 4}, {4, 5}, {}, "tutorial_line_bomb_swap", {0, 350}),
-                 Swap({4, 10}, {4, 9}, {{3, 9}, {5, 9}, {6, 9}}, "tutorial_line_bomb_create_2", {0, 350}),
-                 Tap({6, 9}, "tutorial_line_bomb_double", {0, 350}),
-                 Show(Kind::Speech, "tutorial_line_bomb_end", {0, 350})}},
-        {3, "", {Swap({2, 3}, {3, 3}, {{3, 1}, {3, 2}, {4, 3}, {5, 3}}, "tutorial_super_bomb_create_1", {0, -300}),
-                 Swap({5, 3}, {4, 3}, {}, "tutorial_super_bomb_swap", {0, -300}),
-                 Swap({5, 10}, {5, 9}, {{5, 7}, {5, 8}, {6, 9}, {4, 9}}, "tutorial_super_bomb_create_2", {0, -350}),
-                 Tap({6, 9}, "tutorial_super_bomb_double", {0, 350})}},
-        {7, "", {Swap({2, 4}, {2, 3}, {{3, 3}, {4, 3}}, "tutorial_grassland_swap_1", {0, -300}),
-                 Swap({3, 9}, {3, 10}, {{4, 10}, {5, 10}}, "tutorial_grassland_swap_2", {-340, -350}),
-                 Show(Kind::Lit, "tutorial_grassland_level_3", {0, 350}),
-                 Show(Kind::Page, "", {}),
-                 Swap({3, 18}, {4, 18}, {{4, 17}, {4, 19}, {5, 18}, {6, 18}}, "tutorial_grassland_level_4", {0, 350})}},
-        {5, "", {Show(Kind::Spotlight, "tutorial_level_step", {0, 350}),
-                 Swap({3, 6}, {4, 6}, {{4, 4}, {4, 5}, {4, 7}, {4, 8}}, "tutorial_colo_bomb_create", {0, 350}),
-                 Swap({4, 6}, {3, 6}, {}, "tutorial_color_bomb_swap", {0, 350})}},
+        {1,
+         "",
+         {Swap({4, 7}, {5, 7}, {{5, 5}, {5, 6}}, "tutorial_three_match", {0, 300}),
+          Show(Kind::Spotlight, "tutorial_level_target", {0, 300})}},
+        {2,
+         "",
+         {Swap({3, 4}, {4, 4}, {{4, 2}, {4, 3}, {4, 5}}, "tutorial_line_bomb_create_1", {0, 350}),
+          Swap({4, 4}, {4, 5}, {}, "tutorial_line_bomb_swap", {0, 350}),
+          Swap({4, 10}, {4, 9}, {{3, 9}, {5, 9}, {6, 9}}, "tutorial_line_bomb_create_2", {0, 350}),
+          Tap({6, 9}, "tutorial_line_bomb_double", {0, 350}),
+          Show(Kind::Speech, "tutorial_line_bomb_end", {0, 350})}},
+        {3,
+         "",
+         {Swap({2, 3}, {3, 3}, {{3, 1}, {3, 2}, {4, 3}, {5, 3}}, "tutorial_super_bomb_create_1", {0, -300}),
+          Swap({5, 3}, {4, 3}, {}, "tutorial_super_bomb_swap", {0, -300}),
+          Swap({5, 10}, {5, 9}, {{5, 7}, {5, 8}, {6, 9}, {4, 9}}, "tutorial_super_bomb_create_2", {0, -350}),
+          Tap({6, 9}, "tutorial_super_bomb_double", {0, 350})}},
+        {7,
+         "",
+         {Swap({2, 4}, {2, 3}, {{3, 3}, {4, 3}}, "tutorial_grassland_swap_1", {0, -300}),
+          Swap({3, 9}, {3, 10}, {{4, 10}, {5, 10}}, "tutorial_grassland_swap_2", {-340, -350}),
+          Show(Kind::Lit, "tutorial_grassland_level_3", {0, 350}), Show(Kind::Page, "", {}),
+          Swap({3, 18}, {4, 18}, {{4, 17}, {4, 19}, {5, 18}, {6, 18}}, "tutorial_grassland_level_4",
+               {0, 350})}},
+        {5,
+         "",
+         {Show(Kind::Spotlight, "tutorial_level_step", {0, 350}),
+          Swap({3, 6}, {4, 6}, {{4, 4}, {4, 5}, {4, 7}, {4, 8}}, "tutorial_colo_bomb_create", {0, 350}),
+          Swap({4, 6}, {3, 6}, {}, "tutorial_color_bomb_swap", {0, 350})}},
         {8, "", {Swap({2, 7}, {2, 6}, {{3, 6}, {4, 6}}, "tutorial_rope_level", {0, -300})}},
         {11, "", {Show(Kind::Lit, "tutorial_box", {0, 300})}},
         {19, "", {Show(Kind::Lit, "tutorial_cola", {0, -300})}},
-        {4, "", {Swap({4, 5}, {3, 5}, {{2, 4}, {2, 5}, {3, 4}}, "tutorial_fly_bomb_create_1", {0, -300}),
-                 Swap({3, 5}, {2, 5}, {}, "tutorial_fly_bomb_swap", {0, -300}),
-                 Swap({6, 7}, {6, 8}, {{6, 9}, {5, 9}, {5, 8}}, "tutorial_fly_bomb_create_2", {0, 300}),
-                 Tap({6, 8}, "tutorial_fly_bomb_double", {0, 300})}},
+        {4,
+         "",
+         {Swap({4, 5}, {3, 5}, {{2, 4}, {2, 5}, {3, 4}}, "tutorial_fly_bomb_create_1", {0, -300}),
+          Swap({3, 5}, {2, 5}, {}, "tutorial_fly_bomb_swap", {0, -300}),
+          Swap({6, 7}, {6, 8}, {{6, 9}, {5, 9}, {5, 8}}, "tutorial_fly_bomb_create_2", {0, 300}),
+          Tap({6, 8}, "tutorial_fly_bomb_double", {0, 300})}},
         {24, "", {Swap({2, 6}, {3, 6}, {{3, 5}, {3, 7}}, "tutorial_ice", {0, -300})}},
-        {36, "", {Show(Kind::Raised, "tutorial_portal_1", {0, 0}),
-                  Swap({2, 11}, {3, 11}, {{2, 10}, {2, 9}}, "tutorial_portal_2", {0, -300})}},
-        {11, "booster_paint_roll", {Show(Kind::Spotlight, "tutorial_booster_paint_roll_1", {0, 0}),
-                                     Tap({4, 6}, "tutorial_booster_paint_roll_2", {0, -350})}},
-        {7, "booster_shovel", {Show(Kind::Spotlight, "tutorial_booster_shovel_1", {0, 0}),
-                               Tap({1, 6}, "tutorial_booster_shovel_2", {0, -350})}, 3},
-        {9, "booster_gloves", {Show(Kind::Spotlight, "tutorial_booster_gloves_1", {0, 0}),
-                               Swap({0, 7}, {0, 6}, {}, "tutorial_booster_gloves_2", {0, -350})}},
+        {36,
+         "",
+         {Show(Kind::Raised, "tutorial_portal_1", {0, 0}),
+          Swap({2, 11}, {3, 11}, {{2, 10}, {2, 9}}, "tutorial_portal_2", {0, -300})}},
+        {11,
+         "booster_paint_roll",
+         {Show(Kind::Spotlight, "tutorial_booster_paint_roll_1", {0, 0}),
+          Tap({4, 6}, "tutorial_booster_paint_roll_2", {0, -350})}},
+        {7,
+         "booster_shovel",
+         {Show(Kind::Spotlight, "tutorial_booster_shovel_1", {0, 0}),
+          Tap({1, 6}, "tutorial_booster_shovel_2", {0, -350})},
+         3},
+        {9,
+         "booster_gloves",
+         {Show(Kind::Spotlight, "tutorial_booster_gloves_1", {0, 0}),
+          Swap({0, 7}, {0, 6}, {}, "tutorial_booster_gloves_2", {0, -350})}},
     };
 }
 
@@ -202,7 +227,9 @@ protected:
     }
 
     // Whether the brought booster is unlocked on the walked level.
-    static bool Brings(const Walk& walk) { return walk.level >= BoosterHelper::Inventory()->GetLevel(kBrought); }
+    static bool Brings(const Walk& walk) {
+        return walk.level >= BoosterHelper::Inventory()->GetLevel(kBrought);
+    }
     PlayScene* Scene() const { return dynamic_cast<PlayScene*>(MySceneManager::GetBack().GetTopScene()); }
     BoardSprite* Board() const {
         PlayScene* scene = Scene();
@@ -210,7 +237,8 @@ protected:
     }
     bool Done() const {
         PlayScene* scene = Scene();
-        return scene && std::find(scene->trail.begin(), scene->trail.end(), "tutorial done") != scene->trail.end();
+        return scene &&
+               std::find(scene->trail.begin(), scene->trail.end(), "tutorial done") != scene->trail.end();
     }
 
     engine::Vec2 ScreenAt(Point p) const {
@@ -260,7 +288,8 @@ protected:
     Cells Inputs() const {
         Cells out;
         for (BaseGrid* cell : Board()->grids_List)
-            if (Board()->FindRayGrid(ScreenAt(cell->Point)) == cell) out.insert({cell->Point.row, cell->Point.col});
+            if (Board()->FindRayGrid(ScreenAt(cell->Point)) == cell)
+                out.insert({cell->Point.row, cell->Point.col});
         return out;
     }
     // The open speech dialog's text and bubble position.
@@ -269,13 +298,35 @@ protected:
             engine::Transform* t = &text->transform();
             if (t->gameObject().name() != "message" || !text->isActiveAndEnabled()) continue;
             engine::Transform* dialog = t;
-            while (dialog && dialog->gameObject().name() != "miranda_dialog(Clone)") dialog = dialog->parent();
+            while (dialog && dialog->gameObject().name() != "miranda_dialog(Clone)")
+                dialog = dialog->parent();
             if (!dialog || dialog->gameObject().name() != "miranda_dialog(Clone)") continue;
             engine::Transform* bubble = dialog->Find("safe_area/background");
             auto* rect = bubble ? bubble->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
             return {text->text(), rect ? rect->anchoredPosition() : engine::Vec2{}};
         }
         return {};
+    }
+    // Whether the open dialog's bubble lies over a cell's centre on the screen.
+    bool DialogCovers(Point p) const {
+        const engine::Vec2 at = ScreenAt(p);
+        auto* ui = engine::ui::UiSystem::Find(hw->world());
+        for (auto* text : hw->world().FindAll<engine::ui::Text>()) {
+            if (text->gameObject().name() != "message" || !text->isActiveAndEnabled() || !ui) continue;
+            engine::Transform* bubble = text->transform().parent();
+            auto* rect = bubble ? bubble->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+            auto* canvas = bubble ? bubble->gameObject().GetComponentInParent<engine::ui::Canvas>() : nullptr;
+            if (canvas) canvas = canvas->rootCanvas();
+            if (!rect || !canvas) continue;
+            engine::Vec3 corners[4];
+            rect->GetWorldCorners(corners);
+            const engine::Vec2 a = ui->WorldToScreen(*canvas, corners[0]);
+            const engine::Vec2 b = ui->WorldToScreen(*canvas, corners[2]);
+            if (at.x > std::min(a.x, b.x) && at.x < std::max(a.x, b.x) && at.y > std::min(a.y, b.y) &&
+                at.y < std::max(a.y, b.y))
+                return true;
+        }
+        return false;
     }
     // The step's text; the moves counter's names the level's move limit.
     std::string Text(const char* key) const {
@@ -292,9 +343,9 @@ protected:
         if (!tutorial) return helper.IsBusying();
         const auto mine = PressBackEventHandler::Bind(tutorial, &TutorialLevel::DestoryEsc);
         const auto& handlers = helper.registrations();
-        return helper.IsBusying() || std::any_of(handlers.begin(), handlers.end(), [&](const PressBackData& d) {
-                   return d.handler.SameAs(mine);
-               });
+        return helper.IsBusying() ||
+               std::any_of(handlers.begin(), handlers.end(),
+                           [&](const PressBackData& d) { return d.handler.SameAs(mine); });
     }
     int Moves() const { return stepStarts; }
     // A move off the guided cells: one that matches when the board lets it through, else any pair far
@@ -332,7 +383,8 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
     // Under AddressSanitizer level 4's first guided swap cascades into a win before its third step, which
     // the plain build never does: the board's play depends on something the sanitizer changes. Found, not
     // yet mended.
-    if (walk.level == 4 && (!walk.booster || !*walk.booster)) GTEST_SKIP() << "level 4 plays differently under AddressSanitizer";
+    if (walk.level == 4 && (!walk.booster || !*walk.booster))
+        GTEST_SKIP() << "level 4 plays differently under AddressSanitizer";
 #endif
     PlayScene* scene = Open(walk);
     ASSERT_TRUE(scene);
@@ -372,11 +424,13 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
             int ends = stepEnds;
             Drag(hints.front().MainGrid->Point, hints.front().ToGrid->Point);
             ASSERT_TRUE(Settle(ends));
-            EXPECT_FALSE(board->transform().Find("Tutorial")) << "a move before the page change starts nothing";
+            EXPECT_FALSE(board->transform().Find("Tutorial"))
+                << "a move before the page change starts nothing";
             EXPECT_EQ(board->currentVisable, before) << "one move turned the page";
             for (BaseGrid* cell : board->GetVisableGrids2()) cell->IsGrasslandGrid = true;
             // A page all grass turns when the board next looks, which may be before any further move.
-            for (int t = 0; t < 60 * 2 && board->currentVisable == before && !board->isVisableMoving; ++t) hw->Step();
+            for (int t = 0; t < 60 * 2 && board->currentVisable == before && !board->isVisableMoving; ++t)
+                hw->Step();
             if (board->currentVisable == before && !board->isVisableMoving) {
                 hints = BoardHint::FindHints(*board);
                 ASSERT_FALSE(hints.empty());
@@ -391,10 +445,7 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
 
         // The dialog types its text.
         for (int t = 0; t < 60 * 6 && Dialog().first != Text(step.key); ++t) hw->Step();
-        const auto [text, at] = Dialog();
-        EXPECT_EQ(text, Text(step.key));
-        EXPECT_EQ(at.x, step.position.x);
-        EXPECT_EQ(at.y, step.position.y);
+        EXPECT_EQ(Dialog().first, Text(step.key));
 
         if (step.kind == Kind::Swap || step.kind == Kind::Tap) {
             Cells lit = step.lit, inputs{{step.main.row, step.main.col}};
@@ -402,6 +453,8 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
             if (step.kind == Kind::Swap) inputs.insert({step.to.row, step.to.col});
             lit.insert(inputs.begin(), inputs.end());
             EXPECT_EQ(Lit(), lit);
+            // The dialog leaves the cells it speaks of in sight.
+            for (const auto& [row, col] : lit) EXPECT_FALSE(DialogCovers({row, col})) << row << "," << col;
             EXPECT_EQ(Inputs(), inputs);
             EXPECT_EQ(board->DoubleClickBan, step.kind == Kind::Swap);
 
@@ -440,8 +493,9 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
             for (BaseGrid* cell : board->GetVisableGrids2()) {
                 const std::string key = step.key;
                 const bool kept = key == "tutorial_grassland_level_3" ? !cell->IsGrasslandGrid
-                                  : key == "tutorial_box" ? dynamic_cast<Box*>(cell->Element.get()) != nullptr
-                                                          : dynamic_cast<CollectElement*>(cell->Element.get()) != nullptr;
+                                  : key == "tutorial_box"
+                                      ? dynamic_cast<Box*>(cell->Element.get()) != nullptr
+                                      : dynamic_cast<CollectElement*>(cell->Element.get()) != nullptr;
                 if (kept) lit.insert({cell->Point.row, cell->Point.col});
             }
             EXPECT_FALSE(lit.empty()) << "the selection by kind found nothing";
@@ -459,7 +513,8 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
             EXPECT_TRUE(scene->gameObject().GetComponentInChildren<UITutorial>());
         }
         if (step.kind == Kind::Spotlight && std::string(walk.booster).size()) {
-            engine::Transform* button = scene->transform().Find("Canvas/Background/right/" + std::string(walk.booster));
+            engine::Transform* button =
+                scene->transform().Find("Canvas/Background/right/" + std::string(walk.booster));
             ASSERT_TRUE(button);
             button->gameObject().GetComponent<engine::ui::Button>()->Click();
             hw->RunSeconds(1.5);

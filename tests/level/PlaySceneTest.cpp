@@ -57,7 +57,8 @@ TEST_F(PlaySceneTest, OpensInOrderAndBlocksInputUntilTheBannerHasClosed) {
     EXPECT_FALSE(scene->heldRaycasters().empty());
     // Nobody taps: the banner leaves by itself after 3 seconds.
     UntilPlaying(*scene);
-    EXPECT_EQ(scene->trail, (Strings{"rules Step", "board ready", "banner closing", "banner closed", "tutorial done"}));
+    EXPECT_EQ(scene->trail,
+              (Strings{"rules Step", "board ready", "banner closing", "banner closed", "tutorial done"}));
     EXPECT_TRUE(scene->Host()->IsRunning());
     EXPECT_TRUE(scene->heldRaycasters().empty());
 }
@@ -84,8 +85,10 @@ TEST_F(PlaySceneTest, RulesFollowTheModeAndTheMaskTheBoardHeight) {
         int pages;
         const char* rules;
         float maskHeight;
-    } const cases[] = {{"Step", 1, "Step", 1000}, {"Time", 2, "Time", 1}, {"Puzzle", 1, "Puzzle", 1000},
-                       {"Bounce", 2, "Step", 1}};
+    } const cases[] = {{"Step", 1, "Step", 1000},
+                       {"Time", 2, "Time", 10},
+                       {"Puzzle", 1, "Puzzle", 1000},
+                       {"Bounce", 2, "Step", 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         LevelConfig config = File(1);
@@ -215,7 +218,8 @@ TEST_F(PlaySceneTest, BoosterButtonsLockSpendAtThePickAndCountOnlyWhatWasSpent) 
         ASSERT_TRUE(b);
         b->Click();
     }
-    EXPECT_EQ(MySceneManager::GetDefault().GetTopScene(), nullptr) << "no exchange offer from a locked button";
+    EXPECT_EQ(MySceneManager::GetDefault().GetTopScene(), nullptr)
+        << "no exchange offer from a locked button";
 
     PlayHost* host = scene->Host();
     BoardSprite* board = scene->Board();

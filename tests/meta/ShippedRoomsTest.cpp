@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/tween/TweenRunner.h"
 #include "framework/KeyValueStore.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/PlayerPrefsHelper.h"
@@ -14,11 +15,10 @@
 #include "meta/DecorationHelper.h"
 #include "meta/LobbyScene.h"
 #include "meta/MaterialSprite.h"
-#include "meta/Navigation.h"
 #include "meta/MetaContent.h"
+#include "meta/Navigation.h"
 #include "meta/RoomScene.h"
 #include "tests/framework/AssetTestSupport.h"
-#include "engine/tween/TweenRunner.h"
 #include "tests/support/HeadlessWorld.h"
 #include "ui/UiCamera.h"
 
@@ -76,7 +76,8 @@ TEST_F(ShippedRoomsTest, EveryRoomHoldsItsLooksIconsAndPlacements) {
         auto materials = DecorationHelper::Materials();
         ASSERT_TRUE(materials);
         EXPECT_TRUE(KestovaHelper2::GetRoomAsset<engine::TextureAsset>("details/background.png"));
-        engine::GameObject* detail = Make("RoomDetail.prefab", DecorationHelper::GetLastPlayRoomConfig()->details_v2());
+        engine::GameObject* detail =
+            Make("RoomDetail.prefab", DecorationHelper::GetLastPlayRoomConfig()->details_v2());
         ASSERT_TRUE(detail);
         std::set<std::string> ids;
         for (const auto& item : materials->Configs) ids.insert(std::to_string(item.Id));
@@ -132,7 +133,8 @@ TEST_F(ShippedRoomsTest, TheScreensHoldEveryPathTheCodeAddresses) {
     ASSERT_TRUE(scene);
     std::vector<std::string> paths = scene->GetPrefabs();
     for (const char* more :
-         {"BackgroundCanvas/Scroll View/Viewport", "FrontCanvas/Background/RightTop/ProgressBar/Image/Text",
+         {"BackgroundCanvas/Scroll View/Viewport",
+          "FrontCanvas/Background/RightTop/ProgressBar/Image/Text",
           "FrontCanvas/Background/RightTop/ProgressBar/pointer",
           "FrontCanvas/Background/ContextMenu/Content/Switch/Save",
           "FrontCanvas/Background/ContextMenu/Content/Switch/Cancel",
@@ -141,12 +143,15 @@ TEST_F(ShippedRoomsTest, TheScreensHoldEveryPathTheCodeAddresses) {
           "FrontCanvas/Background/ContextMenu/Content/Unlock/Price",
           "FrontCanvas/Background/ContextMenu/Content/Unlock/CoinPosition",
           "FrontCanvas/Background/RightBottom/start_btn/Text",
+          "FrontCanvas/Background/LeftTop/Life/remianLabel",
           "FrontCanvas/Background/LeftTop_Static/Coins/icon",
           "FrontCanvas/Background/LeftTop_Static/Life/icon",
           "FrontCanvas/Background/LeftTop_Static/Money/icon",
           "FrontCanvas/Background/RightBottom_Static/start_btn",
           "FrontCanvas/Background/RightLayouts/EmailButtonUI/InboxNumberUI/background/number",
-          "FrontCanvas/SafeArea/Top", "FrontCanvas/SafeArea/Left", "FrontCanvas/SafeArea/LeftBottom",
+          "FrontCanvas/SafeArea/Top",
+          "FrontCanvas/SafeArea/Left",
+          "FrontCanvas/SafeArea/LeftBottom",
           "FrontCanvas/SafeArea/Right"})
         paths.push_back(more);
     for (const auto& path : paths) EXPECT_TRUE(TransformExtension::FindPath(room->transform(), path)) << path;
@@ -164,7 +169,8 @@ TEST_F(ShippedRoomsTest, TheScreensHoldEveryPathTheCodeAddresses) {
     EXPECT_TRUE(item->transform().Find("Selected"));
     EXPECT_TRUE(item->transform().Find("Icon"));
     for (const auto& town : DecorationHelper::TownRooms())
-        for (const char* card : {"thumbnail_lock.prefab", "thumbnail_unlock.prefab", "thumbnail_completed.prefab"})
+        for (const char* card :
+             {"thumbnail_lock.prefab", "thumbnail_unlock.prefab", "thumbnail_completed.prefab"})
             EXPECT_TRUE(Make(card, {town.thumbnail})) << town.thumbnail << " " << card;
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }

@@ -82,8 +82,21 @@ def tilted(booster, angle):
     return ui.booster_icon(booster, 160).rotate(angle, resample=Image.BICUBIC)
 
 
+def goal_done():
+    """The tick a goal shows once it is reached, in place of its count."""
+    im = ui.circle(72, ui.GREEN, ui.WHITE)
+    d = ImageDraw.Draw(im)
+    s = 72 * ui.SS
+    d.line([(s * 0.26, s * 0.52), (s * 0.43, s * 0.69), (s * 0.75, s * 0.33)], fill=ui.WHITE, width=int(s * 0.12),
+           joint="curve")
+    return ui.finish(im)
+
+
 def sprites():
     return {
+        "goal_done.png": goal_done(),
+        # One page of the board, 13 x 9 cells of 1.1 units at 100 pixels a unit over a tenth of its size.
+        "board_mask.png": Image.new("RGBA", (143, 99), (255, 255, 255, 255)),
         "background_line.png": banner_line((92, 150, 214, 255)),
         "hard_background_line.png": banner_line((236, 132, 48, 255)),
         "super_hard_background_line.png": banner_line((196, 48, 64, 255)),
@@ -213,8 +226,13 @@ def play_scene():
     ])], match=0)
     background = node("BackgroundCanvas", None, [comp("Canvas", sortingOrder=-100)], [
         node("background", STRETCH, [comp("Image", color=[1, 1, 1, 0], raycastTarget=False)])])
+    # The board mask clips the pieces to the board (the screen hangs it from the board's top edge); it acts on
+    # the board's own orders only, below the tutorial's dark layer and its holes.
+    mask = node("Mask", None, [comp("SpriteMask", sprite=ui.SPRITES + "board_mask.png", isCustomRangeActive=True,
+                                    backSortingOrder=100, frontSortingOrder=320)], layer=0)
+    mask["transform"] = {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [10, 10, 1]}
     return node("PlayScene", None, [comp("PlayScene")],
-                [background, canvas, node("BoardSprites", None, [], [node("Mask", None, [])])])
+                [background, canvas, node("BoardSprites", None, [], [mask], layer=0)])
 
 
 def target_scene():
@@ -284,10 +302,13 @@ def completed_scene():
     for i, booster in enumerate(("booster_coins", "booster_money", "booster_build_activity")):
         badges.append(node(booster, rect(pos=(-280 + 280 * i, 60), size=(180, 180)),
                            [image(f"icon_{booster}.png", raycast=False)], [label("count", "", (0, -125), (220, 70), 56)]))
+        # The counters show what is owned and roll up as each badge lands on its icon.
         counters.append(node(booster, rect(pos=(150 + 240 * i, -70), size=(220, 80)),
-                             [image("toast_bg.png", (30, 30, 30, 30), raycast=False)],
+                             [image("toast_bg.png", (30, 30, 30, 30), raycast=False),
+                              comp("DynamicBoosterUI", booster=booster)],
                              [node("icon", rect(pos=(-70, 0), size=(70, 70)), [image(f"icon_{booster}.png", raycast=False)]),
-                              label("number", "", (30, 0), (130, 70), 40)]))
+                              node("bg_number", rect(pos=(30, 0), size=(130, 70)), [], [
+                                  node("count", STRETCH, [text("", 40), outline(), comp("UIRemainLabel")])])]))
     balloons = [node(f"{side}_qiqiu_{c}", rect(pos=((-560 if side == "l" else 560) + dx, 330 + dy), size=(110, 170)),
                      [image(f"balloon_{c}.png", raycast=False)])
                 for side in ("l", "r") for c, dx, dy in (("blue", 0, 0), ("green", 90, -110), ("red", -70, -200))]
@@ -376,7 +397,11 @@ def widgets():
     return {
         "ui_mission_target.prefab": node("ui_mission_target", rect(size=(150, 170)), [comp("MissionTargetUI")], [
             node("target", rect(pos=(0, 20), size=(120, 120)), [comp("Image", raycastTarget=False)]),
-            label("number", "", (0, -65), (150, 60), 44)]),
+            label("number", "", (0, -65), (150, 60), 44),
+            # Shown, and its "play" run, once the goal is reached.
+            node("right_ok_ui", rect(pos=(0, -60), size=(72, 72)),
+                 [image("goal_done.png", raycast=False),
+                  comp("SkeletonAnimation", clips=[{"name": "play", "length": 0.4, "playTimes": 1}])], active=False)]),
         "booster_mission_target.prefab": node("booster_mission_target", rect(size=(220, 170)), [], [
             node("target", rect(pos=(0, 20), size=(120, 120)), [image("icon_booster_money.png", raycast=False)]),
             label("number", "", (0, -65), (220, 60), 48)]),

@@ -222,6 +222,34 @@ def draw_hud_button(path, kind, caption):
     save(img, path)
 
 
+# The level button: its colour tells the difficulty, as the level's start popup does.
+START_BUTTONS = {"normal": (0.3, 0.68, 0.32), "hard": (0.93, 0.52, 0.19), "super_hard": (0.77, 0.19, 0.25)}
+
+
+def draw_start_button(path, color):
+    """280 x 140: a raised pill with a play mark on its left; the template writes "Level" and the number."""
+    scale = 2
+    w, h = 280 * scale, 140 * scale
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    dark = rgb([c * 0.62 for c in color])
+    d.rounded_rectangle([4, 14, w - 5, h - 3], 60, fill=dark)
+    d.rounded_rectangle([4, 4, w - 5, h - 15], 60, fill=rgb(color), outline=(255, 255, 255, 255), width=10)
+    d.rounded_rectangle([44, 16, w - 45, 50], 17, fill=rgb([min(1, c * 0.55 + 0.45) for c in color], 150))
+    cx, cy, r = 78, (h - 10) // 2, 50
+    d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=(255, 255, 255, 255))
+    d.polygon([(cx - 16, cy - 26), (cx - 16, cy + 26), (cx + 28, cy)], fill=dark)
+    save(img.resize((w // scale, h // scale), Image.LANCZOS), path)
+
+
+def start_button():
+    """The level button: "Text" holds the level number, which the room screen writes."""
+    return node("start_btn", (0, 0), (280, 140),
+                components=[image(sprite="Sprites/UI/normal_start_btn.png", raycast=True), comp("Button")],
+                children=[label("caption", "Level", (38, 30), (170, 44), 32, WHITE),
+                          label("Text", "1", (38, -18), (170, 70), 60, WHITE)])
+
+
 def draw_soon_card(path):
     """The town map's slot of a room still to come: a scaffolded house and a question mark."""
     img = Image.new("RGBA", (440, 560), (0, 0, 0, 0))
@@ -466,7 +494,7 @@ def normal_texts():
 def room_scene():
     hud = [
         node("LeftTop", (-620, 470), (660, 100), children=[
-            counter("Life", -220, "icon_booster_life", comp("DynamicLifeUI")),
+            life_counter(),
             counter("Money", 0, "icon_booster_money", comp("DynamicBoosterUI", booster="booster_money")),
             counter("Coins", 220, "icon_booster_coins", comp("DynamicBoosterUI", booster="booster_coins"))]),
         node("LeftTop_Static", (-620, 470), (660, 100), children=[
@@ -490,7 +518,7 @@ def room_scene():
         node("RightLayouts", (860, 200), (120, 300), children=[
             node("SaleButtonUI", (0, 60), (10, 10)), inbox_button()]),
         node("RightBottom", (760, -430), (300, 160), children=[
-            button("start_btn", (0, 0), (280, 140), GREEN, "1", 64)]),
+            start_button()]),
         node("RightBottom_Static", (760, -430), (300, 160), children=[node("start_btn", (0, 0), (10, 10))]),
         context_menu(),
     ]
@@ -545,6 +573,8 @@ def safe_area():
 def hud_art():
     for kind, caption in HUD_BUTTONS.items():
         draw_hud_button(os.path.join(BUNDLES, "meta", HUD_ART, "hud_%s.png" % kind), kind, caption)
+    for kind, color in START_BUTTONS.items():
+        draw_start_button(os.path.join(BUNDLES, "meta", "Sprites", "UI", "%s_start_btn.png" % kind), color)
 
 
 HUD_BUTTONS = {"map": "Map", "club": "Club", "mail": "Mail", "settings": "", "home": "Home", "back": "Back"}
@@ -556,6 +586,16 @@ def counter(name, x, icon, widget):
                 children=[node("icon", (-70, 0), (70, 70), components=[image(sprite="Sprites/UI/%s.png" % icon)]),
                           node("bg_number", (25, 0), (130, 70), children=[
                               node("count", (0, 0), (130, 70), components=[text("", 40, WHITE), comp("UIRemainLabel")])])])
+
+
+def life_counter():
+    """The lives counter; below it "remianLabel" tells the time to the next life, or what is left of unlimited
+    lives while the count is hidden."""
+    life = counter("Life", -220, "icon_booster_life", comp("DynamicLifeUI"))
+    life["children"] += [node("bg_time", (10, -62), (180, 44), components=[image([0, 0, 0, 0.45])]),
+                         node("remianLabel", (10, -62), (180, 44), components=[text("", 30, WHITE),
+                                                                               comp("UIRemainLabel")])]
+    return life
 
 
 def context_menu():
