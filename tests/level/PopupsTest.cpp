@@ -210,7 +210,7 @@ TEST_F(PopupsTest, StartPopupHidesCloseOnLevelOneAndTheVideoUnlessAReplayWithout
 }
 
 TEST_F(PopupsTest, TheCompletedScreenGrantsOnceAndABrokenOneGrantsWithoutFlights) {
-    Streak(true, 4);
+    Streak(true, 2);
     Json streakAtRoom;
     auto room = LevelRoadHooks::Get().joinToRoom;
     LevelRoadHooks::Get().joinToRoom = [&](std::function<void()> then, bool chain) {
@@ -234,7 +234,7 @@ TEST_F(PopupsTest, TheCompletedScreenGrantsOnceAndABrokenOneGrantsWithoutFlights
     EXPECT_FALSE(LevelReward::Pending());
     EXPECT_EQ(opened.back(), "room with popups");
     // The streak and one more, on disk before the room opens.
-    EXPECT_EQ(streakAtRoom, Json(5.0));
+    EXPECT_EQ(streakAtRoom, Json(3.0));
     // A screen without its parts still pays, without flights.
     LevelReward::Record({100, 13, 0});
     auto& broken = world_.world().CreateObject("Broken").AddComponent<LevelCompletedScene>();
