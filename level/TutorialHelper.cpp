@@ -19,6 +19,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -309,7 +310,8 @@ engine::GameObject* TutorialHelper::ShowDialog(engine::Transform& transform, con
 }
 
 void TutorialHelper::KeepClearOf(engine::GameObject* dialog, const std::vector<engine::Vec3>& cells,
-                                 const std::vector<engine::Vec3>& board, float half) {
+                                 const std::vector<engine::Vec3>& board, float half,
+                                 const std::vector<const engine::ui::RectTransform*>& controls) {
     if (!dialog || cells.empty()) return;
     engine::Transform* holder = Part(*dialog, "safe_area/background");
     engine::Transform* area = holder ? holder->parent() : nullptr;
@@ -337,6 +339,22 @@ void TutorialHelper::KeepClearOf(engine::GameObject* dialog, const std::vector<e
     }
     std::vector<engine::Rect> shown;
     for (const engine::Vec3& cell : board) shown.push_back(box(cell));
+    // The screen's controls live on their own canvas, scaled apart from the dialog's: through the screen.
+    engine::ui::Canvas* dialogCanvas = area->gameObject().GetComponentInParent<engine::ui::Canvas>();
+    if (dialogCanvas) dialogCanvas = dialogCanvas->rootCanvas();
+    std::vector<engine::Rect> buttons;
+    for (const engine::ui::RectTransform* control : controls) {
+        auto* canvas = control ? control->gameObject().GetComponentInParent<engine::ui::Canvas>() : nullptr;
+        if (canvas) canvas = canvas->rootCanvas();
+        if (!canvas || !dialogCanvas || !control->gameObject().activeInHierarchy()) continue;
+        engine::Vec3 corners[4];
+        control->GetWorldCorners(corners);
+        const engine::Vec3 a = area->InverseTransformPoint(
+            ui->ScreenToWorld(*dialogCanvas, ui->WorldToScreen(*canvas, corners[0])));
+        const engine::Vec3 b = area->InverseTransformPoint(
+            ui->ScreenToWorld(*dialogCanvas, ui->WorldToScreen(*canvas, corners[2])));
+        buttons.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+    }
     const engine::Rect room = bounds->rect();
     const engine::Rect own = rect->rect();
     // Room for the pointer between the bubble and the cells.
@@ -365,22 +383,33 @@ void TutorialHelper::KeepClearOf(engine::GameObject* dialog, const std::vector<e
     const engine::Vec2 above{x, top + kGap + h}, below{x, bottom - kGap - h};
     const engine::Vec2 before{left - kGap - w, y}, after{right + kGap + w, y};
     const engine::Vec2 high{x, room.yMax() - h}, low{x, room.y + h};
-    const engine::Vec2 tries[] = {scripted,
-                                  scripted.y >= 0 ? high : low,
-                                  scripted.y >= 0 ? above : below,
-                                  scripted.y >= 0 ? low : high,
-                                  scripted.y >= 0 ? below : above,
-                                  scripted.x <= 0 ? before : after,
-                                  scripted.x <= 0 ? after : before};
-    // The place that hides least of the cells spoken of, clear of them where one is, then least of the rest
-    // of the board; the script's first.
+    const engine::Vec2 rows[] = {scripted,
+                                 scripted.y >= 0 ? high : low,
+                                 scripted.y >= 0 ? above : below,
+                                 scripted.y >= 0 ? low : high,
+                                 scripted.y >= 0 ? below : above,
+                                 scripted.x <= 0 ? before : after,
+                                 scripted.x <= 0 ? after : before};
+    // Each place also centred across, where the screen's side controls are not.
+    const float centre = std::clamp(room.center().x, room.x + w, std::max(room.x + w, room.xMax() - w));
+    std::vector<engine::Vec2> tries(std::begin(rows), std::end(rows));
+    for (const engine::Vec2& at : rows) tries.push_back({centre, at.y});
+    // The place that hides least of the cells spoken of, clear of them where one is, then least of the
+    // screen's controls, then least of the rest of the board; the script's first.
+    struct Cover {
+        float cells, controls, board;
+    };
     const engine::Vec2* best = nullptr;
-    std::pair<float, float> least;
+    Cover least{};
     for (const engine::Vec2& at : tries) {
         if (!fits(at)) continue;
-        const std::pair<float, float> covered{clear(at) ? 0.0f : 1 + hidden(at, spoken), hidden(at, shown)};
-        if (!best || covered.first < least.first - 1 ||
-            (covered.first <= least.first + 1 && covered.second < least.second - 1))
+        const Cover covered{clear(at) ? 0.0f : 1 + hidden(at, spoken), hidden(at, buttons),
+                            hidden(at, shown)};
+        const bool fewerCells = covered.cells < least.cells - 1, sameCells = covered.cells <= least.cells + 1;
+        const bool fewerControls = covered.controls < least.controls - 1;
+        const bool sameControls = covered.controls <= least.controls + 1;
+        if (!best || fewerCells || (sameCells && fewerControls) ||
+            (sameCells && sameControls && covered.board < least.board - 1))
             best = &at, least = covered;
     }
     if (best) rect->SetAnchoredPosition(*best);

@@ -49,9 +49,11 @@ public:
                                            engine::Vec2 position, const std::string& tutorial_dialog,
                                            float color_gray, bool sanjiao_visable, Action end);
     // Moves a dialog about board cells (world centres, `half` a cell across) off them, to where it hides
-    // least of the other shown cells `board`; a shown pointer then aims at them.
+    // least of the screen's `controls`, then of the other shown cells `board`; a shown pointer then aims at
+    // the cells.
     static void KeepClearOf(engine::GameObject* dialog, const std::vector<engine::Vec3>& cells,
-                            const std::vector<engine::Vec3>& board, float half);
+                            const std::vector<engine::Vec3>& board, float half,
+                            const std::vector<const engine::ui::RectTransform*>& controls = {});
     static void DestoryDialog(engine::GameObject* dialogObject, Action end);
     static void DialogInEffect(engine::Transform& root, Action end);
     static void DialogOutEffect(engine::Transform& root, Action end);

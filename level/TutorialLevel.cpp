@@ -178,16 +178,24 @@ std::string Text(const std::string& key) {
 }
 
 // Where the given cells stand, for a dialog to keep clear of while hiding as little of the board as it can.
+// The level screen's own controls beside the board: the goals and moves, the boosters and the gear.
+constexpr const char* kScreenControls[] = {"Canvas/Background/left", "Canvas/Background/right",
+                                           "Canvas/Background/setting_btn"};
+
 void KeepDialogClear(engine::GameObject* dialog, const std::vector<BaseGrid*>& cells,
-                     const BoardSprite& board) {
+                     const BoardSprite& board, PlayScene* scene) {
     auto centres = [](const std::vector<BaseGrid*>& of) {
         std::vector<engine::Vec3> at;
         for (BaseGrid* cell : of)
             if (cell) at.push_back(cell->transform().position());
         return at;
     };
+    std::vector<const engine::ui::RectTransform*> controls;
+    for (const char* path : kScreenControls)
+        if (engine::Transform* control = scene ? scene->transform().Find(path) : nullptr)
+            controls.push_back(control->gameObject().GetComponent<engine::ui::RectTransform>());
     TutorialHelper::KeepClearOf(dialog, centres(cells), centres(board.VisableList()),
-                                ConstHelper::GridWidth / 2 * board.transform().lossyScale().y);
+                                ConstHelper::GridWidth / 2 * board.transform().lossyScale().y, controls);
 }
 
 }  // namespace
@@ -413,7 +421,7 @@ void TutorialLevel::Guided(Point main, const Point* to, const std::vector<Point>
     TutorialHelper::StartTutorial(b->transform(), lights.get(), *inputs, b->grids);
     engine::GameObject* dialog =
         TutorialHelper::ShowDialog(b->transform(), message, position, TutorialHelper::kDialogTemplate, false);
-    KeepDialogClear(dialog, b->GetVisableGrids(lit), *b);
+    KeepDialogClear(dialog, b->GetVisableGrids(lit), *b, Scene());
     engine::GameObject* hand =
         toCell ? TutorialHelper::CreateHand(b->transform(), mainCell->transform(), toCell->transform(),
                                             kHandOrder)
@@ -443,7 +451,7 @@ void TutorialLevel::StartTips(const std::vector<Point>& points, const std::strin
     TutorialHelper::StartTutorial(b->transform(), lights.get(), *inputs, b->grids);
     engine::Handle<engine::GameObject> dialog(
         TutorialHelper::ShowDialog(b->transform(), message, position, TutorialHelper::kDialogTemplate, true));
-    KeepDialogClear(dialog.get(), b->GetVisableGrids(points), *b);
+    KeepDialogClear(dialog.get(), b->GetVisableGrids(points), *b, Scene());
     AddButtonListener([dialog, next] {
         TutorialHelper::DestoryDialog(dialog.get(), nullptr);
         if (next) next();

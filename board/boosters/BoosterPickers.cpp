@@ -1,6 +1,7 @@
 #include "board/boosters/BoosterPickers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "board/engine/BoardDelay.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/EscapeInputHelper.h"
 
 namespace kestova {
@@ -44,6 +46,46 @@ engine::GameObject& StretchedRect(engine::World& world, const std::string& name,
     d.sizeDelta = {0, 0};
     go.AddComponent<engine::ui::RectTransform>().SetData(d);
     return go;
+}
+
+// The corners of a rectangle on the screen, through its own root canvas.
+bool ScreenCorners(engine::ui::UiSystem& ui, const engine::ui::RectTransform& rect, engine::Vec2& low,
+                   engine::Vec2& high) {
+    engine::ui::Canvas* canvas = rect.gameObject().GetComponentInParent<engine::ui::Canvas>();
+    if (canvas) canvas = canvas->rootCanvas();
+    if (!canvas) return false;
+    engine::Vec3 corners[4];
+    rect.GetWorldCorners(corners);
+    low = ui.WorldToScreen(*canvas, corners[0]);
+    high = ui.WorldToScreen(*canvas, corners[2]);
+    return true;
+}
+
+// Lays the copy exactly over its button on the screen: the picker's canvas scales apart from the
+// button's.
+void OverButton(engine::GameObject& copy, const engine::GameObject& button) {
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::Find(copy.world());
+    auto* to = copy.GetComponent<engine::ui::RectTransform>();
+    auto* from = button.GetComponent<engine::ui::RectTransform>();
+    if (!ui || !to || !from) return;
+    ui->UpdateCanvases();
+    engine::Vec2 want[2], have[2];
+    if (!ScreenCorners(*ui, *from, want[0], want[1]) || !ScreenCorners(*ui, *to, have[0], have[1])) return;
+    const engine::Vec2 size{have[1].x - have[0].x, have[1].y - have[0].y};
+    if (std::abs(size.x) < 1e-3f || std::abs(size.y) < 1e-3f) return;
+    const engine::Vec3 scale = copy.transform().localScale();
+    copy.transform().SetLocalScale(
+        {scale.x * (want[1].x - want[0].x) / size.x, scale.y * (want[1].y - want[0].y) / size.y, scale.z});
+    ui->UpdateCanvases();
+    if (!ScreenCorners(*ui, *to, have[0], have[1])) return;
+    // Then the centre, moved by the screen offset taken back into the copy's canvas.
+    engine::ui::Canvas* canvas = copy.GetComponentInParent<engine::ui::Canvas>();
+    if (canvas) canvas = canvas->rootCanvas();
+    if (!canvas) return;
+    const engine::Vec2 wantCentre = (want[0] + want[1]) * 0.5f, haveCentre = (have[0] + have[1]) * 0.5f;
+    const engine::Vec3 shift =
+        ui->ScreenToWorld(*canvas, wantCentre) - ui->ScreenToWorld(*canvas, haveCentre);
+    copy.transform().SetPosition(copy.transform().position() + shift);
 }
 
 PressBackEventHandler BackHandler(BoosterPicker& picker) {
@@ -98,6 +140,7 @@ engine::GameObject* BoosterPickers::CreateBoosterBackground(bool isSpeacil, Boos
             if (!from || !under) return;
             engine::GameObject& copy = engine::Instantiate(engine::Template::FromObject(*from),
                                                            from->transform().position(), &under->transform());
+            OverButton(copy, *from);
             for (engine::ui::Graphic* graphic : copy.GetComponentsInChildren<engine::ui::Graphic>(true))
                 graphic->raycastTarget = false;
             host->PlayInterfaceEffect(copy, "fx_tanchuang.prefab", kButtonEffectScale);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -307,25 +308,45 @@ protected:
         }
         return {};
     }
+    // A rectangle's box on the screen.
+    std::optional<engine::Rect> OnScreen(const engine::ui::RectTransform& rect) const {
+        auto* ui = engine::ui::UiSystem::Find(hw->world());
+        auto* canvas = rect.gameObject().GetComponentInParent<engine::ui::Canvas>();
+        if (canvas) canvas = canvas->rootCanvas();
+        if (!ui || !canvas) return std::nullopt;
+        engine::Vec3 corners[4];
+        rect.GetWorldCorners(corners);
+        const engine::Vec2 a = ui->WorldToScreen(*canvas, corners[0]);
+        const engine::Vec2 b = ui->WorldToScreen(*canvas, corners[2]);
+        return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    // The open dialog's bubbles on the screen.
+    std::vector<engine::Rect> DialogBoxes() const {
+        std::vector<engine::Rect> out;
+        for (auto* text : hw->world().FindAll<engine::ui::Text>()) {
+            if (text->gameObject().name() != "message" || !text->isActiveAndEnabled()) continue;
+            engine::Transform* bubble = text->transform().parent();
+            auto* rect = bubble ? bubble->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+            if (auto box = rect ? OnScreen(*rect) : std::nullopt) out.push_back(*box);
+        }
+        return out;
+    }
     // Whether the open dialog's bubble lies over a cell's centre on the screen.
     bool DialogCovers(Point p) const {
         const engine::Vec2 at = ScreenAt(p);
-        auto* ui = engine::ui::UiSystem::Find(hw->world());
-        for (auto* text : hw->world().FindAll<engine::ui::Text>()) {
-            if (text->gameObject().name() != "message" || !text->isActiveAndEnabled() || !ui) continue;
-            engine::Transform* bubble = text->transform().parent();
-            auto* rect = bubble ? bubble->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
-            auto* canvas = bubble ? bubble->gameObject().GetComponentInParent<engine::ui::Canvas>() : nullptr;
-            if (canvas) canvas = canvas->rootCanvas();
-            if (!rect || !canvas) continue;
-            engine::Vec3 corners[4];
-            rect->GetWorldCorners(corners);
-            const engine::Vec2 a = ui->WorldToScreen(*canvas, corners[0]);
-            const engine::Vec2 b = ui->WorldToScreen(*canvas, corners[2]);
-            if (at.x > std::min(a.x, b.x) && at.x < std::max(a.x, b.x) && at.y > std::min(a.y, b.y) &&
-                at.y < std::max(a.y, b.y))
+        for (const engine::Rect& box : DialogBoxes())
+            if (at.x > box.x && at.x < box.xMax() && at.y > box.y && at.y < box.yMax()) return true;
+        return false;
+    }
+    // Whether the open dialog's bubble overlaps the level screen's control at `path`.
+    bool DialogCoversControl(const std::string& path) const {
+        engine::Transform* control = Scene() ? Scene()->transform().Find(path) : nullptr;
+        auto* rect = control ? control->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+        const std::optional<engine::Rect> at = rect ? OnScreen(*rect) : std::nullopt;
+        if (!at) return false;
+        for (const engine::Rect& box : DialogBoxes())
+            if (box.x < at->xMax() && at->x < box.xMax() && box.y < at->yMax() && at->y < box.yMax())
                 return true;
-        }
         return false;
     }
     // The step's text; the moves counter's names the level's move limit.
@@ -455,6 +476,9 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
             EXPECT_EQ(Lit(), lit);
             // The dialog leaves the cells it speaks of in sight.
             for (const auto& [row, col] : lit) EXPECT_FALSE(DialogCovers({row, col})) << row << "," << col;
+            // ...and the screen's own buttons free.
+            EXPECT_FALSE(DialogCoversControl("Canvas/Background/setting_btn"))
+                << "the dialog covers the gear";
             EXPECT_EQ(Inputs(), inputs);
             EXPECT_EQ(board->DoubleClickBan, step.kind == Kind::Swap);
 

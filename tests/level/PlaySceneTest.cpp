@@ -2,6 +2,8 @@
 
 #include "framework/PlatformHelper.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,9 +23,12 @@
 #include "engine/input/PointerHandler.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/LocalizationHelper.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/EscapeInputHelper.h"
+#include "framework/LocalizationHelper.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
 #include "level/LevelTargetScene.h"
@@ -293,6 +298,41 @@ protected:
         return {nullptr, nullptr};
     }
 };
+
+// A rectangle's box on the screen, through its own root canvas.
+engine::Rect OnScreen(const engine::ui::RectTransform& rect) {
+    auto* ui = engine::ui::UiSystem::Find(rect.world());
+    auto* canvas = rect.gameObject().GetComponentInParent<engine::ui::Canvas>();
+    if (canvas) canvas = canvas->rootCanvas();
+    if (!ui || !canvas) return {};
+    engine::Vec3 corners[4];
+    rect.GetWorldCorners(corners);
+    const engine::Vec2 a = ui->WorldToScreen(*canvas, corners[0]), b = ui->WorldToScreen(*canvas, corners[2]);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// In the game's window the picker's canvas and the button's scale apart; the copy lifted over the dimming
+// still covers its button exactly.
+TEST_F(BoosterUseTest, TheLiftedButtonCopySitsExactlyOverItsButton) {
+    world_.world().CreateObject("UI").AddComponent<engine::ui::UiSystem>().SetScreenSize({1280, 720});
+    PlayScene* scene = Play();
+    ASSERT_TRUE(scene);
+    Press(*scene, "booster_shovel");
+    ASSERT_TRUE(Picker());
+    world_.RunSeconds(0.3f);
+    engine::Transform* copy =
+        world_.world().FindFirst<BoosterPicker>()->transform().Find("booster_shovel(Clone)");
+    ASSERT_TRUE(copy) << "no lifted copy";
+    engine::Transform* button = scene->transform().Find("Canvas/Background/right/booster_shovel");
+    const engine::Rect want = OnScreen(*button->gameObject().GetComponent<engine::ui::RectTransform>());
+    const engine::Rect got = OnScreen(*copy->gameObject().GetComponent<engine::ui::RectTransform>());
+    EXPECT_GT(want.width, 50.0f);
+    EXPECT_LT(want.width, 170.0f) << "the button's canvas is scaled down to the window";
+    EXPECT_NEAR(got.x, want.x, 0.5f);
+    EXPECT_NEAR(got.y, want.y, 0.5f);
+    EXPECT_NEAR(got.width, want.width, 0.5f);
+    EXPECT_NEAR(got.height, want.height, 0.5f);
+}
 
 // Shown with the picker; cancelled or used, the pick ends it. Only a used booster brings the idle hint
 // back.
