@@ -5,6 +5,7 @@
 #include "economy/EconomyHooks.h"
 #include "economy/ExchangeBoosterScene.h"
 #include "economy/ServerHeartHelper.h"
+#include "economy/StoreScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -114,7 +115,13 @@ void UseLife(std::function<void()> action, int64_t number) {
 }
 
 void ShowStore(const std::string& booster, std::function<void()> onClose) {
-    EconomyHooks::Get().ShowStore(booster, std::move(onClose));
+    auto* store = MySceneManager::GetDefault().Popup<StoreScene>(
+        StoreScene::kPrefab, &SceneEffects::CustomizeOpenEffect, &SceneEffects::ScaleFadeOutEffect);
+    if (!store) {
+        engine::LogWarning("No store; \"" + booster + "\" is not offered");
+        return;
+    }
+    store->OnStart(booster, std::move(onClose));
 }
 
 }  // namespace kestova::KestovaHelper
