@@ -5,8 +5,5 @@
 
 namespace kestova {
 
-void EconomyHooks::OpenLocalSale() {
-    if (openLocalSale) openLocalSale();
-}
 
 }  // namespace kestova

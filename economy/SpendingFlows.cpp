@@ -4,6 +4,7 @@
 #include "economy/CurrentLevel.h"
 #include "economy/EconomyHooks.h"
 #include "economy/ExchangeBoosterScene.h"
+#include "economy/SaleOffers.h"
 #include "economy/ServerHeartHelper.h"
 #include "economy/StoreScene.h"
 #include "engine/core/GameObject.h"
@@ -33,7 +34,7 @@ void Shortage(const std::string& booster) {
         if (!MySceneManager::GetDefault().Popup<BaseScene>("Scenes/PlayLevelTipsScene.prefab", kScaleIn))
             engine::LogWarning("No play-levels tip to show for a shortage of coins");
     } else if (booster == "booster_money") {
-        ShowStore("booster_money", [] { EconomyHooks::Get().OpenLocalSale(); });
+        ShowStore("booster_money", [] { KestovaHelper3::OpenLocalSale(std::function<void()>{}); });
     }
 }
 

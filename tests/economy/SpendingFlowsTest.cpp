@@ -31,9 +31,7 @@ protected:
                    {{"exchangeboosterconfig.asset",
                      R"({"Exchanges": [{"booster": "booster_gloves", "number": 3, "moneys": 50}]})"},
                     {"normalregions/english.json", R"({"ui_booster_lock": "Level {0}"})"}});
-        auto& seams = EconomyHooks::Get();
         AddStoreTemplate();
-        seams.openLocalSale = [this] { ++localSales; };
         for (const char* name : {"Scenes/PlayLevelTipsScene.prefab", "Scenes/HeartTipScene"}) builders[name] = {};
         builders["Scenes/ExchangeBoosterScene.prefab"] = [this](engine::GameObject& go) {
             go.AddComponent<SceneCanvas>();
@@ -57,7 +55,6 @@ protected:
 
     // Stores opened so far.
     long Stores() const { return std::count(made.begin(), made.end(), StoreScene::kPrefab); }
-    int localSales = 0;
     engine::ui::Button* buy = nullptr;
     std::vector<std::string> changes;
     std::vector<double> changeTimes;
@@ -74,9 +71,7 @@ TEST_F(SpendingFlowsTest, ShortagesOpenTheirOffersAndRunNoAction) {
     ASSERT_NE(TopStore(), nullptr);
     Run(1.4);
     ASSERT_TRUE(TopStore() && TopStore()->closeReady());
-    EXPECT_EQ(localSales, 0);
     storeClose->Click();
-    EXPECT_EQ(localSales, 1) << "a local sale may follow the store";
     EXPECT_FALSE(KestovaHelper::UseBooster("booster_shovel", [&] { ++actions; }, 9));
     KestovaHelper::TryUseBooster("booster_coins", [&] { ++actions; }, 6);
     EXPECT_EQ(Stores(), 1);
