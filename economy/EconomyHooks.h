@@ -1,4 +1,4 @@
-// What the grants and spending flows need of screens above the economy: the store, a sale, the lives popup.
+// What the grants and spending flows need of screens above the economy: the lives popup.
 #pragma once
 
 #include <functional>
@@ -14,10 +14,6 @@ struct BoosterPackageConfig;
 
 class EconomyHooks : public SingletonClass<EconomyHooks> {
 public:
-    // The store, started with the booster to show and the action on closing it.
-    std::function<void(const std::string& booster, std::function<void()> onClose)> showStore;
-    // A local sale that may follow the store (no callback).
-    std::function<void()> openLocalSale;
     // Starts the lives popup opened from "Scenes/HeartTipScene"; `bought` runs once lives were bought.
     std::function<void(BaseScene& popup, std::function<void()> bought)> startHeartTip;
     // When set, shows the received-items box in place of the toolkit's message box (tests watch grants
@@ -27,15 +23,10 @@ public:
     // Off while a story dialog shows: spends with a screen position skip their flying icon.
     bool flyBooster = true;
 
-    void ShowStore(const std::string& booster, std::function<void()> onClose);
-    void OpenLocalSale();
-
 public:
     // Each hook by name, set or not.
     HookStates Members() const {
-        return {HookRow("EconomyHooks", "showStore", showStore),
-                HookRow("EconomyHooks", "openLocalSale", openLocalSale),
-                HookRow("EconomyHooks", "startHeartTip", startHeartTip),
+        return {HookRow("EconomyHooks", "startHeartTip", startHeartTip),
                 HookRow("EconomyHooks", "showReceivedBox", showReceivedBox,
                         "the toolkit's message box shows the items; only tests watch grants through it")};
     }

@@ -1,11 +1,9 @@
 #include "economy/PurchaseWiring.h"
 
-#include "economy/EconomyHooks.h"
 #include "economy/PackageString.h"
 #include "economy/PurchasingDelivery.h"
 #include "economy/SafeScene.h"
 #include "economy/SaleOffers.h"
-#include "economy/StoreScene.h"
 #include "economy/TamberPurchasingConfig.h"
 #include "economy/TamberPurchasingHelper.h"
 #include "framework/MySceneManager.h"
@@ -13,16 +11,6 @@
 #include "ui/PurchaseHooks.h"
 
 namespace kestova {
-
-namespace {
-
-void OpenStore(const std::string& booster, std::function<void()> onClosed) {
-    auto* store = MySceneManager::GetDefault().Popup<StoreScene>(StoreScene::kPrefab, &SceneEffects::CustomizeOpenEffect,
-                                                                 &SceneEffects::ScaleFadeOutEffect);
-    if (store) store->OnStart(booster, std::move(onClosed));
-}
-
-}  // namespace
 
 void InstallPurchases() {
     TamberPurchasingHelper::Get().Append(
@@ -41,7 +29,6 @@ void InstallPurchases() {
         auto* bank = MySceneManager::GetDefault().Popup<SafeScene>(SafeScene::kPrefab, &SceneEffects::ScaleFadeInEffect);
         if (bank) bank->OnStart(false);
     };
-    EconomyHooks::Get().showStore = &OpenStore;
     KestovaHelper3::InstallSales();
 }
 

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/BoosterHelper.h"
-#include "economy/EconomyHooks.h"
 #include "economy/PackageString.h"
 #include "economy/PurchasingDelivery.h"
 #include "economy/SaveUpload.h"
@@ -240,7 +239,6 @@ void InstallSales() {
     source.leaveSale = &LeaveSaleCard;
     source.saleTimeLeft = &SaleTimeLeft;
     source.showSaleScene = &ShowSaleScene;
-    EconomyHooks::Get().openLocalSale = [] { OpenLocalSale(std::function<void()>{}); };
 }
 
 }  // namespace kestova::KestovaHelper3

@@ -4,7 +4,9 @@
 #include "economy/CurrentLevel.h"
 #include "economy/EconomyHooks.h"
 #include "economy/ExchangeBoosterScene.h"
+#include "economy/SaleOffers.h"
 #include "economy/ServerHeartHelper.h"
+#include "economy/StoreScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -32,7 +34,7 @@ void Shortage(const std::string& booster) {
         if (!MySceneManager::GetDefault().Popup<BaseScene>("Scenes/PlayLevelTipsScene.prefab", kScaleIn))
             engine::LogWarning("No play-levels tip to show for a shortage of coins");
     } else if (booster == "booster_money") {
-        ShowStore("booster_money", [] { EconomyHooks::Get().OpenLocalSale(); });
+        ShowStore("booster_money", [] { KestovaHelper3::OpenLocalSale(std::function<void()>{}); });
     }
 }
 
@@ -114,7 +116,13 @@ void UseLife(std::function<void()> action, int64_t number) {
 }
 
 void ShowStore(const std::string& booster, std::function<void()> onClose) {
-    EconomyHooks::Get().ShowStore(booster, std::move(onClose));
+    auto* store = MySceneManager::GetDefault().Popup<StoreScene>(
+        StoreScene::kPrefab, &SceneEffects::CustomizeOpenEffect, &SceneEffects::ScaleFadeOutEffect);
+    if (!store) {
+        engine::LogWarning("No store; \"" + booster + "\" is not offered");
+        return;
+    }
+    store->OnStart(booster, std::move(onClose));
 }
 
 }  // namespace kestova::KestovaHelper

@@ -69,9 +69,11 @@ void LevelRoadHooks::QuitApplication() {
 }
 
 std::optional<LevelConfig> LevelRoadHooks::LoadLevel(const std::string& type, int level) {
-    if (loadLevel) return loadLevel(type, level);
-    Missing("loadLevel");
-    return std::nullopt;
+    if (!levels) {
+        engine::LogError("No level files to load \"" + LevelFileName(type, level) + "\" from");
+        return std::nullopt;
+    }
+    return kestova::LoadLevel(*levels, type, level);
 }
 
 bool LevelRoadHooks::IsSupported(const LevelConfig& levelConfig) {

@@ -50,8 +50,6 @@ public:
     // empty when the room has no such file.
     std::function<std::string(const std::string& asset)> getRoomAsset;
 
-    // The level file of a type and number, none when there is none, and whether this build plays it.
-    std::function<std::optional<LevelConfig>(const std::string& type, int level)> loadLevel;
     // The application version, for the result row.
     std::string applicationVersion = "1.0.0";
 
@@ -88,6 +86,8 @@ public:
     void StartTutorial(engine::GameObject& board, const std::string& type, int level,
                        std::function<void()> done);
     void QuitApplication();
+    // The level file of a type and number from `levels`, none when there is none, and whether this build
+    // plays it.
     std::optional<LevelConfig> LoadLevel(const std::string& type, int level);
     bool IsSupported(const LevelConfig& levelConfig);
     // Clips on the hooked world's sound and music players; silent without a world.
@@ -103,7 +103,6 @@ public:
         return {HookRow("LevelRoadHooks", "joinToPlay", joinToPlay),
                 HookRow("LevelRoadHooks", "joinToRoom", joinToRoom),
                 HookRow("LevelRoadHooks", "getRoomAsset", getRoomAsset),
-                HookRow("LevelRoadHooks", "loadLevel", loadLevel),
                 HookRow("LevelRoadHooks", "showMiniSetting", showMiniSetting),
                 HookRow("LevelRoadHooks", "startTutorial", startTutorial),
                 HookRow("LevelRoadHooks", "buildActivityShowing", buildActivityShowing),

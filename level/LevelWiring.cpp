@@ -47,8 +47,6 @@ void InstallLevelRoad(engine::World& world, const TextAssetSource& levels) {
     auto& hooks = LevelRoadHooks::Get();
     hooks.world = &world;
     hooks.levels = &levels;
-    const TextAssetSource* source = &levels;
-    hooks.loadLevel = [source](const std::string& type, int level) { return LoadLevel(*source, type, level); };
     hooks.openStartPopup = [](StartPopupArgs args) { LevelStartScene::Open(std::move(args)); };
     hooks.openCompleted = [](int coins, int money, int tokens) { LevelCompletedScene::Open(coins, money, tokens); };
     hooks.openHeartTip = [] {

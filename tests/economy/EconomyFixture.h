@@ -12,18 +12,21 @@
 
 #include "economy/BoosterHelper.h"
 #include "economy/ServerHeartHelper.h"
+#include "economy/StoreScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/ui/Button.h"
 #include "framework/BaseScene.h"
 #include "framework/EscapeInputHelper.h"
 #include "framework/GameDataHelper.h"
 #include "framework/HandSystemHelper.h"
+#include "framework/KeyValueStore.h"
+#include "framework/MySceneManager.h"
+#include "framework/PlayerPrefsHelper.h"
 #include "framework/PrefabSource.h"
 #include "framework/SavedValue.h"
 #include "framework/SceneCanvas.h"
 #include "framework/WindowSizeHelper.h"
-#include "framework/KeyValueStore.h"
-#include "framework/PlayerPrefsHelper.h"
 #include "framework/backend/MySystemHelper.h"
 #include "tests/framework/AssetTestSupport.h"
 #include "tests/support/ChildPath.h"
@@ -114,6 +117,21 @@ protected:
         return world_->world().CreateObject(name).AddComponent<T>();
     }
     void Run(double seconds) { world_->RunSeconds(seconds, kDt); }
+    // The store's template with its areas and its close button (`storeClose`).
+    void AddStoreTemplate() {
+        builders[StoreScene::kPrefab] = [this](engine::GameObject& go) {
+            go.AddComponent<SceneCanvas>();
+            Child(go, "Root");
+            const std::string content = "Canvas/CommonPopup/Scroll View/Viewport/Content";
+            Child(go, content + "/big");
+            Child(go, content + "/small/more_btn/icon").AddComponent<engine::ui::Button>();
+            storeClose = &Child(go, "Canvas/CommonPopup/Close").AddComponent<engine::ui::Button>();
+            Child(go, "Canvas/CommonPopup/Money");
+            Child(go, "Canvas/CommonPopup/title");
+        };
+    }
+    // The store on top of the default screens, if it is there.
+    StoreScene* TopStore() { return dynamic_cast<StoreScene*>(MySceneManager::GetDefault().GetTopScene()); }
     // Input locks held now, for taps and the back key alike.
     size_t InputLocks() {
         const size_t back = EscapeInputHelper::Get().busyKeys().size();
@@ -123,6 +141,7 @@ protected:
 
     std::map<std::string, Builder> builders;
     std::vector<std::string> made;
+    engine::ui::Button* storeClose = nullptr;
     std::unique_ptr<engine::TweenRunner> runner_;
 };
 

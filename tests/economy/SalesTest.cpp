@@ -9,6 +9,7 @@
 #include "economy/PurchasingDelivery.h"
 #include "economy/SaleOffers.h"
 #include "economy/SpecialSaleScene.h"
+#include "economy/SpendingFlows.h"
 #include "economy/TamberPurchasingHelper.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -169,6 +170,20 @@ TEST_F(SalesTest, LocalSaleStartsAtMostOnceInTwoCalendarDays) {
     // Unreadable dates mean nothing is live.
     data().SetGroupValue("local_sale", "sale_array", Json::array({Json{{"expired_time", "soon"}, {"identifier", "local_lives"}}}));
     EXPECT_TRUE(KestovaHelper3::GetLocalScale().empty());
+}
+
+TEST_F(SalesTest, ClosingTheStoreOpenedForMoneyMayStartALocalSale) {
+    Connect({});
+    AddStoreTemplate();
+    inventory()->SetBooser("booster_money", 0);
+    EXPECT_FALSE(KestovaHelper::UseBooster("booster_money", {}, 1));
+    ASSERT_NE(TopStore(), nullptr);
+    EXPECT_EQ(Top(), nullptr);
+    Run(1.4);
+    ASSERT_TRUE(TopStore() && TopStore()->closeReady());
+    storeClose->Click();
+    ASSERT_NE(Top(), nullptr) << "a local sale may follow the store";
+    EXPECT_EQ(KestovaHelper3::GetLocalScale().size(), 1u);
 }
 
 // A sale whose screen cannot open is neither reported nor recorded, so the caller goes on without it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "economy/EconomyHooks.h"
 #include "economy/ExchangeBoosterScene.h"
 #include "economy/SpendingFlows.h"
+#include "economy/StoreScene.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -28,12 +31,7 @@ protected:
                    {{"exchangeboosterconfig.asset",
                      R"({"Exchanges": [{"booster": "booster_gloves", "number": 3, "moneys": 50}]})"},
                     {"normalregions/english.json", R"({"ui_booster_lock": "Level {0}"})"}});
-        auto& seams = EconomyHooks::Get();
-        seams.showStore = [this](const std::string& booster, std::function<void()> onClose) {
-            stores.push_back(booster);
-            closeStore = std::move(onClose);
-        };
-        seams.openLocalSale = [this] { ++localSales; };
+        AddStoreTemplate();
         for (const char* name : {"Scenes/PlayLevelTipsScene.prefab", "Scenes/HeartTipScene"}) builders[name] = {};
         builders["Scenes/ExchangeBoosterScene.prefab"] = [this](engine::GameObject& go) {
             go.AddComponent<SceneCanvas>();
@@ -55,9 +53,8 @@ protected:
     }
     engine::ui::Button& CallerButton() { return world_->world().CreateObject("gloves").AddComponent<engine::ui::Button>(); }
 
-    std::vector<std::string> stores;
-    std::function<void()> closeStore;
-    int localSales = 0;
+    // Stores opened so far.
+    long Stores() const { return std::count(made.begin(), made.end(), StoreScene::kPrefab); }
     engine::ui::Button* buy = nullptr;
     std::vector<std::string> changes;
     std::vector<double> changeTimes;
@@ -71,13 +68,13 @@ TEST_F(SpendingFlowsTest, ShortagesOpenTheirOffersAndRunNoAction) {
     EXPECT_FALSE(KestovaHelper::UseBooster("booster_coins", [&] { ++actions; }, 6));
     EXPECT_EQ(TopOfDefault(), "Scenes/PlayLevelTipsScene.prefab");
     EXPECT_FALSE(KestovaHelper::UseBooster("booster_money", [&] { ++actions; }, 1));
-    EXPECT_EQ(stores, std::vector<std::string>{"booster_money"});
-    ASSERT_TRUE(closeStore);
-    closeStore();
-    EXPECT_EQ(localSales, 1) << "a local sale may follow the store";
+    ASSERT_NE(TopStore(), nullptr);
+    Run(1.4);
+    ASSERT_TRUE(TopStore() && TopStore()->closeReady());
+    storeClose->Click();
     EXPECT_FALSE(KestovaHelper::UseBooster("booster_shovel", [&] { ++actions; }, 9));
     KestovaHelper::TryUseBooster("booster_coins", [&] { ++actions; }, 6);
-    EXPECT_EQ(stores.size(), 1u);
+    EXPECT_EQ(Stores(), 1);
     EXPECT_EQ(actions, 0);
     EXPECT_EQ(inventory()->GetBoosterNumber("booster_coins"), 5);
 
@@ -160,9 +157,13 @@ TEST_F(SpendingFlowsTest, ExchangingShortOfMoneyOpensTheStoreAndKeepsThePopup) {
     KestovaHelper::TryUseInnerBooster("booster_gloves", nullptr, [&] { ++actions; }, 1);
     Run(0.6);
     buy->onClick().Invoke();
-    EXPECT_EQ(stores, std::vector<std::string>{"booster_money"});
+    EXPECT_NE(TopStore(), nullptr);
+    EXPECT_EQ(Stores(), 1);
     EXPECT_EQ(inventory()->GetBoosterNumber("booster_gloves"), 0);
-    EXPECT_EQ(TopOfDefault(), "Scenes/ExchangeBoosterScene.prefab");
+    const auto screens = MySceneManager::GetDefault().GetScenes();
+    EXPECT_TRUE(std::any_of(screens.begin(), screens.end(), [](BaseScene* s) {
+        return dynamic_cast<ExchangeBoosterScene*>(s) != nullptr;
+    })) << "the exchange stays under the store";
     // Money bought in the store: the same popup now sells.
     inventory()->SetBooser("booster_money", 50);
     buy->onClick().Invoke();

@@ -28,16 +28,7 @@ class StoreSceneTest : public testing::EconomyScreensTest {
 protected:
     void SetUp() override {
         EconomyScreensTest::SetUp();
-        builders[StoreScene::kPrefab] = [this](engine::GameObject& go) {
-            go.AddComponent<SceneCanvas>();
-            Child(go, "Root");
-            const std::string content = "Canvas/CommonPopup/Scroll View/Viewport/Content";
-            Child(go, content + "/big");
-            Child(go, content + "/small/more_btn/icon").AddComponent<engine::ui::Button>();
-            closeButton = &Child(go, "Canvas/CommonPopup/Close").AddComponent<engine::ui::Button>();
-            Child(go, "Canvas/CommonPopup/Money");
-            Child(go, "Canvas/CommonPopup/title");
-        };
+        AddStoreTemplate();
         for (const char* card : {"store_item_small", "store_item_big"})
             builders[card] = [this](engine::GameObject& go) {
                 Child(go, "title").AddComponent<engine::ui::Text>();
@@ -53,7 +44,7 @@ protected:
     StoreScene* Open(std::function<void()> onClosed) {
         InstallPurchases();
         KestovaHelper::ShowStore("booster_money", std::move(onClosed));
-        return dynamic_cast<StoreScene*>(MySceneManager::GetDefault().GetTopScene());
+        return TopStore();
     }
     // Card titles per area, in order.
     std::vector<std::string> Cards(StoreScene& store, const std::string& area) {
@@ -66,7 +57,6 @@ protected:
         }
         return out;
     }
-    engine::ui::Button* closeButton = nullptr;
 };
 
 TEST_F(StoreSceneTest, MoreRevealsHiddenEntriesAndLargeCardsAppearFirst) {
@@ -98,13 +88,13 @@ TEST_F(StoreSceneTest, CloseButtonWorksOnlyOnceItHasPoppedInAndThenRunsTheCloseA
     StoreScene* store = Open([&] { ++closed; });
     ASSERT_NE(store, nullptr);
     Run(1.0);
-    closeButton->Click();
+    storeClose->Click();
     Run(0.1);
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(MySceneManager::GetDefault().GetTopScene(), store);
     Run(0.3);
     ASSERT_TRUE(store->closeReady());
-    closeButton->Click();
+    storeClose->Click();
     EXPECT_EQ(closed, 1);
     Run(1.0);
     EXPECT_EQ(MySceneManager::GetDefault().SceneCount(), 0);

@@ -112,20 +112,32 @@ protected:
         };
         hooks.openHeartTip = [this] { opened.push_back("lives popup"); };
         SaveUpload::Install([this](bool) { ++uploads; });
-        hooks.loadLevel = [this](const std::string&, int level) -> std::optional<LevelConfig> {
-            if (level > lastLevelFile) return std::nullopt;
-            return Level(hard);
-        };
+        hooks.levels = &levels_;
     }
 
+    static std::string LevelText(const std::string& hard) {
+        return R"({"Mode": "Step", "ModeVaule": 20, "HorizontalNumber": 3, "VerticalNumber": 3, "version": "7", "Hard": ")" +
+               hard + R"(", "targets": [{"prefabName": "Apple", "weight": 3}]})";
+    }
     static LevelConfig Level(const std::string& hard) {
-        auto level = LevelConfig::FromJson(
-            R"({"Mode": "Step", "ModeVaule": 20, "HorizontalNumber": 3, "VerticalNumber": 3, "version": "7", "Hard": ")" +
-                hard + R"(", "targets": [{"prefabName": "Apple", "weight": 3}]})",
-            "test");
+        auto level = LevelConfig::FromJson(LevelText(hard), "test");
         EXPECT_TRUE(level);
         return level ? *level : LevelConfig{};
     }
+
+    // Level files 1 to `lastLevelFile` of the fixture's difficulty, under a support configuration that
+    // plays them.
+    struct RoadLevels : TextAssetSource {
+        explicit RoadLevels(const LevelRoadTest& test) : test(test) {}
+        std::optional<std::string> FindText(std::string_view name) const override {
+            if (name == SupportConfig::kAssetName)
+                return std::string(R"({"modes": ["Step"], "prefabs": []})");
+            for (int level = 1; level <= test.lastLevelFile; ++level)
+                if (name == LevelFileName("Normals", level)) return LevelText(test.hard);
+            return std::nullopt;
+        }
+        const LevelRoadTest& test;
+    };
 
     GameDataHelper& data() { return GameDataHelper::Get(); }
     // The win streak of this calendar cycle, introduced (running) or not, at that many wins.
@@ -187,6 +199,7 @@ protected:
     std::string hard = "Normal";
     int lastLevelFile = 40;
     int uploads = 0;
+    RoadLevels levels_{*this};
 };
 
 // With the shipped templates of the road's screens and the board's pieces.

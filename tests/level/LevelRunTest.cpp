@@ -352,17 +352,18 @@ TEST_F(LevelRunScreensTest, MissingLevelFileStopsAtItsToast) {
     toasts.push_back(ToastText());
     world_.RunSeconds(2.5);
     // A build whose support configuration lacks the level's "Step" mode refuses it.
-    struct OnlyTimeLevels : TextAssetSource {
+    struct OnlyTimeLevels : RoadLevels {
+        using RoadLevels::RoadLevels;
         std::optional<std::string> FindText(std::string_view name) const override {
-            if (name != SupportConfig::kAssetName) return std::nullopt;
+            if (name != SupportConfig::kAssetName) return RoadLevels::FindText(name);
             return std::string(R"({"modes": ["Time"], "prefabs": []})");
         }
-    } levels;
+    } levels(*this);
     LevelRoadHooks::Get().levels = &levels;
     data().SetGroupValue("player", "lastPlayLevel", Json(4.0));
     KestovaHelper2::JoinPlayLevel();
     toasts.push_back(ToastText());
-    LevelRoadHooks::Get().levels = nullptr;
+    LevelRoadHooks::Get().levels = &levels_;
     // No text table is loaded here: the toast shows its key.
     EXPECT_EQ(toasts, (Strings{"message_out_of_level", "message_low_version"}));
     EXPECT_TRUE(opened.empty());

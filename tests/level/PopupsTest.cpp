@@ -6,6 +6,7 @@
 #include "economy/CurrentLevel.h"
 #include "economy/EconomyHooks.h"
 #include "economy/GoogleAdHelper.h"
+#include "economy/StoreScene.h"
 #include "engine/platform/AdProvider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -42,9 +43,6 @@ protected:
         normalAsset = kOffers;
         LevelScreensTest::SetUp();
         LevelRoadHooks::Get().showMiniSetting = {};
-        EconomyHooks::Get().showStore = [this](const std::string& b, std::function<void()>) {
-            stores.push_back(b);
-        };
     }
     static engine::ui::Button* ButtonAt(BaseScene& scene, const std::string& path) {
         engine::Transform* t = scene.transform().Find(path);
@@ -80,7 +78,6 @@ protected:
         EXPECT_TRUE(GoogleAdHelper::Get().IsVideoReady());
         return GoogleAdHelper::Get().provider().rewardedVideo();
     }
-    Strings stores;
 };
 
 TEST_F(PopupsTest, OfferPricesFollowTheFiveMoveOffersTakenAndTheLastRepeats) {
@@ -104,7 +101,7 @@ TEST_F(PopupsTest, OfferPricesFollowTheFiveMoveOffersTakenAndTheLastRepeats) {
     offer = Offer(2, answers);
     offer->Buy();
     EXPECT_TRUE(answers.empty());
-    EXPECT_EQ(stores, Strings{"booster_money"});
+    EXPECT_NE(dynamic_cast<StoreScene*>(MySceneManager::GetDefault().GetTopScene()), nullptr);
 }
 
 TEST_F(PopupsTest, TheVideoGivesThreeMovesOnceAndAnUnfinishedVideoNothing) {
