@@ -202,14 +202,7 @@ ListViewItem* ClubSearchScene::ClubRow(ListView& list, int index) {
                                        {std::to_string(club.MemberCount), std::to_string(club.MemberLimit),
                                         L(club.Private ? "Team_Private" : "Team_Public")}));
     SetText(row, "score", std::to_string(club.TotalLevel));
-    if (auto* button = item->gameObject().GetComponent<engine::ui::Button>()) {
-        // A recycled row still holds the click of the club it showed before.
-        button->onClick().RemoveAllListeners();
-        button->onClick().AddListener(*this, [club] {
-            if (!ClubHooks::Get().OpenOtherClub(club))
-                engine::LogError("Clubs: the other club's screen could not open");
-        });
-    }
+    OpenClubOnTap(*item, *this, club);
     return item;
 }
 

@@ -429,13 +429,7 @@ ListViewItem* ClubScene::OnTopTeamsGetItemByIndex(ListView& list, int index) {
     SetText(row, "rank", RankText(club.Rank));
     SetPlain(row, "name", Text(club.ClubName));
     SetText(row, "score", std::to_string(club.TotalLevel));
-    if (auto* button = item->gameObject().GetComponent<engine::ui::Button>()) {
-        button->onClick().RemoveAllListeners();
-        button->onClick().AddListener(*this, [club] {
-            if (!ClubHooks::Get().OpenOtherClub(club))
-                engine::LogError("Clubs: the other club's screen could not open");
-        });
-    }
+    OpenClubOnTap(*item, *this, club);
     return item;
 }
 

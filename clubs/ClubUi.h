@@ -5,8 +5,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "clubs/ClubHooks.h"
 #include "framework/PrefabSource.h"
 #include "ui/ListView.h"
 #include "framework/LocalizationHelper.h"
@@ -33,6 +36,19 @@ inline void AddRowTemplate(ListView& list, const std::string& name) {
     list.AddItemTemplate(name, engine::Template::FromObject(*made));
     made->SetActive(false);
     made->world().Destroy(*made);
+}
+
+// A tap on a club's row opens that club. A recycled row still holds the click of the club it showed
+// before, so that one goes first.
+inline void OpenClubOnTap(ListViewItem& item, const engine::Object& owner,
+                          const Zandrell::ProtoData::Club::Club& club) {
+    auto* button = item.gameObject().GetComponent<engine::ui::Button>();
+    if (!button) return;
+    button->onClick().RemoveAllListeners();
+    button->onClick().AddListener(owner, [club] {
+        if (!ClubHooks::Get().OpenOtherClub(club))
+            engine::LogError("Clubs: the other club's screen could not open");
+    });
 }
 
 }  // namespace kestova::club_ui
