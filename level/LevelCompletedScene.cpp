@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/SkeletonAnimation.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
@@ -26,9 +27,15 @@ namespace kestova {
 namespace {
 
 const char* const kItems[] = {"booster_coins", "booster_money", "booster_build_activity"};
+// Only the balloons pop to this peak; they float once they are in.
+constexpr float kBalloonPeak = 1.3f;
 
-std::string Badge(const char* booster) { return std::string("Canvas/Background/") + booster; }
-std::string Counter(const char* booster) { return std::string("Canvas/Background/LeftTop/") + booster + "/icon"; }
+std::string Badge(const char* booster) {
+    return std::string("Canvas/Background/") + booster;
+}
+std::string Counter(const char* booster) {
+    return std::string("Canvas/Background/LeftTop/") + booster + "/icon";
+}
 
 // Whatever is left of the record, granted without flights; the streak the win made is kept with it; then
 // the room.
@@ -50,7 +57,8 @@ void GrantAndLeave(std::function<void()> callback) {
 }  // namespace
 
 LevelCompletedScene* LevelCompletedScene::Open(int coins, int money, int tokens) {
-    auto* screen = MySceneManager::GetBack().Popup<LevelCompletedScene>(kPrefab, &SceneEffects::CustomizeOpenEffect);
+    auto* screen =
+        MySceneManager::GetBack().Popup<LevelCompletedScene>(kPrefab, &SceneEffects::CustomizeOpenEffect);
     if (!screen) {
         engine::LogError("The level completed screen cannot be shown; the reward is granted without it");
         GrantAndLeave({});
@@ -64,25 +72,58 @@ void LevelCompletedScene::OnStart(int coins, int money, int tokens, std::functio
     counts_[0] = coins, counts_[1] = money, counts_[2] = tokens;
     callback_ = std::move(callback);
     engine::Transform& root = transform();
-    bool whole = root.Find("Canvas/Background") != nullptr && root.Find("Canvas/Background/LeftTop/booster_build_activity");
+    bool whole = root.Find("Canvas/Background") != nullptr &&
+                 root.Find("Canvas/Background/LeftTop/booster_build_activity");
     for (const char* item : kItems)
         whole = whole && root.Find(Badge(item) + "/count") && root.Find(Counter(item));
     engine::ui::Button* background = nullptr;
     whole = whole && TransformExtension::FindType(root, "Canvas/Background", background);
     if (!whole) {
         // A broken screen must not keep a won level's reward.
-        engine::LogError("The level completed screen lacks parts of its collection; granting without flights");
+        engine::LogError(
+            "The level completed screen lacks parts of its collection; granting without flights");
         finished_ = true;
         GrantAndLeave(std::move(callback_));
         return;
     }
-    for (int i = 0; i < 3; ++i) RoadText::Set(root, Badge(kItems[i]) + "/count", "x" + std::to_string(counts_[i]));
+    for (int i = 0; i < 3; ++i)
+        RoadText::Set(root, Badge(kItems[i]) + "/count", "x" + std::to_string(counts_[i]));
     auto& hooks = LevelRoadHooks::Get();
     tokensShown_ = hooks.buildActivityShowing && hooks.buildActivityShowing();
     root.Find("Canvas/Background/LeftTop/booster_build_activity")->gameObject().SetActive(tokensShown_);
     root.Find(Badge("booster_build_activity"))->gameObject().SetActive(tokensShown_);
     background->onClick().AddListener(*this, [this] { Collect(); });
-    AudioHelper::GetSound(world()).Play("clap.wav");
+    engine::SkeletonAnimation* figure = nullptr;
+    if (TransformExtension::FindType(root, kFigure, figure))
+        clap_ = StartRoutine(RepeatingPlayClap(engine::Handle<engine::SkeletonAnimation>(figure)));
+}
+
+engine::Routine LevelCompletedScene::RepeatingPlayClap(engine::Handle<engine::SkeletonAnimation> figure) {
+    // The figure may go before the screen does; the routine then ends.
+    for (int i = 0; i < 2 && figure; ++i) {
+        AudioHelper::GetSound(world()).Play("clap.wav");
+        figure->SetAnimation(0, "applaud", false);
+        co_await engine::WaitForSeconds{kApplaudSeconds};
+    }
+    if (figure) figure->SetAnimation(0, "handDown", false);
+    co_await engine::WaitForSeconds{kHandDownSeconds};
+    if (figure) figure->SetAnimation(0, "idle", true);
+    clap_ = {};
+}
+
+void LevelCompletedScene::Fixed(engine::Transform& balloon) {
+    engine::TweenManager* tweens = engine::TweenRunner::For(world());
+    if (!tweens) return;
+    engine::Random& random = world().visualRandom();
+    const float half = 1 + 0.5f * random.Value();
+    const float delay = 0.5f * random.Value();
+    // By, not to: the screen's layout may still move the balloon's rest before it starts.
+    tweens->CreateSequence()
+        .Append(engine::LocalMoveBy(balloon, {0, kFloatHeight, 0}, half))
+        .Append(engine::LocalMoveBy(balloon, {0, -kFloatHeight, 0}, half))
+        .SetTarget(engine::TargetOf(balloon.gameObject()))
+        .SetLoops(-1)
+        .SetDelay(delay);
 }
 
 void LevelCompletedScene::CustomizeOpenEffect(std::function<void()> action, float) {
@@ -95,13 +136,18 @@ void LevelCompletedScene::CustomizeOpenEffect(std::function<void()> action, floa
         const char* child;
         float peak, delay;
     } const pops[] = {{"Canvas/Background/wutai", 1.1f, 0},
-                      {"Canvas/Background/l_qiqiu_blue", 1.3f, 0.1f},  {"Canvas/Background/r_qiqiu_blue", 1.3f, 0.1f},
-                      {"Canvas/Background/l_qiqiu_green", 1.3f, 0.15f}, {"Canvas/Background/r_qiqiu_green", 1.3f, 0.15f},
-                      {"Canvas/Background/l_qiqiu_red", 1.3f, 0.2f},    {"Canvas/Background/r_qiqiu_red", 1.3f, 0.2f},
-                      {"Canvas/Background/title", 1.1f, 0.25f},        {"Canvas/Background/Tap to continue", 1.1f, 0.2f},
-                      {"Canvas/Background/booster_coins", 1.1f, 0.2f}, {"Canvas/Background/booster_money", 1.1f, 0.2f}};
+                      {"Canvas/Background/l_qiqiu_blue", kBalloonPeak, 0.1f},
+                      {"Canvas/Background/r_qiqiu_blue", kBalloonPeak, 0.1f},
+                      {"Canvas/Background/l_qiqiu_green", kBalloonPeak, 0.15f},
+                      {"Canvas/Background/r_qiqiu_green", kBalloonPeak, 0.15f},
+                      {"Canvas/Background/l_qiqiu_red", kBalloonPeak, 0.2f},
+                      {"Canvas/Background/r_qiqiu_red", kBalloonPeak, 0.2f},
+                      {"Canvas/Background/title", 1.1f, 0.25f},
+                      {"Canvas/Background/Tap to continue", 1.1f, 0.2f},
+                      {"Canvas/Background/booster_coins", 1.1f, 0.2f},
+                      {"Canvas/Background/booster_money", 1.1f, 0.2f}};
     engine::SequenceHandle sequence = tweens->CreateSequence();
-    if (engine::Transform* figure = transform().Find("Canvas/SkeletonGraphic (woman)"))
+    if (engine::Transform* figure = transform().Find(kFigure))
         sequence.Insert(0, engine::LocalMoveX(*figure, 750, 0.4f));
     for (const Pop& pop : pops) {
         engine::Transform* child = transform().Find(pop.child);
@@ -112,6 +158,7 @@ void LevelCompletedScene::CustomizeOpenEffect(std::function<void()> action, floa
         one.Append(engine::Scale(*child, pop.peak, 0.2f));
         one.Append(engine::Scale(*child, 1.0f, 0.2f));
         sequence.Insert(0, one);
+        if (pop.peak == kBalloonPeak) Fixed(*child);
     }
     sequence.AppendCallback(std::move(action));
 }
@@ -145,7 +192,8 @@ void LevelCompletedScene::Collect() {
     if (collecting_ || finished_) return;
     collecting_ = true;
     if (engine::Transform* background = transform().Find("Canvas/Background"))
-        if (auto* button = background->gameObject().GetComponent<engine::ui::Button>()) button->onClick().RemoveAllListeners();
+        if (auto* button = background->gameObject().GetComponent<engine::ui::Button>())
+            button->onClick().RemoveAllListeners();
     if (engine::Transform* hint = transform().Find("Canvas/Background/Tap to continue"))
         world().Destroy(hint->gameObject());
     Fly("booster_coins", counts_[0], 0.3f, 1.0f);
@@ -164,6 +212,8 @@ void LevelCompletedScene::Collect() {
 void LevelCompletedScene::Finish() {
     if (finished_) return;
     finished_ = true;
+    StopRoutine(clap_);
+    clap_ = {};
     GrantAndLeave(std::move(callback_));
 }
 

@@ -4,7 +4,14 @@
 #include <functional>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "framework/BaseScene.h"
+
+namespace engine {
+class SkeletonAnimation;
+class Transform;
+}  // namespace engine
 
 namespace kestova {
 
@@ -12,16 +19,26 @@ class LevelCompletedScene : public BaseScene {
 public:
     static constexpr const char* kPrefab = "Scenes/LevelCompletedScene.prefab";
     static constexpr float kAfterCollection = 1.0f;
+    static constexpr const char* kFigure = "Canvas/SkeletonGraphic (woman)";
+    static constexpr float kApplaudSeconds = 2.083f;
+    static constexpr float kHandDownSeconds = 1.033f;
+    static constexpr float kFloatHeight = 10;
 
     // Pushed on the back stack with its own opening; without the template the reward is granted at once
     // and the room opens.
     static LevelCompletedScene* Open(int coins, int money, int tokens);
 
-    void OnStart(int booster_coins, int booster_moneys, int booster_build_activitys, std::function<void()> callback);
+    void OnStart(int booster_coins, int booster_moneys, int booster_build_activitys,
+                 std::function<void()> callback);
     void CustomizeOpenEffect(std::function<void()> action, float duration) override;
     // The first tap on the background.
     void Collect();
     bool Collecting() const { return collecting_; }
+    // Twice "applaud" with a clap, then "handDown", then "idle" for good; nothing without the figure.
+    engine::Routine RepeatingPlayClap(engine::Handle<engine::SkeletonAnimation> figure);
+    // Up and back down, endlessly, each half at its own drawn pace after its own drawn delay.
+    void Fixed(engine::Transform& balloon);
+    bool Applauding() const { return static_cast<bool>(clap_); }
 
 protected:
     void OnDestroy() override;
@@ -35,6 +52,7 @@ private:
     bool collecting_ = false;
     bool finished_ = false;
     std::function<void()> callback_;
+    engine::RoutineHandle clap_;
 };
 
 KESTOVA_REGISTER_COMPONENT(LevelCompletedScene, Field("UICanvas", &LevelCompletedScene::UICanvas),

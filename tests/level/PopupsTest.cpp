@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,8 +11,11 @@
 #include "economy/GoogleAdHelper.h"
 #include "economy/StoreScene.h"
 #include "engine/platform/AdProvider.h"
+#include "engine/render/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "framework/AudioHelper.h"
+#include "framework/SceneEffects.h"
 #include "level/LevelCompletedScene.h"
 #include "level/LevelStartScene.h"
 #include "level/OutOfMovesScene.h"
@@ -81,7 +87,8 @@ protected:
 };
 
 TEST_F(PopupsTest, OfferPricesFollowTheFiveMoveOffersTakenAndTheLastRepeats) {
-    for (auto [number, price] : std::vector<std::pair<int, int>>{{0, 10}, {1, 20}, {2, 40}, {3, 40}, {9, 40}}) {
+    for (auto [number, price] :
+         std::vector<std::pair<int, int>>{{0, 10}, {1, 20}, {2, 40}, {3, 40}, {9, 40}}) {
         auto offer = OutOfMovesScene::OfferFor(number);
         ASSERT_TRUE(offer);
         EXPECT_EQ(offer->booster_moneys, price) << number;
@@ -90,7 +97,8 @@ TEST_F(PopupsTest, OfferPricesFollowTheFiveMoveOffersTakenAndTheLastRepeats) {
     std::vector<std::pair<bool, int>> answers;
     OutOfMovesScene* offer = Offer(1, answers);
     ASSERT_TRUE(offer);
-    EXPECT_EQ(TextAt(*offer, "Canvas/CommonPopup/bg/buy_btn/label"), "btn_buy 20") << "the text table is not loaded here";
+    EXPECT_EQ(TextAt(*offer, "Canvas/CommonPopup/bg/buy_btn/label"), "btn_buy 20")
+        << "the text table is not loaded here";
     offer->Buy();
     offer->Buy();
     offer->GiveUp();
@@ -107,8 +115,9 @@ TEST_F(PopupsTest, OfferPricesFollowTheFiveMoveOffersTakenAndTheLastRepeats) {
 TEST_F(PopupsTest, TheVideoGivesThreeMovesOnceAndAnUnfinishedVideoNothing) {
     engine::RewardedVideoUnit& video = LoadVideo();
     std::vector<std::pair<bool, int>> answers;
-    auto* offer = OutOfMovesScene::Open(true, "ui_out_of_moves_message", {}, 0,
-                                        [&](bool ok, const RevivalConfig* r) { answers.emplace_back(ok, r ? r->step_number : -1); });
+    auto* offer = OutOfMovesScene::Open(
+        true, "ui_out_of_moves_message", {}, 0,
+        [&](bool ok, const RevivalConfig* r) { answers.emplace_back(ok, r ? r->step_number : -1); });
     ASSERT_TRUE(offer);
     video.script.show = engine::AdScript::Show::ClosedEarly;
     offer->Watch();
@@ -196,7 +205,8 @@ TEST_F(PopupsTest, StartPopupHidesCloseOnLevelOneAndTheVideoUnlessAReplayWithout
                        {4, true, {"Bomb.prefab"}, true, false, "Retry"}};
     for (const Case& c : cases) {
         data().SetGroupValue("player", "lastPlayLevel", Json(double(c.current)));
-        LevelStartScene* popup = LevelStartScene::Open({"Normals", c.current, Level("Normal"), c.replay, {}, c.rewards});
+        LevelStartScene* popup =
+            LevelStartScene::Open({"Normals", c.current, Level("Normal"), c.replay, {}, c.rewards});
         ASSERT_TRUE(popup);
         EXPECT_EQ(Shown(*popup, "Canvas/CommonPopup/bg/Close"), c.close);
         EXPECT_EQ(popup->VideoShown(), c.video);
@@ -240,13 +250,144 @@ TEST_F(PopupsTest, TheCompletedScreenGrantsOnceAndABrokenOneGrantsWithoutFlights
     EXPECT_FALSE(LevelReward::Pending());
 }
 
+// What the completed screen does over time, sampled each fixed step: the figure's clips and the claps as
+// they start, and each balloon's lowest and highest place.
+struct Celebration {
+    std::vector<std::pair<std::string, double>> events;
+    std::map<std::string, std::pair<float, float>> balloons;
+};
+
+const char* const kBalloons[] = {"l_qiqiu_blue", "l_qiqiu_green", "l_qiqiu_red",
+                                 "r_qiqiu_blue", "r_qiqiu_green", "r_qiqiu_red"};
+
+class CompletedScreenTest : public PopupsTest {
+protected:
+    void SetUp() override {
+        PopupsTest::SetUp();
+        AudioHelper::SetClipLoader([this](const std::string& name) {
+            if (name == "clap.wav") seen.events.emplace_back(name, world_.time().time);
+            return std::shared_ptr<engine::AudioClip>();
+        });
+    }
+    void TearDown() override {
+        AudioHelper::SetClipLoader({});
+        PopupsTest::TearDown();
+    }
+    static float Y(LevelCompletedScene& screen, const std::string& balloon) {
+        return screen.transform().Find("Canvas/Background/" + balloon)->localPosition().y;
+    }
+    // Runs the screen for that long; `tapAt` seconds in, it is tapped.
+    void Watch(LevelCompletedScene& screen, double seconds, double tapAt = -1) {
+        engine::Transform* figure = screen.transform().Find(LevelCompletedScene::kFigure);
+        auto* player = figure ? figure->gameObject().GetComponent<engine::SkeletonAnimation>() : nullptr;
+        for (const char* b : kBalloons) seen.balloons[b] = {Y(screen, b), Y(screen, b)};
+        std::string clip;
+        float clipTime = 0;
+        const double end = world_.time().time + seconds;
+        while (world_.time().time < end) {
+            if (tapAt >= 0 && world_.time().time >= tapAt) {
+                screen.Collect();
+                tapAt = -1;
+            }
+            world_.Step();
+            // A clip starts when its name changes or its time goes back; the endless idle is counted once.
+            if (player &&
+                (player->currentClip() != clip || (player->clipTime() < clipTime && clip != "idle")))
+                seen.events.emplace_back(player->currentClip(), world_.time().time);
+            if (player) clip = player->currentClip(), clipTime = player->clipTime();
+            for (const char* b : kBalloons) {
+                auto& [low, high] = seen.balloons[b];
+                low = std::min(low, Y(screen, b));
+                high = std::max(high, Y(screen, b));
+            }
+        }
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& [name, at] : seen.events) names.push_back(name);
+        return names;
+    }
+    double At(const std::string& name, int nth = 0) const {
+        for (const auto& [event, at] : seen.events)
+            if (event == name && nth-- == 0) return at;
+        return -1;
+    }
+    Celebration seen;
+};
+
+TEST_F(CompletedScreenTest, TheFigureApplaudsTwiceLowersItsHandsAndStandsByWhileTheBalloonsFloat) {
+    LevelReward::Record({100, 13, 0});
+    LevelCompletedScene* screen = LevelCompletedScene::Open(100, 13, 0);
+    ASSERT_TRUE(screen);
+    std::map<std::string, float> rest;
+    for (const char* b : kBalloons) rest[b] = Y(*screen, b);
+    const double start = world_.time().time;
+    Watch(*screen, 12);
+    EXPECT_EQ(Names(), (Strings{"clap.wav", "applaud", "clap.wav", "applaud", "handDown", "idle"}));
+    const double step = engine::kDefaultFixedStep;
+    EXPECT_NEAR(At("clap.wav", 1) - At("clap.wav"), LevelCompletedScene::kApplaudSeconds, step);
+    EXPECT_NEAR(At("applaud", 1) - At("applaud"), LevelCompletedScene::kApplaudSeconds, step);
+    EXPECT_NEAR(At("handDown") - At("applaud", 1), LevelCompletedScene::kApplaudSeconds, step);
+    EXPECT_NEAR(At("idle") - At("handDown"), LevelCompletedScene::kHandDownSeconds, step);
+    EXPECT_LE(At("clap.wav") - start, step) << "the applause starts with the screen";
+    engine::Transform* figure = screen->transform().Find(LevelCompletedScene::kFigure);
+    auto* player = figure->gameObject().GetComponent<engine::SkeletonAnimation>();
+    EXPECT_EQ(player->currentClip(), "idle");
+    EXPECT_TRUE(player->isPlaying()) << "idle loops";
+    // Up by ten and back, never beyond; a half takes 1 to 1.5 s after at most 0.5 s, so twelve seconds
+    // show several passes.
+    std::vector<float> highs;
+    for (const char* b : kBalloons) {
+        const auto [low, high] = seen.balloons[b];
+        EXPECT_NEAR(low, rest[b], 0.01f) << b;
+        EXPECT_NEAR(high, rest[b] + LevelCompletedScene::kFloatHeight, 0.05f) << b;
+        highs.push_back(Y(*screen, b) - rest[b]);
+    }
+    EXPECT_NE(std::adjacent_find(highs.begin(), highs.end(), std::not_equal_to<>()), highs.end())
+        << "each balloon floats at its own pace";
+}
+
+TEST_F(CompletedScreenTest, TheApplauseStopsWhenTheCollectionEndsAndNeedsNoFigure) {
+    struct Case {
+        const char* name;
+        bool figure;
+        Strings events;
+    } const cases[] = {
+        // Tapped half a second in, the collection ends at 3.1 s: the second clap came, the hands never go
+        // down.
+        {"with the figure", true, {"clap.wav", "applaud", "clap.wav", "applaud"}},
+        {"without the figure", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen = {};
+        opened.clear();
+        LevelReward::Record({100, 13, 0});
+        const int64_t coins = Count("booster_coins");
+        auto* screen = MySceneManager::GetBack().Popup<LevelCompletedScene>(
+            LevelCompletedScene::kPrefab, &SceneEffects::CustomizeOpenEffect);
+        ASSERT_TRUE(screen);
+        if (!c.figure)
+            world_.world().Destroy(screen->transform().Find(LevelCompletedScene::kFigure)->gameObject());
+        screen->OnStart(100, 13, 0, {});
+        Watch(*screen, 8, world_.time().time + 0.5);
+        EXPECT_EQ(Names(), c.events);
+        EXPECT_FALSE(screen->Applauding());
+        EXPECT_EQ(Count("booster_coins"), coins + 100) << "the rest works";
+        EXPECT_EQ(opened, Strings{"room with popups"});
+        MySceneManager::GetBack().Clear();
+        world_.RunSeconds(0.5);
+    }
+}
+
 TEST_F(PopupsTest, LivesPopupOffersByLifeCount) {
     struct Case {
         int lives;
         bool unlimited;
         bool buy, club;
         std::string text;
-    } const cases[] = {{0, false, true, false, "x0"}, {2, false, false, true, "x2"}, {0, true, false, true, ""}};
+    } const cases[] = {
+        {0, false, true, false, "x0"}, {2, false, false, true, "x2"}, {0, true, false, true, ""}};
     for (const Case& c : cases) {
         ReopenScreens();
         inventory()->SetBooser("booster_life", c.lives);

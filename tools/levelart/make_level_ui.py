@@ -180,9 +180,17 @@ def hbox(name, pos, size, children, spacing=30):
                       childForceExpandHeight=False)], children)
 
 
-def woman(pos=(-600, -300)):
-    # At the panel's left edge, whole on a 4:3 window too.
-    return node("SkeletonGraphic (woman)", rect(pos=pos, size=(240, 390)), [image("figure_woman.png", raycast=False)])
+def woman(pos=(-600, -300), clips=()):
+    # At the panel's left edge, whole on a 4:3 window too. Each clip is (name, seconds, passes, 0 = endless);
+    # its player keeps the clip's time while the picture stays the figure's own.
+    player = [comp("SkeletonAnimation", clips=[{"name": name, "length": length, "playTimes": passes}
+                                               for name, length, passes in clips])] if clips else []
+    return node("SkeletonGraphic (woman)", rect(pos=pos, size=(240, 390)),
+                [image("figure_woman.png", raycast=False), *player])
+
+
+# The completed screen's applause: two claps, the hands coming down, then standing by.
+APPLAUSE = (("applaud", 2.083, 1), ("handDown", 1.033, 1), ("idle", 1.0, 0))
 
 
 # The level screen's side panels, centred on the screen so that hiding them moves them outward. Their
@@ -324,7 +332,7 @@ def completed_scene():
         *balloons, *badges,
     ])
     return node("LevelCompletedScene", None, [comp("LevelCompletedScene")], [
-        landscape_canvas([background, woman((-1100, -60))])])
+        landscape_canvas([background, woman((-1100, -60), APPLAUSE)])])
 
 
 def quit_scene():
