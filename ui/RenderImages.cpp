@@ -38,4 +38,12 @@ void UICanvas3D::Awake() {
     }
 }
 
+void CamRendImage::LateUpdate() {
+    if (auto* camera = gameObject().GetComponent<engine::Camera>()) camera->fullScreenPass = m_mat;
+}
+
+void CamRendImage::OnDisable() {
+    if (auto* camera = gameObject().GetComponent<engine::Camera>()) camera->fullScreenPass = nullptr;
+}
+
 }  // namespace kestova

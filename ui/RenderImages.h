@@ -1,5 +1,5 @@
-// Showing a camera's picture inside the interface: through a raw image at start, or from a camera at creation;
-// and a full-screen pass after a camera.
+// Showing a camera's picture inside the interface: through a raw image at start, or from a camera at
+// creation; and a full-screen pass after a camera.
 #pragma once
 
 #include <memory>
@@ -33,10 +33,16 @@ protected:
     void Awake() override;
 };
 
-// The full-screen pass with its material; our renderer draws no post-processing, so it keeps the material only.
+// The full-screen pass of the camera on its object: what the camera drew is copied to its target through the
+// material. Without a material, or disabled, the camera draws straight to its target.
 class CamRendImage : public engine::Component {
 public:
     std::shared_ptr<engine::Material> m_mat;
+
+protected:
+    // Hands the material to the camera before each frame is drawn, so a material set later still counts.
+    void LateUpdate() override;
+    void OnDisable() override;
 };
 
 KESTOVA_REGISTER_COMPONENT(UIRenderImage, Field("_Camera", &UIRenderImage::_Camera));

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Material;
 class World;
 
 enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
@@ -26,6 +27,9 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     // Draws into this render target instead of the screen.
     std::shared_ptr<Texture> targetTexture;
+    // Set: the camera draws into a picture of its own first, which is then copied to its target through
+    // this material in one full-screen pass.
+    std::shared_ptr<Material> fullScreenPass;
 
     // The enabled camera tagged "MainCamera", else the first enabled camera; nullptr when there is none.
     static Camera* main(World& world);

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ColorConvert.h"
 #include "engine/render/MaskClip.h"
+#include "engine/render/Material.h"
 #include "engine/render/SpriteMask.h"
 
 namespace engine {
@@ -103,6 +104,12 @@ void RenderSystem::Render() {
     }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // A camera gone or without its pass lets its picture go.
+    std::erase_if(passPictures_, [&cameras](const auto& entry) {
+        return std::none_of(cameras.begin(), cameras.end(), [&entry](const Camera* camera) {
+            return camera->instanceId() == entry.first && camera->fullScreenPass;
+        });
+    });
     std::vector<Renderer*> renderers = world_.FindAll<Renderer>();
     for (Camera* camera : cameras) RenderCamera(*camera, renderers);
 
@@ -113,8 +120,13 @@ void RenderSystem::Render() {
 
 void RenderSystem::RenderCamera(Camera& camera, std::vector<Renderer*>& renderers) {
     const TextureId target = camera.targetTexture ? Resolve(camera.targetTexture) : 0;
-    backend_->SetTarget(target);
-    if (camera.clearFlags == CameraClearFlags::SolidColor) backend_->Clear(ToRgba8(camera.backgroundColor));
+    const std::shared_ptr<Material> pass = camera.fullScreenPass;
+    backend_->SetTarget(pass ? PassTarget(camera) : target);
+    if (camera.clearFlags == CameraClearFlags::SolidColor)
+        backend_->Clear(ToRgba8(camera.backgroundColor));
+    else if (pass)
+        // Whatever the camera leaves clear shows what lies below it once the picture is copied.
+        backend_->Clear({0, 0, 0, 0});
 
     RenderQueue queue;
     for (Renderer* renderer : renderers) {
@@ -206,6 +218,41 @@ void RenderSystem::RenderCamera(Camera& camera, std::vector<Renderer*>& renderer
         batch.indices = indexScratch_;
         backend_->Draw(batch);
     }
+    if (pass) DrawPass(camera, *pass, target);
+}
+
+TextureId RenderSystem::PassTarget(const Camera& camera) {
+    const PixelSize size = camera.pixelSize();
+    PassPicture& pass = passPictures_[camera.instanceId()];
+    if (!pass.picture || pass.picture->width() != size.width || pass.picture->height() != size.height)
+        pass.picture = Texture::CreateRenderTarget(size, camera.gameObject().name() + " picture");
+    return Resolve(pass.picture);
+}
+
+void RenderSystem::DrawPass(const Camera& camera, const Material& material, TextureId destination) {
+    PassPicture& pass = passPictures_[camera.instanceId()];
+    TextureId shown = Resolve(pass.picture);
+    if (material.desaturate) {
+        // The picture lives on the back-end only: its grey is made from the pixels read back. A back-end
+        // that keeps no pixels shows the picture as it is.
+        Image pixels = backend_->ReadPixels();
+        if (!pixels.empty()) {
+            pass.grey = std::make_shared<Texture>(pixels.Desaturated(), camera.gameObject().name() + " grey");
+            shown = Resolve(pass.grey);
+        }
+    }
+    backend_->SetTarget(destination);
+    const PixelSize size = camera.pixelSize();
+    const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+    const Rgba8 white{255, 255, 255, 255};
+    const DrawVertex quad[] = {
+        {0, 0, 0, 0, white}, {w, 0, 1, 0, white}, {w, h, 1, 1, white}, {0, h, 0, 1, white}};
+    const int indices[] = {0, 1, 2, 0, 2, 3};
+    DrawBatch batch;
+    batch.texture = shown;
+    batch.vertices = quad;
+    batch.indices = indices;
+    backend_->Draw(batch);
 }
 
 Image RenderSystem::ReadScreen() {

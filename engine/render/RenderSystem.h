@@ -15,6 +15,8 @@ namespace engine {
 
 class World;
 class Camera;
+class Material;
+class Texture;
 
 class RenderSystem {
 public:
@@ -66,7 +68,15 @@ private:
         uint64_t version = 0;
     };
 
+    // What a camera with a full-screen pass draws into, and the grey copy a desaturating pass shows.
+    struct PassPicture {
+        std::shared_ptr<Texture> picture;
+        std::shared_ptr<Texture> grey;
+    };
+
     void RenderCamera(Camera& camera, std::vector<Renderer*>& renderers);
+    TextureId PassTarget(const Camera& camera);
+    void DrawPass(const Camera& camera, const Material& material, TextureId destination);
     void DropDeadUploads();
 
     World& world_;
@@ -74,6 +84,7 @@ private:
     Subscription drawPhase_;
     RenderSystem* previous_ = nullptr;
     std::map<const Texture*, Upload> uploads_;
+    std::map<int, PassPicture> passPictures_;  // by camera id
     std::vector<Drawn> drawn_;
     std::vector<DrawVertex> vertexScratch_;
     std::vector<int> indexScratch_;

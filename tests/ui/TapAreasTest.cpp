@@ -4,10 +4,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NullBackend.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/ui/ToolkitFixture.h"
 #include "ui/GradientBackground.h"
+#include "ui/RenderImages.h"
 #include "ui/ShaderBinders.h"
 #include "ui/TapAreas.h"
 #include "ui/UIForceRenderRate.h"
@@ -89,6 +91,38 @@ TEST_F(TapAreasTest, AGradientBackgroundPaintsItsOwnLayerBehindTheCamera) {
     EXPECT_EQ(log.entries().front().text, "Must attach GradientBackground script to the camera");
 }
 
+TEST_F(TapAreasTest, ACameraWithItsPassDrawsItsPictureFirstAndCopiesItToTheScreen) {
+    engine::GameObject& go = hw.Create("Effect Camera");
+    go.transform().SetPosition({0, 0, -10});
+    go.AddComponent<engine::Camera>();
+    auto& pass = go.AddComponent<CamRendImage>();
+    pass.m_mat = engine::Material::CreateGray();
+    auto& sprite = hw.Create("Sprite").AddComponent<engine::SpriteRenderer>();
+    sprite.sprite.asset =
+        engine::Sprite::Create(std::make_shared<engine::Texture>(engine::Image(20, 20, {255, 0, 0, 255})));
+    auto& backend = static_cast<engine::NullBackend&>(render->backend());
+    auto screenDraws = [&backend] {
+        std::vector<const engine::NullBackend::Recorded*> out;
+        for (const auto& d : backend.drawn())
+            if (d.target == 0) out.push_back(&d);
+        return out;
+    };
+    Step();
+    const auto drawn = screenDraws();
+    ASSERT_EQ(drawn.size(), 1u) << "only the copy reaches the screen";
+    ASSERT_NE(backend.drawn().front().target, 0u);
+    EXPECT_EQ(drawn[0]->texture, backend.drawn().front().target) << "the copy shows the camera's picture";
+    float right = 0, bottom = 0;
+    for (const auto& v : drawn[0]->vertices) right = std::max(right, v.x), bottom = std::max(bottom, v.y);
+    EXPECT_EQ(right, float(kScreen.width));
+    EXPECT_EQ(bottom, float(kScreen.height));
+    // Disabled, the camera draws straight to the screen again.
+    pass.SetEnabled(false);
+    Step();
+    ASSERT_EQ(screenDraws().size(), 1u);
+    EXPECT_EQ(backend.drawn().size(), 1u);
+}
+
 TEST_F(TapAreasTest, TheFrameRateReadOutWaitsForAFullHistory) {
     engine::GameObject& go = Rect(MakeScreen("Screen"), "Fps", {0, 0}, {400, 100});
     auto& fps = go.AddComponent<UIForceRenderRate>();
@@ -100,7 +134,8 @@ TEST_F(TapAreasTest, TheFrameRateReadOutWaitsForAFullHistory) {
     }
     EXPECT_GE(frames, 51);
     EXPECT_LE(frames, 53);
-    EXPECT_NE(fps.text().find("Render FPS: 60.0 (16.7ms)\nGame FPS: 60.0 (16.7ms)"), std::string::npos) << fps.text();
+    EXPECT_NE(fps.text().find("Render FPS: 60.0 (16.7ms)\nGame FPS: 60.0 (16.7ms)"), std::string::npos)
+        << fps.text();
 }
 
 TEST_F(TapAreasTest, ShaderBindersGiveTheirRenderersTheNamedShader) {

@@ -30,6 +30,49 @@ std::shared_ptr<engine::Sprite> QuarteredSprite() {
     return engine::Sprite::Create(std::make_shared<engine::Texture>(std::move(image), "quartered"));
 }
 
+TEST(GoldenImage, AFullScreenPassCopiesTheCameraPictureThroughItsMaterial) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<engine::Material> pass;
+        bool grey;
+    } const cases[] = {{"no pass", nullptr, false},
+                       {"plain material", std::make_shared<engine::Material>("plain"), false},
+                       {"grey material", engine::Material::CreateGray(), true}};
+    const engine::Rgba8 blue{50, 80, 220, 255}, red{220, 50, 50, 255};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto backend = engine::SdlBackend::Create({"pass", {200, 200}, true});
+        ASSERT_TRUE(backend) << "the offscreen SDL driver must be available";
+        RenderTestScene s(std::move(backend));
+        s.camera->backgroundColor = {50 / 255.f, 80 / 255.f, 220 / 255.f, 1};
+        s.camera->cullingMask = ~(1u << 8);
+        // A second camera over the first that draws only a red square in the top-left quarter.
+        auto& over = s.scene.Create("over");
+        over.transform().SetPosition({0, 0, -10});
+        auto& camera = over.AddComponent<engine::Camera>();
+        camera.orthographicSize = 1;
+        camera.depth = 1;
+        camera.cullingMask = 1u << 8;
+        camera.clearFlags = engine::CameraClearFlags::DepthOnly;
+        camera.fullScreenPass = c.pass;
+        s.AddSprite("square", {-0.5f, 0.5f, 0}, 0, SolidSprite(60, 60, red)).gameObject().SetLayer(8);
+        s.render->Render();
+        const engine::Image frame = s.render->ReadScreen();
+        ASSERT_EQ(frame.width(), 200);
+        const engine::Rgba8 square = frame.GetPixel(50, 50);
+        if (c.grey) {
+            EXPECT_EQ(square.r, square.g);
+            EXPECT_EQ(square.g, square.b);
+            EXPECT_GT(square.r, 40);
+        } else {
+            EXPECT_EQ(square, red) << "copied the right way up, pixel for pixel";
+        }
+        EXPECT_EQ(frame.GetPixel(150, 150), blue) << "what the camera left clear shows the camera below";
+        EXPECT_EQ(frame.GetPixel(150, 50), blue);
+        EXPECT_EQ(frame.GetPixel(50, 150), blue);
+    }
+}
+
 TEST(GoldenImage, SmallSceneMatchesTheCommittedFrame) {
     auto backend = engine::SdlBackend::Create({"golden", {200, 200}, true});
     ASSERT_TRUE(backend) << "the offscreen SDL driver must be available";
