@@ -18,8 +18,8 @@
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
 #include "framework/TransformExtension.h"
+#include "level/LevelReward.h"
 #include "level/LevelRoadHooks.h"
-#include "level/LevelRun.h"
 #include "level/RoadText.h"
 
 namespace kestova {
@@ -27,8 +27,12 @@ namespace {
 
 const char* const kItems[] = {"booster_coins", "booster_money", "booster_build_activity"};
 
-std::string Badge(const char* booster) { return std::string("Canvas/Background/") + booster; }
-std::string Counter(const char* booster) { return std::string("Canvas/Background/LeftTop/") + booster + "/icon"; }
+std::string Badge(const char* booster) {
+    return std::string("Canvas/Background/") + booster;
+}
+std::string Counter(const char* booster) {
+    return std::string("Canvas/Background/LeftTop/") + booster + "/icon";
+}
 
 // Whatever is left of the record, granted without flights; the streak the win made is kept with it; then
 // the room.
@@ -50,7 +54,8 @@ void GrantAndLeave(std::function<void()> callback) {
 }  // namespace
 
 LevelCompletedScene* LevelCompletedScene::Open(int coins, int money, int tokens) {
-    auto* screen = MySceneManager::GetBack().Popup<LevelCompletedScene>(kPrefab, &SceneEffects::CustomizeOpenEffect);
+    auto* screen =
+        MySceneManager::GetBack().Popup<LevelCompletedScene>(kPrefab, &SceneEffects::CustomizeOpenEffect);
     if (!screen) {
         engine::LogError("The level completed screen cannot be shown; the reward is granted without it");
         GrantAndLeave({});
@@ -64,19 +69,22 @@ void LevelCompletedScene::OnStart(int coins, int money, int tokens, std::functio
     counts_[0] = coins, counts_[1] = money, counts_[2] = tokens;
     callback_ = std::move(callback);
     engine::Transform& root = transform();
-    bool whole = root.Find("Canvas/Background") != nullptr && root.Find("Canvas/Background/LeftTop/booster_build_activity");
+    bool whole = root.Find("Canvas/Background") != nullptr &&
+                 root.Find("Canvas/Background/LeftTop/booster_build_activity");
     for (const char* item : kItems)
         whole = whole && root.Find(Badge(item) + "/count") && root.Find(Counter(item));
     engine::ui::Button* background = nullptr;
     whole = whole && TransformExtension::FindType(root, "Canvas/Background", background);
     if (!whole) {
         // A broken screen must not keep a won level's reward.
-        engine::LogError("The level completed screen lacks parts of its collection; granting without flights");
+        engine::LogError(
+            "The level completed screen lacks parts of its collection; granting without flights");
         finished_ = true;
         GrantAndLeave(std::move(callback_));
         return;
     }
-    for (int i = 0; i < 3; ++i) RoadText::Set(root, Badge(kItems[i]) + "/count", "x" + std::to_string(counts_[i]));
+    for (int i = 0; i < 3; ++i)
+        RoadText::Set(root, Badge(kItems[i]) + "/count", "x" + std::to_string(counts_[i]));
     auto& hooks = LevelRoadHooks::Get();
     tokensShown_ = hooks.buildActivityShowing && hooks.buildActivityShowing();
     root.Find("Canvas/Background/LeftTop/booster_build_activity")->gameObject().SetActive(tokensShown_);
@@ -95,11 +103,16 @@ void LevelCompletedScene::CustomizeOpenEffect(std::function<void()> action, floa
         const char* child;
         float peak, delay;
     } const pops[] = {{"Canvas/Background/wutai", 1.1f, 0},
-                      {"Canvas/Background/l_qiqiu_blue", 1.3f, 0.1f},  {"Canvas/Background/r_qiqiu_blue", 1.3f, 0.1f},
-                      {"Canvas/Background/l_qiqiu_green", 1.3f, 0.15f}, {"Canvas/Background/r_qiqiu_green", 1.3f, 0.15f},
-                      {"Canvas/Background/l_qiqiu_red", 1.3f, 0.2f},    {"Canvas/Background/r_qiqiu_red", 1.3f, 0.2f},
-                      {"Canvas/Background/title", 1.1f, 0.25f},        {"Canvas/Background/Tap to continue", 1.1f, 0.2f},
-                      {"Canvas/Background/booster_coins", 1.1f, 0.2f}, {"Canvas/Background/booster_money", 1.1f, 0.2f}};
+                      {"Canvas/Background/l_qiqiu_blue", 1.3f, 0.1f},
+                      {"Canvas/Background/r_qiqiu_blue", 1.3f, 0.1f},
+                      {"Canvas/Background/l_qiqiu_green", 1.3f, 0.15f},
+                      {"Canvas/Background/r_qiqiu_green", 1.3f, 0.15f},
+                      {"Canvas/Background/l_qiqiu_red", 1.3f, 0.2f},
+                      {"Canvas/Background/r_qiqiu_red", 1.3f, 0.2f},
+                      {"Canvas/Background/title", 1.1f, 0.25f},
+                      {"Canvas/Background/Tap to continue", 1.1f, 0.2f},
+                      {"Canvas/Background/booster_coins", 1.1f, 0.2f},
+                      {"Canvas/Background/booster_money", 1.1f, 0.2f}};
     engine::SequenceHandle sequence = tweens->CreateSequence();
     if (engine::Transform* figure = transform().Find("Canvas/SkeletonGraphic (woman)"))
         sequence.Insert(0, engine::LocalMoveX(*figure, 750, 0.4f));
@@ -145,7 +158,8 @@ void LevelCompletedScene::Collect() {
     if (collecting_ || finished_) return;
     collecting_ = true;
     if (engine::Transform* background = transform().Find("Canvas/Background"))
-        if (auto* button = background->gameObject().GetComponent<engine::ui::Button>()) button->onClick().RemoveAllListeners();
+        if (auto* button = background->gameObject().GetComponent<engine::ui::Button>())
+            button->onClick().RemoveAllListeners();
     if (engine::Transform* hint = transform().Find("Canvas/Background/Tap to continue"))
         world().Destroy(hint->gameObject());
     Fly("booster_coins", counts_[0], 0.3f, 1.0f);
