@@ -15,6 +15,7 @@
 #include "framework/SavedValue.h"
 #include "framework/SceneEffects.h"
 #include "level/LevelRoadHooks.h"
+#include "level/LevelRun.h"
 #include "meta/ComicScene.h"
 #include "meta/ContentUpdate.h"
 #include "meta/DecorationHelper.h"
@@ -142,7 +143,7 @@ void OpenFirstScreen(engine::World& world, const FirstScreen& first) {
     KestovaHelper::LoadLevelConfig(world, [level] {
         auto& road = LevelRoadHooks::Get();
         if (auto file = road.LoadLevel("Normals", level))
-            road.OpenStartPopup({"Normals", level, file->Clone(), false, {}, {}});
+            KestovaHelper3::OpenStartPopup({"Normals", level, file->Clone(), false, {}, {}, {}});
     });
 }
 

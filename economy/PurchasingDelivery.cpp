@@ -8,7 +8,6 @@
 #include "economy/SaveUpload.h"
 #include "economy/StoreScene.h"
 #include "economy/TamberPurchasingConfig.h"
-#include "economy/TamberPurchasingHelper.h"
 #include "engine/core/Log.h"
 #include "framework/GameDataHelper.h"
 #include "framework/MySceneManager.h"
@@ -44,15 +43,16 @@ PurchasingItem SaleItem(const SaleGroupItemConfig& offer) {
 void SavePurchasing(const std::string& transactionID, const PurchasingItem& purchasingItem) {
     auto& data = GameDataHelper::Get();
     Json ledger = Ledger();
-    ledger.push_back({{"transactionID", transactionID},
-                      {"id", purchasingItem.id},
-                      {"package", purchasingItem.package},
-                      {"priceString", TamberPurchasingConfig::Shipped()->GetLocalizedPrice(purchasingItem.id)}});
+    ledger.push_back(
+        {{"transactionID", transactionID},
+         {"id", purchasingItem.id},
+         {"package", purchasingItem.package},
+         {"priceString", TamberPurchasingConfig::Shipped()->GetLocalizedPrice(purchasingItem.id)}});
     std::string lines;
     for (const auto& entry : ledger) {
         if (!lines.empty()) lines += "\n";
-        lines += "transactionID:" + entry.value("transactionID", std::string()) + ",id:" +
-                 entry.value("id", std::string());
+        lines += "transactionID:" + entry.value("transactionID", std::string()) +
+                 ",id:" + entry.value("id", std::string());
     }
     data.SetValue(kPurchasingCompleted, std::move(ledger));
     engine::LogInfo(lines);
@@ -63,13 +63,15 @@ std::string GetPurchasingPrice() {
     for (const auto& entry : Ledger()) {
         if (!entry.is_object()) continue;
         const auto price = entry.find("priceString");
-        if (price != entry.end() && price->is_string()) sum += ParseInvariantNumber(price->get<std::string>());
+        if (price != entry.end() && price->is_string())
+            sum += ParseInvariantNumber(price->get<std::string>());
     }
     return InvariantNumber(sum);
 }
 
 const char* PurchaseFailureMessage(engine::PurchaseFailureReason reason) {
-    return reason == engine::PurchaseFailureReason::UserCancelled ? "message_user_cancelled" : "message_purchase_faild";
+    return reason == engine::PurchaseFailureReason::UserCancelled ? "message_user_cancelled"
+                                                                  : "message_purchase_faild";
 }
 
 bool IsPurchasingRecorded(const std::string& transactionID, const std::string& productId) {
@@ -96,7 +98,8 @@ bool IsReadablePackage(const std::string& package) {
     if (parts.size() != 3 || parts[2].empty()) return false;
     for (const auto& entry : text::SplitAll(parts[2], ';')) {
         const auto fields = text::SplitAll(entry, '|');
-        if (fields.size() != 3 || fields[0].empty() || !Decimal(fields[1]) || !Decimal(fields[2])) return false;
+        if (fields.size() != 3 || fields[0].empty() || !Decimal(fields[1]) || !Decimal(fields[2]))
+            return false;
     }
     return true;
 }
@@ -105,11 +108,13 @@ std::optional<PurchasingItem> OfferOfProduct(const std::string& productId) {
     std::vector<PurchasingItem> found;
     if (auto store = StoreConfig::GetDefault())
         for (const auto& entry : store->Packages)
-            if (entry.PurchasingId == productId) found.push_back({productId, PackageConfigToString(entry.Package)});
+            if (entry.PurchasingId == productId)
+                found.push_back({productId, PackageConfigToString(entry.Package)});
     if (ServerHelper::Exists())
         if (const auto& config = ServerHelper::Get().Config())
             for (const auto& sale : config->sales)
-                if (sale.purchasing == productId) found.push_back(SaleItem({sale.purchasing, sale.package, sale.content}));
+                if (sale.purchasing == productId)
+                    found.push_back(SaleItem({sale.purchasing, sale.package, sale.content}));
     const auto local = LocalSaleConfig::GetPlatformOrDefault();
     for (const auto& sale : local->localSaleItemConfigs)
         for (const auto& offer : *sale.saleGroupItemConfigs)
@@ -117,24 +122,25 @@ std::optional<PurchasingItem> OfferOfProduct(const std::string& productId) {
     if (auto safe = SafeConfig::GetDefault())
         for (const auto& tier : safe->Configs)
             if (tier.id == productId)
-                found.push_back({productId, PackageConfigToString(
-                                                {"safe", "", {{"booster_money", KestovaHelper2::SafeAmount(), 0}}})});
+                found.push_back(
+                    {productId, PackageConfigToString(
+                                    {"safe", "", {{"booster_money", KestovaHelper2::SafeAmount(), 0}}})});
     if (found.size() == 1) return found.front();
-    if (found.size() > 1) engine::LogError(std::to_string(found.size()) + " offers sell \"" + productId + "\"");
+    if (found.size() > 1)
+        engine::LogError(std::to_string(found.size()) + " offers sell \"" + productId + "\"");
     return std::nullopt;
 }
 
 bool PurchasingCompleted(const std::string& transactionID, const PurchasingItem& purchasingItem) {
     SavePurchasing(transactionID, purchasingItem);
-    TamberPurchasingHelper::Get().Reach("purchase.delivering");
     auto& stack = MySceneManager::GetDefault();
     StoreScene* store = nullptr;
     for (BaseScene* scene : stack.GetScenes())
         if ((store = dynamic_cast<StoreScene*>(scene))) break;
     stack.StayDownScene(store, {});
-    BoosterHelper::ShowBoosters(GetPackageConfig(purchasingItem.package), [] {
-        MySceneManager::GetDefault().StayNormalScene(&SceneEffects::ScaleFadeInEffect);
-    }, 0);
+    BoosterHelper::ShowBoosters(
+        GetPackageConfig(purchasingItem.package),
+        [] { MySceneManager::GetDefault().StayNormalScene(&SceneEffects::ScaleFadeInEffect); }, 0);
     GameDataHelper::Get().Save();
     SaveUpload::Upload(false);
     return true;

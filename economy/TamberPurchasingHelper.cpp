@@ -31,7 +31,8 @@ void TamberPurchasingHelper::SetStore(std::unique_ptr<engine::SimulatedStore> st
 engine::SimulatedStore* TamberPurchasingHelper::store() {
     if (!store_) {
         auto file = engine::Folders::Instance().InPersistentData(kTransactionsFile);
-        store_ = std::make_unique<engine::SimulatedStore>(file ? *file : std::filesystem::path(kTransactionsFile));
+        store_ =
+            std::make_unique<engine::SimulatedStore>(file ? *file : std::filesystem::path(kTransactionsFile));
     }
     return store_.get();
 }
@@ -65,7 +66,9 @@ void TamberPurchasingHelper::Remove(const void* owner, const std::string& operat
     std::erase_if(delegateList, [&](const PurchasingHandler& h) { return Same(h, owner, operation); });
 }
 
-void TamberPurchasingHelper::Clear() { delegateList.clear(); }
+void TamberPurchasingHelper::Clear() {
+    delegateList.clear();
+}
 
 void TamberPurchasingHelper::OnPurchaseClicked(const PurchasingItem& item) {
     if (!controller || controller->all().empty()) {
@@ -124,8 +127,8 @@ bool TamberPurchasingHelper::Dispatch(const std::string& transactionID, const Pu
             if (handler.call && handler.call(transactionID, item)) return true;
         } catch (const std::exception& e) {
             data.jsonValue = before;
-            engine::LogError("Purchase handler \"" + handler.operation + "\" failed on " + transactionID + ": " +
-                             e.what() + "; the next one is asked");
+            engine::LogError("Purchase handler \"" + handler.operation + "\" failed on " + transactionID +
+                             ": " + e.what() + "; the next one is asked");
         }
     }
     return false;
@@ -141,7 +144,8 @@ engine::PurchaseProcessingResult TamberPurchasingHelper::ProcessPurchase(const e
             if (!GameDataHelper::Get().Save()) return engine::PurchaseProcessingResult::Pending;
             uncommitted_.erase(transactionID);
         }
-        engine::LogWarning("Purchase " + transactionID + " was delivered before; confirmed again, nothing granted");
+        engine::LogWarning("Purchase " + transactionID +
+                           " was delivered before; confirmed again, nothing granted");
         return engine::PurchaseProcessingResult::Complete;
     }
     auto& pending = PurchasingData::Get();
@@ -152,15 +156,18 @@ engine::PurchaseProcessingResult TamberPurchasingHelper::ProcessPurchase(const e
     if (!item) item = KestovaHelper::OfferOfProduct(id);
     bool claimed = false;
     if (!item) {
-        engine::LogError("Purchase " + transactionID + " of \"" + id +
-                         "\" has no readable package and no single offer sells it; recorded with nothing granted");
+        engine::LogError(
+            "Purchase " + transactionID + " of \"" + id +
+            "\" has no readable package and no single offer sells it; recorded with nothing granted");
         KestovaHelper::SavePurchasing(transactionID, PurchasingItem{id, ""});
         claimed = true;
     } else {
+        Reach("purchase.delivering");
         claimed = Dispatch(transactionID, *item);
     }
     if (!claimed) {
-        engine::LogError("No handler took purchase " + transactionID + " of \"" + id + "\"; it stays pending");
+        engine::LogError("No handler took purchase " + transactionID + " of \"" + id +
+                         "\"; it stays pending");
         pending.packages = saved;
         pending.FlushData();
         return engine::PurchaseProcessingResult::Pending;
@@ -178,7 +185,8 @@ engine::PurchaseProcessingResult TamberPurchasingHelper::ProcessPurchase(const e
     return engine::PurchaseProcessingResult::Complete;
 }
 
-void TamberPurchasingHelper::OnPurchaseFailed(const engine::Product& product, engine::PurchaseFailureReason reason) {
+void TamberPurchasingHelper::OnPurchaseFailed(const engine::Product& product,
+                                              engine::PurchaseFailureReason reason) {
     PurchasingData::Get().Clear(product.definition.id);
     PlayerPrefsHelper::Store().Save();
     FailureReasonChanged.Invoke(reason);

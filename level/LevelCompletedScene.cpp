@@ -19,8 +19,8 @@
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
 #include "framework/TransformExtension.h"
+#include "level/LevelReward.h"
 #include "level/LevelRoadHooks.h"
-#include "level/LevelRun.h"
 #include "level/RoadText.h"
 
 namespace kestova {

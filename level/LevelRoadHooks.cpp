@@ -6,7 +6,6 @@
 #include "framework/AudioHelper.h"
 #include "framework/HookList.h"
 #include "framework/PlatformHelper.h"
-#include "level/LevelWiring.h"
 
 namespace kestova {
 namespace {
@@ -20,8 +19,9 @@ void Missing(const char* hook) {
 void LevelRoadHooks::JoinToPlay(const std::string& type, int level, const std::vector<std::string>& pieces,
                                 const LevelConfig& levelConfig, PlayCompletedCallback completed) {
     if (joinToPlay) return joinToPlay(type, level, pieces, levelConfig, std::move(completed));
+    // Without the way to the level screen the level is left before its first move: the press is given back.
     Missing("joinToPlay");
-    OpenPlayScreen(type, level, pieces, levelConfig, std::move(completed));
+    if (completed) completed(PlayData{});
 }
 
 void LevelRoadHooks::JoinToRoom(std::function<void()> then, bool popupChain) {
@@ -35,33 +35,11 @@ std::string LevelRoadHooks::GetRoomAsset(const std::string& asset) {
     return asset;
 }
 
-void LevelRoadHooks::OpenStartPopup(StartPopupArgs args) {
-    if (openStartPopup) return openStartPopup(std::move(args));
-    Missing("openStartPopup");
-}
-
-void LevelRoadHooks::OpenCompleted(int coins, int money, int tokens) {
-    if (openCompleted) return openCompleted(coins, money, tokens);
-    Missing("openCompleted");
-}
-
-void LevelRoadHooks::OpenHeartTip() {
-    if (openHeartTip) return openHeartTip();
-    Missing("openHeartTip");
-}
-
 void LevelRoadHooks::ShowMiniSetting(std::function<void()> leave) {
     if (showMiniSetting) return showMiniSetting(std::move(leave));
     // Without the settings popup its only button, quit, is pressed at once.
     Missing("showMiniSetting");
     if (leave) leave();
-}
-
-void LevelRoadHooks::StartTutorial(engine::GameObject& board, const std::string& type, int level,
-                                   std::function<void()> done) {
-    if (startTutorial) return startTutorial(board, type, level, std::move(done));
-    Missing("startTutorial");
-    if (done) done();
 }
 
 void LevelRoadHooks::QuitApplication() {
@@ -95,6 +73,8 @@ void LevelRoadHooks::StopMusic() const {
     if (world) AudioHelper::GetMusic(*world).StopBackground();
 }
 
-double LevelRoadHooks::GameClock() const { return world ? world->time().time : 0.0; }
+double LevelRoadHooks::GameClock() const {
+    return world ? world->time().time : 0.0;
+}
 
 }  // namespace kestova

@@ -16,23 +16,13 @@
 namespace engine {
 class GameObject;
 class World;
-}
+}  // namespace engine
 
 namespace kestova {
 
 class TextAssetSource;
 
 using PlayCompletedCallback = std::function<void(const PlayData&)>;
-
-// The start popup's arguments: a fresh attempt or a replay with the choice shown again.
-struct StartPopupArgs {
-    std::string type;
-    int level = 0;
-    LevelConfig levelConfig;
-    bool replay = false;
-    std::vector<std::string> boosters;
-    std::vector<std::string> boosters_rewards;
-};
 
 class LevelRoadHooks : public SingletonClass<LevelRoadHooks> {
 public:
@@ -53,12 +43,8 @@ public:
     // The application version, for the result row.
     std::string applicationVersion = "1.0.0";
 
-    // The level screen's neighbours: the settings popup (its quit button calls `leave`) and the level's
-    // tutorial (calls `done` when over).
+    // The level screen's settings popup; its quit button calls `leave`.
     std::function<void(std::function<void()> leave)> showMiniSetting;
-    std::function<void(engine::GameObject& board, const std::string& type, int level,
-                       std::function<void()> done)>
-        startTutorial;
     // The build event's tokens show while it runs; the club screen of the clubs code.
     std::function<bool()> buildActivityShowing;
     // The board's token overlays for a level of that difficulty; none without the event.
@@ -70,21 +56,11 @@ public:
     std::function<BuildTokenOdds(const std::string& hard)> buildActivityOdds;
     std::function<void()> showTeamScene;
 
-    // This folder's screens, filled by the level wiring.
-    std::function<void(StartPopupArgs args)> openStartPopup;
-    std::function<void(int coins, int money, int tokens)> openCompleted;
-    std::function<void()> openHeartTip;
-
     void JoinToPlay(const std::string& type, int level, const std::vector<std::string>& pieces,
                     const LevelConfig& levelConfig, PlayCompletedCallback completed);
     void JoinToRoom(std::function<void()> then, bool popupChain);
     std::string GetRoomAsset(const std::string& asset);
-    void OpenStartPopup(StartPopupArgs args);
-    void OpenCompleted(int coins, int money, int tokens);
-    void OpenHeartTip();
     void ShowMiniSetting(std::function<void()> leave);
-    void StartTutorial(engine::GameObject& board, const std::string& type, int level,
-                       std::function<void()> done);
     void QuitApplication();
     // The level file of a type and number from `levels`, none when there is none, and whether this build
     // plays it.
@@ -104,13 +80,9 @@ public:
                 HookRow("LevelRoadHooks", "joinToRoom", joinToRoom),
                 HookRow("LevelRoadHooks", "getRoomAsset", getRoomAsset),
                 HookRow("LevelRoadHooks", "showMiniSetting", showMiniSetting),
-                HookRow("LevelRoadHooks", "startTutorial", startTutorial),
                 HookRow("LevelRoadHooks", "buildActivityShowing", buildActivityShowing),
                 HookRow("LevelRoadHooks", "buildActivityOdds", buildActivityOdds),
-                HookRow("LevelRoadHooks", "showTeamScene", showTeamScene),
-                HookRow("LevelRoadHooks", "openStartPopup", openStartPopup),
-                HookRow("LevelRoadHooks", "openCompleted", openCompleted),
-                HookRow("LevelRoadHooks", "openHeartTip", openHeartTip)};
+                HookRow("LevelRoadHooks", "showTeamScene", showTeamScene)};
     }
 };
 

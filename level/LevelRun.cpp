@@ -34,7 +34,11 @@
 #include "framework/SceneEffects.h"
 #include "framework/backend/AnalyticsHelper.h"
 #include "framework/backend/MySystemHelper.h"
+#include "level/HeartTipScene.h"
+#include "level/LevelCompletedScene.h"
+#include "level/LevelReward.h"
 #include "level/LevelRoadHooks.h"
+#include "level/LevelStartScene.h"
 #include "ui/SafeRules.h"
 
 namespace kestova {
@@ -43,20 +47,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* kLife = "booster_life";
-const char* const kRewardFields[][2] = {
-    {"booster_coins", "coins"}, {"booster_money", "money"}, {"booster_build_activity", "tokens"}};
-
-// A saved count: a whole number from 0 up, anything else 0 (logged).
-int ReadField(const Json& record, const char* key) {
-    const Json v = record.is_object() && record.contains(key) ? record[key] : Json();
-    if (v.is_number()) {
-        const double d = v.get<double>();
-        if (std::isfinite(d) && d >= 0 && d <= 2147483647.0) return int(d);
-    }
-    engine::LogError(std::string("Saved level reward: \"") + key + "\" is not a count; granted as 0");
-    return 0;
-}
-
 // A saved number for arithmetic; anything but a finite number reads 0 (logged when present).
 double ReadNumber(const Json& v, const std::string& what) {
     if (v.is_number()) {
@@ -164,8 +154,8 @@ void ReportResult(const LevelRunState& run, const PlayData& data, double seconds
 
 void OpenReplay(const LevelRunState& run, std::vector<std::string> boosters,
                 std::vector<std::string> rewards) {
-    LevelRoadHooks::Get().OpenStartPopup(
-        {run.type, run.level, run.levelConfig.Clone(), true, std::move(boosters), std::move(rewards)});
+    KestovaHelper3::OpenStartPopup(
+        {run.type, run.level, run.levelConfig.Clone(), true, std::move(boosters), std::move(rewards), {}});
 }
 
 void Won(const LevelRunState& run, int coins, int money, int tokens, int collected) {
@@ -186,7 +176,7 @@ void Won(const LevelRunState& run, int coins, int money, int tokens, int collect
     ContinueWinRunningHelper::LevelEnd(true, true);
     auto open = [coins, money, tokens] {
         LevelRoadHooks::Get().PlaySound("level_completed.mp3");
-        LevelRoadHooks::Get().OpenCompleted(coins, money, tokens);
+        LevelCompletedScene::Open(coins, money, tokens);
     };
     if (safe)
         ShowSafeFill(old, now, open);
@@ -212,8 +202,7 @@ void Lost(const LevelRunState& run) {
         hooks.JoinToRoom(
             [] {
                 auto after = [] {
-                    if (!KestovaHelper3::OpenLocalSale(std::function<void()>{}))
-                        LevelRoadHooks::Get().OpenHeartTip();
+                    if (!KestovaHelper3::OpenLocalSale(std::function<void()>{})) HeartTipScene::Open({});
                 };
                 if (engine::World* world = LevelRoadHooks::Get().world)
                     RunAfter(*world, 0.2f, after);
@@ -228,45 +217,6 @@ void Lost(const LevelRunState& run) {
 
 }  // namespace
 
-std::optional<LevelReward> LevelReward::Pending() {
-    auto& data = GameDataHelper::Get();
-    if (!data.HasValue({kGroup})) return std::nullopt;
-    const Json record = data.GetValue(kGroup, Json());
-    if (!record.is_object()) engine::LogError("Saved level reward is not a record; granted as 0");
-    return LevelReward{ReadField(record, "coins"), ReadField(record, "money"), ReadField(record, "tokens")};
-}
-
-void LevelReward::Record(const LevelReward& reward) {
-    GameDataHelper::Get().SetValue(kGroup, Json{{"coins", reward.coins}, {"money", reward.money},
-                                                {"tokens", reward.tokens}});
-}
-
-void LevelReward::GrantItem(const std::string& booster, int count) {
-    auto& data = GameDataHelper::Get();
-    for (const auto& [id, field] : kRewardFields) {
-        if (booster != id) continue;
-        if (count > 0) BoosterHelper::Inventory()->AppendBooser(booster, count);
-        Json record = data.GetValue(kGroup, Json());
-        if (record.is_object()) {
-            record[field] = 0;
-            data.SetValue(kGroup, record);
-        }
-    }
-}
-
-bool LevelReward::GrantPending() {
-    const std::optional<LevelReward> reward = Pending();
-    if (!reward) return false;
-    GrantItem("booster_coins", reward->coins);
-    GrantItem("booster_money", reward->money);
-    GrantItem("booster_build_activity", reward->tokens);
-    auto& data = GameDataHelper::Get();
-    data.ClearValue(kGroup);
-    data.Save();
-    for (const auto& [id, field] : kRewardFields) BoosterHelper::onChanged.Invoke(id, true);
-    return true;
-}
-
 }  // namespace kestova
 
 namespace kestova::KestovaHelper2 {
@@ -279,7 +229,7 @@ void JoinPlayLevel() {
     std::optional<LevelConfig> file = hooks.LoadLevel("Normals", level);
     if (!file) return Toast("message_out_of_level");
     if (!hooks.IsSupported(*file)) return Toast("message_low_version");
-    hooks.OpenStartPopup({"Normals", level, std::move(*file), false, {}, {}});
+    KestovaHelper3::OpenStartPopup({"Normals", level, std::move(*file), false, {}, {}, {}});
 }
 
 }  // namespace kestova::KestovaHelper2
@@ -288,9 +238,21 @@ namespace kestova::KestovaHelper3 {
 
 std::vector<std::string> BoosterPieces(const std::string& booster, engine::Random& random) {
     if (booster == "booster_line_fly")
-        return {random.Range(1, 100) % 2 == 1 ? "VerticalBomb.prefab" : "HorizontalBomb.prefab", "FlyBomb.prefab"};
+        return {random.Range(1, 100) % 2 == 1 ? "VerticalBomb.prefab" : "HorizontalBomb.prefab",
+                "FlyBomb.prefab"};
     if (booster == "booster_color") return {"ColorBomb.prefab"};
     return {"Bomb.prefab", "FlyBomb.prefab"};
+}
+
+void OpenStartPopup(StartPopupArgs args) {
+    const std::string type = args.type;
+    const int level = args.level;
+    const LevelConfig levelConfig = args.levelConfig.Clone();
+    args.play = [type, level, levelConfig](const std::vector<std::string>& boosters,
+                                           const std::vector<std::string>& rewards) {
+        JoinPlaying(type, level, levelConfig, boosters, rewards);
+    };
+    LevelStartScene::Open(std::move(args));
 }
 
 void JoinPlaying(const std::string& type, int level, const LevelConfig& levelConfig,
@@ -320,7 +282,8 @@ void JoinPlaying(const std::string& type, int level, const LevelConfig& levelCon
                 // A booster that could not be spent drops nothing.
                 if (!KestovaHelper::UseBooster(id, {}, 1)) continue;
                 if (!free) run->spentBoosters.push_back(id);
-                for (std::string& piece : BoosterPieces(id, RoadRandom())) run->pieces.push_back(std::move(piece));
+                for (std::string& piece : BoosterPieces(id, RoadRandom()))
+                    run->pieces.push_back(std::move(piece));
             }
             for (std::string& piece : StreakPieces(run->type)) run->pieces.push_back(std::move(piece));
             run->pieces.insert(run->pieces.end(), run->boosters_rewards.begin(), run->boosters_rewards.end());

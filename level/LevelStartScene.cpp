@@ -18,8 +18,8 @@
 #include "framework/PrefabSource.h"
 #include "framework/SceneEffects.h"
 #include "framework/TransformExtension.h"
+#include "level/LevelRoad.h"
 #include "level/LevelRoadHooks.h"
-#include "level/LevelRun.h"
 #include "level/RoadText.h"
 #include "ui/BoosterCounters.h"
 #include "ui/UiSprite.h"
@@ -39,25 +39,30 @@ std::string LevelStartScene::PrefabFor(const std::string& hard) {
 }
 
 LevelStartScene* LevelStartScene::Open(StartPopupArgs args) {
-    auto* popup = MySceneManager::GetDefault().Popup<LevelStartScene>(PrefabFor(args.levelConfig.Hard), kScaleIn);
+    auto* popup =
+        MySceneManager::GetDefault().Popup<LevelStartScene>(PrefabFor(args.levelConfig.Hard), kScaleIn);
     if (!popup) {
         engine::LogError("The level start popup cannot be shown");
         LevelRoad::Get().pressed = false;
         return nullptr;
     }
-    popup->OnStart(args.type, args.level, args.levelConfig, args.replay, args.boosters, args.boosters_rewards);
+    popup->OnStart(std::move(args));
     return popup;
 }
 
-void LevelStartScene::OnStart(const std::string& type, int level, const LevelConfig& levelConfig, bool replay,
-                              const std::vector<std::string>& boosters,
-                              const std::vector<std::string>& boosters_rewards) {
+void LevelStartScene::OnStart(StartPopupArgs args) {
     // A fresh popup takes a fresh press.
     LevelRoad::Get().pressed = false;
     OpenScreens::Get().Join(ScreenKind::LevelStartPopup, *this);
-    type_ = type, level_ = level, levelConfig_ = levelConfig.Clone(), replay_ = replay;
-    *boosters_ = boosters;
-    rewards_ = boosters_rewards;
+    type_ = std::move(args.type), level_ = args.level, levelConfig_ = std::move(args.levelConfig);
+    replay_ = args.replay;
+    *boosters_ = std::move(args.boosters);
+    rewards_ = std::move(args.boosters_rewards);
+    play_ = std::move(args.play);
+    const std::string& type = type_;
+    const int level = level_;
+    const LevelConfig& levelConfig = levelConfig_;
+    const bool replay = replay_;
     engine::Transform& root = transform();
     RoadText::Set(root, "Canvas/CommonPopup/bg/title_bg/title", RoadText::LevelTitle(type, level));
     const std::string playText = RoadText::Get(replay ? "btn_replay" : "btn_play");
@@ -73,7 +78,8 @@ void LevelStartScene::OnStart(const std::string& type, int level, const LevelCon
         if (videoShown_) {
             start_booster_ = KestovaVideoHelper::RandomStartBooster();
             engine::ui::Image* icon = nullptr;
-            if (TransformExtension::FindType(*video, "booster", icon)) icon->SetSprite(FindUiSprite(start_booster_.icon));
+            if (TransformExtension::FindType(*video, "booster", icon))
+                icon->SetSprite(FindUiSprite(start_booster_.icon));
             KestovaVideoHelper::UploadAnalytics("replay_video_btn_showing");
             RoadText::SetRich(*video, "label", playText + " <img>");
             if (auto* button = video->gameObject().GetComponent<engine::ui::Button>())
@@ -98,19 +104,33 @@ void LevelStartScene::OnStart(const std::string& type, int level, const LevelCon
         }
     }
     if (engine::Transform* toggles = root.Find("Canvas/CommonPopup/bg/Boosters"))
-        for (InnerBoosterUI* toggle : toggles->gameObject().GetComponentsInChildren<InnerBoosterUI>()) toggle->OnStart(boosters_);
-    if (engine::Transform* canvas = root.Find("Canvas")) PrefabSource::Create("activity_behave_ui.prefab", canvas);
+        for (InnerBoosterUI* toggle : toggles->gameObject().GetComponentsInChildren<InnerBoosterUI>())
+            toggle->OnStart(boosters_);
+    if (engine::Transform* canvas = root.Find("Canvas"))
+        PrefabSource::Create("activity_behave_ui.prefab", canvas);
     if (levelConfig.Hard == "Hard" || levelConfig.Hard == "SuperHard") {
         auto config = NormalConfig::GetPlatformOrDefault();
         if (config) {
-            const int coins = levelConfig.Hard == "Hard" ? config->LevelHardCoins : config->LevelSuperHardCoins;
-            RoadText::Set(root, "Canvas/background/money_label", "x" + std::to_string(config->CoinsMultiplier(coins)));
+            const int coins =
+                levelConfig.Hard == "Hard" ? config->LevelHardCoins : config->LevelSuperHardCoins;
+            RoadText::Set(root, "Canvas/background/money_label",
+                          "x" + std::to_string(config->CoinsMultiplier(coins)));
         }
     }
 }
 
 void LevelStartScene::Play() {
-    KestovaHelper3::JoinPlaying(type_, level_, levelConfig_, *boosters_, rewards_);
+    StartLevel(rewards_);
+}
+
+void LevelStartScene::StartLevel(const std::vector<std::string>& rewards) {
+    if (!play_) {
+        engine::LogError("The level start popup was opened without a way to start its level");
+        return;
+    }
+    // Copied: starting the level may close this popup.
+    auto play = play_;
+    play(*boosters_, rewards);
 }
 
 void LevelStartScene::VideoPlay() {
@@ -124,14 +144,14 @@ void LevelStartScene::VideoPlay() {
         *once = true;
         InnerBoosterConfig set{popup->start_booster_.icon, popup->start_booster_.boosters};
         EngineRandom random(popup->world().random());
-        KestovaHelper3::JoinPlaying(popup->type_, popup->level_, popup->levelConfig_, *popup->boosters_,
-                                    set.RandomBoosters(random));
+        popup->StartLevel(set.RandomBoosters(random));
     });
 }
 
 void LevelStartScene::CloseClick() {
     if (replay_) {
-        LevelRoadHooks::Get().JoinToRoom([] { LevelRoadHooks::Get().PlayMusic("play_background.mp3"); }, true);
+        LevelRoadHooks::Get().JoinToRoom([] { LevelRoadHooks::Get().PlayMusic("play_background.mp3"); },
+                                         true);
         return;
     }
     MySceneManager::GetDefault().Close(this, kScaleOut, kScaleIn);

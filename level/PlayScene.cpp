@@ -42,6 +42,7 @@
 #include "level/PlayHost.h"
 #include "level/QuitGameConfirmScene.h"
 #include "level/TutorialHelper.h"
+#include "level/TutorialLevel.h"
 #include "ui/BoosterCounters.h"
 #include "ui/KestovaHelper2.h"
 #include "ui/MessageBoxScene.h"
@@ -314,8 +315,7 @@ void PlayScene::BoardReady() {
         if (!scene || !scene->Board()) return;
         scene->trail.push_back("banner closed");
         scene->DeleteGraphicRaycaster(scene->inputToken_);
-        LevelRoadHooks::Get().StartTutorial(scene->Board()->gameObject(), scene->type_, scene->level_,
-                                            [self] {
+        TutorialLevel::Start(scene->Board()->gameObject(), scene->type_, scene->level_, [self] {
                                                 PlayScene* scene = self.get();
                                                 if (!scene || !scene->Board()) return;
                                                 scene->trail.push_back("tutorial done");

@@ -11,7 +11,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "framework/BaseScene.h"
+#include "level/BoardScreen.h"
 #include "level/LevelRoadHooks.h"
 #include "level/PlayData.h"
 
@@ -25,7 +25,7 @@ class BaseOverLogic;
 class BoardSprite;
 class PlayHost;
 
-class PlayScene : public BaseScene {
+class PlayScene : public BoardScreen {
 public:
     static constexpr const char* kPrefab = "Scenes/PlayScene.prefab";
     static constexpr const char* kBoosterButtons[] = {"booster_paint_roll", "booster_shovel",
@@ -34,7 +34,7 @@ public:
     PlayScene();
     ~PlayScene() override;
 
-    bool IsGameCompleted() const;
+    bool IsGameCompleted() const override;
     int booster_build_activity = 0;
     // The events of the opening, in order, for the curious (tests, the developer overlay).
     std::vector<std::string> trail;
@@ -47,11 +47,11 @@ public:
     void ShowTapContinue(std::function<void()> callback);
     void HidePlayUI(std::function<void()> callback);
     void AppendBoosters(const std::vector<std::string>& boosters);
-    void AppendBoosterListener(bool isSpeacil);
+    void AppendBoosterListener(bool isSpeacil) override;
     void CollectBuildActivity(engine::Vec3 position);
 
-    BaseOverLogic* OverLogic() const;
-    BoardSprite* Board() const;
+    BaseOverLogic* OverLogic() const override;
+    BoardSprite* Board() const override;
     PlayHost* Host() const;
     const std::map<std::string, int>& boosters() const;
     // The canvas scaler's match for a screen size: width below an aspect of 2, height from 2 up.

@@ -27,7 +27,7 @@
 #include "framework/GameDataHelper.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/TransformExtension.h"
-#include "level/PlayScene.h"
+#include "level/BoardScreen.h"
 #include "level/TutorialHelper.h"
 
 namespace kestova {
@@ -183,7 +183,7 @@ constexpr const char* kScreenControls[] = {"Canvas/Background/left", "Canvas/Bac
                                            "Canvas/Background/setting_btn"};
 
 void KeepDialogClear(engine::GameObject* dialog, const std::vector<BaseGrid*>& cells,
-                     const BoardSprite& board, PlayScene* scene) {
+                     const BoardSprite& board, BoardScreen* scene) {
     auto centres = [](const std::vector<BaseGrid*>& of) {
         std::vector<engine::Vec3> at;
         for (BaseGrid* cell : of)
@@ -215,7 +215,7 @@ bool TutorialLevel::HasScript(int level) {
 
 // The goals reached or the moves spent: the win or the offer of more moves comes next, never a step.
 bool TutorialLevel::LevelOver() const {
-    PlayScene* scene = Scene();
+    BoardScreen* scene = Scene();
     if (!scene) return false;
     BaseOverLogic* rules = scene->OverLogic();
     return scene->IsGameCompleted() || (rules && !rules->IsStepable());
@@ -225,8 +225,8 @@ BoardSprite* TutorialLevel::board() const {
     return m_boardSprite.get();
 }
 
-PlayScene* TutorialLevel::Scene() const {
-    auto* scene = dynamic_cast<PlayScene*>(TutorialHelper::ScreenOf(transform()));
+BoardScreen* TutorialLevel::Scene() const {
+    auto* scene = dynamic_cast<BoardScreen*>(TutorialHelper::ScreenOf(transform()));
     return scene && scene->Board() == board() ? scene : nullptr;
 }
 
@@ -310,7 +310,7 @@ void TutorialLevel::RunScript(int level, size_t index) {
             return StartTips(objects, Text(row.key), row.position, next);
         }
         case Form::Spotlight: {
-            PlayScene* scene = Scene();
+            BoardScreen* scene = Scene();
             engine::Transform* control = scene ? scene->transform().Find(row.what) : nullptr;
             auto* rect = control ? control->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
             std::string message = Text(row.key);
@@ -339,7 +339,7 @@ void TutorialLevel::BoosterTutorial(const std::string& id) {
     GameDataHelper::Get().SetGroupValue(kGroup, id, true);
     GameDataHelper::Get().Save();
 
-    PlayScene* scene = Scene();
+    BoardScreen* scene = Scene();
     engine::ui::Button* button = nullptr;
     if (!scene ||
         !TransformExtension::FindType(scene->transform(), "Canvas/Background/right/" + id, button)) {
@@ -367,7 +367,7 @@ void TutorialLevel::BoosterTutorial(const std::string& id) {
             t->StartTips(target.main, target.to, {}, message, {0, -350}, afterUse);
         else
             t->StartTapTips(target.main, {}, message, {0, -350}, afterUse);
-        if (PlayScene* s = t->Scene()) s->AppendBoosterListener(true);
+        if (BoardScreen* s = t->Scene()) s->AppendBoosterListener(true);
     };
     if (!TutorialHelper::ForceButton(*button, Text("tutorial_" + id + "_1"), {0, 0}, guideCell, kGray, 1,
                                      0.7f, 0)) {
@@ -514,7 +514,7 @@ void TutorialLevel::AddBoardSpriteListener(Callback handCallback, Callback compl
         TutorialLevel* t = self.get();
         auto w = waits.lock();
         if (!t || !w) return;
-        if (PlayScene* scene = t->Scene()) scene->AppendGraphicRaycaster(w->raycaster);
+        if (BoardScreen* scene = t->Scene()) scene->AppendGraphicRaycaster(w->raycaster);
         w->stepStart.Reset();
         if (handCallback) handCallback();
         BoardSprite* board = t->board();
@@ -536,7 +536,7 @@ void TutorialLevel::AddBoardSpriteListener(Callback handCallback, Callback compl
         TutorialLevel* t = self.get();
         auto w = waits.lock();
         if (!t || !w) return;
-        if (PlayScene* scene = t->Scene(); scene && !w->raycaster.empty())
+        if (BoardScreen* scene = t->Scene(); scene && !w->raycaster.empty())
             scene->DeleteGraphicRaycaster(w->raycaster);
         w->raycaster.clear();
         w->stepEnd.Reset();
@@ -576,7 +576,7 @@ void TutorialLevel::AddVisableListener(Callback callback) {
 }
 
 void TutorialLevel::UpdateBoardSpriteHandlerLayer(bool first) {
-    PlayScene* scene = Scene();
+    BoardScreen* scene = Scene();
     engine::Transform* handler =
         scene ? scene->transform().Find("Canvas/Background/BoardSpriteHandler") : nullptr;
     if (!handler) return;
@@ -605,7 +605,7 @@ void TutorialLevel::OnDestroy() {
         EscapeInputHelper::Get().Remove(PressBackEventHandler::Bind(this, &TutorialLevel::DestoryEsc));
     escAppended_ = false;
     if (waits_ && !waits_->raycaster.empty())
-        if (PlayScene* scene = Scene()) scene->DeleteGraphicRaycaster(waits_->raycaster);
+        if (BoardScreen* scene = Scene()) scene->DeleteGraphicRaycaster(waits_->raycaster);
     waits_.reset();
     DelayBehaviour::OnDestroy();
 }

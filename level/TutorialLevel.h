@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "board/engine/GridTableFwd.h"
-#include "engine/core/Math.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Math.h"
 #include "framework/DelayBehaviour.h"
 #include "framework/Point.h"
 
@@ -20,7 +20,7 @@ namespace kestova {
 
 class BoardSprite;
 class BaseGrid;
-class PlayScene;
+class BoardScreen;
 
 class TutorialLevel : public DelayBehaviour {
 public:
@@ -64,7 +64,7 @@ private:
     void BoosterTutorial(const std::string& id);
     void RunScript(int level, size_t row);
     void UpdateBoardSpriteHandlerLayer(bool first);
-    PlayScene* Scene() const;
+    BoardScreen* Scene() const;
     bool LevelOver() const;
     BoardSprite* board() const;
     void Guided(Point main, const Point* to, const std::vector<Point>& points, const std::string& message,

@@ -8,10 +8,9 @@
 #include "framework/LocalizationHelper.h"
 #include "framework/MemoryStringExtensions.h"
 #include "framework/MySceneManager.h"
-#include "framework/PrefabSource.h"
 #include "framework/SceneEffects.h"
 #include "level/LevelRun.h"
-#include "level/PlayScene.h"
+#include "level/LevelWiring.h"
 #include "meta/ContentUpdate.h"
 #include "meta/DecorationHelper.h"
 #include "meta/LobbyScene.h"
@@ -25,7 +24,8 @@ namespace {
 
 void Toast(const std::string& key, engine::Vec3 position) {
     auto texts = LocalizationHelper::Get("NormalRegions");
-    MemoryStringExtensions::showAsToast(texts ? texts->GetString(key) : key, position, "toast_message_ui.prefab", 2.0f);
+    MemoryStringExtensions::showAsToast(texts ? texts->GetString(key) : key, position,
+                                        "toast_message_ui.prefab", 2.0f);
 }
 
 void CloseCurtain() {
@@ -170,22 +170,22 @@ void JoinToRoom(std::function<void()> done, bool isTransition) {
                         }
                         auto details = room->details_v2();
                         LoadLevelConfig(world, [&world, details, done, isTransition] {
-                        LoadBundles(world, details, [done, isTransition] {
-                            CloseCurtain();
-                            auto* scene = OpenRoomScreen();
-                            if (!scene) return;
-                            if (done) {
-                                auto once = std::make_shared<std::function<void()>>(done);
-                                scene->AddListener([once](const std::string& state, BaseScene*) {
-                                    if (state != BaseScene::_Opened || !*once) return;
-                                    auto run = std::move(*once);
-                                    *once = nullptr;
-                                    run();
-                                });
-                            }
-                            scene->OnStart();
-                            if (isTransition) KestovaHelper3::ShowTransitionPopup(true);
-                        });
+                            LoadBundles(world, details, [done, isTransition] {
+                                CloseCurtain();
+                                auto* scene = OpenRoomScreen();
+                                if (!scene) return;
+                                if (done) {
+                                    auto once = std::make_shared<std::function<void()>>(done);
+                                    scene->AddListener([once](const std::string& state, BaseScene*) {
+                                        if (state != BaseScene::_Opened || !*once) return;
+                                        auto run = std::move(*once);
+                                        *once = nullptr;
+                                        run();
+                                    });
+                                }
+                                scene->OnStart();
+                                if (isTransition) KestovaHelper3::ShowTransitionPopup(true);
+                            });
                         });
                     });
     });
@@ -215,28 +215,21 @@ void JoinToPlay(const std::string& type, int level, const std::vector<std::strin
     auto config = std::make_shared<LevelConfig>(levelConfig.Clone());
     // Without the curtain or the level screen no level starts: the result of a level left before its first
     // move gives back what the press spent.
-    const bool covered = UnderCurtain([type, level, boosters, config,
-                                       completed_callback](engine::World& world) {
-        std::vector<std::string> names{"common.assetbundle", "match3.assetbundle"};
-        // Coming from the town map no room's details are in memory; the level screen draws on the first's.
-        const auto rooms = DecorationHelper::TownRooms();
-        bool anyInMemory = false;
-        for (const auto& room : rooms) anyInMemory |= room.IsDetailAtMemory();
-        if (!anyInMemory && !rooms.empty())
-            for (const auto& detail : rooms.front().details_v2()) names.push_back(detail);
-        LoadBundles(world, names, [type, level, boosters, config, completed_callback] {
-            CloseCurtain();
-            engine::GameObject* made = PrefabSource::Create(PlayScene::kPrefab);
-            if (!made) {
-                engine::LogError("The level screen cannot be opened");
-                if (completed_callback) completed_callback(PlayData{});
-                return;
-            }
-            MySceneManager::GetDefault().Clear();
-            auto* screen = MySceneManager::GetBack().Navigation<PlayScene>(*made);
-            screen->OnStart(type, level, boosters, *config, completed_callback);
+    const bool covered =
+        UnderCurtain([type, level, boosters, config, completed_callback](engine::World& world) {
+            std::vector<std::string> names{"common.assetbundle", "match3.assetbundle"};
+            // Coming from the town map no room's details are in memory; the level screen draws on the
+            // first's.
+            const auto rooms = DecorationHelper::TownRooms();
+            bool anyInMemory = false;
+            for (const auto& room : rooms) anyInMemory |= room.IsDetailAtMemory();
+            if (!anyInMemory && !rooms.empty())
+                for (const auto& detail : rooms.front().details_v2()) names.push_back(detail);
+            LoadBundles(world, names, [type, level, boosters, config, completed_callback] {
+                CloseCurtain();
+                OpenPlayScreen(type, level, boosters, *config, completed_callback);
+            });
         });
-    });
     if (!covered && completed_callback) completed_callback(PlayData{});
 }
 

@@ -6,7 +6,6 @@
 #include "board/model/ParticleSystemHelper.h"
 #include "board/model/SupportConfig.h"
 #include "economy/CurrentLevel.h"
-#include "economy/EconomyHooks.h"
 #include "economy/OpenScreens.h"
 #include "economy/SpendingFlows.h"
 #include "engine/assets/Assets.h"
@@ -33,7 +32,8 @@
 #include "framework/SavedValue.h"
 #include "framework/SceneEffects.h"
 #include "framework/TransformExtension.h"
-#include "level/LevelStartScene.h"
+#include "level/HeartTipScene.h"
+#include "level/LevelRun.h"
 #include "meta/ContextMenu.h"
 #include "meta/ContextMenuAnchor.h"
 #include "meta/DecorationHelper.h"
@@ -51,7 +51,9 @@ namespace {
 
 constexpr const char* kBack = "FrontCanvas/Background/";
 
-std::string Text(const std::string& key) { return LocalizationHelper::Get("NormalRegions")->GetString(key); }
+std::string Text(const std::string& key) {
+    return LocalizationHelper::Get("NormalRegions")->GetString(key);
+}
 
 std::optional<std::string> LoaderText(const std::string& name) {
     if (auto text = LoaderHelper::Get().GetAsset<engine::TextAsset>(name)) return text->text();
@@ -175,13 +177,14 @@ void RoomScene::OnStart() {
     RoomEvents::covered = false;
     if (auto* ui = engine::ui::UiSystem::Find(world())) ui->UpdateCanvases();
     engine::Transform* background = TransformExtension::FindPath(transform(), "BackgroundCanvas");
-    engine::ui::ScrollRect* scroll = background ? background->gameObject().GetComponentInChildren<engine::ui::ScrollRect>(true)
-                                                : nullptr;
+    engine::ui::ScrollRect* scroll =
+        background ? background->gameObject().GetComponentInChildren<engine::ui::ScrollRect>(true) : nullptr;
     if (!scroll) {
         engine::LogWarning("Room screen without a scroll view shows no room");
         return;
     }
-    if (auto* canvas = background->gameObject().GetComponent<BackgroundCanvas>()) DecorationHelper::UpdateRoomCanvas(*canvas);
+    if (auto* canvas = background->gameObject().GetComponent<BackgroundCanvas>())
+        DecorationHelper::UpdateRoomCanvas(*canvas);
     auto detail = KestovaHelper2::GetRoomAsset<engine::TemplateAsset>(kRoomDetail);
     auto tree = detail ? detail->GetTemplate() : nullptr;
     if (tree) {
@@ -190,11 +193,13 @@ void RoomScene::OnStart() {
             if (auto* v = scroll->transform().Find("Viewport"))
                 if (auto* rect = v->gameObject().GetComponent<engine::ui::RectTransform>())
                     scroll->viewport = engine::Handle<engine::ui::RectTransform>(rect);
-        engine::Transform* viewport = scroll->viewport ? &scroll->viewport->transform() : &scroll->transform();
+        engine::Transform* viewport =
+            scroll->viewport ? &scroll->viewport->transform() : &scroll->transform();
         engine::GameObject& room = engine::Instantiate(world(), *tree, viewport);
         room.SetName("RoomDetail(Clone)");
         if (auto* sprite = room.GetComponent<RoomSprite>()) _roomDetails = engine::Handle<RoomSprite>(sprite);
-        if (auto* rect = room.GetComponent<engine::ui::RectTransform>()) scroll->content = engine::Handle<engine::ui::RectTransform>(rect);
+        if (auto* rect = room.GetComponent<engine::ui::RectTransform>())
+            scroll->content = engine::Handle<engine::ui::RectTransform>(rect);
     } else {
         engine::LogError("The room \"" + DecorationHelper::GetLastPlayRoomId() + "\" has no " + kRoomDetail);
     }
@@ -205,7 +210,8 @@ void RoomScene::OnStart() {
         UpdateButtonStart();
     }
     ContextMenu* menu = nullptr;
-    if (TransformExtension::FindType(transform(), kContextMenu, menu)) _contextMenu = engine::Handle<ContextMenu>(menu);
+    if (TransformExtension::FindType(transform(), kContextMenu, menu))
+        _contextMenu = engine::Handle<ContextMenu>(menu);
 }
 
 void RoomScene::WireHeadsUp() {
@@ -214,15 +220,12 @@ void RoomScene::WireHeadsUp() {
         if (!TransformExtension::FindType(transform(), kBack + path, button)) return;
         button->onClick().AddListener(*this, std::move(tap));
     };
-    wire("LeftTop/Life", [] {
-        auto* popup = MySceneManager::GetDefault().Popup<BaseScene>("Scenes/HeartTipScene", &SceneEffects::ScaleFadeInEffect,
-                                                                   &SceneEffects::ScaleFadeOutEffect);
-        if (popup && EconomyHooks::Get().startHeartTip) EconomyHooks::Get().startHeartTip(*popup, nullptr);
-    });
+    wire("LeftTop/Life", [] { HeartTipScene::Open(nullptr); });
     wire("LeftTop/Money", [] { KestovaHelper::ShowStore("", nullptr); });
     wire("LeftTop/Coins", [] {
         MySceneManager::GetDefault().Popup<BaseScene>(
-            "Scenes/CoinsTipScene.prefab", [](BaseScene& scene, float duration, std::function<void()> action) {
+            "Scenes/CoinsTipScene.prefab",
+            [](BaseScene& scene, float duration, std::function<void()> action) {
                 scene.CustomizeOpenEffect(std::move(action), duration);
             });
     });
@@ -238,8 +241,8 @@ void RoomScene::WireHeadsUp() {
     wire("RightLayouts/EmailButtonUI", [] { MetaHooks::OpenInbox(); });
 
     const bool apartment = DecorationHelper::IsApartmentRoom();
-    const bool apartmentOpen =
-        SavedValue::ToBool(GameDataHelper::Get().GetGroupValue(DecorationHelper::ApartmentRoomId, "available", Json()));
+    const bool apartmentOpen = SavedValue::ToBool(
+        GameDataHelper::Get().GetGroupValue(DecorationHelper::ApartmentRoomId, "available", Json()));
     if (auto* t = TransformExtension::FindPath(transform(), std::string(kBack) + "LeftBottom/apartment_btn"))
         t->gameObject().SetActive(!apartment && apartmentOpen);
     if (auto* t = TransformExtension::FindPath(transform(), std::string(kBack) + "LeftBottom/back_btn"))
@@ -258,9 +261,11 @@ void RoomScene::DrawProgress(RoomScene& scene, float progress, float total) {
     engine::Transform* bar = TransformExtension::FindPath(scene.transform(), kProgressBar);
     if (!bar) return;
     engine::ui::Image* image = nullptr;
-    if (TransformExtension::FindType(*bar, "Image", image)) image->SetFillAmount(total == 0 ? 0 : progress / total);
+    if (TransformExtension::FindType(*bar, "Image", image))
+        image->SetFillAmount(total == 0 ? 0 : progress / total);
     engine::ui::Text* text = nullptr;
-    if (TransformExtension::FindType(*bar, "Image/Text", text)) text->SetText(DecorationHelper::Percent(progress, total));
+    if (TransformExtension::FindType(*bar, "Image/Text", text))
+        text->SetText(DecorationHelper::Percent(progress, total));
 }
 
 void RoomScene::ShowProgressHelp() {
@@ -272,7 +277,8 @@ void RoomScene::ShowProgressHelp() {
     const bool done = total > 0 && progress / total >= 1;
     std::string key;
     if (DecorationHelper::IsApartmentRoom())
-        key = done ? "message_build_apartment_progress_help_completed" : "message_build_apartment_progress_help";
+        key = done ? "message_build_apartment_progress_help_completed"
+                   : "message_build_apartment_progress_help";
     else
         key = done ? "message_build_progress_help_completed" : "message_build_progress_help";
     LayerHelper::CreateMessage(*pointer, "message_no_role_flip_ui.prefab", Text(key), {}, {});
@@ -293,7 +299,8 @@ void RoomScene::UpdateButtonStart() {
             if (auto sprite = FindUiSprite(image)) own->SetSprite(sprite);
     }
     engine::ui::Text* label = nullptr;
-    if (TransformExtension::FindType(button->transform(), "Text", label)) label->SetText(std::to_string(level));
+    if (TransformExtension::FindType(button->transform(), "Text", label))
+        label->SetText(std::to_string(level));
     bool supported = false;
     if (config)
         if (auto support = LoaderText(std::string(SupportConfig::kAssetName)))
@@ -306,21 +313,7 @@ void RoomScene::UpdateButtonStart() {
                                                 {0, 0, 0}, "toast_message_ui.prefab", 2.0f);
             return;
         }
-        std::string prefab = "Scenes/LevelStartNormalScene.prefab";
-        if (config->Hard == "Hard") prefab = "Scenes/LevelStartHardScene.prefab";
-        if (config->Hard == "SuperHard") prefab = "Scenes/LevelStartDiffScene.prefab";
-        auto* popup = MySceneManager::GetDefault().Popup<BaseScene>(prefab, &SceneEffects::ScaleFadeInEffect);
-        if (!popup) {
-            engine::LogWarning("Level start popup " + prefab + " is missing");
-            return;
-        }
-        auto* start = dynamic_cast<LevelStartScene*>(popup);
-        if (!start) {
-            engine::LogError("Level start popup " + prefab + " has no level start screen; it closes");
-            MySceneManager::GetDefault().Close(popup);
-            return;
-        }
-        start->OnStart("Normals", level, *config, false, {}, {});
+        KestovaHelper3::OpenStartPopup({"Normals", level, config->Clone(), false, {}, {}, {}});
     });
 }
 
@@ -347,8 +340,8 @@ void RoomScene::Unlock(const std::string& placement) {
     if (auto* scene = Current()) scene->RefreshInternal(placement);
 }
 
-void RoomScene::PreviewEdit(const std::string& placement, const std::string& themeId, const std::string& prefab,
-                            bool selected) {
+void RoomScene::PreviewEdit(const std::string& placement, const std::string& themeId,
+                            const std::string& prefab, bool selected) {
     RoomScene* scene = Current();
     RoomSprite* room = scene ? scene->roomDetails() : nullptr;
     if (!room) {
@@ -379,7 +372,8 @@ void RoomScene::StartEditInternal(const std::string& placement) {
     RoomEvents::inEdit = true;
     UpdateUI(false, nullptr, 0.3f);
     RoomSprite* room = roomDetails();
-    if (auto* menu = _contextMenu.get()) menu->PopupSwitch(placement, room ? room->GetContextMenuAnchor(placement) : nullptr);
+    if (auto* menu = _contextMenu.get())
+        menu->PopupSwitch(placement, room ? room->GetContextMenuAnchor(placement) : nullptr);
 }
 
 void RoomScene::EndEditInternal() {
@@ -390,7 +384,8 @@ void RoomScene::EndEditInternal() {
 void RoomScene::PopupUnlockInternal(const std::string& placement) {
     RoomEvents::inEdit = true;
     RoomSprite* room = roomDetails();
-    if (auto* menu = _contextMenu.get()) menu->PopupUnlock(placement, room ? room->GetContextMenuAnchor(placement) : nullptr);
+    if (auto* menu = _contextMenu.get())
+        menu->PopupUnlock(placement, room ? room->GetContextMenuAnchor(placement) : nullptr);
 }
 
 void RoomScene::RefreshInternal(const std::string& placement) {

@@ -26,6 +26,7 @@
 #include "framework/KeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
+#include "level/LevelCompletedScene.h"
 #include "level/LevelRoadHooks.h"
 #include "level/OutOfMovesScene.h"
 #include "tests/support/HeadlessWorld.h"
@@ -153,7 +154,7 @@ TEST_P(BoardGolden, LevelFrameMatchesTheCommittedOne) {
 // offer over level 6, which has no tutorial in the way.
 TEST(LevelPopupGolden, PopupsMatchTheCommittedOnes) {
     ExpectGolden("level_start_popup", {1, false, {}});
-    ExpectGolden("level_completed", {6, true, [] { kestova::LevelRoadHooks::Get().OpenCompleted(120, 0, 0); },
+    ExpectGolden("level_completed", {6, true, [] { kestova::LevelCompletedScene::Open(120, 0, 0); },
                                      [](kestova::testing::HeadlessWorld& hw, engine::RenderSystem&) {
                                          // The counters at the top left show what is owned.
                                          for (const char* item : {"booster_coins", "booster_money"}) {

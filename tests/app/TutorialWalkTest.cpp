@@ -44,6 +44,7 @@
 #include "framework/Point.h"
 #include "framework/SingletonRegistry.h"
 #include "level/LevelRoadHooks.h"
+#include "level/LevelRun.h"
 #include "level/PlayHost.h"
 #include "level/PlayScene.h"
 #include "level/TutorialLevel.h"
@@ -209,7 +210,7 @@ protected:
         BoosterHelper::Inventory()->SetBooser(kBrought, 1);
         MySceneManager::GetBack().Clear();
         MySceneManager::GetDefault().Clear();
-        LevelRoadHooks::Get().OpenStartPopup({"Normals", walk.level, file->Clone(), false, brought, {}});
+        KestovaHelper3::OpenStartPopup({"Normals", walk.level, file->Clone(), false, brought, {}, {}});
         // Booster tutorials other than the walked one are seen.
         for (const char* id : TutorialLevel::kBoosters)
             if (std::string(id) != walk.booster) GameDataHelper::Get().SetGroupValue("Tutorial", id, true);

@@ -1,11 +1,12 @@
 // Fixture of the level road: a saved-game file reopened as the next start would, the test back-end for
-// the result rows, and the road's hooks into the rooms above it recorded.
+// the result rows, the road's hooks into the rooms above it and the screens it opens recorded.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,15 +17,22 @@
 #include "economy/ContinueWinRunningHelper.h"
 #include "economy/SaveUpload.h"
 #include "engine/assets/AssetBundles.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/ui/Text.h"
 #include "framework/GameDataHelper.h"
 #include "framework/MySceneManager.h"
 #include "framework/PlatformKeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
+#include "framework/PrefabSource.h"
+#include "framework/TransformExtension.h"
 #include "framework/backend/AnalyticsHelper.h"
+#include "level/HeartTipScene.h"
+#include "level/LevelCompletedScene.h"
 #include "level/LevelRoadHooks.h"
 #include "level/LevelRun.h"
+#include "level/LevelStartScene.h"
 #include "level/PlayScene.h"
 #include "tests/framework/AssetTestSupport.h"
 #include "tests/framework/backend/BackendFixture.h"
@@ -65,6 +73,8 @@ protected:
     }
     void TearDown() override {
         tweens_.reset();
+        PrefabSource::Install(nullptr);
+        roadTemplates_.reset();
         BackendFixture::TearDown();
         engine::AssetBundles::ResetForTests();
     }
@@ -78,13 +88,14 @@ protected:
         SetUpClient();
         engine::AssetBundles::Instance().LoadFromMemory(
             BundleBytes("config.assetbundle", {{"boosterhelper.asset", kRoadInventory},
-                                                {"normalconfig.asset", normalAsset},
-                                                {"behaveconfig.asset", behaveAsset}}),
+                                               {"normalconfig.asset", normalAsset},
+                                               {"behaveconfig.asset", behaveAsset}}),
             "config.assetbundle");
         tweens_ = std::make_unique<engine::TweenRunner>(world_.world());
         completed = nullptr;
-        opened.clear();
+        opened_.clear();
         InstallHooks();
+        InstallScreens();
     }
 
     void InstallHooks() {
@@ -92,27 +103,60 @@ protected:
         hooks.world = &world_.world();
         hooks.joinToPlay = [this](const std::string&, int level, const std::vector<std::string>& pieces,
                                   const LevelConfig&, PlayCompletedCallback done) {
-            opened.push_back("level " + std::to_string(level));
+            opened_.push_back({"level " + std::to_string(level), {}});
             playPieces = pieces;
             completed = std::move(done);
         };
         hooks.joinToRoom = [this](std::function<void()> then, bool chain) {
-            opened.push_back(chain ? "room with popups" : "room");
+            opened_.push_back({chain ? "room with popups" : "room", {}});
             if (then) then();
         };
-        hooks.openStartPopup = [this](StartPopupArgs args) {
-            std::string text = (args.replay ? "replay " : "start ") + std::to_string(args.level);
-            for (const auto& b : args.boosters) text += " " + b;
-            opened.push_back(text);
-            startArgs = std::move(args);
-        };
-        hooks.openCompleted = [this](int coins, int money, int tokens) {
-            opened.push_back("completed " + std::to_string(coins) + " " + std::to_string(money) + " " +
-                             std::to_string(tokens));
-        };
-        hooks.openHeartTip = [this] { opened.push_back("lives popup"); };
         SaveUpload::Install([this](bool) { ++uploads; });
         hooks.levels = &levels_;
+    }
+
+    // The road's own screens from the shipped templates, each noted as it opens; no other template.
+    void InstallScreens() {
+        // Made before the install: its own constructor installs it as the whole source.
+        if (!screens_ && !roadTemplates_)
+            roadTemplates_ = std::make_unique<BoardTemplates>(ContentAssets::DefaultContentDir());
+        PrefabSource::Install(
+            [this](const std::string& name, engine::Transform* parent) -> engine::GameObject* {
+                const bool road = name == LevelCompletedScene::kPrefab || name == HeartTipScene::kPrefab ||
+                                  name.rfind("Scenes/LevelStart", 0) == 0;
+                BoardTemplates* source = screens_ ? screens_ : road ? roadTemplates_.get() : nullptr;
+                engine::GameObject* made = source ? source->Instantiate(name, parent) : nullptr;
+                if (made && road) opened_.push_back({name, engine::Handle<engine::GameObject>(*made)});
+                return made;
+            });
+    }
+
+    // The room, level and screens the road opened, in order: "level 5", "room", "room with popups",
+    // "start 5 booster_color", "replay 5", "completed 100 13 0", "lives popup".
+    std::vector<std::string> Opened() const {
+        std::vector<std::string> all;
+        for (const auto& [name, screen] : opened_) all.push_back(screen ? Describe(*screen) : name);
+        return all;
+    }
+    void ClearOpened() { opened_.clear(); }
+    static std::string Describe(engine::GameObject& screen) {
+        if (auto* start = screen.GetComponent<LevelStartScene>()) {
+            std::string text = (start->replay() ? "replay " : "start ") + std::to_string(start->level());
+            for (const auto& b : start->boosters()) text += " " + b;
+            return text;
+        }
+        if (screen.GetComponent<LevelCompletedScene>()) {
+            std::string text = "completed";
+            for (const char* item : {"booster_coins", "booster_money", "booster_build_activity"}) {
+                engine::ui::Text* count = nullptr;
+                TransformExtension::FindType(screen.transform(),
+                                             std::string("Canvas/Background/") + item + "/count", count);
+                text += " " + (count && !count->text().empty() ? count->text().substr(1) : std::string("?"));
+            }
+            return text;
+        }
+        if (screen.GetComponent<HeartTipScene>()) return "lives popup";
+        return screen.name();
     }
 
     static std::string LevelText(const std::string& hard) {
@@ -184,7 +228,8 @@ protected:
         done(result);
     }
     bool RowsArrive(std::size_t n) {
-        return PumpUntil([&] { return server_.rows().size() >= n && AnalyticsHelper::Get().pendingCount() == 0; });
+        return PumpUntil(
+            [&] { return server_.rows().size() >= n && AnalyticsHelper::Get().pendingCount() == 0; });
     }
 
     std::string file_ = folder_.path() + "/prefs.sqlite";
@@ -194,8 +239,11 @@ protected:
     std::unique_ptr<engine::TweenRunner> tweens_;
     PlayCompletedCallback completed;
     std::vector<std::string> playPieces;
-    std::vector<std::string> opened;
-    std::optional<StartPopupArgs> startArgs;
+    std::vector<std::pair<std::string, engine::Handle<engine::GameObject>>> opened_;
+    // The shipped templates of the road's screens, read once a test opens one.
+    std::unique_ptr<BoardTemplates> roadTemplates_;
+    // Every template, in the screens fixture.
+    BoardTemplates* screens_ = nullptr;
     std::string hard = "Normal";
     int lastLevelFile = 40;
     int uploads = 0;
@@ -208,6 +256,8 @@ protected:
     void SetUp() override {
         LevelRoadTest::SetUp();
         templates_ = std::make_unique<BoardTemplates>(ContentAssets::DefaultContentDir());
+        screens_ = templates_.get();
+        InstallScreens();
         auto& camera = world_.world().CreateObject("Main Camera");
         camera.SetTag("MainCamera");
         camera.transform().SetPosition({0, 0, -10});
@@ -222,15 +272,19 @@ protected:
         MySceneManager::GetDefault().Clear();
         MySceneManager::GetFront().Clear();
         world_.RunFrames(2);
+        screens_ = nullptr;
         templates_.reset();
         LevelRoadTest::TearDown();
     }
 
     // The next start, with the templates installed again.
     void ReopenScreens() {
+        screens_ = nullptr;
         templates_.reset();
         Reopen();
         templates_ = std::make_unique<BoardTemplates>(ContentAssets::DefaultContentDir());
+        screens_ = templates_.get();
+        InstallScreens();
     }
     LevelConfig File(int level) {
         auto file = LoadLevel(templates_->assets(), "Normals", level);
@@ -241,7 +295,8 @@ protected:
         auto* scene = MySceneManager::GetBack().Navigation<PlayScene>(PlayScene::kPrefab);
         EXPECT_TRUE(scene);
         if (!scene) return nullptr;
-        scene->OnStart("Normals", level, pieces, config, [this](const PlayData& data) { results.push_back(data); });
+        scene->OnStart("Normals", level, pieces, config,
+                       [this](const PlayData& data) { results.push_back(data); });
         return scene;
     }
 

@@ -19,6 +19,7 @@
 #include "framework/MySceneManager.h"
 #include "framework/PrefabSource.h"
 #include "framework/backend/ServerHelper.h"
+#include "level/LevelReward.h"
 #include "level/LevelWiring.h"
 #include "tests/level/LevelRoadFixture.h"
 
@@ -121,7 +122,7 @@ TEST_F(LevelResultTest, EachEndLeavesItsSavedStateNextScreenAndRow) {
         Finish(c.won, c.played, c.reward);
         world_.RunSeconds(0.5);
 
-        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(Opened(), c.opened);
         if (c.row) ++rows;
         ASSERT_TRUE(RowsArrive(rows));
         EXPECT_EQ(server_.rows().size(), rows) << "only played levels write a row";
@@ -208,12 +209,12 @@ TEST_F(LevelResultTest, WithoutTheLevelScreenThePressGivesBackWhatItSpentAndPlay
     ASSERT_TRUE(data().Save());
     const int64_t lives = Count("booster_life");
     Press(5, {"booster_color"});
-    EXPECT_EQ(opened, Strings{"replay 5 booster_color"}) << "as when the level is left before the first move";
+    EXPECT_EQ(Opened(), Strings{"replay 5 booster_color"}) << "as when the level is left before the first move";
     EXPECT_EQ(Count("booster_life"), lives);
     EXPECT_EQ(Count("booster_color"), 1);
     LevelRoadHooks::Get().joinToPlay = fake;
     Press(5);
-    EXPECT_EQ(opened.back(), "level 5") << "the play button answers again";
+    EXPECT_EQ(Opened().back(), "level 5") << "the play button answers again";
     Finish(false, false);
     Reopen();
     EXPECT_EQ(Count("booster_life"), lives) << "the refund reached the disk";
@@ -224,7 +225,7 @@ TEST_F(LevelResultTest, OnePressStartsOneRunUntilTheResult) {
     Press(5);
     Press(5);
     Press(5);
-    EXPECT_EQ(opened, Strings{"level 5"});
+    EXPECT_EQ(Opened(), Strings{"level 5"});
     Reopen();
     EXPECT_EQ(Count("booster_life"), 4) << "one life for one run";
 }
@@ -236,7 +237,7 @@ TEST_F(LevelResultTest, APressWithoutALifeWaitsForTheLivesPopupAndAClosedPopupFr
         return name == "Scenes/HeartTipScene" ? &world_.world().CreateObject(name, parent) : nullptr;
     });
     Press(5);
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(Opened().empty());
     Press(5);
     BaseScene* popup = MySceneManager::GetDefault().GetTopScene();
     ASSERT_TRUE(popup);
@@ -294,7 +295,7 @@ TEST_F(LevelResultTest, AWonLevelsRewardArrivesOnceAfterAKill) {
     EXPECT_FALSE(LevelReward::Pending());
     KestovaHelper2::JoinPlayLevel();
     EXPECT_EQ(Count("booster_coins"), coins + 100);
-    EXPECT_EQ(opened.back(), "start 13");
+    EXPECT_EQ(Opened().back(), "start 13");
 }
 
 TEST_F(LevelResultTest, AHalfCollectedRewardKeepsOnlyTheRestInItsRecord) {
@@ -366,7 +367,7 @@ TEST_F(LevelRunScreensTest, MissingLevelFileStopsAtItsToast) {
     LevelRoadHooks::Get().levels = &levels_;
     // No text table is loaded here: the toast shows its key.
     EXPECT_EQ(toasts, (Strings{"message_out_of_level", "message_low_version"}));
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(Opened().empty());
 }
 
 TEST_F(LevelRunScreensTest, ALossWithThreeFailuresTriesTheLocalSaleFirst) {
@@ -389,18 +390,18 @@ TEST_F(LevelRunScreensTest, ALossWithThreeFailuresTriesTheLocalSaleFirst) {
         SavedValue::Date(ServerHelper::Now().AddMinutes(-3 * 24 * 60), world_.world().clock()));
     Press(6);
     Finish(false, true);
-    EXPECT_EQ(opened, Strings{"level 6"}) << "the sale runs the replay when it is done";
+    EXPECT_EQ(Opened(), Strings{"level 6"}) << "the sale runs the replay when it is done";
     auto* sale = dynamic_cast<SpecialSaleScene*>(MySceneManager::GetDefault().GetTopScene());
     ASSERT_TRUE(sale);
     MySceneManager::GetDefault().Close(sale);
     world_.RunSeconds(1);
-    EXPECT_EQ(opened.back(), "replay 6");
+    EXPECT_EQ(Opened().back(), "replay 6");
     // One local sale a day: the next loss replays at once.
     MySceneManager::GetDefault().Clear();
-    opened.clear();
+    ClearOpened();
     Press(6);
     Finish(false, true);
-    EXPECT_EQ(opened, (Strings{"level 6", "replay 6"}));
+    EXPECT_EQ(Opened(), (Strings{"level 6", "replay 6"}));
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ using Json = nlohmann::json;
 
 class PlaySceneTest : public testing::LevelScreensTest {
 protected:
+    // A level with neither a script nor a booster unlocking, so its tutorial is over at once.
+    static constexpr int kNoTutorial = 6;
+
     // Runs until the goals banner has gone and the tutorial is over.
     void UntilPlaying(PlayScene& scene) {
         for (int i = 0; i < 60 * 8 && (scene.trail.empty() || scene.trail.back() != "tutorial done"); ++i)
@@ -53,7 +56,7 @@ protected:
 };
 
 TEST_F(PlaySceneTest, OpensInOrderAndBlocksInputUntilTheBannerHasClosed) {
-    PlayScene* scene = Open(File(1));
+    PlayScene* scene = Open(File(1), kNoTutorial);
     ASSERT_TRUE(scene);
     EXPECT_FALSE(scene->heldRaycasters().empty()) << "input is blocked while the board opens";
     for (int i = 0; i < 60 * 3 && scene->trail.size() < 2; ++i) world_.Step();
@@ -69,7 +72,7 @@ TEST_F(PlaySceneTest, OpensInOrderAndBlocksInputUntilTheBannerHasClosed) {
 }
 
 TEST_F(PlaySceneTest, ATappedBannerStartsPlayAsItLeaves) {
-    PlayScene* scene = Open(File(1));
+    PlayScene* scene = Open(File(1), kNoTutorial);
     for (int i = 0; i < 60 * 3 && scene->trail.size() < 2; ++i) world_.Step();
     world_.RunSeconds(0.9);
     auto* banner = dynamic_cast<LevelTargetScene*>(MySceneManager::GetBack().GetTopScene());
@@ -265,12 +268,14 @@ protected:
     }
     engine::PointerHandler* Picker() {
         BoosterPicker* picker = world_.world().FindFirst<BoosterPicker>();
-        return picker && !picker->IsClosed() ? picker->gameObject().GetComponentInChildren<engine::PointerHandler>()
-                                             : nullptr;
+        return picker && !picker->IsClosed()
+                   ? picker->gameObject().GetComponentInChildren<engine::PointerHandler>()
+                   : nullptr;
     }
     engine::PointerEventData At(const BaseGrid& cell) {
         engine::PointerEventData data;
-        const engine::Vec3 at = engine::Camera::main(world_.world())->WorldToScreenPoint(cell.transform().position());
+        const engine::Vec3 at =
+            engine::Camera::main(world_.world())->WorldToScreenPoint(cell.transform().position());
         data.position = data.pressPosition = {at.x, at.y};
         return data;
     }
@@ -282,7 +287,9 @@ protected:
         }
     }
     engine::Transform* Help(PlayScene& scene) { return scene.transform().Find("miranda_dialog_2(Clone)"); }
-    engine::GameObject* Figure(const std::string& name) { return world_.world().FindByName(name + "(Clone)"); }
+    engine::GameObject* Figure(const std::string& name) {
+        return world_.world().FindByName(name + "(Clone)");
+    }
     bool Hinting(BoardSprite& board) {
         auto* hint = board.gameObject().GetComponent<BoardHint>();
         return hint && !hint->LastTipsGrids.empty();
@@ -408,7 +415,8 @@ TEST_F(BoosterUseTest, TheGlovesFigureFollowsTheSwapToTheSecondCell) {
     ASSERT_TRUE(glove);
     EXPECT_EQ(glove->transform().position(), first->transform().position() + offset);
     world_.RunSeconds(PlayHost::kGlovesSeconds - 0.1);
-    EXPECT_EQ(glove->transform().position(), first->transform().position() + offset) << "still before the swap";
+    EXPECT_EQ(glove->transform().position(), first->transform().position() + offset)
+        << "still before the swap";
     EXPECT_EQ(first->Element.get(), left.get());
     world_.RunSeconds(0.1 + 0.3);
     ASSERT_TRUE(Figure("shoutao"));

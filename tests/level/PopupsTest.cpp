@@ -16,10 +16,12 @@
 #include "engine/ui/Text.h"
 #include "framework/AudioHelper.h"
 #include "framework/SceneEffects.h"
+#include "level/LevelReward.h"
 #include "level/LevelCompletedScene.h"
 #include "level/LevelStartScene.h"
 #include "level/OutOfMovesScene.h"
 #include "level/QuitGameConfirmScene.h"
+#include "level/HeartTipScene.h"
 #include "level/SmallPopups.h"
 #include "tests/level/LevelRoadFixture.h"
 
@@ -239,7 +241,7 @@ TEST_F(PopupsTest, TheCompletedScreenGrantsOnceAndABrokenOneGrantsWithoutFlights
     EXPECT_EQ(Count("booster_money"), 13);
     EXPECT_EQ(Count("booster_build_activity"), 0) << "the build event is off: no tokens";
     EXPECT_FALSE(LevelReward::Pending());
-    EXPECT_EQ(opened.back(), "room with popups");
+    EXPECT_EQ(Opened().back(), "room with popups");
     // The streak and one more, on disk before the room opens.
     EXPECT_EQ(streakAtRoom, Json(3.0));
     // A screen without its parts still pays, without flights.

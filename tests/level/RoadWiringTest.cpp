@@ -77,8 +77,8 @@ TEST_F(RoadWiringTest, AWonLevelPaysOnTheCompletedScreenAndReturnsToTheRoomWithI
     EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), 3);
     EXPECT_EQ(Count("booster_coins"), coins + 100);
     EXPECT_EQ(Count("booster_money"), 10);
-    ASSERT_FALSE(opened.empty());
-    EXPECT_EQ(opened.back(), "room with popups");
+    ASSERT_FALSE(Opened().empty());
+    EXPECT_EQ(Opened().back(), "room with popups");
     EXPECT_EQ(SaveUpload::Requests(), uploadsBefore + 1) << "the won level is sent once the room opens";
 }
 

@@ -41,10 +41,6 @@ class TutorialLevelTest : public testing::LevelScreensTest {
 protected:
     void SetUp() override {
         LevelScreensTest::SetUp();
-        LevelRoadHooks::Get().startTutorial = [](engine::GameObject& board, const std::string& type, int level,
-                                                 std::function<void()> done) {
-            TutorialLevel::Start(board, type, level, std::move(done));
-        };
         // The booster tutorials are seen: these tests watch the level scripts.
         for (const char* id : TutorialLevel::kBoosters) GameDataHelper::Get().SetGroupValue("Tutorial", id, true);
     }
