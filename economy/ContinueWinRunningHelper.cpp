@@ -72,16 +72,18 @@ bool Open() {
                                                           &SceneEffects::ScaleFadeOutEffect) != nullptr;
 }
 
-const InnerBoosterFields* CurrentRung() {
-    const auto& rungs = Config()->ContinueWinBoosters;
+std::optional<InnerBoosterFields> CurrentRung() {
+    const auto config = Config();
+    const auto& rungs = config->ContinueWinBoosters;
     const int at = GetWinNumber() - 1;
-    return at >= 0 && at < int(rungs.size()) ? &rungs[size_t(at)] : nullptr;
+    if (at < 0 || at >= int(rungs.size())) return std::nullopt;
+    return rungs[size_t(at)];
 }
 
 std::vector<std::string> LevelStart(const std::string& levelType) {
     std::vector<std::string> pieces;
     if (levelType == "Normals" && IsRunning())
-        if (const InnerBoosterFields* rung = CurrentRung()) pieces = rung->boosters;
+        if (auto rung = CurrentRung()) pieces = std::move(rung->boosters);
     SetStart(true);
     return pieces;
 }

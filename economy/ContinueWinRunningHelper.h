@@ -1,6 +1,7 @@
 // The win streak: consecutive wins of one calendar cycle give the next level a rung of special pieces.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,9 @@ void UpdateWinNumber();
 // The room-entry step: introduces the event once per cycle; true when it opened the screen.
 bool Open();
 
-// The rung the current streak gives: entry GetWinNumber - 1 of the ladder, or none.
-const InnerBoosterFields* CurrentRung();
+// The rung the current streak gives: entry GetWinNumber - 1 of the ladder, or none. A copy, so it
+// outlives a reload of the settings record.
+std::optional<InnerBoosterFields> CurrentRung();
 // Level start: the rung's pieces for a level of type "Normals" while the event runs (the level turns its
 // line bombs one way at random); marks a level in progress for every level.
 std::vector<std::string> LevelStart(const std::string& levelType);
