@@ -340,7 +340,8 @@ void FieldCodec<T>::Write(const T& value, nlohmann::json& out, FieldWriteContext
         detail::WriteFloats(out, v, 4);
     } else if constexpr (detail::IsVector<T>::value) {
         detail::WriteEmptyArray(out);
-        for (const auto& v : value) FieldCodec<typename T::value_type>::Write(v, detail::AppendItem(out), ctx);
+        for (const auto& v : value)
+            FieldCodec<typename T::value_type>::Write(v, detail::AppendItem(out), ctx);
     } else if constexpr (detail::IsHandle<T>::value) {
         using Target = typename detail::IsHandle<T>::Target;
         auto* target = value.get();
