@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldText.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Utf8.h"
 #include "ui/TextEffect.h"
@@ -281,9 +282,9 @@ bool FieldCodec<kestova::RichText::SpriteGroup>::Read(const nlohmann::json& j, k
     return true;
 }
 
-nlohmann::json FieldCodec<kestova::RichText::SpriteGroup>::Write(const kestova::RichText::SpriteGroup& value,
-                                                                 FieldWriteContext& ctx) {
-    return {{"name", value.name}, {"sprites", FieldCodec<std::vector<AssetRef<Sprite>>>::Write(value.sprites, ctx)}};
+void FieldCodec<kestova::RichText::SpriteGroup>::Write(const kestova::RichText::SpriteGroup& value,
+                                                       nlohmann::json& out, FieldWriteContext& ctx) {
+    out = {{"name", value.name}, {"sprites", FieldText(value.sprites, ctx)}};
 }
 
 }  // namespace engine

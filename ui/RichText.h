@@ -114,6 +114,7 @@ namespace engine {
 template <>
 struct FieldCodec<kestova::RichText::SpriteGroup> {
     static bool Read(const nlohmann::json& j, kestova::RichText::SpriteGroup& out, FieldReadContext& ctx);
-    static nlohmann::json Write(const kestova::RichText::SpriteGroup& value, FieldWriteContext& ctx);
+    static void Write(const kestova::RichText::SpriteGroup& value, nlohmann::json& out,
+                      FieldWriteContext& ctx);
 };
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/core/ComponentRegistry.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 ComponentRegistry& ComponentRegistry::Default() {
@@ -60,6 +62,104 @@ Component* FindComponentByTypeName(const ComponentRegistry& registry, GameObject
     for (auto& c : go.components())
         if (c->IsAlive() && registry.NameOf(*c) == type) return c.get();
     return nullptr;
+}
+
+bool IsNull(const nlohmann::json& j) {
+    return j.is_null();
+}
+
+bool ReadBool(const nlohmann::json& j, bool& out) {
+    if (!j.is_boolean()) return false;
+    out = j.get<bool>();
+    return true;
+}
+
+bool ReadSigned(const nlohmann::json& j, std::int64_t& out) {
+    if (!j.is_number_integer()) return false;
+    out = j.get<std::int64_t>();
+    return true;
+}
+
+bool ReadUnsigned(const nlohmann::json& j, std::uint64_t& out) {
+    if (!j.is_number_integer()) return false;
+    out = j.get<std::uint64_t>();
+    return true;
+}
+
+bool ReadFloat(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    out = j.get<float>();
+    return true;
+}
+
+bool ReadDouble(const nlohmann::json& j, double& out) {
+    if (!j.is_number()) return false;
+    out = j.get<double>();
+    return true;
+}
+
+bool ReadString(const nlohmann::json& j, std::string& out) {
+    if (!j.is_string()) return false;
+    out = j.get<std::string>();
+    return true;
+}
+
+bool ReadItems(const nlohmann::json& j, const std::function<bool(const nlohmann::json&)>& read) {
+    if (!j.is_array()) return false;
+    for (const auto& item : j)
+        if (!read(item)) return false;
+    return true;
+}
+
+GameObject* FindObjectAt(const nlohmann::json& j, FieldReadContext& ctx) {
+    if (!j.is_string()) return nullptr;
+    return ctx.findObject(j.get<std::string>());
+}
+
+Component* FindComponentAt(const nlohmann::json& j, FieldReadContext& ctx) {
+    if (!j.is_object() || !j.contains("path") || !j.contains("type") || !j["path"].is_string() ||
+        !j["type"].is_string())
+        return nullptr;
+    GameObject* go = ctx.findObject(j["path"].get<std::string>());
+    if (!go) return nullptr;
+    return FindComponentByTypeName(ctx.registry, *go, j["type"].get<std::string>());
+}
+
+void WriteNull(nlohmann::json& out) {
+    out = nullptr;
+}
+void WriteBool(nlohmann::json& out, bool value) {
+    out = value;
+}
+void WriteSigned(nlohmann::json& out, std::int64_t value) {
+    out = value;
+}
+void WriteUnsigned(nlohmann::json& out, std::uint64_t value) {
+    out = value;
+}
+void WriteDouble(nlohmann::json& out, double value) {
+    out = value;
+}
+void WriteString(nlohmann::json& out, const std::string& value) {
+    out = value;
+}
+
+void WriteFloats(nlohmann::json& out, const float* values, int count) {
+    out = nlohmann::json::array();
+    for (int i = 0; i < count; ++i) out.push_back(values[i]);
+}
+
+void WriteEmptyArray(nlohmann::json& out) {
+    out = nlohmann::json::array();
+}
+
+nlohmann::json& AppendItem(nlohmann::json& array) {
+    array.push_back(nullptr);
+    return array.back();
+}
+
+void WriteComponentRef(nlohmann::json& out, const std::string& path, const std::string& type) {
+    out = nlohmann::json{{"path", path}, {"type", type}};
 }
 
 }  // namespace detail

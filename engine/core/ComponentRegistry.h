@@ -2,6 +2,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -75,13 +76,63 @@ struct IsAssetRef<AssetRef<T>> : std::true_type {
 
 bool ReadFloats(const nlohmann::json& j, float* out, int minCount, int maxCount);
 Component* FindComponentByTypeName(const ComponentRegistry& registry, GameObject& go, std::string_view type);
+
+// The JSON work of the codecs below, kept out of line so that registering a component needs no
+// full JSON header. Each reader leaves `out` alone when it returns false.
+bool IsNull(const nlohmann::json& j);
+bool ReadBool(const nlohmann::json& j, bool& out);
+bool ReadSigned(const nlohmann::json& j, std::int64_t& out);
+bool ReadUnsigned(const nlohmann::json& j, std::uint64_t& out);
+bool ReadFloat(const nlohmann::json& j, float& out);
+bool ReadDouble(const nlohmann::json& j, double& out);
+bool ReadString(const nlohmann::json& j, std::string& out);
+// False unless `j` is an array and `read` accepts every item.
+bool ReadItems(const nlohmann::json& j, const std::function<bool(const nlohmann::json&)>& read);
+// A path string to an object in the tree being read; null when not a string or not found.
+GameObject* FindObjectAt(const nlohmann::json& j, FieldReadContext& ctx);
+// A {"path", "type"} reference to a component; null when malformed or not found.
+Component* FindComponentAt(const nlohmann::json& j, FieldReadContext& ctx);
+
+void WriteNull(nlohmann::json& out);
+void WriteBool(nlohmann::json& out, bool value);
+void WriteSigned(nlohmann::json& out, std::int64_t value);
+void WriteUnsigned(nlohmann::json& out, std::uint64_t value);
+void WriteDouble(nlohmann::json& out, double value);
+void WriteString(nlohmann::json& out, const std::string& value);
+void WriteFloats(nlohmann::json& out, const float* values, int count);
+void WriteEmptyArray(nlohmann::json& out);
+// Appends a null item to an array and returns it for the caller to fill.
+nlohmann::json& AppendItem(nlohmann::json& array);
+void WriteComponentRef(nlohmann::json& out, const std::string& path, const std::string& type);
+
+template <class I>
+bool ReadInteger(const nlohmann::json& j, I& out) {
+    if constexpr (std::is_signed_v<I>) {
+        std::int64_t v = 0;
+        if (!ReadSigned(j, v)) return false;
+        out = static_cast<I>(v);
+    } else {
+        std::uint64_t v = 0;
+        if (!ReadUnsigned(j, v)) return false;
+        out = static_cast<I>(v);
+    }
+    return true;
+}
+template <class I>
+void WriteInteger(nlohmann::json& out, I value) {
+    if constexpr (std::is_signed_v<I>)
+        WriteSigned(out, value);
+    else
+        WriteUnsigned(out, value);
+}
 }  // namespace detail
 
-// JSON <-> value for every field kind a template can hold. Read returns false on a wrong shape.
+// JSON <-> value for every field kind a template can hold. Read returns false on a wrong shape;
+// Write replaces `out`.
 template <class T>
 struct FieldCodec {
     static bool Read(const nlohmann::json& j, T& out, FieldReadContext& ctx);
-    static nlohmann::json Write(const T& value, FieldWriteContext& ctx);
+    static void Write(const T& value, nlohmann::json& out, FieldWriteContext& ctx);
 };
 
 class ComponentRegistry {
@@ -89,7 +140,7 @@ public:
     struct FieldInfo {
         std::string name;
         std::function<bool(Component&, const nlohmann::json&, FieldReadContext&)> read;
-        std::function<nlohmann::json(const Component&, FieldWriteContext&)> write;
+        std::function<void(const Component&, nlohmann::json& out, FieldWriteContext&)> write;
     };
     struct TypeInfo {
         std::string name;
@@ -169,8 +220,8 @@ private:
         f.read = [member](Component& c, const nlohmann::json& j, FieldReadContext& ctx) {
             return FieldCodec<M>::Read(j, static_cast<C&>(c).*member, ctx);
         };
-        f.write = [member](const Component& c, FieldWriteContext& ctx) {
-            return FieldCodec<M>::Write(static_cast<const C&>(c).*member, ctx);
+        f.write = [member](const Component& c, nlohmann::json& out, FieldWriteContext& ctx) {
+            FieldCodec<M>::Write(static_cast<const C&>(c).*member, out, ctx);
         };
         return f;
     }
@@ -197,20 +248,21 @@ FieldSpec<C, M> Field(std::string name, M C::*member) {
 template <class T>
 bool FieldCodec<T>::Read(const nlohmann::json& j, T& out, FieldReadContext& ctx) {
     if constexpr (std::is_same_v<T, bool>) {
-        if (!j.is_boolean()) return false;
-        out = j.get<bool>();
+        return detail::ReadBool(j, out);
     } else if constexpr (std::is_enum_v<T>) {
-        if (!j.is_number_integer()) return false;
-        out = static_cast<T>(j.get<std::underlying_type_t<T>>());
+        std::underlying_type_t<T> v{};
+        if (!detail::ReadInteger(j, v)) return false;
+        out = static_cast<T>(v);
     } else if constexpr (std::is_integral_v<T>) {
-        if (!j.is_number_integer()) return false;
-        out = j.get<T>();
+        return detail::ReadInteger(j, out);
+    } else if constexpr (std::is_same_v<T, float>) {
+        return detail::ReadFloat(j, out);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!j.is_number()) return false;
-        out = j.get<T>();
+        double v = 0;
+        if (!detail::ReadDouble(j, v)) return false;
+        out = static_cast<T>(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!j.is_string()) return false;
-        out = j.get<std::string>();
+        return detail::ReadString(j, out);
     } else if constexpr (std::is_same_v<T, Vec2>) {
         float v[2] = {};
         if (!detail::ReadFloats(j, v, 2, 2)) return false;
@@ -224,42 +276,35 @@ bool FieldCodec<T>::Read(const nlohmann::json& j, T& out, FieldReadContext& ctx)
         if (!detail::ReadFloats(j, v, 3, 4)) return false;
         out = {v[0], v[1], v[2], v[3]};
     } else if constexpr (detail::IsVector<T>::value) {
-        if (!j.is_array()) return false;
         T values;
-        for (const auto& item : j) {
+        bool ok = detail::ReadItems(j, [&](const nlohmann::json& item) {
             typename T::value_type v{};
             if (!FieldCodec<typename T::value_type>::Read(item, v, ctx)) return false;
             values.push_back(std::move(v));
-        }
+            return true;
+        });
+        if (!ok) return false;
         out = std::move(values);
     } else if constexpr (detail::IsHandle<T>::value) {
         using Target = typename detail::IsHandle<T>::Target;
-        if (j.is_null()) {
+        if (detail::IsNull(j)) {
             out = {};
         } else if constexpr (std::is_same_v<Target, GameObject>) {
-            if (!j.is_string()) return false;
-            GameObject* go = ctx.findObject(j.get<std::string>());
+            GameObject* go = detail::FindObjectAt(j, ctx);
             if (!go) return false;
             out = Handle<GameObject>(go);
         } else {
-            if (!j.is_object() || !j.contains("path") || !j.contains("type") || !j["path"].is_string() ||
-                !j["type"].is_string())
-                return false;
-            GameObject* go = ctx.findObject(j["path"].get<std::string>());
-            if (!go) return false;
-            Component* c = detail::FindComponentByTypeName(ctx.registry, *go, j["type"].get<std::string>());
-            auto* typed = dynamic_cast<Target*>(c);
+            auto* typed = dynamic_cast<Target*>(detail::FindComponentAt(j, ctx));
             if (!typed) return false;
             out = Handle<Target>(typed);
         }
     } else if constexpr (detail::IsAssetRef<T>::value) {
         using Asset = typename detail::IsAssetRef<T>::Asset;
-        if (j.is_null()) {
+        if (detail::IsNull(j)) {
             out = {};
             return true;
         }
-        if (!j.is_string()) return false;
-        out.path = j.get<std::string>();
+        if (!detail::ReadString(j, out.path)) return false;
         out.asset.reset();
         // Without a resolver the name is kept and the asset is found later.
         if (ctx.assets) {
@@ -273,34 +318,46 @@ bool FieldCodec<T>::Read(const nlohmann::json& j, T& out, FieldReadContext& ctx)
 }
 
 template <class T>
-nlohmann::json FieldCodec<T>::Write(const T& value, FieldWriteContext& ctx) {
+void FieldCodec<T>::Write(const T& value, nlohmann::json& out, FieldWriteContext& ctx) {
     if constexpr (std::is_enum_v<T>) {
-        return static_cast<std::underlying_type_t<T>>(value);
-    } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
-        return value;
+        detail::WriteInteger(out, static_cast<std::underlying_type_t<T>>(value));
+    } else if constexpr (std::is_same_v<T, bool>) {
+        detail::WriteBool(out, value);
+    } else if constexpr (std::is_integral_v<T>) {
+        detail::WriteInteger(out, value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        detail::WriteDouble(out, value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        detail::WriteString(out, value);
     } else if constexpr (std::is_same_v<T, Vec2>) {
-        return nlohmann::json::array({value.x, value.y});
+        const float v[2] = {value.x, value.y};
+        detail::WriteFloats(out, v, 2);
     } else if constexpr (std::is_same_v<T, Vec3>) {
-        return nlohmann::json::array({value.x, value.y, value.z});
+        const float v[3] = {value.x, value.y, value.z};
+        detail::WriteFloats(out, v, 3);
     } else if constexpr (std::is_same_v<T, Color>) {
-        return nlohmann::json::array({value.r, value.g, value.b, value.a});
+        const float v[4] = {value.r, value.g, value.b, value.a};
+        detail::WriteFloats(out, v, 4);
     } else if constexpr (detail::IsVector<T>::value) {
-        nlohmann::json arr = nlohmann::json::array();
-        for (const auto& v : value) arr.push_back(FieldCodec<typename T::value_type>::Write(v, ctx));
-        return arr;
+        detail::WriteEmptyArray(out);
+        for (const auto& v : value)
+            FieldCodec<typename T::value_type>::Write(v, detail::AppendItem(out), ctx);
     } else if constexpr (detail::IsHandle<T>::value) {
         using Target = typename detail::IsHandle<T>::Target;
         auto* target = value.get();
-        if (!target) return nullptr;
-        if constexpr (std::is_same_v<Target, GameObject>) {
-            return ctx.pathOf(*target);
+        if (!target) {
+            detail::WriteNull(out);
+        } else if constexpr (std::is_same_v<Target, GameObject>) {
+            detail::WriteString(out, ctx.pathOf(*target));
         } else {
-            return nlohmann::json{{"path", ctx.pathOf(target->gameObject())},
-                                  {"type", std::string(ctx.registry.NameOf(*target))}};
+            detail::WriteComponentRef(out, ctx.pathOf(target->gameObject()),
+                                      std::string(ctx.registry.NameOf(*target)));
         }
     } else if constexpr (detail::IsAssetRef<T>::value) {
-        if (value.path.empty()) return nullptr;
-        return value.path;
+        if (value.path.empty())
+            detail::WriteNull(out);
+        else
+            detail::WriteString(out, value.path);
     } else {
         static_assert(sizeof(T) == 0, "no template field codec for this member type");
     }

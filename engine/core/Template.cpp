@@ -254,7 +254,7 @@ TemplateNode Capture(const GameObject& go, const GameObject& root, const Compone
         TemplateComponent tc;
         tc.type = info->name;
         tc.enabled = c->enabled();
-        for (const auto& f : info->fields) tc.fields[f.name] = f.write(*c, ctx);
+        for (const auto& f : info->fields) f.write(*c, tc.fields[f.name], ctx);
         n.components.push_back(std::move(tc));
     }
     for (const Transform* child : go.transform().children())

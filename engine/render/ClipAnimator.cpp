@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FieldText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -25,11 +28,11 @@ bool FieldCodec<AnimationClip>::Read(const nlohmann::json& j, AnimationClip& out
     return true;
 }
 
-nlohmann::json FieldCodec<AnimationClip>::Write(const AnimationClip& value, FieldWriteContext& ctx) {
-    return {{"name", value.name},
-            {"length", value.length},
-            {"playTimes", value.playTimes},
-            {"frames", FieldCodec<std::vector<AssetRef<Sprite>>>::Write(value.frames, ctx)}};
+void FieldCodec<AnimationClip>::Write(const AnimationClip& value, nlohmann::json& out, FieldWriteContext& ctx) {
+    out = {{"name", value.name},
+           {"length", value.length},
+           {"playTimes", value.playTimes},
+           {"frames", FieldText(value.frames, ctx)}};
 }
 
 const AnimationClip* ClipAnimator::FindClip(const std::string& name) const {

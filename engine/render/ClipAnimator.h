@@ -25,7 +25,7 @@ struct AnimationClip {
 template <>
 struct FieldCodec<AnimationClip> {
     static bool Read(const nlohmann::json& j, AnimationClip& out, FieldReadContext& ctx);
-    static nlohmann::json Write(const AnimationClip& value, FieldWriteContext& ctx);
+    static void Write(const AnimationClip& value, nlohmann::json& out, FieldWriteContext& ctx);
 };
 
 class ClipAnimator : public Renderer {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 // Effect templates combine particles with movers and lines: including these keeps their template
@@ -22,9 +24,9 @@ bool FieldCodec<ParticleSystem::Burst>::Read(const nlohmann::json& j, ParticleSy
     return true;
 }
 
-nlohmann::json FieldCodec<ParticleSystem::Burst>::Write(const ParticleSystem::Burst& value,
-                                                        FieldWriteContext&) {
-    return {{"time", value.time}, {"count", value.count}};
+void FieldCodec<ParticleSystem::Burst>::Write(const ParticleSystem::Burst& value, nlohmann::json& out,
+                                              FieldWriteContext&) {
+    out = {{"time", value.time}, {"count", value.count}};
 }
 
 void ParticleSystem::Awake() {

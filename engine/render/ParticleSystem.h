@@ -91,7 +91,7 @@ private:
 template <>
 struct FieldCodec<ParticleSystem::Burst> {
     static bool Read(const nlohmann::json& j, ParticleSystem::Burst& out, FieldReadContext&);
-    static nlohmann::json Write(const ParticleSystem::Burst& value, FieldWriteContext&);
+    static void Write(const ParticleSystem::Burst& value, nlohmann::json& out, FieldWriteContext&);
 };
 
 KESTOVA_REGISTER_COMPONENT(

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -175,3 +177,14 @@ void RunLayout(RectTransform& root) {
 }
 
 }  // namespace engine::ui
+
+bool engine::FieldCodec<engine::ui::Padding>::Read(const nlohmann::json& j, ui::Padding& out, FieldReadContext&) {
+    float v[4] = {};
+    if (!detail::ReadFloats(j, v, 4, 4)) return false;
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+void engine::FieldCodec<engine::ui::Padding>::Write(const ui::Padding& p, nlohmann::json& out, FieldWriteContext&) {
+    out = nlohmann::json::array({p.left, p.right, p.top, p.bottom});
+}

@@ -93,15 +93,8 @@ public:
 // Template text of a padding: [left, right, top, bottom].
 template <>
 struct engine::FieldCodec<engine::ui::Padding> {
-    static bool Read(const nlohmann::json& j, ui::Padding& out, FieldReadContext&) {
-        float v[4] = {};
-        if (!detail::ReadFloats(j, v, 4, 4)) return false;
-        out = {v[0], v[1], v[2], v[3]};
-        return true;
-    }
-    static nlohmann::json Write(const ui::Padding& p, FieldWriteContext&) {
-        return nlohmann::json::array({p.left, p.right, p.top, p.bottom});
-    }
+    static bool Read(const nlohmann::json& j, ui::Padding& out, FieldReadContext&);
+    static void Write(const ui::Padding& p, nlohmann::json& out, FieldWriteContext&);
 };
 
 namespace engine::ui {

@@ -1,5 +1,9 @@
 #include "engine/ui/Selectable.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FieldText.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -104,3 +108,24 @@ void Selectable::ApplyTint() {
 }
 
 }  // namespace engine::ui
+
+bool engine::FieldCodec<engine::ui::ColorBlock>::Read(const nlohmann::json& j, ui::ColorBlock& out,
+                                                      FieldReadContext& ctx) {
+    if (!j.is_object()) return false;
+    ui::ColorBlock c = out;
+    bool ok = true;
+    if (j.contains("normalColor")) ok &= FieldCodec<Color>::Read(j["normalColor"], c.normal, ctx);
+    if (j.contains("highlightedColor")) ok &= FieldCodec<Color>::Read(j["highlightedColor"], c.highlighted, ctx);
+    if (j.contains("pressedColor")) ok &= FieldCodec<Color>::Read(j["pressedColor"], c.pressed, ctx);
+    if (j.contains("disabledColor")) ok &= FieldCodec<Color>::Read(j["disabledColor"], c.disabled, ctx);
+    if (ok) out = c;
+    return ok;
+}
+
+void engine::FieldCodec<engine::ui::ColorBlock>::Write(const ui::ColorBlock& c, nlohmann::json& out,
+                                                       FieldWriteContext& ctx) {
+    out = {{"normalColor", FieldText(c.normal, ctx)},
+           {"highlightedColor", FieldText(c.highlighted, ctx)},
+           {"pressedColor", FieldText(c.pressed, ctx)},
+           {"disabledColor", FieldText(c.disabled, ctx)}};
+}

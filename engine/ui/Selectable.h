@@ -24,23 +24,8 @@ struct ColorBlock {
 // "disabledColor"}, each optional.
 template <>
 struct engine::FieldCodec<engine::ui::ColorBlock> {
-    static bool Read(const nlohmann::json& j, ui::ColorBlock& out, FieldReadContext& ctx) {
-        if (!j.is_object()) return false;
-        ui::ColorBlock c = out;
-        bool ok = true;
-        if (j.contains("normalColor")) ok &= FieldCodec<Color>::Read(j["normalColor"], c.normal, ctx);
-        if (j.contains("highlightedColor")) ok &= FieldCodec<Color>::Read(j["highlightedColor"], c.highlighted, ctx);
-        if (j.contains("pressedColor")) ok &= FieldCodec<Color>::Read(j["pressedColor"], c.pressed, ctx);
-        if (j.contains("disabledColor")) ok &= FieldCodec<Color>::Read(j["disabledColor"], c.disabled, ctx);
-        if (ok) out = c;
-        return ok;
-    }
-    static nlohmann::json Write(const ui::ColorBlock& c, FieldWriteContext& ctx) {
-        return {{"normalColor", FieldCodec<Color>::Write(c.normal, ctx)},
-                {"highlightedColor", FieldCodec<Color>::Write(c.highlighted, ctx)},
-                {"pressedColor", FieldCodec<Color>::Write(c.pressed, ctx)},
-                {"disabledColor", FieldCodec<Color>::Write(c.disabled, ctx)}};
-    }
+    static bool Read(const nlohmann::json& j, ui::ColorBlock& out, FieldReadContext& ctx);
+    static void Write(const ui::ColorBlock& c, nlohmann::json& out, FieldWriteContext& ctx);
 };
 
 namespace engine::ui {
