@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -34,11 +35,13 @@ PieceTween& PieceTween::AppendCallback(std::function<void()> callback) {
 
 void PieceTween::Kill() {
     steps_.clear();
+    ++kills_;
 }
 
 void PieceTween::Awake() {
     phase_ = world().OnPhase(engine::FramePhase::Tweens, [this] {
-        if (isActiveAndEnabled()) Advance();
+        // Most pieces sit still; the empty test is the cheap one.
+        if (!steps_.empty() && isActiveAndEnabled()) Advance();
     });
 }
 
@@ -59,10 +62,17 @@ void PieceTween::Advance() {
         float progress = done || front.seconds <= 0 ? 1.0f : float(front.elapsed / front.seconds);
         // Time left over from a finished step carries into the next one.
         budget = done ? std::max(0.0, front.elapsed - front.seconds) : 0.0;
-        Step step = front.step;
+        // The step runs from a local: it may append steps, which can move the vector under it.
+        Step step = std::move(front.step);
         if (done) steps_.erase(steps_.begin());
+        const std::uint64_t kills = kills_;
         if (step) step(progress);
-        if (!IsAlive() || !done) return;
+        if (!done) {
+            // Unless killed meanwhile the unfinished step is still the front one: it goes back there.
+            if (kills == kills_) steps_.front().step = std::move(step);
+            return;
+        }
+        if (!IsAlive()) return;
     }
 }
 

@@ -1,6 +1,7 @@
 // Timed steps that move, scale, turn or fade one board piece on the game clock, then call back.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -46,6 +47,8 @@ private:
         double elapsed = 0;
     };
     std::vector<Pending> steps_;
+    // Counts kills, so a running step learns whether the steps were cleared under it.
+    std::uint64_t kills_ = 0;
     // Steps advance in the world's tween phase, beside the tween library's tweens.
     engine::Subscription phase_;
 };

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "board/model/PieceTween.h"
 #include "engine/core/GameObject.h"
@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(
             // The pop of a piece no goal wants.
             MotionCase{"Pop", [](engine::GameObject& o) { PieceMotion::Pop(o, [] {}); },
-                       [](Transform& t) { TransformExtension::DOScale(t, 1, 1.2f, 0.1f, 0.3f, 0.15f); }, 0.25f},
+                       [](Transform& t) { TransformExtension::DOScale(t, 1, 1.2f, 0.1f, 0.3f, 0.15f); },
+                       0.25f},
             // A forming piece grows in.
             MotionCase{"GrowIn",
                        [](engine::GameObject& o) { PieceMotion::Scale(o, 0, 1.2f, 0.35f, 1, 0.15f); },
@@ -94,11 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
                        [](engine::GameObject& o) {
                            PieceMotion::FlyCurve(o, {1.1f, -2.2f, 0}, {1.1f, 5, 0}, 0.7f);
                        },
-                       [](Transform& t) { TransformExtension::DOBeizer(t, 0.7f, {1.1f, -2.2f, 0}, {1.1f, 5, 0}); },
+                       [](Transform& t) {
+                           TransformExtension::DOBeizer(t, 0.7f, {1.1f, -2.2f, 0}, {1.1f, 5, 0});
+                       },
                        0.7f},
             // The cola drops out of its machine.
-            MotionCase{"MoveDown", [](engine::GameObject& o) { PieceMotion::MoveBy(o, {0, -1, 0}, 0.5f); },
-                       [](Transform& t) { engine::Move(t, t.position() + Vec3{0, -1, 0}, 0.5f); }, 0.5f},
+            MotionCase{"MoveDown",
+                       [](engine::GameObject& o) {
+                           PieceMotion::MoveBy(o, {0, -1, 0}, 0.5f);
+                       },
+                       [](Transform& t) {
+                           engine::Move(t, t.position() + Vec3{0, -1, 0}, 0.5f);
+                       },
+                       0.5f},
             // A blast's push: out, back past the rest and home.
             MotionCase{"Nudge",
                        [](engine::GameObject& o) {
@@ -140,6 +149,39 @@ TEST(StepperChains, AWaitThenAFlightMatchesASequence) {
     }
     EXPECT_GT(steppedArrived, 0);
     EXPECT_EQ(steppedArrived, tweenedArrived);
+}
+
+// A running step may append steps (moving the list it sits in) or kill them all; the unfinished step
+// goes on after an append and never runs again after a kill.
+TEST(StepperChains, AStepThatAppendsOrKillsMidway) {
+    struct Case {
+        const char* name;
+        bool kill;
+        int callsOfStep;  // on a 0.1 s step: every frame, or up to the kill on its third frame
+        bool appendedRan;
+    };
+    for (const Case& c : {Case{"append", false, 6, true}, Case{"kill", true, 3, false}}) {
+        SCOPED_TRACE(c.name);
+        kestova::testing::HeadlessWorld headless{7};
+        auto& piece = headless.Create("piece");
+        PieceTween& tween = PieceTween::On(piece);
+        int calls = 0;
+        bool appendedRan = false;
+        float lastProgress = 0;
+        tween.Append(0.1f, [&](float progress) {
+            lastProgress = progress;
+            if (++calls != 3) return;
+            // Enough steps to move the list's storage.
+            for (int i = 0; i < 16; ++i) tween.AppendInterval(0);
+            tween.AppendCallback([&] { appendedRan = true; });
+            if (c.kill) tween.Kill();
+        });
+        headless.RunFrames(12);
+        EXPECT_EQ(calls, c.callsOfStep);
+        EXPECT_EQ(appendedRan, c.appendedRan);
+        EXPECT_EQ(lastProgress == 1.0f, !c.kill);
+        EXPECT_FALSE(tween.IsRunning());
+    }
 }
 
 }  // namespace
