@@ -58,6 +58,10 @@ TextureId RenderSystem::Resolve(const std::shared_ptr<Texture>& texture, bool de
         if (upload.greyId != 0) backend_->DestroyTexture(upload.greyId);
         upload = {texture, 0, 0, texture->version()};
     }
+    // New or changed pixels: the frame cannot match the last one drawn.
+    if (upload.id == 0 || (upload.version != texture->version() && !texture->isRenderTarget()) ||
+        (desaturate && upload.greyId == 0))
+        RedrawNextFrame();
     if (upload.id == 0) {
         upload.id = texture->isRenderTarget()
                         ? backend_->CreateRenderTarget({texture->width(), texture->height()})
@@ -88,14 +92,19 @@ void RenderSystem::DropDeadUploads() {
 void RenderSystem::Render() {
     DropDeadUploads();
     drawn_.clear();
-    backend_->SetTarget(0);
-    backend_->Clear(ToRgba8(screenClearColor));
     // Nothing would keep the items; the interface still lays out in its own draw phase, so its sizes
     // and hit tests hold.
     if (!backend_->KeepsDrawing()) {
+        backend_->SetTarget(0);
+        backend_->Clear(ToRgba8(screenClearColor));
         backend_->Present();
+        ++presented_;
         return;
     }
+    RenderBackend& out = record_ ? *record_ : *backend_;
+    if (record_) record_->Begin();
+    out.SetTarget(0);
+    out.Clear(ToRgba8(screenClearColor));
 
     std::vector<Camera*> cameras;
     for (Camera* camera : world_.FindAll<Camera>()) {
@@ -104,17 +113,31 @@ void RenderSystem::Render() {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     std::vector<Renderer*> renderers = world_.FindAll<Renderer>();
-    for (Camera* camera : cameras) RenderCamera(*camera, renderers);
+    for (Camera* camera : cameras) RenderCamera(out, *camera, renderers);
 
-    backend_->SetTarget(0);
-    onOverlay.Invoke(*backend_);
+    out.SetTarget(0);
+    onOverlay.Invoke(out);
+    if (record_) {
+        if (!record_->Changed()) return;
+        record_->Play();
+    }
     backend_->Present();
+    ++presented_;
 }
 
-void RenderSystem::RenderCamera(Camera& camera, std::vector<Renderer*>& renderers) {
+void RenderSystem::SkipUnchangedFrames(bool skip) {
+    if (skip && !record_) record_ = std::make_unique<FrameRecord>(*backend_);
+    if (!skip) record_.reset();
+}
+
+void RenderSystem::RedrawNextFrame() {
+    if (record_) record_->MarkChanged();
+}
+
+void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera, std::vector<Renderer*>& renderers) {
     const TextureId target = camera.targetTexture ? Resolve(camera.targetTexture) : 0;
-    backend_->SetTarget(target);
-    if (camera.clearFlags == CameraClearFlags::SolidColor) backend_->Clear(ToRgba8(camera.backgroundColor));
+    out.SetTarget(target);
+    if (camera.clearFlags == CameraClearFlags::SolidColor) out.Clear(ToRgba8(camera.backgroundColor));
 
     RenderQueue queue;
     for (Renderer* renderer : renderers) {
@@ -204,7 +227,7 @@ void RenderSystem::RenderCamera(Camera& camera, std::vector<Renderer*>& renderer
         batch.clip = item.clip;
         batch.vertices = vertexScratch_;
         batch.indices = indexScratch_;
-        backend_->Draw(batch);
+        out.Draw(batch);
     }
 }
 
