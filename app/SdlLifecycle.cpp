@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/FrameDriver.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -80,6 +81,8 @@ void RunWindowFrames(engine::World& world, engine::SdlBackend& sdl, engine::Rend
         driver.Tick();
     }
     if (!world.quitRequested()) world.RaiseQuit();
+    engine::LogInfo("the window drew " + std::to_string(render.presentedFrames()) + " of " +
+                    std::to_string(world.time().frameCount) + " frames");
 }
 
 }  // namespace kestova::app
