@@ -2,12 +2,9 @@
 
 #include <system_error>
 
-#include "engine/assets/AssetBundles.h"
-#include "engine/assets/BundleFormat.h"
-#include "engine/assets/BundlePacker.h"
-#include "engine/core/Log.h"
 #include "framework/LoaderHelper.h"
 #include "framework/SingletonClass.h"
+#include "meta/BundleLoading.h"
 #include "ui/CommonAssets.h"
 
 namespace kestova::app {
@@ -28,19 +25,11 @@ std::filesystem::path SourcesOf(const std::string& bundle) {
     return {};
 }
 
-bool PackFromSources(const std::filesystem::path& folder, const std::string& bundle) {
-    auto entries = engine::CollectBundleEntries(folder);
-    auto bytes = entries ? engine::WriteBundle(bundle, std::move(*entries)) : std::nullopt;
-    if (!bytes || !engine::AssetBundles::Instance().LoadFromMemory(std::move(*bytes), bundle)) {
-        engine::LogError("Cannot load " + bundle + " from " + folder.string());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
-void SetContentFolder(const std::filesystem::path& folder) { Folder::Get().dir = folder; }
+void SetContentFolder(const std::filesystem::path& folder) {
+    Folder::Get().dir = folder;
+}
 
 const std::filesystem::path& ContentFolder() {
     auto& dir = Folder::Get().dir;
@@ -48,12 +37,13 @@ const std::filesystem::path& ContentFolder() {
     return dir;
 }
 
-void LoadStartBundles(engine::World& world, const std::vector<std::string>& names, std::function<void()> done) {
+void LoadStartBundles(engine::World& world, const std::vector<std::string>& names,
+                      std::function<void()> done) {
     std::vector<std::string> fromDevice;
     for (const auto& name : names) {
         if (LoaderHelper::IsBundleLoaded(name)) continue;
         const auto sources = SourcesOf(name);
-        if (sources.empty() || !PackFromSources(sources, name)) fromDevice.push_back(name);
+        if (sources.empty() || !LoadBundleFolder(sources, name)) fromDevice.push_back(name);
     }
     if (fromDevice.empty()) {
         if (done) done();

@@ -113,7 +113,7 @@ int RunGame(const AppOptions& options) {
                         options.screenshotPath);
         return 0;
     }
-    RunWindowFrames(world, *stage->window(), stage->input(), options.frames);
+    RunWindowFrames(world, *stage->window(), stage->render(), stage->input(), options.frames);
     return StartFailure().empty() ? 0 : Failed();
 }
 

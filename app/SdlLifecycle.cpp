@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/FrameDriver.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SdlBackend.h"
-#include "framework/GameStage.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/GameStage.h"
 
 namespace kestova::app {
 
@@ -57,11 +59,16 @@ void DeliverInputEvent(engine::World& world, engine::InputSystem& input, const S
         if (auto* events = engine::ui::EventSystem::Find(world)) events->HandleSdlEvent(event);
 }
 
-void RunWindowFrames(engine::World& world, engine::SdlBackend& sdl, engine::InputSystem& input, int frames) {
+void RunWindowFrames(engine::World& world, engine::SdlBackend& sdl, engine::RenderSystem& render,
+                     engine::InputSystem& input, int frames) {
     engine::RealTimeDriver driver(world);
+    // Vsync paces only frames that are presented; a still screen presents none.
+    driver.CapRate(1.0 / 60.0);
     while (!world.quitRequested() && (frames < 0 || world.time().frameCount < frames)) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            // Uncovered, shown or resized: the window's pixels may be gone.
+            if (event.type == SDL_WINDOWEVENT) render.RedrawNextFrame();
             if (DeliverLifecycleEvent(world, event)) continue;
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 sdl.SyncWithWindow();
@@ -74,6 +81,8 @@ void RunWindowFrames(engine::World& world, engine::SdlBackend& sdl, engine::Inpu
         driver.Tick();
     }
     if (!world.quitRequested()) world.RaiseQuit();
+    engine::LogInfo("the window drew " + std::to_string(render.presentedFrames()) + " of " +
+                    std::to_string(world.time().frameCount) + " frames");
 }
 
 }  // namespace kestova::app

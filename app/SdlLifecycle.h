@@ -8,6 +8,7 @@
 
 namespace engine {
 class InputSystem;
+class RenderSystem;
 class SdlBackend;
 class World;
 }  // namespace engine
@@ -21,8 +22,10 @@ bool DeliverLifecycleEvent(engine::World& world, const SDL_Event& event);
 void DeliverInputEvent(engine::World& world, engine::InputSystem& input, const SDL_Event& event,
                        engine::PixelSize screen, engine::PixelSize window);
 
-// Runs the window's frames in real time, feeding SDL events to the world and the input system, until
-// the window closes or `frames` frames have run (-1: no limit); the world has been told to quit after.
-void RunWindowFrames(engine::World& world, engine::SdlBackend& sdl, engine::InputSystem& input, int frames);
+// Runs the window's frames in real time at most 60 a second, feeding SDL events to the world and the
+// input system, until the window closes or `frames` frames have run (-1: no limit); the world has been
+// told to quit after. A window event has `render` draw the next frame even if nothing moved.
+void RunWindowFrames(engine::World& world, engine::SdlBackend& sdl, engine::RenderSystem& render,
+                     engine::InputSystem& input, int frames);
 
 }  // namespace kestova::app

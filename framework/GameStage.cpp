@@ -32,8 +32,11 @@ std::unique_ptr<GameStage> GameStage::Open(engine::World& world, const GameStage
     auto window = engine::SdlBackend::Create(options.window);
     if (!window) return nullptr;
     engine::SdlBackend* sdl = window.get();
-    return std::make_unique<GameStage>(Key{}, world, std::move(window), sdl,
-                                       Sound(!options.window.offscreen));
+    auto stage =
+        std::make_unique<GameStage>(Key{}, world, std::move(window), sdl, Sound(!options.window.offscreen));
+    // A window left alone shows the same frame: it is not drawn again.
+    if (!options.window.offscreen) stage->render_.SkipUnchangedFrames(true);
+    return stage;
 }
 
 GameStage::GameStage(Key, engine::World& world, std::unique_ptr<engine::RenderBackend> backend,

@@ -2,9 +2,7 @@
 
 #include <system_error>
 
-#include "engine/assets/AssetBundles.h"
-#include "engine/assets/BundleFormat.h"
-#include "engine/assets/BundlePacker.h"
+#include "engine/assets/BundleCache.h"
 #include "engine/core/Log.h"
 #include "framework/LoaderHelper.h"
 #include "framework/SingletonClass.h"
@@ -24,18 +22,7 @@ void SetContentFolder(const std::filesystem::path& contentDir) {
 }
 
 bool LoadBundleFolder(const std::filesystem::path& folder, const std::string& bundle) {
-    if (LoaderHelper::IsBundleLoaded(bundle)) return true;
-    auto entries = engine::CollectBundleEntries(folder);
-    if (!entries) {
-        engine::LogError("No bundle sources under " + folder.string());
-        return false;
-    }
-    auto bytes = engine::WriteBundle(bundle, std::move(*entries));
-    if (!bytes || !engine::AssetBundles::Instance().LoadFromMemory(std::move(*bytes), bundle)) {
-        engine::LogError("Cannot load " + bundle);
-        return false;
-    }
-    return true;
+    return LoaderHelper::IsBundleLoaded(bundle) || engine::LoadSourceFolder(folder, bundle);
 }
 
 bool ReloadContentBundle(const std::string& bundle) {

@@ -3,8 +3,7 @@
 #include <cstdlib>
 
 #include "engine/assets/AssetBundles.h"
-#include "engine/assets/BundleFormat.h"
-#include "engine/assets/BundlePacker.h"
+#include "engine/assets/BundleCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -66,15 +65,7 @@ std::filesystem::path CommonAssets::DefaultContentDir() {
 namespace {
 
 bool LoadFolder(const std::filesystem::path& folder, const std::string& bundle) {
-    if (LoaderHelper::IsBundleLoaded(bundle)) return true;
-    auto entries = engine::CollectBundleEntries(folder);
-    if (!entries) return false;
-    auto bytes = engine::WriteBundle(bundle, std::move(*entries));
-    if (!bytes || engine::AssetBundles::Instance().LoadFromMemory(std::move(*bytes), bundle) == nullptr) {
-        engine::LogError("Cannot load " + bundle);
-        return false;
-    }
-    return true;
+    return LoaderHelper::IsBundleLoaded(bundle) || engine::LoadSourceFolder(folder, bundle);
 }
 
 }  // namespace

@@ -73,8 +73,14 @@ std::shared_ptr<Asset> AssetBundle::LoadAny(std::string_view name) {
     if (!entry) return nullptr;
     auto cached = loaded_.find(entry->name);
     if (cached != loaded_.end()) return cached->second;
+    if (broken_.contains(entry->name)) return nullptr;
     auto asset = MakeAsset(entry->kind, entry->name, entry->bytes);
-    if (asset) loaded_.emplace(entry->name, asset);
+    if (!asset) {
+        LogError("Bundle " + name_ + ": " + entry->name + " does not load; it counts as missing");
+        broken_.insert(entry->name);
+        return nullptr;
+    }
+    loaded_.emplace(entry->name, asset);
     return asset;
 }
 
@@ -83,6 +89,7 @@ void AssetBundle::Unload(bool releaseLoaded) {
         for (auto& [name, asset] : loaded_) asset->Release();
     }
     loaded_.clear();
+    broken_.clear();
     entries_.clear();
 }
 

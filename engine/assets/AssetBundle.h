@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,8 @@ private:
     std::string hash_;
     std::vector<BundleEntry> entries_;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> loaded_;
+    // Assets that did not load (a damaged picture): missing from then on, logged once.
+    std::set<std::string, std::less<>> broken_;
 };
 
 }  // namespace engine

@@ -62,6 +62,8 @@ public:
     AssetBundles& operator=(const AssetBundles&) = delete;
 
     // A bundle whose name is already loaded replaces it; the old one is unloaded keeping its objects.
+    // Register takes one read elsewhere (none: nothing).
+    AssetBundle* Register(std::unique_ptr<AssetBundle> bundle);
     AssetBundle* LoadFromFile(const std::filesystem::path& file);
     AssetBundle* LoadFromMemory(std::vector<uint8_t> bytes, std::string_view origin = "from memory");
     // `relative` comes from outside (a bundle name): it must stay inside `folder`.
@@ -89,7 +91,6 @@ private:
         std::future<std::unique_ptr<AssetBundle>> work;
         std::shared_ptr<BundleLoadRequest::State> state;
     };
-    AssetBundle* Register(std::unique_ptr<AssetBundle> bundle);
     BundleLoadRequest StartAsync(std::function<std::unique_ptr<AssetBundle>()> work);
 
     std::vector<std::unique_ptr<AssetBundle>> bundles_;

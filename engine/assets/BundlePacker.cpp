@@ -52,7 +52,9 @@ std::optional<std::vector<BundleEntry>> CollectBundleEntries(const std::filesyst
         std::ifstream in(it->path(), std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // Checked here: when packing a broken file never ships, and in the game it is the only one missing.
-        if (!MakeAsset(*kind, it->path().string(), bytes)) {
+        // Decoding every picture is most of a start, so the game leaves that to the picture's first use.
+        const bool checkedLater = *kind == AssetKind::Texture && damaged == DamagedFile::Skip;
+        if (!checkedLater && !MakeAsset(*kind, it->path().string(), bytes)) {
             if (damaged == DamagedFile::Fail) return std::nullopt;
             LogError("Left out " + it->path().string() + ": it does not load; the rest of its bundle does");
             continue;

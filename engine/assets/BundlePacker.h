@@ -12,7 +12,9 @@ namespace engine {
 
 // What a file that does not load (bad JSON, a damaged picture) does to its folder.
 enum class DamagedFile {
-    Skip,  // the game: that one asset is missing, with a logged error, and the rest loads
+    // The game: that one asset is missing, with a logged error, and the rest loads. Pictures are only
+    // decoded when first used, so a damaged one is found (and logged) then.
+    Skip,
     Fail,  // packing: the folder fails, so a broken file never ships
 };
 

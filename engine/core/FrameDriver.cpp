@@ -1,6 +1,7 @@
 #include "engine/core/FrameDriver.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/core/World.h"
 
@@ -37,7 +38,14 @@ void RealTimeDriver::ResetTimer() {
     last_ = now_();
 }
 
+void RealTimeDriver::CapRate(double seconds, Sleep sleep) {
+    minFrame_ = std::max(0.0, seconds);
+    sleep_ = std::move(sleep);
+    if (!sleep_) sleep_ = [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); };
+}
+
 float RealTimeDriver::Tick() {
+    if (const double wait = last_ + minFrame_ - now_(); minFrame_ > 0 && wait > 0) sleep_(wait);
     double now = now_();
     float dt = float(std::clamp(now - last_, 0.0, double(maxDelta_)));
     last_ = now;

@@ -18,9 +18,12 @@ int RunSeconds(World& world, double seconds, float dt = kDefaultFixedStep);
 // (debugger, window drag, background) does not turn into one giant frame.
 class RealTimeDriver {
 public:
-    using Now = std::function<double()>;  // seconds, monotonic
+    using Now = std::function<double()>;        // seconds, monotonic
+    using Sleep = std::function<void(double)>;  // seconds
 
     explicit RealTimeDriver(World& world, float maxDelta = 1.0f / 3.0f, Now now = {});
+    // Each Tick starts at least `seconds` after the last one, waiting through `sleep`; 0 runs flat out.
+    void CapRate(double seconds, Sleep sleep = {});
     // Returns the delta the world was stepped by.
     float Tick();
     void ResetTimer();
@@ -30,6 +33,8 @@ private:
     float maxDelta_;
     Now now_;
     double last_;
+    double minFrame_ = 0;
+    Sleep sleep_;
 };
 
 }  // namespace engine

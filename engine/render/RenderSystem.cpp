@@ -59,6 +59,10 @@ TextureId RenderSystem::Resolve(const std::shared_ptr<Texture>& texture, bool de
         if (upload.greyId != 0) backend_->DestroyTexture(upload.greyId);
         upload = {texture, 0, 0, texture->version()};
     }
+    // New or changed pixels: the frame cannot match the last one drawn.
+    if (upload.id == 0 || (upload.version != texture->version() && !texture->isRenderTarget()) ||
+        (desaturate && upload.greyId == 0))
+        RedrawNextFrame();
     if (upload.id == 0) {
         upload.id = texture->isRenderTarget()
                         ? backend_->CreateRenderTarget({texture->width(), texture->height()})
@@ -89,15 +93,15 @@ void RenderSystem::DropDeadUploads() {
 void RenderSystem::Render() {
     DropDeadUploads();
     drawn_.clear();
-    backend_->SetTarget(0);
-    backend_->Clear(ToRgba8(screenClearColor));
     // Nothing would keep the items; the interface still lays out in its own draw phase, so its sizes
     // and hit tests hold.
     if (!backend_->KeepsDrawing()) {
+        backend_->SetTarget(0);
+        backend_->Clear(ToRgba8(screenClearColor));
         backend_->Present();
+        ++presented_;
         return;
     }
-
     std::vector<Camera*> cameras;
     for (Camera* camera : world_.FindAll<Camera>()) {
         if (camera->isActiveAndEnabled()) cameras.push_back(camera);
@@ -110,23 +114,47 @@ void RenderSystem::Render() {
             return camera->instanceId() == entry.first && camera->fullScreenPass;
         });
     });
+    // A full-screen pass reads back what its camera drew, so that frame is drawn as it goes, not recorded.
+    const bool recording =
+        record_ && std::none_of(cameras.begin(), cameras.end(), [](const Camera* c) { return c->fullScreenPass; });
+    RenderBackend& out = recording ? *record_ : *backend_;
+    if (recording) record_->Begin();
+    out.SetTarget(0);
+    out.Clear(ToRgba8(screenClearColor));
     std::vector<Renderer*> renderers = world_.FindAll<Renderer>();
-    for (Camera* camera : cameras) RenderCamera(*camera, renderers);
+    for (Camera* camera : cameras) RenderCamera(out, *camera, renderers);
 
-    backend_->SetTarget(0);
-    onOverlay.Invoke(*backend_);
+    out.SetTarget(0);
+    onOverlay.Invoke(out);
+    if (recording) {
+        if (!record_->Changed()) return;
+        record_->Play();
+    } else if (record_) {
+        // The kept frame is not what the screen shows now.
+        record_->MarkChanged();
+    }
     backend_->Present();
+    ++presented_;
 }
 
-void RenderSystem::RenderCamera(Camera& camera, std::vector<Renderer*>& renderers) {
+void RenderSystem::SkipUnchangedFrames(bool skip) {
+    if (skip && !record_) record_ = std::make_unique<FrameRecord>(*backend_);
+    if (!skip) record_.reset();
+}
+
+void RenderSystem::RedrawNextFrame() {
+    if (record_) record_->MarkChanged();
+}
+
+void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera, std::vector<Renderer*>& renderers) {
     const TextureId target = camera.targetTexture ? Resolve(camera.targetTexture) : 0;
     const std::shared_ptr<Material> pass = camera.fullScreenPass;
-    backend_->SetTarget(pass ? PassTarget(camera) : target);
+    out.SetTarget(pass ? PassTarget(camera) : target);
     if (camera.clearFlags == CameraClearFlags::SolidColor)
-        backend_->Clear(ToRgba8(camera.backgroundColor));
+        out.Clear(ToRgba8(camera.backgroundColor));
     else if (pass)
         // Whatever the camera leaves clear shows what lies below it once the picture is copied.
-        backend_->Clear({0, 0, 0, 0});
+        out.Clear({0, 0, 0, 0});
 
     RenderQueue queue;
     for (Renderer* renderer : renderers) {
@@ -216,7 +244,7 @@ void RenderSystem::RenderCamera(Camera& camera, std::vector<Renderer*>& renderer
         batch.clip = item.clip;
         batch.vertices = vertexScratch_;
         batch.indices = indexScratch_;
-        backend_->Draw(batch);
+        out.Draw(batch);
     }
     if (pass) DrawPass(camera, *pass, target);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 
@@ -45,6 +46,12 @@ public:
 
     // One frame: every camera in depth order, then the overlays, then Present.
     void Render();
+    // A window that sits still: a frame that would draw what the last one drew is not drawn or presented.
+    void SkipUnchangedFrames(bool skip);
+    // The next frame draws even if unchanged (the window was uncovered or shown again).
+    void RedrawNextFrame();
+    // Frames handed to the back-end; an unchanged frame that was skipped does not count.
+    uint64_t presentedFrames() const { return presented_; }
     // Screen-space drawing after all cameras (overlay canvases).
     Event<RenderBackend&> onOverlay;
     // Extra items a camera sorts among its renderers (canvases that lie in its view).
@@ -74,13 +81,15 @@ private:
         std::shared_ptr<Texture> grey;
     };
 
-    void RenderCamera(Camera& camera, std::vector<Renderer*>& renderers);
+    void RenderCamera(RenderBackend& out, Camera& camera, std::vector<Renderer*>& renderers);
     TextureId PassTarget(const Camera& camera);
     void DrawPass(const Camera& camera, const Material& material, TextureId destination);
     void DropDeadUploads();
 
     World& world_;
     std::unique_ptr<RenderBackend> backend_;
+    std::unique_ptr<FrameRecord> record_;
+    uint64_t presented_ = 0;
     Subscription drawPhase_;
     RenderSystem* previous_ = nullptr;
     std::map<const Texture*, Upload> uploads_;

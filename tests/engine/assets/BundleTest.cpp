@@ -253,3 +253,30 @@ TEST_F(BundleTest, AnOversizedPictureIsRefusedAndTheRestLoads) {
     ASSERT_TRUE(star);
     EXPECT_EQ(star->width(), 4);
 }
+
+// The game packs pictures undecoded: a damaged one is found when it is first used, logged once, and from
+// then on missing, while the rest of its bundle loads. Packing for shipping still refuses it.
+TEST_F(BundleTest, ADamagedPictureIsMissingFromItsFirstUse) {
+    const auto folder = source() / "pictures.assetbundle";
+    const std::string good = SolidPng(4, 2, 255, 0, 0);
+    WriteText(folder / "good.png", good);
+    WriteText(folder / "broken.png", good.substr(0, good.size() / 2));
+    EXPECT_FALSE(CollectBundleEntries(folder, DamagedFile::Fail));
+    auto entries = CollectBundleEntries(folder);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 2u);
+    auto bytes = WriteBundle("pictures.assetbundle", std::move(*entries));
+    ASSERT_TRUE(bytes);
+    AssetBundle* pictures = bundles.LoadFromMemory(std::move(*bytes), "pictures.assetbundle");
+    ASSERT_TRUE(pictures);
+
+    ScopedLogCapture log;
+    EXPECT_FALSE(pictures->LoadAsset<SpriteAsset>("broken.png"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "broken.png does not load; it counts as missing"));
+    log.Clear();
+    EXPECT_FALSE(pictures->LoadAsset<SpriteAsset>("broken.png"));
+    EXPECT_FALSE(log.Contains("broken.png")) << "logged once";
+    auto shown = pictures->LoadAsset<SpriteAsset>("good.png");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width(), 4);
+}

@@ -1,0 +1,94 @@
+#include "engine/assets/BundleCache.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
+
+#include "engine/assets/AssetBundles.h"
+#include "engine/assets/BundlePacker.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Folders.h"
+#include "engine/platform/SafePath.h"
+
+namespace engine {
+namespace {
+
+std::vector<uint8_t> ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Written beside under a name of its own, then renamed: two games starting at once never read half a file.
+void Keep(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    auto temporary = file;
+    temporary += ".tmp" + std::to_string(std::random_device{}());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            LogWarning("Cannot keep the packed bundle " + file.string() + ": the next start packs it again");
+            std::filesystem::remove(temporary, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) {
+        LogWarning("Cannot keep the packed bundle " + file.string() + ": " + ec.message());
+        std::filesystem::remove(temporary, ec);
+    }
+}
+
+void DropOlderPacks(const std::filesystem::path& dir, const std::string& name,
+                    const std::filesystem::path& kept) {
+    std::error_code ec;
+    const std::string prefix = name + ".";
+    for (const auto& item : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string file = item.path().filename().string();
+        if (item.path() != kept && file.starts_with(prefix)) std::filesystem::remove(item.path(), ec);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<AssetBundle> PackCached(const std::filesystem::path& dir, const std::string& name,
+                                        std::vector<BundleEntry> entries) {
+    const std::string hash = BundleContentHash(entries);
+    const bool cacheable = !dir.empty() && IsSafeRelativePath(name) && name.find('/') == std::string::npos;
+    const std::filesystem::path file = cacheable ? dir / (name + "." + hash) : std::filesystem::path();
+    std::error_code ec;
+    if (cacheable && std::filesystem::is_regular_file(file, ec)) {
+        // The read checks every entry and the content hash; the name and hash must be the ones asked for.
+        auto cached = AssetBundle::FromMemory(ReadAll(file), file.string());
+        if (cached && cached->hash() == hash && cached->name() == name) return cached;
+        LogError("The packed bundle " + file.string() + " is damaged or out of date: packing it again");
+        std::filesystem::remove(file, ec);
+    }
+    auto bytes = WriteBundle(name, std::move(entries));
+    if (!bytes) return nullptr;
+    if (cacheable) {
+        Keep(file, *bytes);
+        DropOlderPacks(dir, name, file);
+    }
+    return AssetBundle::FromMemory(std::move(*bytes), name);
+}
+
+bool LoadSourceFolder(const std::filesystem::path& folder, const std::string& name) {
+    auto entries = CollectBundleEntries(folder);
+    if (!entries) {
+        LogError("No bundle sources under " + folder.string());
+        return false;
+    }
+    // Kept with the saved game, so a later start on the same data folder reads it without packing.
+    const auto& data = Folders::Instance().persistentDataPath();
+    auto packed = PackCached(data.empty() ? data : data / "bundle-cache", name, std::move(*entries));
+    if (!AssetBundles::Instance().Register(std::move(packed))) {
+        LogError("Cannot load " + name + " from " + folder.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine
