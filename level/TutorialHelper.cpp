@@ -384,7 +384,7 @@ void TutorialHelper::KeepClearOf(engine::GameObject* dialog, const std::vector<e
     // Room for the pointer between the bubble and the cells, and a margin inside the screen's edges.
     constexpr float kGap = 50, kMargin = 16;
     // Where the screen is short, the bubble may shrink this far to sit clear of the board.
-    constexpr float kSmallest = 0.75f;
+    constexpr float kSmallest = 0.7f;
     struct Place {
         engine::Vec2 at;
         float scale = 1;
@@ -400,7 +400,8 @@ void TutorialHelper::KeepClearOf(engine::GameObject* dialog, const std::vector<e
     };
     auto clear = [&](const Place& p) {
         const engine::Rect b = p.Box(own);
-        return b.xMax() + kGap <= left || b.x - kGap >= right || b.yMax() + kGap <= bottom || b.y - kGap >= top;
+        return b.xMax() + kGap <= left || b.x - kGap >= right || b.yMax() + kGap <= bottom ||
+               b.y - kGap >= top;
     };
     // How much of the given boxes a bubble at `p` hides.
     auto hidden = [&](const Place& p, const std::vector<engine::Rect>& boxes) {
@@ -435,14 +436,17 @@ void TutorialHelper::KeepClearOf(engine::GameObject* dialog, const std::vector<e
     for (const engine::Vec2& at : rows) tries.push_back({{centre, at.y}});
     // Smaller, in the band between the board and the screen's top or bottom edge.
     float boardTop = -std::numeric_limits<float>::max(), boardBottom = std::numeric_limits<float>::max();
-    for (const engine::Rect& r : shown) boardTop = std::max(boardTop, r.yMax()), boardBottom = std::min(boardBottom, r.y);
+    for (const engine::Rect& r : shown)
+        boardTop = std::max(boardTop, r.yMax()), boardBottom = std::min(boardBottom, r.y);
     if (!shown.empty() && own.height > 0) {
         const float overTop = (room.yMax() - kMargin - boardTop) / own.height;
         const float underBottom = (boardBottom - room.y - kMargin) / own.height;
         if (overTop >= kSmallest && overTop < 1)
-            for (float across : {x, centre}) tries.push_back({{across, room.yMax() - kMargin - own.yMax() * overTop}, overTop});
+            for (float across : {x, centre})
+                tries.push_back({{across, room.yMax() - kMargin - own.yMax() * overTop}, overTop});
         if (underBottom >= kSmallest && underBottom < 1)
-            for (float across : {x, centre}) tries.push_back({{across, room.y + kMargin - own.y * underBottom}, underBottom});
+            for (float across : {x, centre})
+                tries.push_back({{across, room.y + kMargin - own.y * underBottom}, underBottom});
     }
     // The place that hides least of the cells spoken of, clear of them where one is, then least of the
     // screen's controls, then least of the rest of the board; the script's first.
@@ -453,7 +457,8 @@ void TutorialHelper::KeepClearOf(engine::GameObject* dialog, const std::vector<e
     Cover least{};
     for (const Place& at : tries) {
         if (!fits(at)) continue;
-        const Cover covered{clear(at) ? 0.0f : 1 + hidden(at, spoken), hidden(at, buttons), hidden(at, shown)};
+        const Cover covered{clear(at) ? 0.0f : 1 + hidden(at, spoken), hidden(at, buttons),
+                            hidden(at, shown)};
         const bool fewerCells = covered.cells < least.cells - 1, sameCells = covered.cells <= least.cells + 1;
         const bool fewerControls = covered.controls < least.controls - 1;
         const bool sameControls = covered.controls <= least.controls + 1;

@@ -345,7 +345,8 @@ protected:
             if (text->gameObject().name() != "message" || !text->isActiveAndEnabled()) continue;
             for (engine::Transform* part : text->transform().parent()->children()) {
                 auto* rect = part->gameObject().GetComponent<engine::ui::RectTransform>();
-                if (!rect || part->gameObject().name() == "sanjiao" || !part->gameObject().activeSelf()) continue;
+                if (!rect || part->gameObject().name() == "sanjiao" || !part->gameObject().activeSelf())
+                    continue;
                 const std::optional<engine::Rect> box = OnScreen(*rect);
                 if (box && (box->x < 0 || box->y < 0 || box->xMax() > screen.x || box->yMax() > screen.y))
                     return false;
