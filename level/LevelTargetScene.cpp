@@ -12,6 +12,7 @@
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/AudioHelper.h"
@@ -30,6 +31,11 @@ constexpr const char* kPanel = "Canvas/CommonPopup/bg";
 constexpr const char* kRow = "Canvas/CommonPopup/bg/targets";
 const SceneEffect kOwnOpen = &SceneEffects::CustomizeOpenEffect;
 const SceneEffect kOwnClose = &SceneEffects::CustomizeCloseEffect;
+
+void SetLayerBelow(engine::Transform& root, int layer) {
+    root.gameObject().SetLayer(layer);
+    for (engine::Transform* child : root.children()) SetLayerBelow(*child, layer);
+}
 
 LevelTargetScene* Push() {
     auto* banner = MySceneManager::GetBack().Popup<LevelTargetScene>(LevelTargetScene::kPrefab, kOwnOpen);
@@ -142,6 +148,7 @@ void LevelTargetScene::OnStart(const std::string& hard, const GoalCounts& goals,
     sequence.AppendCallback([self] {
         LevelTargetScene* banner = self.get();
         if (!banner) return;
+        banner->FreeRow();
         for (auto& widget : banner->widgets_)
             if (engine::GameObject* w = widget.get()) engine::LocalMove(w->transform(), {0, 0, 0}, 0.3f);
     });
@@ -154,9 +161,12 @@ void LevelTargetScene::OnStart(const std::string& hard, const GoalCounts& goals,
         banner->widgets_.clear();
         AudioHelper::GetSound(banner->world()).Play("complex.wav");
         if (engine::Transform* row = banner->transform().Find(kRow)) {
-            if (engine::GameObject* fx = ParticleSystemHelper::Instantiate("fx_hecheng.prefab", row, row->position(),
-                                                                           banner->GetLayer() + 10))
+            if (engine::GameObject* fx = ParticleSystemHelper::Instantiate(
+                    "fx_hecheng.prefab", row, row->position(), banner->GetLayer() + 10)) {
                 fx->transform().SetLocalScale({100, 100, 1});
+                // Seen by the camera that draws the banner, over it, not under it with the board.
+                SetLayerBelow(fx->transform(), row->gameObject().layer());
+            }
         }
     });
     sequence.AppendInterval(0.5f);
@@ -180,6 +190,16 @@ void LevelTargetScene::OnStart(const std::string& hard, const GoalCounts& goals,
     });
     sequence.AppendInterval(1.0f);
     sequence.AppendCallback(std::move(finish));
+}
+
+void LevelTargetScene::FreeRow() {
+    engine::Transform* row = transform().Find(kRow);
+    if (!row) return;
+    // Laid out each frame, the row would hold its goals in place while they fly to its centre; the
+    // widgets keep where the layout last put them.
+    for (auto* fitter : row->gameObject().GetComponents<engine::ui::ContentSizeFitter>())
+        world().Destroy(*fitter);
+    for (auto* group : row->gameObject().GetComponents<engine::ui::LayoutGroup>()) world().Destroy(*group);
 }
 
 void LevelTargetScene::Slide(std::vector<std::pair<float, float>> steps, std::function<void()> action) {

@@ -40,6 +40,8 @@ private:
     void Background(const std::string& hard);
     engine::GameObject* Goal(const std::string& name, int number);
     void Close();
+    // Takes the goals row's layout off, so its widgets can move by themselves.
+    void FreeRow();
     void Slide(std::vector<std::pair<float, float>> steps, std::function<void()> action);
 
     bool closing_ = false;

@@ -309,6 +309,30 @@ engine::GameObject* TutorialHelper::ShowDialog(engine::Transform& transform, con
     return dialog;
 }
 
+namespace {
+
+// The box of `root`'s rect and every active rect below it but the one named `skipped`, in `root`'s parent
+// space, the pivot at the origin and scales left out: a bubble still growing in measures as it will stand.
+engine::Rect Extent(engine::Transform& root, const std::string& skipped) {
+    engine::Rect out = root.gameObject().GetComponent<engine::ui::RectTransform>()->rect();
+    float x0 = out.x, y0 = out.y, x1 = out.xMax(), y1 = out.yMax();
+    auto walk = [&](auto& self, engine::Transform& at, engine::Vec2 offset) -> void {
+        for (engine::Transform* child : at.children()) {
+            auto* r = child->gameObject().GetComponent<engine::ui::RectTransform>();
+            if (!r || !child->gameObject().activeSelf() || child->gameObject().name() == skipped) continue;
+            const engine::Vec2 o{offset.x + child->localPosition().x, offset.y + child->localPosition().y};
+            const engine::Rect b = r->rect();
+            x0 = std::min(x0, o.x + b.x), y0 = std::min(y0, o.y + b.y);
+            x1 = std::max(x1, o.x + b.xMax()), y1 = std::max(y1, o.y + b.yMax());
+            self(self, *child, o);
+        }
+    };
+    walk(walk, root, {0, 0});
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
 void TutorialHelper::KeepClearOf(engine::GameObject* dialog, const std::vector<engine::Vec3>& cells,
                                  const std::vector<engine::Vec3>& board, float half,
                                  const std::vector<const engine::ui::RectTransform*>& controls) {
@@ -356,33 +380,48 @@ void TutorialHelper::KeepClearOf(engine::GameObject* dialog, const std::vector<e
         buttons.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
     }
     const engine::Rect room = bounds->rect();
-    const engine::Rect own = rect->rect();
-    // Room for the pointer between the bubble and the cells.
-    constexpr float kGap = 50;
-    const float w = own.width / 2, h = own.height / 2;
-    auto fits = [&](engine::Vec2 c) {
-        return c.x - w >= room.x && c.x + w <= room.xMax() && c.y - h >= room.y && c.y + h <= room.yMax();
+    const engine::Rect own = Extent(*holder, "sanjiao");
+    // Room for the pointer between the bubble and the cells, and a margin inside the screen's edges.
+    constexpr float kGap = 50, kMargin = 16;
+    // Where the screen is short, the bubble may shrink this far to sit clear of the board.
+    constexpr float kSmallest = 0.7f;
+    struct Place {
+        engine::Vec2 at;
+        float scale = 1;
+        // The bubble's box at this place.
+        engine::Rect Box(const engine::Rect& own) const {
+            return {at.x + own.x * scale, at.y + own.y * scale, own.width * scale, own.height * scale};
+        }
     };
-    auto clear = [&](engine::Vec2 c) {
-        return c.x + w + kGap <= left || c.x - w - kGap >= right || c.y + h + kGap <= bottom ||
-               c.y - h - kGap >= top;
+    auto fits = [&](const Place& p) {
+        const engine::Rect b = p.Box(own);
+        return b.x >= room.x + kMargin && b.xMax() <= room.xMax() - kMargin && b.y >= room.y + kMargin &&
+               b.yMax() <= room.yMax() - kMargin;
     };
-    // How much of the given boxes a bubble at `c` hides.
-    auto hidden = [&](engine::Vec2 c, const std::vector<engine::Rect>& boxes) {
+    auto clear = [&](const Place& p) {
+        const engine::Rect b = p.Box(own);
+        return b.xMax() + kGap <= left || b.x - kGap >= right || b.yMax() + kGap <= bottom ||
+               b.y - kGap >= top;
+    };
+    // How much of the given boxes a bubble at `p` hides.
+    auto hidden = [&](const Place& p, const std::vector<engine::Rect>& boxes) {
+        const engine::Rect b = p.Box(own);
         float sum = 0;
         for (const engine::Rect& r : boxes)
-            sum += std::max(0.0f, std::min(c.x + w, r.xMax()) - std::max(c.x - w, r.x)) *
-                   std::max(0.0f, std::min(c.y + h, r.yMax()) - std::max(c.y - h, r.y));
+            sum += std::max(0.0f, std::min(b.xMax(), r.xMax()) - std::max(b.x, r.x)) *
+                   std::max(0.0f, std::min(b.yMax(), r.yMax()) - std::max(b.y, r.y));
         return sum;
     };
     std::vector<engine::Rect> spoken;
     for (const engine::Vec3& cell : cells) spoken.push_back(box(cell));
     const engine::Vec2 scripted = rect->anchoredPosition();
-    const float x = std::clamp(scripted.x, room.x + w, std::max(room.x + w, room.xMax() - w));
-    const float y = std::clamp(scripted.y, room.y + h, std::max(room.y + h, room.yMax() - h));
-    const engine::Vec2 above{x, top + kGap + h}, below{x, bottom - kGap - h};
-    const engine::Vec2 before{left - kGap - w, y}, after{right + kGap + w, y};
-    const engine::Vec2 high{x, room.yMax() - h}, low{x, room.y + h};
+    // The pivot's range that keeps the whole bubble inside, at full size.
+    const float loX = room.x + kMargin - own.x, hiX = std::max(loX, room.xMax() - kMargin - own.xMax());
+    const float loY = room.y + kMargin - own.y, hiY = std::max(loY, room.yMax() - kMargin - own.yMax());
+    const float x = std::clamp(scripted.x, loX, hiX), y = std::clamp(scripted.y, loY, hiY);
+    const engine::Vec2 above{x, top + kGap - own.y}, below{x, bottom - kGap - own.yMax()};
+    const engine::Vec2 before{left - kGap - own.xMax(), y}, after{right + kGap - own.x, y};
+    const engine::Vec2 high{x, hiY}, low{x, loY};
     const engine::Vec2 rows[] = {scripted,
                                  scripted.y >= 0 ? high : low,
                                  scripted.y >= 0 ? above : below,
@@ -391,17 +430,32 @@ void TutorialHelper::KeepClearOf(engine::GameObject* dialog, const std::vector<e
                                  scripted.x <= 0 ? before : after,
                                  scripted.x <= 0 ? after : before};
     // Each place also centred across, where the screen's side controls are not.
-    const float centre = std::clamp(room.center().x, room.x + w, std::max(room.x + w, room.xMax() - w));
-    std::vector<engine::Vec2> tries(std::begin(rows), std::end(rows));
-    for (const engine::Vec2& at : rows) tries.push_back({centre, at.y});
+    const float centre = std::clamp(room.center().x, loX, hiX);
+    std::vector<Place> tries;
+    for (const engine::Vec2& at : rows) tries.push_back({at});
+    for (const engine::Vec2& at : rows) tries.push_back({{centre, at.y}});
+    // Smaller, in the band between the board and the screen's top or bottom edge.
+    float boardTop = -std::numeric_limits<float>::max(), boardBottom = std::numeric_limits<float>::max();
+    for (const engine::Rect& r : shown)
+        boardTop = std::max(boardTop, r.yMax()), boardBottom = std::min(boardBottom, r.y);
+    if (!shown.empty() && own.height > 0) {
+        const float overTop = (room.yMax() - kMargin - boardTop) / own.height;
+        const float underBottom = (boardBottom - room.y - kMargin) / own.height;
+        if (overTop >= kSmallest && overTop < 1)
+            for (float across : {x, centre})
+                tries.push_back({{across, room.yMax() - kMargin - own.yMax() * overTop}, overTop});
+        if (underBottom >= kSmallest && underBottom < 1)
+            for (float across : {x, centre})
+                tries.push_back({{across, room.y + kMargin - own.y * underBottom}, underBottom});
+    }
     // The place that hides least of the cells spoken of, clear of them where one is, then least of the
     // screen's controls, then least of the rest of the board; the script's first.
     struct Cover {
         float cells, controls, board;
     };
-    const engine::Vec2* best = nullptr;
+    const Place* best = nullptr;
     Cover least{};
-    for (const engine::Vec2& at : tries) {
+    for (const Place& at : tries) {
         if (!fits(at)) continue;
         const Cover covered{clear(at) ? 0.0f : 1 + hidden(at, spoken), hidden(at, buttons),
                             hidden(at, shown)};
@@ -412,7 +466,10 @@ void TutorialHelper::KeepClearOf(engine::GameObject* dialog, const std::vector<e
             (sameCells && sameControls && covered.board < least.board - 1))
             best = &at, least = covered;
     }
-    if (best) rect->SetAnchoredPosition(*best);
+    if (best) {
+        rect->SetAnchoredPosition(best->at);
+        holder->SetLocalScale({best->scale, best->scale, 1});
+    }
     engine::Transform* pointer = Part(*dialog, "safe_area/background/background/sanjiao");
     engine::Transform* bubble = Part(*dialog, "safe_area/background/background");
     if (pointer && bubble && pointer->gameObject().activeSelf()) {

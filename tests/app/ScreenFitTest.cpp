@@ -235,6 +235,37 @@ TEST_F(ScreenFitTest, EveryScreenKeepsItsWidgetsOnScreenAndItsTextsInTheirBoxes)
     }
 }
 
+// The story's skip button stands over the room at every window shape; it must leave the room's own buttons
+// free, the settings first.
+TEST_F(ScreenFitTest, TheStorysSkipButtonLeavesTheRoomsButtonsFree) {
+    for (const Window window : kWindows) {
+        auto screen = Open(window);
+        ASSERT_NE(screen, nullptr);
+        engine::World& world = screen->hw.world();
+        auto* ui = engine::ui::UiSystem::Find(world);
+        engine::GameObject* room = Make(world, "Scenes/RoomScene.prefab");
+        engine::GameObject* skip = Make(world, "skip_btn_layouts.prefab");
+        ASSERT_TRUE(room && skip && ui);
+        ui->UpdateCanvases();
+        engine::ui::Button* button = skip->GetComponentInChildren<engine::ui::Button>();
+        ASSERT_TRUE(button);
+        const ScreenBox s = OnScreen(*ui, button->gameObject());
+        bool sawSettings = false;
+        for (auto* other : room->GetComponentsInChildren<engine::ui::Button>()) {
+            const engine::GameObject& go = other->gameObject();
+            if (!go.activeInHierarchy() || !go.GetComponentInParent<engine::ui::Canvas>()) continue;
+            sawSettings = sawSettings || go.name() == "setting_btn";
+            const ScreenBox o = OnScreen(*ui, go);
+            // A backdrop that dismisses a menu on a tap anywhere lies under everything.
+            if (o.left <= 0 && o.right >= window.width) continue;
+            const bool overlaps = s.left < o.right && o.left < s.right && s.top < o.bottom && o.top < s.bottom;
+            EXPECT_FALSE(overlaps) << "Skip covers " << PathOf(go) << " at " << window.width << " x "
+                                   << window.height;
+        }
+        EXPECT_TRUE(sawSettings);
+    }
+}
+
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

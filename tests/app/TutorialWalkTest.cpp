@@ -339,6 +339,22 @@ protected:
             if (at.x > box.x && at.x < box.xMax() && at.y > box.y && at.y < box.yMax()) return true;
         return false;
     }
+    // Whether the open dialog, its bubble and the portrait beside its text, lies wholly on the screen.
+    bool DialogOnScreen() const {
+        const engine::Vec2 screen{1280, 720};
+        for (auto* text : hw->world().FindAll<engine::ui::Text>()) {
+            if (text->gameObject().name() != "message" || !text->isActiveAndEnabled()) continue;
+            for (engine::Transform* part : text->transform().parent()->children()) {
+                auto* rect = part->gameObject().GetComponent<engine::ui::RectTransform>();
+                if (!rect || part->gameObject().name() == "sanjiao" || !part->gameObject().activeSelf())
+                    continue;
+                const std::optional<engine::Rect> box = OnScreen(*rect);
+                if (box && (box->x < 0 || box->y < 0 || box->xMax() > screen.x || box->yMax() > screen.y))
+                    return false;
+            }
+        }
+        return true;
+    }
     // Whether the open dialog's bubble overlaps the level screen's control at `path`.
     bool DialogCoversControl(const std::string& path) const {
         engine::Transform* control = Scene() ? Scene()->transform().Find(path) : nullptr;
@@ -480,6 +496,9 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
             // ...and the screen's own buttons free.
             EXPECT_FALSE(DialogCoversControl("Canvas/Background/setting_btn"))
                 << "the dialog covers the gear";
+            EXPECT_FALSE(DialogCoversControl("Canvas/Background/left"))
+                << "the dialog covers the goals and moves";
+            EXPECT_TRUE(DialogOnScreen()) << "the dialog runs off the screen";
             EXPECT_EQ(Inputs(), inputs);
             EXPECT_EQ(board->DoubleClickBan, step.kind == Kind::Swap);
 

@@ -78,7 +78,8 @@ def exchange_scene():
 def coins_tip_scene():
     parts = [
         node("panel", (0, 60), (820, 560), components=[image(PANEL)]),
-        node("coin", (0, 220), (200, 200), components=[image(GOLD)]),
+        node("coin", (0, 220), (200, 200), components=[
+            comp("Image", color=[1, 1, 1, 1], raycastTarget=False, sprite="Sprites/UI/icon_booster_coins.png")]),
         label("title", "Coins", (0, 40), (760, 100), 64),
         label("message", "Win levels to earn coins", (0, -80), (760, 140), 44),
     ]

@@ -242,6 +242,21 @@ def draw_start_button(path, color):
     save(img.resize((w // scale, h // scale), Image.LANCZOS), path)
 
 
+def draw_skip_button(path):
+    """220 x 90: a dark raised pill with a fast-forward mark on its right; the template writes "Skip" on the
+    left, white on the dark, so it reads over any room."""
+    scale = 2
+    w, h = 220 * scale, 90 * scale
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([4, 12, w - 5, h - 3], 40, fill=(20, 20, 26, 200))
+    d.rounded_rectangle([4, 4, w - 5, h - 13], 40, fill=(52, 52, 64, 235), outline=(255, 255, 255, 255), width=6)
+    cx, cy = w - 74, (h - 10) // 2
+    for dx in (-22, 14):
+        d.polygon([(cx + dx - 16, cy - 24), (cx + dx - 16, cy + 24), (cx + dx + 20, cy)], fill=(255, 255, 255, 255))
+    save(img.resize((w // scale, h // scale), Image.LANCZOS), path)
+
+
 def start_button():
     """The level button: "Text" holds the level number, which the room screen writes."""
     return node("start_btn", (0, 0), (280, 140),
@@ -447,7 +462,10 @@ def skip_button():
     and the settings button."""
     return node("skip_btn_layouts", stretch=True, components=[
         comp("CanvasScaler", settings={"referenceResolution": [1920, 1080], "screenMatchMode": 1}),
-        comp("UICanvas")], children=[button("skip_btn", (290, 470), (220, 90), [0.2, 0.2, 0.25, 0.85], "Skip", 40)])
+        comp("UICanvas")], children=[
+            node("skip_btn", (290, 470), (220, 90),
+                 components=[image(sprite="Sprites/UI/skip_btn.png", raycast=True), comp("Button")],
+                 children=[label("Text", "Skip", (-30, 4), (130, 70), 40, WHITE)])])
 
 
 def story_dialog():
@@ -575,6 +593,7 @@ def hud_art():
         draw_hud_button(os.path.join(BUNDLES, "meta", HUD_ART, "hud_%s.png" % kind), kind, caption)
     for kind, color in START_BUTTONS.items():
         draw_start_button(os.path.join(BUNDLES, "meta", "Sprites", "UI", "%s_start_btn.png" % kind), color)
+    draw_skip_button(os.path.join(BUNDLES, "meta", "Sprites", "UI", "skip_btn.png"))
 
 
 HUD_BUTTONS = {"map": "Map", "club": "Club", "mail": "Mail", "settings": "", "home": "Home", "back": "Back"}
