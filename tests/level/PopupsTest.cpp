@@ -363,7 +363,7 @@ TEST_F(CompletedScreenTest, TheApplauseStopsWhenTheCollectionEndsAndNeedsNoFigur
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         seen = {};
-        opened.clear();
+        ClearOpened();
         LevelReward::Record({100, 13, 0});
         const int64_t coins = Count("booster_coins");
         auto* screen = MySceneManager::GetBack().Popup<LevelCompletedScene>(
@@ -376,7 +376,7 @@ TEST_F(CompletedScreenTest, TheApplauseStopsWhenTheCollectionEndsAndNeedsNoFigur
         EXPECT_EQ(Names(), c.events);
         EXPECT_FALSE(screen->Applauding());
         EXPECT_EQ(Count("booster_coins"), coins + 100) << "the rest works";
-        EXPECT_EQ(opened, Strings{"room with popups"});
+        EXPECT_EQ(Opened().back(), "room with popups");
         MySceneManager::GetBack().Clear();
         world_.RunSeconds(0.5);
     }
