@@ -3,20 +3,24 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/ClubWiring.h"
 #include "app/ContentBundles.h"
+#include "app/EconomyWiring.h"
+#include "app/EventsWiring.h"
 #include "app/KestovaApp.h"
 #include "app/LevelCameras.h"
+#include "app/LevelWiring.h"
+#include "app/MetaWiring.h"
 #include "app/PlayerSummary.h"
 #include "app/PurchaseScreens.h"
+#include "app/PurchaseWiring.h"
+#include "app/SettingsInstall.h"
 #include "board/model/ContentAssets.h"
 #include "clubs/ClubHooks.h"
 #include "clubs/ClubPopups.h"
 #include "clubs/ServerTeamHelper.h"
 #include "economy/DailyBonus.h"
-#include "economy/EconomyWiring.h"
-#include "economy/EventsWiring.h"
 #include "economy/GoogleAdHelper.h"
-#include "economy/PurchaseWiring.h"
 #include "engine/platform/AdProvider.h"
 #include "engine/platform/SimulatedSocialNetwork.h"
 #include "framework/AssetBundleTask.h"
@@ -28,13 +32,11 @@
 #include "framework/backend/KestovaHelper3.h"
 #include "framework/backend/ServerHelper.h"
 #include "level/LevelRoadHooks.h"
-#include "level/LevelWiring.h"
 #include "meta/ContentUpdate.h"
 #include "meta/DecorationHelper.h"
 #include "meta/HomeScene.h"
 #include "meta/MetaContent.h"
 #include "meta/MetaHooks.h"
-#include "meta/MetaWiring.h"
 #include "meta/Navigation.h"
 #include "meta/RoomEntryChain.h"
 #include "social/friends/FacebookTipScene.h"
@@ -47,7 +49,6 @@
 #include "social/players/SocialBundle.h"
 #include "social/players/StartUpHooks.h"
 #include "social/settings/RateScene.h"
-#include "social/settings/SettingsInstall.h"
 #include "social/sync/SyncWiring.h"
 #include "social/sync/SynchronizeHelper.h"
 #include "ui/Toolkit.h"
@@ -67,7 +68,7 @@ void InstallPlay(engine::World& world, const TextAssetSource& levels) {
     InstallEconomy();
     InstallEvents();
     // The road first: the rooms then replace its ways in and out of the level.
-    InstallLevelRoad(world, levels);
+    InstallLevel(world, levels);
     InstallMeta();
     InstallSync();
     // The room-entry entries whose screens the social and club code build.

@@ -3,7 +3,7 @@
 #include "meta/LoadingScene.h"
 
 #include "app/InterfaceRect.h"
-#include "economy/PurchaseWiring.h"
+#include "app/PurchaseWiring.h"
 #include "economy/PurchasingDelivery.h"
 #include "economy/SafeScene.h"
 #include "economy/SaleOffers.h"

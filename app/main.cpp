@@ -18,6 +18,7 @@
 #include "board/model/ContentAssets.h"
 #include "devtools/AIPlayerRun.h"
 #include "devtools/DeveloperAccess.h"
+#include "social/inbox/InboxHooks.h"
 #endif
 
 namespace {
@@ -78,8 +79,12 @@ int main(int argc, char** argv) {
     }
 #if KESTOVA_DEVTOOLS
     // A developer build: the back-end can open the developer panel with its operator notice.
-    kestova::DeveloperAccess::Install(o.contentDir.empty() ? kestova::app::ContentFolder()
-                                                           : std::filesystem::path(o.contentDir));
+    const std::filesystem::path contentDir =
+        o.contentDir.empty() ? kestova::app::ContentFolder() : std::filesystem::path(o.contentDir);
+    kestova::InboxHooks::Get().developerPanel =
+        [contentDir](const Zandrell::ProtoData::Message::Message& notice) {
+            return kestova::DeveloperAccess::OpenPanel(notice, contentDir);
+        };
 #endif
     if (!o.aiPlay.empty()) return RunAutomaticPlayer(o);
     return kestova::app::RunGame(o);

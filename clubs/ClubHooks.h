@@ -44,7 +44,4 @@ public:
     }
 };
 
-// Hands the club client to the pieces built before it: the level pointer's club score.
-void ConnectClubClient();
-
 }  // namespace kestova

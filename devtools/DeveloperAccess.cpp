@@ -6,7 +6,6 @@
 #include "engine/assets/BundlePacker.h"
 #include "engine/core/Log.h"
 #include "framework/LoaderHelper.h"
-#include "social/inbox/InboxHooks.h"
 #include "social/inbox/ServerMessageHelper.h"
 
 #ifndef KESTOVA_DEVELOPER_MARKER
@@ -42,18 +41,16 @@ bool IsPanelNotice(const Zandrell::ProtoData::Message::Message& notice, const st
     return description != content.end() && description->is_string() && description->get<std::string>() == marker;
 }
 
-void Install(const std::filesystem::path& contentDir) {
-    InboxHooks::Get().developerPanel = [contentDir](const Zandrell::ProtoData::Message::Message& notice) {
-        if (!IsPanelNotice(notice, Marker())) return false;
-        LoadBundle(contentDir);
-        DebugHelper* panel = DebugHelper::Get();
-        if (!panel) {
-            engine::LogError(std::string("Developer panel: no template \"") + DebugHelper::kPrefab + "\"");
-            return false;
-        }
-        panel->Initialized();
-        return true;
-    };
+bool OpenPanel(const Zandrell::ProtoData::Message::Message& notice, const std::filesystem::path& contentDir) {
+    if (!IsPanelNotice(notice, Marker())) return false;
+    LoadBundle(contentDir);
+    DebugHelper* panel = DebugHelper::Get();
+    if (!panel) {
+        engine::LogError(std::string("Developer panel: no template \"") + DebugHelper::kPrefab + "\"");
+        return false;
+    }
+    panel->Initialized();
+    return true;
 }
 
 }  // namespace kestova::DeveloperAccess

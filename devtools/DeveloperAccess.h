@@ -14,7 +14,8 @@ inline constexpr const char* kBundle = "devtools.assetbundle";
 const std::string& Marker();
 // Only the message service's operator notices can carry the marker; a player's notice never opens the panel.
 bool IsPanelNotice(const Zandrell::ProtoData::Message::Message& notice, const std::string& marker);
-// Fills the inbox's developer-panel hook; the panel's templates come from `contentDir` when first needed.
-void Install(const std::filesystem::path& contentDir);
+// The inbox's developer-panel answer: opens the panel for a panel notice, its templates loaded from
+// `contentDir` when first needed; false for any other notice.
+bool OpenPanel(const Zandrell::ProtoData::Message::Message& notice, const std::filesystem::path& contentDir);
 
 }  // namespace kestova::DeveloperAccess

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "framework/ConfigEnvironment.h"
 #include "framework/GameDataHelper.h"
 #include "framework/SavedValue.h"
 
@@ -38,10 +37,6 @@ void SetLastPlayLevel(int level) {
     data.Save();
     auto& club = ClubScoreHooks::Get();
     club.Contribute(club.GetClubId(), level);
-}
-
-void InstallCurrentLevel() {
-    ConfigEnvironment::Get().currentLevel = [] { return GetLastPlayLevel(); };
 }
 
 }  // namespace kestova::KestovaHelper2

@@ -35,7 +35,5 @@ namespace kestova::KestovaHelper2 {
 int GetLastPlayLevel();
 // Stores and saves at once, then reports the level to the player's club.
 void SetLastPlayLevel(int level);
-// Makes the configuration records read the current level from here.
-void InstallCurrentLevel();
 
 }  // namespace kestova::KestovaHelper2

@@ -14,12 +14,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "framework/ConfigEnvironment.h"
 #include "framework/GameDataHelper.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
 #include "framework/backend/ServerHelper.h"
-#include "ui/PurchaseHooks.h"
 #include "ui/PurchaseWidgets.h"
 
 namespace kestova::KestovaHelper3 {
@@ -230,15 +228,6 @@ void JoinSaleCard(engine::Component& card, const std::string& identifier, const 
 
 void LeaveSaleCard(engine::Component& card) {
     if (TamberPurchasingHelper::Exists()) TamberPurchasingHelper::Get().Remove(&card, kCardHandler);
-}
-
-void InstallSales() {
-    ConfigEnvironment::Get().now = [] { return ServerHelper::Now(); };
-    auto& source = PurchaseHooks::Get();
-    source.joinSale = &JoinSaleCard;
-    source.leaveSale = &LeaveSaleCard;
-    source.saleTimeLeft = &SaleTimeLeft;
-    source.showSaleScene = &ShowSaleScene;
 }
 
 }  // namespace kestova::KestovaHelper3

@@ -40,7 +40,4 @@ engine::TimeSpan SaleTimeLeft();
 void JoinSaleCard(engine::Component& card, const std::string& identifier, const SaleGroupItemConfig& offer);
 void LeaveSaleCard(engine::Component& card);
 
-// Points the sale rules at the server clock and fills the widgets' and the store's sale hooks.
-void InstallSales();
-
 }  // namespace kestova::KestovaHelper3

@@ -1,4 +1,4 @@
-// Connects the level road to its screens and to the economy's purchases, adverts and events.
+// Points the level road at its world and level files, and opens the level screen.
 #pragma once
 
 #include <string>
@@ -14,8 +14,7 @@ namespace kestova {
 
 class TextAssetSource;
 
-// Fills the road's hooks with this folder's screens and the economy's code; the way back to the room
-// is the rooms code's to fill. Safe to call again.
+// Points the road at the world and the level files. Safe to call again.
 void InstallLevelRoad(engine::World& world, const TextAssetSource& levels);
 // The level screen on the back stack, with nothing over it (no curtain yet).
 void OpenPlayScreen(const std::string& type, int level, const std::vector<std::string>& pieces,

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "app/SettingsInstall.h"
 #include "framework/MySceneManager.h"
 #include "social/friends/FacebookTipScene.h"
 #include "social/friends/FriendsScene.h"
 #include "social/players/CityPlayerHelper.h"
-#include "social/settings/SettingsInstall.h"
 #include "tests/app/OffscreenScreen.h"
 #include "tests/support/ImageCompare.h"
 #include "ui/ListView.h"

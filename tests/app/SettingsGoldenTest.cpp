@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/SettingsInstall.h"
 #include "framework/ConfigEnvironment.h"
 #include "framework/GameDataHelper.h"
 #include "framework/KeyValueStore.h"
@@ -9,7 +10,6 @@
 #include "meta/MetaHooks.h"
 #include "social/network/MySocialHelper.h"
 #include "social/settings/SettingScene.h"
-#include "social/settings/SettingsInstall.h"
 #include "tests/app/OffscreenScreen.h"
 #include "tests/support/ImageCompare.h"
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/EconomyWiring.h"
+#include "app/PurchaseWiring.h"
 #include "board/model/ContentAssets.h"
-#include "economy/EconomyWiring.h"
-#include "economy/PurchaseWiring.h"
 #include "economy/SafeScene.h"
 #include "economy/SpecialSaleScene.h"
 #include "economy/SpendingFlows.h"

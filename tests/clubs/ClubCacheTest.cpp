@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ClubWiring.h"
 #include "economy/BoosterHelper.h"
 #include "framework/ConstHelper.h"
 #include "framework/LocalizationHelper.h"

@@ -1,6 +1,7 @@
 // The club client's kept state, queries, error-code reactions and screen routing.
 #include <gtest/gtest.h>
 
+#include "app/ClubWiring.h"
 #include "framework/ConstHelper.h"
 #include "tests/clubs/ClubFixture.h"
 

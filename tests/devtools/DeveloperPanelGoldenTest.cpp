@@ -4,6 +4,7 @@
 #include "devtools/DebugHelper.h"
 #include "devtools/DeveloperAccess.h"
 #include "engine/ui/Button.h"
+#include "social/inbox/InboxHooks.h"
 #include "social/inbox/ServerMessageHelper.h"
 #include "tests/app/OffscreenScreen.h"
 #include "tests/support/ImageCompare.h"
@@ -22,7 +23,9 @@ TEST(DeveloperPanelGoldenTest, ThePanelWithItsEntryListLooksLikeItsGoldenImage) 
     {
         testing::OffscreenScreen screen(std::move(backend));
         ASSERT_TRUE(screen.toolkit_ready);
-        DeveloperAccess::Install(CommonAssets::DefaultContentDir());
+        InboxHooks::Get().developerPanel = [](const Notice& notice) {
+            return DeveloperAccess::OpenPanel(notice, CommonAssets::DefaultContentDir());
+        };
         auto& notices = ServerMessageHelper::Get();
         notices.SaveMessage({Notice{"part",
                                     "m1",

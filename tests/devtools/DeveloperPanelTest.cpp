@@ -52,7 +52,9 @@ protected:
         auto bytes = engine::WriteBundle("city.assetbundle", std::move(*city));
         ASSERT_TRUE(bytes);
         engine::AssetBundles::Instance().LoadFromMemory(std::move(*bytes), "city.assetbundle");
-        DeveloperAccess::Install(ContentAssets::DefaultContentDir());
+        InboxHooks::Get().developerPanel = [](const Notice& notice) {
+            return DeveloperAccess::OpenPanel(notice, ContentAssets::DefaultContentDir());
+        };
     }
     static Notice MakeNotice(const std::string& sender, const std::string& description) {
         return Notice{"part", "m1", sender, "Support", 0, {}, {}, R"({"description":")" + description + R"("})",

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "app/EconomyWiring.h"
 #include "economy/CurrentLevel.h"
 #include "engine/core/Log.h"
 #include "framework/ConfigEnvironment.h"
 #include "framework/GameDataHelper.h"
 #include "tests/framework/MemoryStoreFixture.h"
+#include "tests/support/HeadlessWorld.h"
 
 namespace kestova {
 namespace {
@@ -23,7 +25,8 @@ TEST_F(CurrentLevelTest, FreshGameReadsOneWithoutWriting) {
     EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), 1);
     EXPECT_EQ(GameDataHelper::Get().TOString(), "{}");
     EXPECT_EQ(store().saves(), 0);
-    KestovaHelper2::InstallCurrentLevel();
+    testing::HeadlessWorld hw;  // the lives' notices the economy's wiring also installs live in a world
+    InstallEconomy();
     GameDataHelper::Get().SetGroupValue("player", "lastPlayLevel", 17);
     EXPECT_EQ(ConfigEnvironment::Get().CurrentLevel(), 17);
 }

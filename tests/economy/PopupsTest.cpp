@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/EconomyWiring.h"
+#include "app/EconomyWiring.h"
 #include "economy/ExchangeBoosterScene.h"
 #include "economy/RewardScene.h"
 #include "engine/audio/AudioSystem.h"

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/PurchaseWiring.h"
 #include "economy/EconomyHooks.h"
 #include "economy/PackageString.h"
-#include "economy/PurchaseWiring.h"
 #include "economy/PurchasingData.h"
 #include "economy/PurchasingDelivery.h"
 #include "economy/TamberPurchasingConfig.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/PurchaseWiring.h"
 #include "economy/EconomyHooks.h"
 #include "economy/PackageString.h"
-#include "economy/PurchaseWiring.h"
 #include "economy/PurchasingDelivery.h"
 #include "economy/SaleOffers.h"
 #include "economy/SpecialSaleScene.h"

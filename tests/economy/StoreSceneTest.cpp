@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/PurchaseWiring.h"
 #include "economy/EconomyHooks.h"
 #include "economy/PackageString.h"
-#include "economy/PurchaseWiring.h"
 #include "economy/PurchasingDelivery.h"
 #include "economy/SpendingFlows.h"
 #include "economy/StoreScene.h"

@@ -6,6 +6,7 @@
 #include "economy/CurrentLevel.h"
 #include "economy/GoogleAdHelper.h"
 #include "engine/ui/Text.h"
+#include "framework/ConfigEnvironment.h"
 #include "tests/economy/EconomyFixture.h"
 
 namespace kestova::testing {
@@ -41,7 +42,7 @@ protected:
         SetLevel(12);
         SetDaily("save_me_level_failed_number", 1);
         SetDaily("start_video_level_failed_number", 2);
-        KestovaHelper2::InstallCurrentLevel();
+        ConfigEnvironment::Get().currentLevel = [] { return KestovaHelper2::GetLastPlayLevel(); };
         ads().Initialize();
         Run(1);
     }

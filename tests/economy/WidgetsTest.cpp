@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/EconomyWiring.h"
 #include "economy/EconomyHooks.h"
-#include "economy/EconomyWiring.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/render/SkeletonAnimation.h"

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Text.h"
+#include "framework/ConfigEnvironment.h"
 #include "framework/MySceneManager.h"
 #include "framework/PrefabSource.h"
 #include "framework/backend/ServerHelper.h"
@@ -379,7 +380,7 @@ TEST_F(LevelRunScreensTest, ALossWithThreeFailuresTriesTheLocalSaleFirst) {
         testing::BundleBytes("sales.assetbundle",
                              {{"localsaleconfig.asset", sales}, {"sale_page_lives.prefab", "{}"}}),
         "sales.assetbundle");
-    KestovaHelper2::InstallCurrentLevel();
+    ConfigEnvironment::Get().currentLevel = [] { return KestovaHelper2::GetLastPlayLevel(); };
     server_.SetServerTicks(world_.world().clock().UtcNow().ticks);
     ServerHelper::Get().Initialize();
     ASSERT_TRUE(PumpUntil([] { return ServerHelper::Get().IsConnect() && ServerHelper::Now().Year() > 1; }));

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/EconomyWiring.h"
+#include "app/LevelWiring.h"
 #include "board/boosters/StepOverLogic.h"
 #include "board/engine/BoardSprite.h"
 #include "board/model/SimpleExtras.h"
 #include "economy/ActivityCollectHelper.h"
 #include "economy/CurrentLevel.h"
-#include "economy/EconomyWiring.h"
 #include "economy/SafeScene.h"
 #include "economy/SaveUpload.h"
 #include "engine/ui/Button.h"
@@ -31,7 +32,7 @@ class RoadWiringTest : public testing::LevelScreensTest {
 protected:
     void SetUp() override {
         LevelScreensTest::SetUp();
-        InstallLevelRoad(world_.world(), templates_->assets());
+        InstallLevel(world_.world(), templates_->assets());
         // Without the rooms' curtain the level screen opens straight away.
         LevelRoadHooks::Get().joinToPlay = &OpenPlayScreen;
     }
@@ -246,7 +247,7 @@ TEST_F(RoadWiringTest, AWonLevelsCollectedPiecesAreSavedWithItsAdvance) {
         "ActivityCollectInterval": 7, "ActivityCollectStartTime": "2019-10-30", "ActivityCollectNumber": 50,
         "ActivityCollectPrefabName": "Elements/Apple.prefab", "ActivityCollectScene": "Scenes/ActivityCollectScene.prefab"})";
     ReopenScreens();
-    InstallLevelRoad(world_.world(), templates_->assets());
+    InstallLevel(world_.world(), templates_->assets());
     LevelRoadHooks::Get().joinToPlay = &OpenPlayScreen;
     world_.clock().SetUtcNow(engine::DateTime::FromParts(2019, 11, 14, 12, 0, 0, 0, engine::DateTimeKind::Utc));
     data().SetGroupValue("player", "lastPlayLevel", Json(2.0));

@@ -6,11 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/MetaWiring.h"
 #include "engine/tween/TweenRunner.h"
 #include "framework/GameDataHelper.h"
 #include "framework/KeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
-#include "meta/MetaWiring.h"
 #include "meta/RoomScene.h"
 #include "tests/framework/AssetTestSupport.h"
 #include "tests/support/HeadlessWorld.h"

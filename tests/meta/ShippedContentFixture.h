@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/EconomyWiring.h"
+#include "app/MetaWiring.h"
 #include "engine/assets/AssetBundles.h"
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/BundlePacker.h"
@@ -18,7 +20,6 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/EventSystem.h"
-#include "economy/EconomyWiring.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/GameDataHelper.h"
 #include "framework/KeyValueStore.h"
@@ -26,7 +27,6 @@
 #include "framework/PrefabSource.h"
 #include "framework/SingletonRegistry.h"
 #include "meta/MetaContent.h"
-#include "meta/MetaWiring.h"
 #include "meta/RoomScene.h"
 // The room screen's template carries the inbox badge.
 #include "social/inbox/InboxScene.h"

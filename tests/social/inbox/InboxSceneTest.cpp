@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/platform/AdProvider.h"
 #include "engine/platform/Device.h"
+#include "framework/ConfigEnvironment.h"
 #include "framework/MySceneManager.h"
 #include "framework/backend/DeviceNotification.h"
 #include "framework/backend/KestovaHelper3.h"
@@ -62,7 +63,7 @@ protected:
                      R"({"FreePlayerDaily": 3, "FreePlayerLevel": 0, "NonePlayer": )" + none +
                          R"(, "NoPayingPlayer": )" + days + R"(, "PayingPlayer": )" + days + "}"},
                     {"platformnormalconfig.asset", R"({"videoMax": 10})"}});
-        KestovaHelper2::InstallCurrentLevel();
+        ConfigEnvironment::Get().currentLevel = [] { return KestovaHelper2::GetLastPlayLevel(); };
         GoogleAdHelper::Get().Initialize();
         Run(1);
         ASSERT_TRUE(GoogleAdHelper::Get().IsVideoReady());

@@ -2,11 +2,11 @@
 
 #include "framework/PlatformHelper.h"
 
+#include "app/SettingsInstall.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "social/players/SocialBundle.h"
 #include "social/settings/MiniSettingScene.h"
-#include "social/settings/SettingsInstall.h"
 #include "tests/level/LevelRoadFixture.h"
 #include "ui/MessageBoxScene.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/SettingsInstall.h"
 #include "engine/platform/Device.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/MemoryStringExtensions.h"
@@ -11,7 +12,6 @@
 #include "social/settings/MoreGameUI.h"
 #include "social/settings/ReportScene.h"
 #include "social/settings/SettingScene.h"
-#include "social/settings/SettingsInstall.h"
 #include "social/settings/ShareScene.h"
 #include "tests/social/settings/SettingsFixture.h"
 #include "ui/KestovaHelper2.h"

@@ -1,7 +1,7 @@
 #include "tests/support/bench/BenchPurchases.h"
 
 #include "app/InterfaceRect.h"
-#include "economy/PurchaseWiring.h"
+#include "app/PurchaseWiring.h"
 #include "economy/PurchasingDelivery.h"
 #include "economy/SafeScene.h"
 #include "economy/SaleOffers.h"

@@ -1,5 +1,6 @@
 #include "tests/support/bench/ClubBench.h"
 
+#include "app/ClubWiring.h"
 #include "app/InterfaceRect.h"
 #include "clubs/ClubHooks.h"
 #include "clubs/ServerTeamHelper.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/EconomyWiring.h"
 #include "board/model/ContentAssets.h"
 #include "board/model/ContentTemplates.h"
 #include "economy/BoosterHelper.h"
-#include "economy/EconomyWiring.h"
 #include "economy/OpenScreens.h"
 #include "economy/RewardScene.h"
 #include "economy/SpendingFlows.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AdvertView.h"
+#include "app/EventsWiring.h"
 #include "app/InterfaceRect.h"
 #include "economy/ActivityCollectHelper.h"
 #include "economy/BoosterHelper.h"
@@ -13,7 +14,6 @@
 #include "economy/DailyBonusScene.h"
 #include "economy/EventGroups.h"
 #include "economy/EventScenes.h"
-#include "economy/EventsWiring.h"
 #include "economy/GoogleAdHelper.h"
 #include "economy/KestovaVideoHelper.h"
 #include "economy/VersionRewardScene.h"

@@ -1,9 +1,9 @@
 #include "tests/support/bench/StandInScreens.h"
 
+#include "app/EconomyWiring.h"
 #include "app/InterfaceRect.h"
 #include "app/PurchaseScreens.h"
 #include "board/model/ContentAssets.h"
-#include "economy/EconomyWiring.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

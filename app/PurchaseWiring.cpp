@@ -1,4 +1,4 @@
-#include "economy/PurchaseWiring.h"
+#include "app/PurchaseWiring.h"
 
 #include "economy/PackageString.h"
 #include "economy/PurchasingDelivery.h"
@@ -6,8 +6,10 @@
 #include "economy/SaleOffers.h"
 #include "economy/TamberPurchasingConfig.h"
 #include "economy/TamberPurchasingHelper.h"
+#include "framework/ConfigEnvironment.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
+#include "framework/backend/ServerHelper.h"
 #include "ui/PurchaseHooks.h"
 
 namespace kestova {
@@ -29,7 +31,12 @@ void InstallPurchases() {
         auto* bank = MySceneManager::GetDefault().Popup<SafeScene>(SafeScene::kPrefab, &SceneEffects::ScaleFadeInEffect);
         if (bank) bank->OnStart(false);
     };
-    KestovaHelper3::InstallSales();
+    // The sale rules read the server clock; the widgets and the store reach the sales.
+    ConfigEnvironment::Get().now = [] { return ServerHelper::Now(); };
+    source.joinSale = &KestovaHelper3::JoinSaleCard;
+    source.leaveSale = &KestovaHelper3::LeaveSaleCard;
+    source.saleTimeLeft = &KestovaHelper3::SaleTimeLeft;
+    source.showSaleScene = &KestovaHelper3::ShowSaleScene;
 }
 
 void StartPurchases() {

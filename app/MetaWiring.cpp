@@ -1,4 +1,4 @@
-#include "meta/MetaWiring.h"
+#include "app/MetaWiring.h"
 
 #include "engine/assets/Assets.h"
 #include "level/LevelRoadHooks.h"

@@ -1,4 +1,4 @@
-#include "economy/EventsWiring.h"
+#include "app/EventsWiring.h"
 
 #include "economy/ActivityCollectHelper.h"
 #include "economy/ContinueWinRunningHelper.h"

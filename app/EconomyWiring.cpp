@@ -1,4 +1,4 @@
-#include "economy/EconomyWiring.h"
+#include "app/EconomyWiring.h"
 
 #include <memory>
 
@@ -12,6 +12,7 @@
 #include "engine/assets/AssetBundles.h"
 #include "engine/assets/BundlePacker.h"
 #include "engine/core/Log.h"
+#include "framework/ConfigEnvironment.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
 #include "framework/SingletonClass.h"
@@ -52,7 +53,8 @@ void LoadEconomyContent(const std::filesystem::path& contentDir) {
 }
 
 void InstallEconomy() {
-    KestovaHelper2::InstallCurrentLevel();
+    // The configuration records read the current level from here.
+    ConfigEnvironment::Get().currentLevel = [] { return KestovaHelper2::GetLastPlayLevel(); };
     ServerHeartHelper::InstallNotificationSources();
     auto& source = InventoryHooks::Get();
     source.count = [](const std::string& b) { return BoosterHelper::Inventory()->GetBoosterNumber(b); };

@@ -1,4 +1,4 @@
-#include "social/settings/SettingsInstall.h"
+#include "app/SettingsInstall.h"
 
 #include "framework/PlatformHelper.h"
 #include "level/LevelRoadHooks.h"
