@@ -13,7 +13,7 @@ using kestova::testing::HeadlessWorld;
 namespace {
 
 class Marker : public Component {};
-class Other : public Component {};
+class OtherKind : public Component {};
 class Starter : public Component {
 public:
     int starts = 0;
@@ -66,7 +66,7 @@ TEST(WorldChanges, SearchesFindKindsWhoseListWasEmptyWhenFirstAsked) {
 
     GameObject& b = h.Create("b");
     Marker& marker = b.AddComponent<Marker>();
-    b.AddComponent<Other>();
+    b.AddComponent<OtherKind>();
     EXPECT_EQ(world.FindFirst<Marker>(true), &marker);
     EXPECT_EQ(world.FindAll<Component>(true).size(), 2u);
     EXPECT_TRUE(world.AnyLiveOfType<Marker>());
