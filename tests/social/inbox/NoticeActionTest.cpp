@@ -252,7 +252,12 @@ TEST_F(NoticeActionTest, ALoadDataNoticeGoesOnlyOnceItsSavedGameIsOffered) {
         const int levelBefore = KestovaHelper2::GetLastPlayLevel();
         PressDetailsAndAnswer();
         ++restores;
-        ASSERT_TRUE(PumpUntil([&] { return Arrived("/container/playerbase/107") == restores; }));
+        // The reply comes back in real time: wait until it is handled, not only sent.
+        const std::string fetch = ApiHelper::CallIdentity(false, ApiHelper::Get().settings().PlayerBaseServer,
+                                                          SynchronizeHelper::kRestoreCommand);
+        ASSERT_TRUE(PumpUntil([&] {
+            return Arrived("/container/playerbase/107") == restores && !ApiHelper::Get().IsRunning(fetch);
+        }));
         Run(1);
         EXPECT_EQ(World().FindFirst<SynchronizeScene>() != nullptr, c.offered);
         EXPECT_EQ(helper.GetMessages().empty(), c.offered) << "the notice stays until its copy is offered";
