@@ -223,7 +223,10 @@ Backend::~Backend() = default;
 
 Answer Backend::Serve(const Call& call) {
     const std::string_view path = call.path;
+    // Files, the writer's lock and registrations wait; the front calls again where waiting is allowed.
+    const Answer onWorker = Answer::OnWorker();
     if (path.starts_with("/social/") && path.ends_with("/picture")) {
+        if (!call.mayWait) return onWorker;
         const std::string id(path.substr(8, path.size() - 8 - 8));
         auto user = context_->socialUsers.find(id);
         if (user == context_->socialUsers.end() || user->second.picture.empty()) return NotFound();
@@ -239,6 +242,7 @@ Answer Backend::Serve(const Call& call) {
     }
     constexpr std::string_view prefix = "/container/";
     if (!path.starts_with(prefix)) {
+        if (!call.mayWait) return onWorker;
         auto bundle = ServeBundlePath(context_->options.bundles, path, call.Header("Host").value_or(""));
         if (!bundle) return NotFound();
         Answer answer;
@@ -266,8 +270,10 @@ Answer Backend::Serve(const Call& call) {
     }
 
     // Saved-game queries, loads and saves read on a connection of their own, without the writer's lock;
-    // saves then commit in groups.
-    if (service == "playerbase" && (number == 103 || number == 105 || number == 106)) {
+    // saves then commit in groups. A load or a save reads one row, short enough for any thread.
+    const bool oneRow = number == 105 || number == 106;
+    if (service == "playerbase" && (number == 103 || oneRow)) {
+        if (!call.mayWait && !oneRow) return onWorker;
         std::unique_ptr<Database> reader;
         {
             std::lock_guard guard(context_->readersLock);
@@ -289,6 +295,7 @@ Answer Backend::Serve(const Call& call) {
         }
         if (answer) return std::move(*answer);
     }
+    if (!call.mayWait) return onWorker;
 
     std::lock_guard guard(context_->lock);
 

@@ -197,9 +197,12 @@ struct HttpFront::State {
     bool stopped = false;
 
     void Decode(Exchange& exchange);
+    Answer Handle(Exchange& exchange);
+    MHD_Result Dispatch(MHD_Connection* connection, Exchange& exchange);
     void Run(Exchange& exchange);
     void Arrive(Exchange& exchange);
     void Resume(Exchange& exchange);
+    void Settle();
     void SetDeadline(MHD_Connection* connection, Clock::time_point deadline);
     void Watch();
     void Work();
@@ -234,25 +237,70 @@ void HttpFront::State::Decode(Exchange& exchange) {
     }
 }
 
+Answer HttpFront::State::Handle(Exchange& exchange) {
+    try {
+        return handler(exchange.call);
+    } catch (const std::exception& error) {
+        std::cerr << "kestova-backend: " << exchange.call.path << ": " << error.what() << "\n";
+        Answer failed;
+        failed.status = 500;
+        return failed;
+    }
+}
+
 void HttpFront::State::Run(Exchange& exchange) {
+    Answer answer = Handle(exchange);
+    // The later answer may already be in, and the exchange is not this thread's to write any more.
+    if (answer.later) return Arrive(exchange);
+    exchange.answer = std::move(answer);
+    Resume(exchange);
+}
+
+// A call is first handled where it arrived, on the library's thread: most answer at once, or later from
+// the group commit, without waking a worker. The connection is suspended only when the answer waits.
+MHD_Result HttpFront::State::Dispatch(MHD_Connection* connection, Exchange& exchange) {
+    {
+        std::lock_guard guard(queueLock);
+        // Counted before the handler runs, so Stop waits for an answer it may hand to the group commit.
+        if (!stopping) {
+            exchange.dispatched = true;
+            exchange.connection = connection;
+            ++suspended;
+            ++unanswered;
+        }
+    }
+    if (!exchange.dispatched) {
+        Answer closing;
+        closing.status = 503;
+        return Respond(connection, closing);
+    }
     Decode(exchange);
     Exchange* held = &exchange;
     exchange.call.answerLater = [this, held](Answer answer) {
         held->answer = std::move(answer);
         Arrive(*held);
     };
-    Answer answer;
-    try {
-        answer = handler(exchange.call);
-    } catch (const std::exception& error) {
-        std::cerr << "kestova-backend: " << exchange.call.path << ": " << error.what() << "\n";
-        answer = Answer{};
-        answer.status = 500;
+    exchange.call.mayWait = false;
+    Answer answer = Handle(exchange);
+    if (!answer.later && !answer.onWorker) {
+        Settle();
+        return Respond(connection, answer);
     }
-    // The later answer may already be in, and the exchange is not this thread's to write any more.
-    if (answer.later) return Arrive(exchange);
-    exchange.answer = std::move(answer);
-    Resume(exchange);
+    SetDeadline(connection, Clock::time_point::max());
+    // Suspended before the answer can resume it: a later answer resumes at the second of its arrivals.
+    MHD_suspend_connection(connection);
+    if (answer.later) {
+        Arrive(exchange);
+        return MHD_YES;
+    }
+    exchange.call.mayWait = true;
+    {
+        std::lock_guard guard(queueLock);
+        queue.push_back(&exchange);
+    }
+    // A worker woken under the lock would only wait for it.
+    queueReady.notify_one();
+    return MHD_YES;
 }
 
 void HttpFront::State::Arrive(Exchange& exchange) {
@@ -262,8 +310,15 @@ void HttpFront::State::Arrive(Exchange& exchange) {
 void HttpFront::State::Resume(Exchange& exchange) {
     // Once resumed, the library may answer and free the exchange at once.
     MHD_resume_connection(exchange.connection);
+    Settle();
+}
+
+void HttpFront::State::Settle() {
     std::lock_guard guard(queueLock);
-    if (--suspended == 0 && stopping) settled.notify_all();
+    if (--suspended == 0 && stopping) {
+        settled.notify_all();
+        queueReady.notify_all();
+    }
 }
 
 void HttpFront::State::Work() {
@@ -272,7 +327,8 @@ void HttpFront::State::Work() {
         Exchange* job = nullptr;
         {
             std::unique_lock guard(queueLock);
-            queueReady.wait(guard, [&] { return stopping || !queue.empty(); });
+            // A call dispatched as Stop began may still be queued for a worker.
+            queueReady.wait(guard, [&] { return (stopping && suspended == 0) || !queue.empty(); });
             if (queue.empty()) return;
             job = queue.front();
             queue.pop_front();
@@ -372,25 +428,7 @@ MHD_Result Access(void* cls, MHD_Connection* connection, const char*, const char
         refused.status = 413;
         return state.Respond(connection, refused);
     }
-    {
-        std::unique_lock guard(state.queueLock);
-        if (!state.stopping) {
-            exchange->dispatched = true;
-            state.SetDeadline(connection, Clock::time_point::max());
-            MHD_suspend_connection(connection);
-            exchange->connection = connection;
-            ++state.suspended;
-            ++state.unanswered;
-            state.queue.push_back(exchange);
-            // A worker woken under the lock would only wait for it.
-            guard.unlock();
-            state.queueReady.notify_one();
-            return MHD_YES;
-        }
-    }
-    Answer closing;
-    closing.status = 503;
-    return state.Respond(connection, closing);
+    return state.Dispatch(connection, *exchange);
 }
 
 void Completed(void* cls, MHD_Connection*, void** context, MHD_RequestTerminationCode) {

@@ -27,6 +27,9 @@ struct Call {
     // Set by the front for a handler that answers after it returns: the handler returns Answer::Later()
     // and then calls this once, from any thread. The connection waits without holding a worker.
     std::function<void(Answer)> answerLater;
+    // False: the handler runs on a thread that serves many connections and must not wait on a lock or
+    // the disk there; for a call that may, it returns Answer::OnWorker() and is called again on a worker.
+    bool mayWait = true;
 
     // Header names compare without case, as HTTP has it.
     std::optional<std::string> Header(std::string_view name) const;
@@ -38,10 +41,16 @@ struct Answer {
     std::string contentType = "application/octet-stream";
     bool dropConnection = false;  // promise a body, then close without it
     bool later = false;           // nothing now: the handler gives the answer through Call::answerLater
+    bool onWorker = false;        // nothing yet: call the handler again where it may wait
 
     static Answer Later() {
         Answer answer;
         answer.later = true;
+        return answer;
+    }
+    static Answer OnWorker() {
+        Answer answer;
+        answer.onWorker = true;
         return answer;
     }
 };

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -33,21 +34,23 @@ std::string Base64(const std::string& bytes) {
     return kestova::server::EncodeBase64(bytes);
 }
 
-// The client's own cost is kept small: it shares the machine with the server it measures.
+// The client's own cost is kept small: it shares the machine with the server it measures. The form
+// escapes Base64's three signs twice, as the game's client does, in one pass over the text.
 template <class Request>
 std::string FormOf(const Request& request) {
     const auto bytes = PD::ProtoDataUtility::Serialize(request);
     const std::string text = Base64(std::string(bytes.begin(), bytes.end()));
-    std::string form = "requestId=1&args=";
-    form.reserve(form.size() + text.size() * 2);
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t plain = std::min(text.find_first_of("+/=", at), text.size());
-        form.append(text, at, plain - at);
-        if (plain == text.size()) break;
-        form += text[plain] == '+' ? "%252B" : text[plain] == '/' ? "%252F" : "%253D";
-        at = plain + 1;
+    constexpr std::string_view head = "requestId=1&args=";
+    std::string form(head.size() + text.size() * 5, '\0');
+    char* to = std::copy(head.begin(), head.end(), form.data());
+    for (const char c : text) {
+        const char* escape = c == '+' ? "%252B" : c == '/' ? "%252F" : c == '=' ? "%253D" : nullptr;
+        if (escape)
+            to = std::copy_n(escape, 5, to);
+        else
+            *to++ = c;
     }
+    form.resize(static_cast<std::size_t>(to - form.data()));
     return form;
 }
 

@@ -1,6 +1,6 @@
 // The front under held connections: idle and byte-a-second clients do not stop light calls or writes, idle
 // and slow connections are cut, connections per address are capped, and answers given later reach their
-// own clients.
+// own clients, and calls that may wait are handled on workers.
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -232,6 +232,52 @@ TEST(Connections, LaterAnswersReachTheirOwnClientsAndStopWaitsForThem) {
         wake.notify_one();
     }
     giver.join();
+}
+
+// Calls are first handled on the library's few threads; one that may wait is handed to a worker, so that
+// more waiting calls than those threads still leave the others answered.
+TEST(Connections, CallsThatMayWaitGoToWorkersAndLeaveTheRestAnswered) {
+    std::mutex lock;
+    std::condition_variable wake;
+    bool released = false;
+    int waiting = 0;
+    HttpFront front([&](const Call& call) {
+        Answer answer;
+        answer.body = "for " + call.path;
+        if (call.path != "/wait") return answer;
+        if (!call.mayWait) return Answer::OnWorker();
+        std::unique_lock guard(lock);
+        ++waiting;
+        wake.notify_all();
+        wake.wait(guard, [&] { return released; });
+        return answer;
+    });
+    constexpr int kWaiting = 16;  // more than the library's threads
+    std::vector<std::thread> waiters;
+    std::atomic<int> wrong{0};
+    for (int i = 0; i < kWaiting; ++i)
+        waiters.emplace_back([&] {
+            httplib::Client client("127.0.0.1", front.port());
+            auto reply = client.Get("/wait");
+            if (!reply || reply->status != 200 || reply->body != "for /wait") ++wrong;
+        });
+    {
+        // Bounded, so that calls stuck on the library's threads fail the test instead of hanging it.
+        std::unique_lock guard(lock);
+        wake.wait_for(guard, std::chrono::seconds(20), [&] { return waiting == kWaiting; });
+        EXPECT_EQ(waiting, kWaiting);
+    }
+    httplib::Client client("127.0.0.1", front.port());
+    client.set_read_timeout(5);
+    auto now = client.Get("/now");
+    EXPECT_TRUE(now && now->body == "for /now");
+    {
+        std::lock_guard guard(lock);
+        released = true;
+        wake.notify_all();
+    }
+    for (auto& waiter : waiters) waiter.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

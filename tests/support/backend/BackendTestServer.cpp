@@ -57,6 +57,9 @@ BackendTestServer::BackendTestServer(std::filesystem::path bundles) : state_(std
     backend_ = std::make_unique<server::Backend>(std::move(options));
 
     auto handle = [state = state_, backend = backend_.get()](const server::Call& call) {
+        // Scripted replies sleep and every call is recorded once: all of them are served where waiting is
+        // allowed.
+        if (!call.mayWait) return server::Answer::OnWorker();
         Received in;
         in.method = call.method;
         in.path = call.path;
@@ -98,7 +101,8 @@ BackendTestServer::BackendTestServer(std::filesystem::path bundles) : state_(std
             }
             if (call.path == "/container/storage/101") {
                 const std::vector<std::uint8_t> bytes(in.args.begin(), in.args.end());
-                auto row = ProtoDataUtility::Deserialize<TableWriteRequest>(std::span<const std::uint8_t>(bytes));
+                auto row =
+                    ProtoDataUtility::Deserialize<TableWriteRequest>(std::span<const std::uint8_t>(bytes));
                 if (!row) {
                     answer.body = Encoded(0);
                     return answer;
@@ -144,7 +148,9 @@ void BackendTestServer::Serve(const std::string& path, std::string body, int sta
     state_->served[path] = {status, std::move(body)};
 }
 
-std::string BackendTestServer::AddNotice(const server::Notice& notice) { return backend_->AddNotice(notice); }
+std::string BackendTestServer::AddNotice(const server::Notice& notice) {
+    return backend_->AddNotice(notice);
+}
 
 void BackendTestServer::SetServerTicks(std::int64_t ticks) {
     std::lock_guard guard(state_->lock);
