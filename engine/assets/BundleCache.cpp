@@ -58,10 +58,15 @@ std::unique_ptr<AssetBundle> PackCached(const std::filesystem::path& dir, const 
     const std::string hash = BundleContentHash(entries);
     const bool cacheable = !dir.empty() && IsSafeRelativePath(name) && name.find('/') == std::string::npos;
     const std::filesystem::path file = cacheable ? dir / (name + "." + hash) : std::filesystem::path();
+    // A pack never holds more than its sources and the archive's own records; a larger file is not read.
+    std::uintmax_t bound = 1u << 20;
+    for (const BundleEntry& entry : entries) bound += entry.bytes.size() + 4 * entry.name.size() + 1024;
     std::error_code ec;
     if (cacheable && std::filesystem::is_regular_file(file, ec)) {
         // The read checks every entry and the content hash; the name and hash must be the ones asked for.
-        auto cached = AssetBundle::FromMemory(ReadAll(file), file.string());
+        auto cached = std::filesystem::file_size(file, ec) <= bound
+                          ? AssetBundle::FromMemory(ReadAll(file), file.string())
+                          : nullptr;
         if (cached && cached->hash() == hash && cached->name() == name) return cached;
         LogError("The packed bundle " + file.string() + " is damaged or out of date: packing it again");
         std::filesystem::remove(file, ec);

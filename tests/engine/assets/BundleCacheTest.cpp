@@ -80,6 +80,8 @@ TEST(BundleCache, ABadKeptFileIsLoggedDroppedAndRebuilt) {
          [](const std::string& good, const std::string&) { return good.substr(0, good.size() / 2); }},
         {"empty", [](const std::string&, const std::string&) { return std::string(); }},
         {"noise", [](const std::string& good, const std::string&) { return std::string(good.size(), 'x'); }},
+        {"oversized",
+         [](const std::string& good, const std::string&) { return good + std::string(4u << 20, '\0'); }},
         {"another content under the name",
          [](const std::string&, const std::string& other) { return other; }},
     };
