@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/ClubWiring.h"
 #include "app/ContentBundles.h"
 #include "app/EconomyWiring.h"
 #include "app/EventsWiring.h"
@@ -11,8 +10,6 @@
 #include "app/LevelCameras.h"
 #include "app/LevelWiring.h"
 #include "app/MetaWiring.h"
-#include "app/PlayerSummary.h"
-#include "app/PurchaseScreens.h"
 #include "app/PurchaseWiring.h"
 #include "app/SettingsInstall.h"
 #include "board/model/ContentAssets.h"
@@ -20,17 +17,11 @@
 #include "clubs/ClubPopups.h"
 #include "clubs/ServerTeamHelper.h"
 #include "economy/DailyBonus.h"
-#include "economy/GoogleAdHelper.h"
-#include "engine/platform/AdProvider.h"
-#include "engine/platform/SimulatedSocialNetwork.h"
 #include "framework/AssetBundleTask.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
 #include "framework/SingletonClass.h"
 #include "framework/backend/AssetGateway.h"
-#include "framework/backend/DeviceNotification.h"
-#include "framework/backend/KestovaHelper3.h"
-#include "framework/backend/ServerHelper.h"
 #include "level/LevelRoadHooks.h"
 #include "meta/ContentUpdate.h"
 #include "meta/DecorationHelper.h"
@@ -41,16 +32,12 @@
 #include "meta/RoomEntryChain.h"
 #include "social/friends/FacebookTipScene.h"
 #include "social/inbox/InboxScene.h"
-#include "social/inbox/ServerMessageHelper.h"
-#include "social/network/FacebookMananger.h"
 #include "social/network/MySocialHelper.h"
-#include "social/network/SimulatedSocialSheet.h"
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/SocialBundle.h"
 #include "social/players/StartUpHooks.h"
 #include "social/settings/RateScene.h"
 #include "social/sync/SyncWiring.h"
-#include "social/sync/SynchronizeHelper.h"
 #include "ui/Toolkit.h"
 
 namespace kestova::app {
@@ -75,7 +62,8 @@ void InstallPlay(engine::World& world, const TextAssetSource& levels) {
     auto& entry = RoomEntryHooks::Get();
     entry.openRateScene = []() -> BaseScene* { return RateScene::Open(); };
     entry.openClubTip = []() -> BaseScene* {
-        return MySceneManager::GetDefault().Popup<ClubTipScene>(ClubTipScene::kPrefab, &SceneEffects::ScaleFadeInEffect);
+        return MySceneManager::GetDefault().Popup<ClubTipScene>(ClubTipScene::kPrefab,
+                                                                &SceneEffects::ScaleFadeInEffect);
     };
     entry.facebookTipAllowed = [] {
         const auto platforms = MySocialHelper::GetSocialPlatforms();
@@ -119,31 +107,6 @@ void InstallGame(engine::World& world, const std::filesystem::path& contentDir) 
     auto& levels = GameLevels::Get();
     levels.files = std::make_unique<ContentAssets>(contentDir);
     InstallPlay(world, *levels.files);
-    auto& seams = StartHooks::Get();
-    seams.clearDailyData = &KestovaHelper3::ClearDailyData;
-    seams.startServices = [] {
-        // What the last run left in the system's tray is stale now.
-        DeviceNotification::CleanNotification();
-        auto& ads = GoogleAdHelper::Get();
-        if (!ads.provider().initialized()) ads.Initialize();
-        if (!ServerHelper::Exists()) ServerHelper::Get().Initialize();
-        ServerMessageHelper::Get().Initialize();
-        ConnectClubClient();
-        ServerTeamHelper::Get().Initialize();
-    };
-    seams.startSocial = [](std::function<void()> ready) {
-        // The simulated network asks its questions on a sheet in the window.
-        if (auto* simulated =
-                dynamic_cast<engine::SimulatedSocialNetwork*>(&FacebookMananger::Get().client()))
-            simulated->SetPanel(std::make_shared<SimulatedSocialWindowPanel>());
-        MySocialHelper::Initialize(std::move(ready));
-    };
-    seams.startSync = [] { SynchronizeHelper::Get().Initialize(); };
-    seams.startContentUpdate = [&world] { KestovaHelper::UpdateConfigs(world); };
-    seams.uploadPlayer = &KestovaHelper::UploadPlayer;
-    // The purchase service with the loading popup and the failure box; the simulated store's pay sheet answers.
-    seams.startPurchases = [&world] { StartPurchaseScreens(world); };
-    seams.registerPlayer = [] { CityPlayerHelper::Get().Register(); };
     // The comic's name popup lives with the players' screens, and so does the name it greets.
     SocialBundle::Load(contentDir);
     MetaHooks::Get().playerName = [] { return CityPlayerHelper::Get().GetCurrentPlayer().GetName(); };

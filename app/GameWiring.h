@@ -1,5 +1,4 @@
-// Connects the folders for a run of the game: the toolkit, the content, every folder's hooks and the
-// start's service hooks.
+// Connects the folders for a run of the game: the toolkit, the content and every folder's hooks.
 #pragma once
 
 #include <filesystem>
@@ -19,9 +18,8 @@ namespace kestova::app {
 // save synchroniser. Starts no service. Safe to call again.
 void InstallPlay(engine::World& world, const TextAssetSource& levels);
 
-// Makes the "UI Camera", loads the toolkit's, economy's and rooms' content from `contentDir`, connects every
-// folder on the shipped levels, and fills the start's hooks that this build can fill. Called once by the
-// splash.
+// Makes the "UI Camera", loads the toolkit's, economy's and rooms' content from `contentDir` and connects
+// every folder on the shipped levels. Called once by the splash.
 void InstallGame(engine::World& world, const std::filesystem::path& contentDir);
 // True once InstallGame has run on this run's singletons.
 bool GameInstalled();

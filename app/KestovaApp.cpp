@@ -1,7 +1,13 @@
 #include "app/KestovaApp.h"
 
+#include <functional>
+#include <memory>
+
 #include "app/ContentBundles.h"
+#include "app/PlayerSummary.h"
+#include "app/PurchaseScreens.h"
 #include "app/StartFailure.h"
+#include "app/StartServices.h"
 #include "economy/CurrentLevel.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -14,6 +20,8 @@
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SavedValue.h"
 #include "framework/SceneEffects.h"
+#include "framework/SingletonClass.h"
+#include "framework/backend/KestovaHelper3.h"
 #include "level/LevelRoadHooks.h"
 #include "level/LevelRun.h"
 #include "meta/ComicScene.h"
@@ -24,6 +32,8 @@
 #include "meta/Navigation.h"
 #include "meta/RoomScene.h"
 #include "meta/VersionCheck.h"
+#include "social/players/CityPlayerHelper.h"
+#include "social/sync/SynchronizeHelper.h"
 
 namespace kestova::app {
 
@@ -35,11 +45,9 @@ struct StartContext : SingletonClass<StartContext> {
     FirstScreen first;
 };
 
-void Run(const std::function<void()>& seam) {
-    if (seam) seam();
+bool SavedBool(const Json& v, bool fallback) {
+    return v.is_boolean() ? v.get<bool>() : fallback;
 }
-
-bool SavedBool(const Json& v, bool fallback) { return v.is_boolean() ? v.get<bool>() : fallback; }
 
 bool ComicNotSeen() {
     return SavedBool(GameDataHelper::Get().GetGroupValue("Tutorial", "ComicScene", Json(true)), true);
@@ -53,7 +61,7 @@ void EnterRoomOrTown(engine::World& world, engine::Handle<HomeScene> home, bool 
     if (auto room = KestovaHelper::EnterableLastRoom()) {
         auto details = room->details_v2();
         KestovaHelper::LoadLevelConfig(world, [&world, details, home, clearBack] {
-            Run(StartHooks::Get().startContentUpdate);
+            KestovaHelper::UpdateConfigs(world);
             LoadStartBundles(world, details, [home, clearBack] {
                 if (clearBack) MySceneManager::GetBack().Clear();
                 CloseTitle(home.get());
@@ -62,7 +70,7 @@ void EnterRoomOrTown(engine::World& world, engine::Handle<HomeScene> home, bool 
         });
         return;
     }
-    Run(StartHooks::Get().startContentUpdate);
+    KestovaHelper::UpdateConfigs(world);
     LoadStartBundles(world, {"lobby.assetbundle", "lobby_plotes.assetbundle"}, [home, clearBack] {
         if (clearBack) MySceneManager::GetBack().Clear();
         auto* lobby = KestovaHelper::EnterTownMap(nullptr);
@@ -80,18 +88,19 @@ void EnterRoomOrTown(engine::World& world, engine::Handle<HomeScene> home, bool 
 // so a comic left by quitting plays again.
 void ComicEnded() {
     KestovaHelper::JoinToRoom(nullptr, true);
-    Run(StartHooks::Get().registerPlayer);
+    CityPlayerHelper::Get().Register();
     LoaderHelper::Get().UnloadAsset(ComicScene::kBundle, true);
     GameDataHelper::Get().SetGroupValue("Tutorial", "ComicScene", Json(false));
     GameDataHelper::Get().Save();
 }
 
-void PlayComic(HomeScene* title) {
-    Run(StartHooks::Get().startContentUpdate);
+void PlayComic(engine::World& world, HomeScene* title) {
+    KestovaHelper::UpdateConfigs(world);
     CloseTitle(title);
     auto* comic = MySceneManager::GetDefault().Popup<ComicScene>(ComicScene::kPrefab);
     if (!comic) {
-        engine::LogError(std::string("The comic \"") + ComicScene::kPrefab + "\" is missing; the first room opens");
+        engine::LogError(std::string("The comic \"") + ComicScene::kPrefab +
+                         "\" is missing; the first room opens");
         ComicEnded();
         return;
     }
@@ -106,27 +115,22 @@ std::function<void()> AfterVersionCheck(std::function<void()> play) {
 // The services of a start, then the start's bundles, the player summary, the music and the purchase
 // service; `ready` runs once all are started.
 void StartUp(engine::World& world, bool comicRun, std::function<void()> ready) {
-    auto& seams = StartHooks::Get();
-    Run(seams.clearDailyData);
-    Run(seams.startServices);
-    auto afterSocial = [w = &world, comicRun, ready = std::move(ready)] {
-        Run(StartHooks::Get().startSync);
+    KestovaHelper3::ClearDailyData();
+    StartServices();
+    StartSocial([w = &world, comicRun, ready = std::move(ready)] {
+        SynchronizeHelper::Get().Initialize();
         LoadStartBundles(*w, StartBundles(comicRun), [w, ready] {
-            auto& s = StartHooks::Get();
-            Run(s.uploadPlayer);
+            KestovaHelper::UploadPlayer();
             // The jingle, then the music; without a jingle the music starts at once.
             auto& music = AudioHelper::GetMusic(*w);
             engine::AudioSource* jingle = music.Play("loading_join_application.mp3");
             const float delay = jingle && jingle->clip ? static_cast<float>(jingle->clip->length()) : 0.f;
             music.PlayBackground("play_background.mp3", delay);
-            Run(s.startPurchases);
+            // The simulated store's pay sheet answers the purchase service.
+            StartPurchaseScreens(*w);
             ready();
         });
-    };
-    if (seams.startSocial)
-        seams.startSocial(afterSocial);
-    else
-        afterSocial();
+    });
 }
 
 // A developer's first screen instead of the title: the room as the play button would enter it, or the
@@ -135,7 +139,7 @@ void OpenFirstScreen(engine::World& world, const FirstScreen& first) {
     if (!first.room.empty()) {
         DecorationHelper::SetLastPlayRoomId(first.room);
         ExtraHelper::RoomObjectChanged();
-        Run(StartHooks::Get().startContentUpdate);
+        KestovaHelper::UpdateConfigs(world);
         KestovaHelper::JoinToRoom(nullptr);
         return;
     }
@@ -153,7 +157,9 @@ void SetFirstScreen(FirstScreen first) {
     StartContext::Get().first = std::move(first);
 }
 
-bool ComicRun() { return ComicNotSeen() && KestovaHelper2::GetLastPlayLevel() == 1; }
+bool ComicRun() {
+    return ComicNotSeen() && KestovaHelper2::GetLastPlayLevel() == 1;
+}
 
 std::vector<std::string> StartBundles(bool comicRun) {
     std::vector<std::string> names{"common.assetbundle", "match3.assetbundle", "config.assetbundle",
@@ -167,8 +173,10 @@ void KestovaApp::OnAppStart() {
     Program::OnAppStart();
     StartContext::Get().world = &world();
     auto& data = GameDataHelper::Get();
-    AudioHelper::GetMusic(world()).SetMuteVolume(SavedBool(data.GetValue("Setting_Mute_Music", Json(false)), false));
-    AudioHelper::GetSound(world()).SetMuteVolume(SavedBool(data.GetValue("Setting_Mute_Sound", Json(false)), false));
+    AudioHelper::GetMusic(world()).SetMuteVolume(
+        SavedBool(data.GetValue("Setting_Mute_Music", Json(false)), false));
+    AudioHelper::GetSound(world()).SetMuteVolume(
+        SavedBool(data.GetValue("Setting_Mute_Sound", Json(false)), false));
     KestovaHelper::OpenApplication();
 }
 
@@ -198,7 +206,6 @@ namespace kestova::KestovaHelper {
 
 using app::LoadStartBundles;
 using app::StartContext;
-using app::StartHooks;
 
 void OpenApplication() {
     engine::World* world = StartContext::Get().world;
@@ -214,7 +221,8 @@ void OpenApplication() {
         app::StartUp(*world, false, [world, first] { app::OpenFirstScreen(*world, first); });
         return;
     }
-    auto* home = MySceneManager::GetFront().Popup<HomeScene>(HomeScene::kPrefab, &SceneEffects::ColorFadeInEffect);
+    auto* home =
+        MySceneManager::GetFront().Popup<HomeScene>(HomeScene::kPrefab, &SceneEffects::ColorFadeInEffect);
     if (!home) {
         app::FailStart(*world, std::string("The title screen template \"") + HomeScene::kPrefab +
                                    "\" is missing or damaged");
@@ -234,7 +242,7 @@ void OpenApplication() {
                 std::string block;
                 t->AppendGraphicRaycaster(block);
                 if (comicRun) {
-                    app::PlayComic(t);
+                    app::PlayComic(*world, t);
                     return;
                 }
                 app::EnterRoomOrTown(*world, handle, false);
@@ -253,7 +261,7 @@ void ActiveToRoom() {
     home->AddListener([world, handle, started](const std::string& state, BaseScene*) {
         if (state != BaseScene::_Opened || *started) return;
         *started = true;
-        app::Run(StartHooks::Get().clearDailyData);
+        KestovaHelper3::ClearDailyData();
         LoadStartBundles(*world, app::StartBundles(false), [world, handle] {
             HomeScene* title = handle.get();
             if (!title) return;

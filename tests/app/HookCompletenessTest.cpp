@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/GameWindow.h"
-#include "app/KestovaApp.h"
 #include "clubs/ClubHooks.h"
 #include "economy/CurrentLevel.h"
 #include "economy/EconomyHooks.h"
@@ -42,7 +41,6 @@ namespace {
 HookStates EveryHook() {
     HookStates all;
     auto add = [&all](const HookStates& rows) { all.insert(all.end(), rows.begin(), rows.end()); };
-    add(StartHooks::Get().Members());
     add(EconomyHooks::Get().Members());
     add(ClubScoreHooks::Get().Members());
     add(LevelRoadHooks::Get().Members());
