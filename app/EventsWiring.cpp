@@ -9,7 +9,6 @@
 #include "economy/VersionRewardScene.h"
 #include "framework/MySceneManager.h"
 #include "framework/SceneEffects.h"
-#include "framework/backend/ServerHelper.h"
 #include "ui/EventButtons.h"
 #include "ui/SceneBoundUI.h"
 
@@ -39,10 +38,6 @@ void InstallEvents() {
         return at >= 0 && at < int(rungs.size()) ? rungs[size_t(at)].icon : std::string();
     };
     hooks.collectProgress = ActivityCollectHelper::fillAmountString2;
-    hooks.isServerConnected = [] { return ServerHelper::Get().IsConnect(); };
-    hooks.subscribeServerChanged = [](std::function<void()> fn) {
-        return ServerHelper::Get().onChanged.Subscribe(std::move(fn));
-    };
 }
 
 }  // namespace kestova

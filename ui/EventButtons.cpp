@@ -13,6 +13,7 @@
 #include "framework/LocalizationHelper.h"
 #include "framework/MemoryStringExtensions.h"
 #include "framework/TransformExtension.h"
+#include "framework/backend/ServerHelper.h"
 #include "ui/KestovaHelper2.h"
 #include "ui/UIRemainLabel.h"
 #include "ui/UiSprite.h"
@@ -21,7 +22,9 @@ namespace kestova {
 
 namespace {
 
-EventButtonHooks& Hooks() { return EventButtonHooks::Get(); }
+EventButtonHooks& Hooks() {
+    return EventButtonHooks::Get();
+}
 
 // An empty hook answers nothing: false, zero, an empty text.
 template <class F, class... A>
@@ -150,7 +153,8 @@ void ActivityBehaveUI::UpdateActivityCollect() {
 
 void BuildActivityUI::Awake() {
     UpdateUI();
-    if (auto* progress = TransformExtension::FindPath(transform(), "progress_ui")) progress->gameObject().SetActive(false);
+    if (auto* progress = TransformExtension::FindPath(transform(), "progress_ui"))
+        progress->gameObject().SetActive(false);
 }
 
 void BuildActivityUI::UpdateUI() {
@@ -174,10 +178,9 @@ void ComingsoonUI::Awake() {
 }
 
 void ConnectServerUI::Awake() {
-    if (!Hooks().subscribeServerChanged) return;
     engine::Handle<engine::GameObject> self(&gameObject());
-    changed_ = Hooks().subscribeServerChanged([self] {
-        if (self) self->SetActive(!Call(Hooks().isServerConnected));
+    changed_ = ServerHelper::Get().onChanged.Subscribe([self] {
+        if (self) self->SetActive(!ServerHelper::Get().IsConnect());
     });
 }
 

@@ -42,10 +42,6 @@ public:
     std::function<void()> buildShowExchange;
     std::function<bool()> buildHasExchange;
 
-    // The server clock: whether it is connected, and its change after each synchronisation.
-    std::function<bool()> isServerConnected;
-    std::function<engine::Subscription(std::function<void()>)> subscribeServerChanged;
-
     // The rooms, filled by the decoration code.
     std::function<bool(const std::string& roomId)> isRoomAvailable;
     std::function<void(const RoomConfig& room, engine::Vec3 position)> joinToRoom;
@@ -71,8 +67,6 @@ public:
                 HookRow("EventButtonHooks", "buildRemain", buildRemain),
                 HookRow("EventButtonHooks", "buildShowExchange", buildShowExchange),
                 HookRow("EventButtonHooks", "buildHasExchange", buildHasExchange),
-                HookRow("EventButtonHooks", "isServerConnected", isServerConnected),
-                HookRow("EventButtonHooks", "subscribeServerChanged", subscribeServerChanged),
                 HookRow("EventButtonHooks", "isRoomAvailable", isRoomAvailable),
                 HookRow("EventButtonHooks", "joinToRoom", joinToRoom)};
     }

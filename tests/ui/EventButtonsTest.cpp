@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/MySceneManager.h"
+#include "framework/backend/ApiHelper.h"
+#include "framework/backend/ServerHelper.h"
+#include "tests/support/backend/BackendTestServer.h"
 #include "tests/ui/ToolkitFixture.h"
 #include "ui/EventButtons.h"
 #include "ui/KestovaHelper2.h"
@@ -117,7 +123,10 @@ TEST_F(EventButtonsTest, AButtonHidesWhenItsCountdownEndsAndProgressShowsWhileHi
     engine::GameObject& strip = Strip();
     EXPECT_TRUE(Shown(strip, "ContinueWin"));
     EXPECT_FALSE(Shown(strip, "ActivityCollect"));
-    EXPECT_EQ(strip.transform().Find("ActivityCollect/reward/label")->gameObject().GetComponent<engine::ui::Text>()
+    EXPECT_EQ(strip.transform()
+                  .Find("ActivityCollect/reward/label")
+                  ->gameObject()
+                  .GetComponent<engine::ui::Text>()
                   ->displayedText(),
               "35%");
     Later(2);
@@ -216,22 +225,34 @@ TEST_F(EventButtonsTest, RoomCardEntersOpenRoomsAndToastsLockedOnes) {
 }
 
 TEST_F(EventButtonsTest, OfflineMarkHidesOnTheFirstSynchronisationOnly) {
-    engine::Event<> changed;
-    bool connected = false;
-    auto& hooks = EventButtonHooks::Get();
-    hooks.isServerConnected = [&] { return connected; };
-    hooks.subscribeServerChanged = [&](std::function<void()> fn) { return changed.Subscribe(std::move(fn)); };
+    testing::BackendTestServer server;
+    ApiHelper::Get().UseSettings(ApiHelper::SettingsFor(server.Root(), ApiHelper::Get().settings()));
+    const std::string timeService = ApiHelper::Get().settings().SyncTimeServer;
+    // The clock's replies come over real HTTP while the world steps on its fixed clock.
+    const auto measured = [&] {
+        const auto call = ApiHelper::CallIdentity(false, timeService, std::nullopt);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+        while (ApiHelper::Get().IsRunning(call) && std::chrono::steady_clock::now() < end) {
+            hw.Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return !ApiHelper::Get().IsRunning(call);
+    };
     engine::GameObject& mark = hw.Create("offline");
     mark.AddComponent<ConnectServerUI>();
     EXPECT_TRUE(mark.activeSelf()) << "as the template has it until the first event";
-    connected = true;
-    changed.Invoke();
+    ServerHelper::Get().SyncServerTime();
+    ASSERT_TRUE(measured());
+    ASSERT_TRUE(ServerHelper::Get().IsConnect());
     EXPECT_FALSE(mark.activeSelf());
-    connected = false;  // a later synchronisation starts; nothing says so
-    RunSeconds(1);
+    // Regaining focus measures again, and that measurement fails; nothing says so.
+    server.Script("/container/synctime", testing::BackendTestServer::Reply::Status(500));
+    world().RaiseFocus(true);
+    ASSERT_TRUE(measured());
+    ASSERT_FALSE(ServerHelper::Get().IsConnect());
     EXPECT_FALSE(mark.activeSelf());
-    changed.Invoke();
-    EXPECT_TRUE(mark.activeSelf()) << "a failed synchronisation shows it again";
+    world().RaiseFocus(false);
+    EXPECT_TRUE(mark.activeSelf()) << "the next change after a failed synchronisation shows it again";
 }
 
 TEST_F(EventButtonsTest, ComingSoonButtonToasts) {
