@@ -7,8 +7,9 @@
 
 namespace kestova {
 
-ConfigEnvironment::ConfigEnvironment()
-    : appVersion([] { return engine::Device::Instance().applicationVersion(); }) {}
+std::string ConfigEnvironment::AppVersion() const {
+    return engine::Device::Instance().applicationVersion();
+}
 
 engine::DateTime ConfigEnvironment::Now() const {
     if (now) return now();

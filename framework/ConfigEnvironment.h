@@ -7,24 +7,28 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "framework/HookList.h"
 #include "framework/SingletonClass.h"
 
 namespace kestova {
 
 class ConfigEnvironment : public SingletonClass<ConfigEnvironment> {
 public:
-    // The platform's application version text.
-    std::function<std::string()> appVersion;
-    // The player's current level; the level pointer installs itself here.
+    // The player's current level, kept by the economy.
     std::function<int()> currentLevel;
     // The server clock once it runs; the device clock until then.
     std::function<engine::DateTime()> now;
 
-    ConfigEnvironment();
-
-    std::string AppVersion() const { return appVersion ? appVersion() : std::string(); }
+    // The platform's application version text.
+    std::string AppVersion() const;
     int CurrentLevel() const { return currentLevel ? currentLevel() : 1; }
     engine::DateTime Now() const;
+
+    // Each hook by name, set or not.
+    HookStates Members() const {
+        return {HookRow("ConfigEnvironment", "currentLevel", currentLevel),
+                HookRow("ConfigEnvironment", "now", now)};
+    }
 };
 
 // Versions are two to four dot-separated non-negative integers; a missing part is lower than any present

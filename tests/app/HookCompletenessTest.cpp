@@ -14,6 +14,7 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenRunner.h"
+#include "framework/ConfigEnvironment.h"
 #include "framework/HookList.h"
 #include "framework/KeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
@@ -41,6 +42,7 @@ namespace {
 HookStates EveryHook() {
     HookStates all;
     auto add = [&all](const HookStates& rows) { all.insert(all.end(), rows.begin(), rows.end()); };
+    add(ConfigEnvironment::Get().Members());
     add(EconomyHooks::Get().Members());
     add(ClubScoreHooks::Get().Members());
     add(LevelRoadHooks::Get().Members());

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/SettingsInstall.h"
-#include "framework/ConfigEnvironment.h"
+#include "engine/platform/Device.h"
 #include "framework/GameDataHelper.h"
 #include "framework/KeyValueStore.h"
 #include "framework/MySceneManager.h"
@@ -22,13 +22,16 @@ TEST(SettingsGolden, TheSettingsPopupLooksLikeItsGoldenImage) {
         InstallSettings(CommonAssets::DefaultContentDir());
         // A fixed id and version, so the labels draw the same on every machine and release.
         GameDataHelper::Get().UpdatePlayerId("1234-5678");
-        ConfigEnvironment::Get().appVersion = [] { return std::string("1.0.0"); };
+        engine::DeviceSettings device;
+        device.applicationVersion = "1.0.0";
+        engine::Device::ResetForTests(device);
         MetaHooks::OpenSettings();
         app.hw.RunSeconds(1);
         ASSERT_NE(dynamic_cast<SettingScene*>(MySceneManager::GetDefault().GetTopScene()), nullptr);
         engine::Image shot = app.render.ReadScreen();
         EXPECT_TRUE(kestova::testing::MatchesGolden(shot, "tests/app/golden/settings_popup.png"));
     });
+    engine::Device::ResetForTests();
 }
 
 }  // namespace

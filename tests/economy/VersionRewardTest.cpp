@@ -7,7 +7,6 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "framework/ConfigEnvironment.h"
 #include "framework/MySceneManager.h"
 #include "framework/PlatformHelper.h"
 #include "framework/PlayerPrefsHelper.h"
@@ -22,13 +21,13 @@ class VersionRewardTest : public testing::EconomyScreensTest {
 protected:
     void SetUp() override {
         EconomyScreensTest::SetUp();
-        engine::Device::ResetForTests();
-        LoadBundle("version.assetbundle",
-                   {{"platformnormalconfig.asset", R"({"version_rewards": ["1.1.0", "1.2.0"], "storeUrl": ""})"},
-                    {"version/english.json", R"({"title_update_version": "New version",
+        LoadBundle(
+            "version.assetbundle",
+            {{"platformnormalconfig.asset", R"({"version_rewards": ["1.1.0", "1.2.0"], "storeUrl": ""})"},
+             {"version/english.json", R"({"title_update_version": "New version",
                         "message_update_version": "News:\n", "message_update_version_1.1.0": "Rooms.",
                         "message_update_version_1.2.0": "Events."})"},
-                    {"normalregions/english.json", R"({"ui_setting_version": "Version {0}",
+             {"normalregions/english.json", R"({"ui_setting_version": "Version {0}",
                         "btn_collect": "Collect", "numbers_minute": "{0} min"})"}});
         Running("1.2.0");
         builders[KestovaHelper3::kVersionRewardScene] = [this](engine::GameObject& go) {
@@ -43,8 +42,10 @@ protected:
         engine::Device::ResetForTests();
         EconomyScreensTest::TearDown();
     }
-    void Running(const std::string& version) {
-        ConfigEnvironment::Get().appVersion = [version] { return version; };
+    static void Running(const std::string& version) {
+        engine::DeviceSettings device;
+        device.applicationVersion = version;
+        engine::Device::ResetForTests(device);
     }
     void Seen(const std::string& version) { PlayerPrefsHelper::SetString("version", version); }
     std::string SeenOnDisk() { return PlayerPrefsHelper::GetString("version"); }
@@ -52,7 +53,12 @@ protected:
         return dynamic_cast<VersionRewardScene*>(MySceneManager::GetDefault().GetTopScene());
     }
     std::string TextAt(const std::string& path) {
-        return Popup()->transform().Find(kBg + path)->gameObject().GetComponent<engine::ui::Text>()->displayedText();
+        return Popup()
+            ->transform()
+            .Find(kBg + path)
+            ->gameObject()
+            .GetComponent<engine::ui::Text>()
+            ->displayedText();
     }
     engine::ui::Button* ButtonAt(const std::string& path) {
         return Popup()->transform().Find(kBg + path)->gameObject().GetComponent<engine::ui::Button>();
@@ -115,7 +121,8 @@ TEST_F(VersionRewardTest, TheUpdatePromptOpensTheStoreAndClosesOnlyWhenNotForced
     for (bool force : {true, false}) {
         for (const std::string url : {"", "https://example.org/update"}) {
             SCOPED_TRACE(std::string(force ? "forced " : "") + url);
-            auto* scene = MySceneManager::GetDefault().Popup<VersionRewardScene>(KestovaHelper3::kVersionRewardScene);
+            auto* scene =
+                MySceneManager::GetDefault().Popup<VersionRewardScene>(KestovaHelper3::kVersionRewardScene);
             ASSERT_NE(scene, nullptr);
             int continued = 0;
             scene->OnStart("Update", "News", "Update", url, force, [&] { ++continued; });

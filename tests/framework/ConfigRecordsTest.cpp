@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Device.h"
 #include "framework/ConfigEnvironment.h"
 #include "framework/GameDataHelper.h"
 #include "framework/GeneralConfigs.h"
@@ -29,8 +30,8 @@ protected:
     void SetUp() override {
         AssetTest::SetUp();
         PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
+        Running("1.5");
         auto& env = ConfigEnvironment::Get();
-        env.appVersion = [this] { return appVersion; };
         env.currentLevel = [this] { return level; };
         env.now = [this] { return now; };
         LoadBundle("common.assetbundle",
@@ -40,7 +41,16 @@ protected:
                      R"({"message_update_version": "New!\n", "message_update_version_1.3": "Gifts"})"}});
     }
 
-    std::string appVersion = "1.5";
+    void TearDown() override {
+        engine::Device::ResetForTests();
+        AssetTest::TearDown();
+    }
+    static void Running(const std::string& version) {
+        engine::DeviceSettings device;
+        device.applicationVersion = version;
+        engine::Device::ResetForTests(device);
+    }
+
     int level = 10;
     engine::DateTime now = engine::DateTime::FromParts(2024, 5, 1, 12, 0, 0, 0, engine::DateTimeKind::Local);
 };
@@ -141,9 +151,9 @@ TEST_F(ConfigRecordsTest, VersionsCompareByPartsAndMissingPartsAreLower) {
     engine::ScopedLogCapture log;
     for (const auto& c : cases) EXPECT_EQ(VersionText::Compare(c.a, c.b), c.order) << c.a << " vs " << c.b;
 
-    appVersion = "1.5";
+    Running("1.5");
     EXPECT_TRUE(VersionText::IsAppWithin("1.5", "1.5"));
-    appVersion = "1.5.1";
+    Running("1.5.1");
     EXPECT_FALSE(VersionText::IsAppWithin("1.5", "1.5"));
     EXPECT_FALSE(VersionText::IsAppWithin("", "2.0"));
 }
