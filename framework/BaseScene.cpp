@@ -7,7 +7,7 @@
 #include "engine/tween/TweenRunner.h"
 #include "framework/EscapeInputHelper.h"
 #include "framework/Guid.h"
-#include "framework/SceneEffects.h"
+#include "framework/SceneSequence.h"
 
 namespace kestova {
 
@@ -17,7 +17,8 @@ SceneCanvas* BaseScene::MainCanvas() {
 }
 
 void BaseScene::UpdateLayer(int layer) {
-    // Looked up here too: a template names no canvas, and the stacks number a screen before anything reads it.
+    // Looked up here too: a template names no canvas, and the stacks number a screen before anything reads
+    // it.
     if (auto* c = MainCanvas()) c->UpdateLayer(layer);
     if (auto* b = BackgroundCanvasUI.get()) b->UpdateLayer(layer - 1);
 }
@@ -79,7 +80,7 @@ void BaseScene::PlayEffect(const SceneEffect& effect, float duration, const std:
         }
         if (action) action();
     };
-    const SceneEffect& run = effect ? effect : SceneEffect(&SceneEffects::DelayEffect);
+    const SceneEffect& run = effect ? effect : SceneEffect(&SceneWait);
     run(*this, duration, std::move(done));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/tween/TweenRunner.h"
 #include "engine/tween/ValueTweens.h"
 #include "framework/BaseScene.h"
+#include "framework/SceneSequence.h"
 
 namespace kestova {
 
@@ -30,14 +31,6 @@ Parts PartsOf(BaseScene& scene) {
     return p;
 }
 
-// A sequence tagged with the screen, so a new transition on it ends this one first.
-SequenceHandle Begin(engine::TweenManager& tweens, BaseScene& scene, float leadIn) {
-    SequenceHandle seq = tweens.CreateSequence();
-    seq.SetId(engine::TweenId(int64_t(scene.instanceId()))).SetTarget(engine::TargetOf(scene));
-    if (leadIn > 0) seq.AppendInterval(leadIn);
-    return seq;
-}
-
 TweenHandle Alpha(engine::TweenManager& tweens, SceneCanvas& canvas, float end, float duration) {
     engine::Handle<SceneCanvas> h(canvas);
     return engine::TweenTo<float>(
@@ -46,16 +39,6 @@ TweenHandle Alpha(engine::TweenManager& tweens, SceneCanvas& canvas, float end, 
             if (h) h->SetAlpha(a);
         },
         end, duration);
-}
-
-// Completion: the action, then (for the leaving effects) the screen's object is switched off.
-void Finish(SequenceHandle& seq, BaseScene& scene, SceneEffects::Action action, bool deactivate) {
-    engine::Handle<BaseScene> h(scene);
-    seq.OnComplete([h, action = std::move(action), deactivate] {
-        if (action) action();
-        if (deactivate)
-            if (BaseScene* s = h.get()) s->gameObject().SetActive(false);
-    });
 }
 
 // Without tweens or a canvas the effect cannot move anything; it still ends, so nothing stays held.
@@ -72,40 +55,33 @@ void Slide(BaseScene& scene, float duration, SceneEffects::Action action, float 
     if (!Usable(p, true, scene, action)) return;
     const float u = p.canvas->ReferenceHeight() * 0.01f;
     if (in) p.root->SetPosition(Vec3{0, start * u, 0});
-    SequenceHandle seq = Begin(*p.tweens, scene, duration);
+    SequenceHandle seq = BeginSceneSequence(*p.tweens, scene, duration);
     seq.Append(engine::Move(*p.root, Vec3{0, over * u, 0}, firstTime));
     seq.Append(engine::Move(*p.root, Vec3{0, rest * u, 0}, secondTime));
-    Finish(seq, scene, std::move(action), deactivate);
+    FinishSceneSequence(seq, scene, std::move(action), deactivate);
 }
 
 }  // namespace
 
 void SceneEffects::DelayEffect(BaseScene& scene, float duration, Action action) {
-    auto* tweens = engine::TweenRunner::For(scene.world());
-    if (!tweens) {
-        if (action) action();
-        return;
-    }
-    SequenceHandle seq = Begin(*tweens, scene, 0);
-    seq.AppendInterval(duration + 0.01f);
-    Finish(seq, scene, std::move(action), false);
+    SceneWait(scene, duration, std::move(action));
 }
 
 void SceneEffects::ColorFadeInEffect(BaseScene& scene, float duration, Action action) {
     Parts p = PartsOf(scene);
     if (!Usable(p, false, scene, action)) return;
-    SequenceHandle seq = Begin(*p.tweens, scene, duration);
+    SequenceHandle seq = BeginSceneSequence(*p.tweens, scene, duration);
     seq.Append(Alpha(*p.tweens, *p.canvas, 0.0f, 0.01f));
     seq.Append(Alpha(*p.tweens, *p.canvas, 1.0f, 0.5f));
-    Finish(seq, scene, std::move(action), false);
+    FinishSceneSequence(seq, scene, std::move(action), false);
 }
 
 void SceneEffects::ColorFadeOutEffect(BaseScene& scene, float duration, Action action) {
     Parts p = PartsOf(scene);
     if (!Usable(p, false, scene, action)) return;
-    SequenceHandle seq = Begin(*p.tweens, scene, duration);
+    SequenceHandle seq = BeginSceneSequence(*p.tweens, scene, duration);
     seq.Append(Alpha(*p.tweens, *p.canvas, 0.0f, 0.5f));
-    Finish(seq, scene, std::move(action), true);
+    FinishSceneSequence(seq, scene, std::move(action), true);
 }
 
 void SceneEffects::ScaleFadeInEffect(BaseScene& scene, float duration, Action action) {
@@ -113,25 +89,25 @@ void SceneEffects::ScaleFadeInEffect(BaseScene& scene, float duration, Action ac
     if (!Usable(p, true, scene, action)) return;
     p.root->SetLocalScale(Vec3{0.85f, 0.85f, 1.0f});
     p.canvas->SetAlpha(0.0f);
-    SequenceHandle seq = Begin(*p.tweens, scene, duration);
+    SequenceHandle seq = BeginSceneSequence(*p.tweens, scene, duration);
     seq.Append(engine::ScaleX(*p.root, 1.1f, 0.25f));
     seq.Join(engine::ScaleY(*p.root, 1.1f, 0.3f));
     seq.Join(Alpha(*p.tweens, *p.canvas, 1.0f, 0.2f));
     seq.Append(engine::ScaleX(*p.root, 1.0f, 0.1f));
     seq.Join(engine::ScaleY(*p.root, 1.0f, 0.15f));
-    Finish(seq, scene, std::move(action), false);
+    FinishSceneSequence(seq, scene, std::move(action), false);
 }
 
 void SceneEffects::ScaleFadeOutEffect(BaseScene& scene, float duration, Action action) {
     Parts p = PartsOf(scene);
     if (!Usable(p, true, scene, action)) return;
-    SequenceHandle seq = Begin(*p.tweens, scene, duration);
+    SequenceHandle seq = BeginSceneSequence(*p.tweens, scene, duration);
     seq.Append(engine::ScaleX(*p.root, 1.1f, 0.1f));
     seq.Join(engine::ScaleY(*p.root, 1.1f, 0.15f));
     seq.Append(engine::ScaleX(*p.root, 0.85f, 0.2f));
     seq.Join(engine::ScaleY(*p.root, 0.85f, 0.25f));
     seq.Join(Alpha(*p.tweens, *p.canvas, 0.0f, 0.2f));
-    Finish(seq, scene, std::move(action), true);
+    FinishSceneSequence(seq, scene, std::move(action), true);
 }
 
 void SceneEffects::TopFadeInEffect(BaseScene& s, float d, Action a) {
