@@ -9,13 +9,12 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/platform/Folders.h"
-#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
 #include "framework/EscapeButtonControler.h"
 #include "framework/LoaderHelper.h"
 #include "framework/PrefabSource.h"
 #include "framework/SingletonClass.h"
+#include "ui/BundleSprites.h"
 // Every component the shipped templates name registers through its header.
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/LayoutGroup.h"
@@ -38,7 +37,6 @@ namespace {
 
 struct CommonState {
     CommonAssets resolver;
-    std::map<std::string, std::shared_ptr<engine::Sprite>, std::less<>> sprites;
 };
 
 CommonState& State() {
@@ -80,23 +78,9 @@ bool CommonAssets::Load(const std::filesystem::path& contentDir) {
     return true;
 }
 
-std::shared_ptr<engine::Sprite> CommonAssets::GetSprite(const std::string& name) {
-    CommonState& state = State();
-    if (auto it = state.sprites.find(name); it != state.sprites.end()) return it->second;
-    std::shared_ptr<engine::Sprite> sprite;
-    if (auto texture = LoaderHelper::Get().GetAssetSource<engine::TextureAsset>(name)) {
-        const engine::DecodedImage& decoded = texture->image();
-        engine::Image image(decoded.width, decoded.height);
-        image.pixels() = decoded.rgba;
-        sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(std::move(image), name));
-    }
-    state.sprites.emplace(name, sprite);
-    return sprite;
-}
-
 std::shared_ptr<void> CommonAssets::Resolve(std::string_view loaderName, std::type_index type) const {
     if (type != std::type_index(typeid(engine::Sprite))) return nullptr;
-    return GetSprite(std::string(loaderName));
+    return BundleSprites::Get(std::string(loaderName));
 }
 
 }  // namespace kestova

@@ -30,8 +30,6 @@ public:
 
     // A template of the loaded bundles made under `parent`; null when there is none.
     static engine::GameObject* Instantiate(const std::string& name, engine::Transform* parent);
-    // A sprite by loader name, from the loaded bundles only; null when there is none.
-    static std::shared_ptr<engine::Sprite> GetSprite(const std::string& name);
 
     std::shared_ptr<void> Resolve(std::string_view loaderName, std::type_index type) const override;
 };

@@ -28,7 +28,7 @@
 #include "framework/SceneEffects.h"
 #include "framework/SingletonClass.h"
 #include "framework/TransformExtension.h"
-#include "ui/CommonAssets.h"
+#include "ui/BundleSprites.h"
 #include "ui/PopupStarts.h"
 #include "ui/SpinnerMark.h"
 #include "ui/UIEffectHelper.h"
@@ -58,7 +58,8 @@ EffectLayers& Layers(engine::World& world) {
 
 void SetLayerDeep(engine::Transform& root, int layer) {
     root.gameObject().SetLayer(layer);
-    for (engine::Transform* child : TransformExtension::GetAllChilds(root)) child->gameObject().SetLayer(layer);
+    for (engine::Transform* child : TransformExtension::GetAllChilds(root))
+        child->gameObject().SetLayer(layer);
 }
 
 engine::Transform& Overlay() {
@@ -143,7 +144,8 @@ engine::GameObject* FlyText(const std::string& text, engine::Vec3 position, engi
         if (go == nullptr) return;
         const engine::Vec3 at = go->transform().position();
         go->world().Destroy(*go);
-        if (engine::GameObject* burst = OverlayParticles(kBurst, Overlay())) burst->transform().SetPosition(at);
+        if (engine::GameObject* burst = OverlayParticles(kBurst, Overlay()))
+            burst->transform().SetPosition(at);
     });
     return label;
 }
@@ -154,14 +156,16 @@ engine::GameObject* FlyText(const std::string& icon, const std::string& content,
     if (item == nullptr) return nullptr;
     if (engine::Transform* i = item->transform().Find("icon")) {
         // Only the loader's index is asked: the name may come from a configuration or a download.
-        if (auto* image = i->gameObject().GetComponent<engine::ui::Image>()) image->SetSprite(CommonAssets::GetSprite(icon));
+        if (auto* image = i->gameObject().GetComponent<engine::ui::Image>())
+            image->SetSprite(BundleSprites::Get(icon));
     }
     if (engine::Transform* n = item->transform().Find("number")) {
         if (auto* text = n->gameObject().GetComponent<engine::ui::Text>()) text->SetText(content);
     }
     item->transform().SetPosition(position);
     for (auto* graphic : item->GetComponentsInChildren<engine::ui::Graphic>(true)) {
-        engine::TweenAlpha(*graphic, &engine::ui::Graphic::color, &engine::ui::Graphic::SetColor, 0, 0.8f * duration)
+        engine::TweenAlpha(*graphic, &engine::ui::Graphic::color, &engine::ui::Graphic::SetColor, 0,
+                           0.8f * duration)
             .SetDelay(0.2f * duration);
     }
     for (auto* shadow : item->GetComponentsInChildren<engine::ui::Shadow>(true)) {
@@ -278,17 +282,19 @@ void DeleteButtonLoading(engine::ui::Button* button) {
         if (auto* mark = spinner->gameObject().GetComponent<SpinnerMark>()) text = mark->disabledText.get();
     }
     if (text == nullptr) {
-        if (engine::Transform* label = own.Find("label")) text = label->gameObject().GetComponent<engine::ui::Text>();
+        if (engine::Transform* label = own.Find("label"))
+            text = label->gameObject().GetComponent<engine::ui::Text>();
     }
     if (text != nullptr) text->SetEnabled(true);
     if (spinner != nullptr) own.gameObject().world().Destroy(spinner->gameObject());
 }
 
 void ShareScreenshot(const std::string& title, const std::string& subject, std::function<void()> action) {
-    BaseScene* scene = MySceneManager::GetDefault().Popup<BaseScene>(kShareScene, &SceneEffects::ScaleFadeInEffect,
-                                                                   &SceneEffects::ScaleFadeOutEffect);
+    BaseScene* scene = MySceneManager::GetDefault().Popup<BaseScene>(
+        kShareScene, &SceneEffects::ScaleFadeInEffect, &SceneEffects::ScaleFadeOutEffect);
     if (scene == nullptr) return;
-    if (auto* start = scene->gameObject().GetComponentInChildren<IShareSceneStart>(true)) start->OnStart(title, subject);
+    if (auto* start = scene->gameObject().GetComponentInChildren<IShareSceneStart>(true))
+        start->OnStart(title, subject);
     if (action) {
         scene->AddListener([action](const std::string& state, BaseScene*) {
             if (state == BaseScene::_Closed) action();
@@ -297,8 +303,8 @@ void ShareScreenshot(const std::string& title, const std::string& subject, std::
 }
 
 void ShowRewardScene(const std::string& titleContent, const std::string& reward_button_content,
-                     const BoosterPackageConfig& package, std::function<void()> action, const std::string& prefab,
-                     std::function<void()> record) {
+                     const BoosterPackageConfig& package, std::function<void()> action,
+                     const std::string& prefab, std::function<void()> record) {
     engine::World* world = engine::World::Current();
     engine::TweenManager* tweens = world != nullptr ? engine::TweenRunner::For(*world) : nullptr;
     if (tweens == nullptr) return;

@@ -1,14 +1,14 @@
 #include "ui/UIImage.h"
 
 #include "engine/core/GameObject.h"
-#include "ui/CommonAssets.h"
+#include "ui/BundleSprites.h"
 
 namespace kestova {
 
 void UIImage::UpdateImage() {
     if (ImagePath.empty()) return;
     if (!_Image) _Image = engine::Handle<engine::ui::Image>(gameObject().GetComponent<engine::ui::Image>());
-    if (auto* image = _Image.get()) image->SetSprite(CommonAssets::GetSprite(ImagePath));
+    if (auto* image = _Image.get()) image->SetSprite(BundleSprites::Get(ImagePath));
 }
 
 void LocalizationImage::Refresh() {

@@ -6,12 +6,13 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/ui/Text.h"
 #include "framework/SceneEffects.h"
+#include "tests/support/ImageCompare.h"
 #include "tests/ui/ToolkitFixture.h"
 #include "ui/BackgroundHelper.h"
+#include "ui/BundleSprites.h"
 #include "ui/CommonAssets.h"
 #include "ui/MessageBoxScene.h"
 #include "ui/Toolkit.h"
-#include "tests/support/ImageCompare.h"
 
 namespace kestova {
 namespace {
@@ -27,8 +28,8 @@ TEST_F(ContentTest, EveryShippedTemplateIsMadeWithThePathsTheCodeAddresses) {
         std::vector<std::string> paths;
     } templates[] = {
         {"Scenes/MessageBoxScene.prefab",
-         {MessageBoxScene::kTitle, MessageBoxScene::kDesc, MessageBoxScene::kButtons, MessageBoxScene::kRightTop,
-          MessageBoxScene::kContent}},
+         {MessageBoxScene::kTitle, MessageBoxScene::kDesc, MessageBoxScene::kButtons,
+          MessageBoxScene::kRightTop, MessageBoxScene::kContent}},
         {"btn_popup_ok.prefab", {"label"}},
         {"btn_popup_cancel.prefab", {"label"}},
         {"btn_popup_close.prefab", {"label"}},
@@ -49,7 +50,8 @@ TEST_F(ContentTest, EveryShippedTemplateIsMadeWithThePathsTheCodeAddresses) {
     for (const auto& t : templates) {
         engine::GameObject* made = CommonAssets::Instantiate(t.name, &screen.transform());
         ASSERT_NE(made, nullptr) << t.name;
-        for (const std::string& path : t.paths) EXPECT_NE(made->transform().Find(path), nullptr) << t.name << " " << path;
+        for (const std::string& path : t.paths)
+            EXPECT_NE(made->transform().Find(path), nullptr) << t.name << " " << path;
     }
     Step();
     EXPECT_TRUE(log.entries().empty()) << log.entries().front().text;
@@ -61,19 +63,18 @@ TEST_F(ContentTest, EveryShippedTemplateIsMadeWithThePathsTheCodeAddresses) {
 }
 
 TEST_F(ContentTest, EveryBoosterHasAnIconAndTimedBoostersAFreeOne) {
-    for (const char* id : {"booster_coins", "booster_money", "booster_life", "booster_paint_roll", "booster_shovel",
-                           "booster_gloves", "booster_bomb_fly", "booster_line_fly", "booster_color",
-                           "booster_build_activity"})
-        EXPECT_NE(CommonAssets::GetSprite(std::string("icon_") + id + ".png"), nullptr) << id;
-    for (const char* id : {"booster_life", "booster_paint_roll", "booster_shovel", "booster_gloves", "booster_bomb_fly",
-                           "booster_line_fly", "booster_color"})
-        EXPECT_NE(CommonAssets::GetSprite(std::string("icon_") + id + "_free.png"), nullptr) << id;
-    EXPECT_EQ(CommonAssets::GetSprite("icon_../../etc/passwd.png"), nullptr) << "names are only looked up";
+    for (const char* id : {"booster_coins", "booster_money", "booster_life", "booster_paint_roll",
+                           "booster_shovel", "booster_gloves", "booster_bomb_fly", "booster_line_fly",
+                           "booster_color", "booster_build_activity"})
+        EXPECT_NE(BundleSprites::Get(std::string("icon_") + id + ".png"), nullptr) << id;
+    for (const char* id : {"booster_life", "booster_paint_roll", "booster_shovel", "booster_gloves",
+                           "booster_bomb_fly", "booster_line_fly", "booster_color"})
+        EXPECT_NE(BundleSprites::Get(std::string("icon_") + id + "_free.png"), nullptr) << id;
+    EXPECT_EQ(BundleSprites::Get("icon_../../etc/passwd.png"), nullptr) << "names are only looked up";
 }
 
 // The two-answer box over a screen, dimmed by the grey layer, drawn offscreen.
 class MessageBoxGolden : public ::testing::TestWithParam<engine::PixelSize> {};
-
 
 TEST_P(MessageBoxGolden, LooksLikeItsGoldenImage) {
     const engine::PixelSize size = GetParam();
@@ -108,7 +109,7 @@ TEST_P(MessageBoxGolden, LooksLikeItsGoldenImage) {
     screen.AddComponent<BaseScene>().UICanvas = engine::Handle<SceneCanvas>(canvas);
     MySceneManager::GetDefault().Navigation<BaseScene>(screen);
     auto* box = MySceneManager::GetDefault().Popup<MessageBoxScene>(MessageBoxScene::kPrefab,
-                                                                      &SceneEffects::ScaleFadeInEffect);
+                                                                    &SceneEffects::ScaleFadeInEffect);
     ASSERT_NE(box, nullptr);
     box->OnStart("Leave?", "Your moves will be lost.", "Yes", "No", [](bool) {});
     hw.RunSeconds(1.2);
@@ -116,7 +117,8 @@ TEST_P(MessageBoxGolden, LooksLikeItsGoldenImage) {
     ASSERT_EQ(shot.width(), size.width);
     EXPECT_NEAR(BackgroundHelper::Get().Background->color().a, 0.78f, 1e-3f);
 
-    std::string name = "messagebox_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+    std::string name =
+        "messagebox_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
     ASSERT_TRUE(kestova::testing::MatchesGolden(shot, "tests/ui/golden/" + name));
     // Dimmed: a corner of the screen is darker than the screen's own blue.
     const engine::Rgba8 corner = shot.GetPixel(2, 2);
