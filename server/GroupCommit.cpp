@@ -33,7 +33,6 @@ GroupCommit::GroupCommit(Database& db, std::mutex& writer)
     checkpoints_ = std::thread([this] { Checkpoints(); });
     writes_ = std::thread([this] { WriteGroups(); });
     syncs_ = std::thread([this] { SyncGroups(); });
-    answers_ = std::thread([this] { AnswerGroups(); });
 }
 
 GroupCommit::~GroupCommit() {
@@ -49,12 +48,6 @@ GroupCommit::~GroupCommit() {
         syncWake_.notify_one();
     }
     syncs_.join();
-    {
-        std::lock_guard guard(lock_);
-        syncsDone_ = true;
-        answerWake_.notify_one();
-    }
-    answers_.join();
     {
         std::lock_guard guard(checkpointLock_);
         checkpointsStop_ = true;
@@ -124,7 +117,9 @@ void GroupCommit::WriteGroups() {
     }
 }
 
-// One sync covers every group committed before it; only then is any of them answered.
+// One sync covers every group committed before it; only then is any of them answered. The answers
+// leave from here: a hand-off to another thread would put one more wake-up between the disk and every
+// client, and resuming a connection only signals the thread that serves it.
 void GroupCommit::SyncGroups() {
     pthread_setname_np(pthread_self(), "group-sync");
     std::vector<Job> batch;
@@ -142,28 +137,8 @@ void GroupCommit::SyncGroups() {
                          batch.size(), error.what());
             synced = false;
         }
-        if (!synced)
-            for (Job& job : batch)
-                if (job.code == ServerError::None) job.code = ServerError::InternalError;
-        guard.lock();
-        for (Job& job : batch) synced_.push_back(std::move(job));
-        batch.clear();
-        answerWake_.notify_one();
-    }
-}
-
-// Answers leave on a thread of their own: waking the connections takes a while, and the next sync need
-// not wait for it.
-void GroupCommit::AnswerGroups() {
-    pthread_setname_np(pthread_self(), "group-answer");
-    std::vector<Job> batch;
-    std::unique_lock guard(lock_);
-    for (;;) {
-        answerWake_.wait(guard, [&] { return syncsDone_ || !synced_.empty(); });
-        if (synced_.empty()) return;
-        batch.swap(synced_);
-        guard.unlock();
         for (Job& job : batch) {
+            if (!synced && job.code == ServerError::None) job.code = ServerError::InternalError;
             try {
                 job.done(job.code);
             } catch (const std::exception& error) {

@@ -19,13 +19,13 @@ public:
     // A write's result code; anything but ServerError::None undoes that write alone. It runs on a thread
     // of this object's own, after the call that handed it in has returned: it owns what it uses.
     using Write = std::function<std::int32_t(Database&)>;
-    // Hears the write's code once its transaction is on the disk (InternalError when it is not), on a
-    // thread of this object's own.
+    // Hears the write's code once its transaction is on the disk (InternalError when it is not), on the
+    // thread that synced it, before the next sync: it must return at once.
     using Done = std::function<void(std::int32_t code)>;
 
     // writer guards db against every other writer of the file. Groups are written on one thread of this
-    // object's own, synced on another and answered on a third, so the next group writes while the last
-    // one waits for the disk; the log's checkpoints run on a fourth, off the commit path.
+    // object's own and synced and answered on another, so the next group writes while the last one waits
+    // for the disk; the log's checkpoints run on a third, off the commit path.
     GroupCommit(Database& db, std::mutex& writer);
     // Every write handed in is committed and its done called first.
     ~GroupCommit();
@@ -45,7 +45,6 @@ private:
     };
     void WriteGroups();
     void SyncGroups();
-    void AnswerGroups();
     // Writes and commits the group under the writer's lock; false when the commit failed.
     bool Commit(std::vector<Job>& batch);
     void Checkpoints();
@@ -56,16 +55,12 @@ private:
     std::mutex lock_;
     std::condition_variable writeWake_;
     std::condition_variable syncWake_;
-    std::condition_variable answerWake_;
     std::vector<Job> waiting_;   // handed in, not written yet
     std::vector<Job> unsynced_;  // committed (or failed), waiting for the disk
-    std::vector<Job> synced_;    // on the disk (or failed), waiting for their answers
     bool stopping_ = false;
     bool writesDone_ = false;
-    bool syncsDone_ = false;
     std::thread writes_;
     std::thread syncs_;
-    std::thread answers_;
 
     std::unique_ptr<Database> checkpointer_;
     std::mutex checkpointLock_;

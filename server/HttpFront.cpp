@@ -465,7 +465,10 @@ HttpFront::HttpFront(Handler handler, int port, FrontOptions options) : state_(s
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u);
+    // Each thread serves its connections one call at a time: an answer resumed on a thread that is busy
+    // with another connection's call waits for it. Saves hold their connections for a sync, so many
+    // threads, each with few connections, let the answers leave when the disk is done.
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency() * 2, 4u, 32u);
     state_->daemon = MHD_start_daemon(
         MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME,
         static_cast<std::uint16_t>(port), nullptr, nullptr, &Access, state_.get(), MHD_OPTION_SOCK_ADDR,

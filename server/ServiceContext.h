@@ -180,11 +180,14 @@ Answer Respond(Exchange& exchange, Body&& body) {
         }
     }
     if (exchange.queued && code == ServerError::None) {
+        // Encoded here, off the thread that syncs: it answers the whole group before its next sync.
+        std::string extraState = exchange.ExtraState();
+        Answer done = Encoded(std::move(reply), code, exchange.call.requestId, extraState);
         exchange.context.commits.Submit(
             std::move(*exchange.queued),
-            [reply = std::move(reply), requestId = exchange.call.requestId,
-             extraState = exchange.ExtraState(), answer = exchange.call.answerLater](std::int32_t code) {
-                answer(Encoded(reply, code, requestId, extraState));
+            [done = std::move(done), requestId = exchange.call.requestId, extraState = std::move(extraState),
+             answer = exchange.call.answerLater](std::int32_t code) {
+                answer(code == ServerError::None ? done : Encoded(Reply{}, code, requestId, extraState));
             });
         return Answer::Later();
     }

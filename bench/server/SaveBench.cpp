@@ -1,6 +1,7 @@
 // Saved-game saves and loads against the back-end over loopback HTTP, each client thread on its own
 // kept-alive connection as the game's client is; the light call shows what the front alone allows.
 //   kestova_server_bench --benchmark_filter=Save   (items_per_second: saves a second over all clients)
+// Goal: 20,000 saves a second at 64 clients, each answered only once its commit is on the disk.
 #include <unistd.h>
 
 #include <httplib.h>
