@@ -1,6 +1,7 @@
 #include "level/TutorialHelper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <sstream>
 
@@ -520,7 +521,11 @@ void TutorialHelper::KeepNear(engine::GameObject* dialog, const engine::ui::Rect
         y = above;
     else
         return;
-    rect->SetAnchoredPosition({x, y});
+    // On whole pixels, as a scripted place is: the bubble's slices then meet without a seam.
+    const engine::Vec2 screen = ui->WorldToScreen(*own, area->TransformPoint({x, y, 0}));
+    const engine::Vec3 snapped =
+        area->InverseTransformPoint(ui->ScreenToWorld(*own, {std::round(screen.x), std::round(screen.y)}));
+    rect->SetAnchoredPosition({snapped.x, snapped.y});
     holder->SetLocalScale({1, 1, 1});
 }
 
