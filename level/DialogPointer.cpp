@@ -40,6 +40,17 @@ engine::Vec3 DialogPointer::OnCanvas(const engine::Component& on, engine::Vec3 b
     return ui->ScreenToWorld(*canvas, {screen.x, screen.y});
 }
 
+engine::Vec3 DialogPointer::OnCanvas(const engine::Component& on, const engine::ui::RectTransform& control) {
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::Find(on.world());
+    engine::ui::Canvas* own = on.gameObject().GetComponentInParent<engine::ui::Canvas>();
+    engine::ui::Canvas* theirs = control.gameObject().GetComponentInParent<engine::ui::Canvas>();
+    if (own) own = own->rootCanvas();
+    if (theirs) theirs = theirs->rootCanvas();
+    const engine::Vec3 centre = Centre(control);
+    if (!ui || !own || !theirs || own == theirs) return centre;
+    return ui->ScreenToWorld(*own, ui->WorldToScreen(*theirs, centre));
+}
+
 void DialogPointer::LateUpdate() {
     engine::ui::RectTransform* aim = target.get();
     auto* bubble = gameObject().GetComponent<engine::ui::RectTransform>();
@@ -47,7 +58,7 @@ void DialogPointer::LateUpdate() {
     auto* pointer = child ? child->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
     if ((!aim && !boardPoint) || !bubble || !pointer) return;
     const engine::Vec3 local =
-        transform().InverseTransformPoint(aim ? Centre(*aim) : OnCanvas(*this, *boardPoint));
+        transform().InverseTransformPoint(aim ? OnCanvas(*this, *aim) : OnCanvas(*this, *boardPoint));
     const engine::Rect box = bubble->rect();
     const float halfWidth = box.width / 2, halfHeight = box.height / 2;
     const engine::Vec2 at{local.x - box.center().x, local.y - box.center().y};

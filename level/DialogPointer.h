@@ -22,6 +22,9 @@ public:
 
     // Where a point of the board shows on the canvas holding `on`, in that canvas's world space.
     static engine::Vec3 OnCanvas(const engine::Component& on, engine::Vec3 boardPoint);
+    // Where a control's centre shows on that canvas: a control on a canvas scaled apart from it is taken
+    // through the screen.
+    static engine::Vec3 OnCanvas(const engine::Component& on, const engine::ui::RectTransform& control);
 
 protected:
     // Every frame: the bubble scales in and the side panels slide, so the aim follows them.

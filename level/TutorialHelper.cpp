@@ -1,6 +1,7 @@
 #include "level/TutorialHelper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <sstream>
 
@@ -479,6 +480,55 @@ void TutorialHelper::KeepClearOf(engine::GameObject* dialog, const std::vector<e
     }
 }
 
+void TutorialHelper::KeepNear(engine::GameObject* dialog, const engine::ui::RectTransform& control) {
+    if (!dialog) return;
+    engine::Transform* holder = Part(*dialog, "safe_area/background");
+    engine::Transform* bubble = Part(*dialog, "safe_area/background/background");
+    engine::Transform* area = holder ? holder->parent() : nullptr;
+    auto* rect = holder ? holder->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+    auto* bounds = area ? area->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+    auto* shape = bubble ? bubble->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::Find(dialog->world());
+    engine::ui::Canvas* own = area ? area->gameObject().GetComponentInParent<engine::ui::Canvas>() : nullptr;
+    engine::ui::Canvas* theirs = control.gameObject().GetComponentInParent<engine::ui::Canvas>();
+    if (!rect || !bounds || !shape || !ui || !own || !theirs) return;
+    own = own->rootCanvas(), theirs = theirs->rootCanvas();
+    ui->UpdateCanvases();
+    // The control's box in the dialog's canvas space, through the screen.
+    engine::Vec3 corners[4];
+    control.GetWorldCorners(corners);
+    const engine::Vec3 a =
+        area->InverseTransformPoint(ui->ScreenToWorld(*own, ui->WorldToScreen(*theirs, corners[0])));
+    const engine::Vec3 b =
+        area->InverseTransformPoint(ui->ScreenToWorld(*own, ui->WorldToScreen(*theirs, corners[2])));
+    const engine::Rect box{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    const engine::Rect room = bounds->rect();
+    const engine::Rect extent = Extent(*holder, "sanjiao");
+    // Room for the pointer between the bubble and the control, a margin inside the screen, and the pointer's
+    // own distance from the bubble's corners.
+    constexpr float kGap = 70, kMargin = 16, kCorner = 60;
+    const float half = shape->rect().width / 2;
+    // The bubble reaches from the control towards the middle of the screen.
+    const float cx = box.center().x;
+    const float wanted = cx <= room.center().x ? cx + half - kCorner : cx - half + kCorner;
+    const float loX = room.x + kMargin - extent.x, hiX = room.xMax() - kMargin - extent.xMax();
+    const float x = std::clamp(wanted, loX, std::max(loX, hiX));
+    const float below = box.y - kGap - extent.yMax(), above = box.yMax() + kGap - extent.y;
+    float y;
+    if (below + extent.y >= room.y + kMargin)
+        y = below;
+    else if (above + extent.yMax() <= room.yMax() - kMargin)
+        y = above;
+    else
+        return;
+    // On whole pixels, as a scripted place is: the bubble's slices then meet without a seam.
+    const engine::Vec2 screen = ui->WorldToScreen(*own, area->TransformPoint({x, y, 0}));
+    const engine::Vec3 snapped =
+        area->InverseTransformPoint(ui->ScreenToWorld(*own, {std::round(screen.x), std::round(screen.y)}));
+    rect->SetAnchoredPosition({snapped.x, snapped.y});
+    holder->SetLocalScale({1, 1, 1});
+}
+
 void TutorialHelper::DestoryDialog(engine::GameObject* dialogObject, Action end) {
     if (!dialogObject) return;
     engine::Handle<engine::GameObject> held(*dialogObject);
@@ -731,6 +781,7 @@ bool TutorialHelper::ForceTransform(engine::ui::RectTransform& rectTransform, co
     if (!spot) return false;
     engine::GameObject* dialog =
         ShowDialog(rectTransform.transform(), content, position, kDialogTemplate, true);
+    KeepNear(dialog, rectTransform);
     engine::Handle<UITutorial> heldSpot(*spot);
     engine::Handle<engine::GameObject> heldDialog(dialog);
     AddFullButton(

@@ -54,6 +54,10 @@ public:
     static void KeepClearOf(engine::GameObject* dialog, const std::vector<engine::Vec3>& cells,
                             const std::vector<engine::Vec3>& board, float half,
                             const std::vector<const engine::ui::RectTransform*>& controls = {});
+    // Moves a dialog about one of the screen's controls next to it, below where the screen has room, else
+    // above, so that its pointer can stand right under or over the control; it stays where it is when
+    // neither fits.
+    static void KeepNear(engine::GameObject* dialog, const engine::ui::RectTransform& control);
     static void DestoryDialog(engine::GameObject* dialogObject, Action end);
     static void DialogInEffect(engine::Transform& root, Action end);
     static void DialogOutEffect(engine::Transform& root, Action end);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <set>
@@ -57,6 +58,10 @@ namespace {
 using Cells = std::set<std::pair<int, int>>;
 
 constexpr const char* kBrought = "booster_bomb_fly";
+// How far a dialog's pointer may turn from what it points at, in degrees: one placed by the control it speaks
+// of stands right at it; one over the board leans at most 45 degrees from its edge towards the cells.
+constexpr float kTailAimed = 12;
+constexpr float kTailLean = 50;
 
 enum class Kind { Swap, Tap, Lit, Raised, Speech, Spotlight, Page };
 
@@ -366,6 +371,42 @@ protected:
                 return true;
         return false;
     }
+    // The open dialog's pointer, when it shows: where it stands on the screen and the way its tip points.
+    std::optional<std::pair<engine::Vec2, engine::Vec2>> Tail() const {
+        auto* ui = engine::ui::UiSystem::Find(hw->world());
+        for (auto* text : hw->world().FindAll<engine::ui::Text>()) {
+            if (text->gameObject().name() != "message" || !text->isActiveAndEnabled()) continue;
+            engine::Transform* tail = text->transform().parent()->Find("sanjiao");
+            auto* rect = tail ? tail->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+            auto* canvas = rect ? rect->gameObject().GetComponentInParent<engine::ui::Canvas>() : nullptr;
+            if (!rect || !canvas || !ui || !tail->gameObject().activeInHierarchy()) continue;
+            canvas = canvas->rootCanvas();
+            // Drawn pointing down: its tip is the middle of its lower edge.
+            const engine::Vec2 at = ui->WorldToScreen(*canvas, tail->TransformPoint({0, 0, 0}));
+            const engine::Vec2 tip =
+                ui->WorldToScreen(*canvas, tail->TransformPoint({0, -rect->rect().height / 2, 0}));
+            return std::make_pair(at, engine::Vec2{tip.x - at.x, tip.y - at.y});
+        }
+        return std::nullopt;
+    }
+    // How far, in degrees, the open dialog's pointer turns away from a point of the screen; none without a
+    // shown pointer.
+    std::optional<float> TailMisses(engine::Vec2 aim) const {
+        const auto tail = Tail();
+        if (!tail) return std::nullopt;
+        const auto [at, way] = *tail;
+        const engine::Vec2 to{aim.x - at.x, aim.y - at.y};
+        const float cross = way.x * to.y - way.y * to.x, dot = way.x * to.x + way.y * to.y;
+        return std::abs(std::atan2(cross, dot)) * 180 / 3.14159265f;
+    }
+    // The centre of the level screen's control at `path` on the screen.
+    std::optional<engine::Vec2> ControlCentre(const std::string& path) const {
+        engine::Transform* control = Scene() ? Scene()->transform().Find(path) : nullptr;
+        auto* rect = control ? control->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+        const std::optional<engine::Rect> box = rect ? OnScreen(*rect) : std::nullopt;
+        if (!box) return std::nullopt;
+        return box->center();
+    }
     // The step's text; the moves counter's names the level's move limit.
     std::string Text(const char* key) const {
         std::string text = LocalizationHelper::Get("NormalRegions")->GetString(key);
@@ -545,6 +586,15 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
             EXPECT_FALSE(lit.empty()) << "the selection by kind found nothing";
             EXPECT_EQ(Lit(), lit);
             EXPECT_TRUE(Inputs().empty()) << "no cell takes input in a lit-cells step";
+            // The pointer turns towards the lit cells, as far as it may lean from its edge.
+            engine::Vec2 middle;
+            for (const auto& [row, col] : lit) {
+                const engine::Vec2 at = ScreenAt({row, col});
+                middle = {middle.x + at.x / float(lit.size()), middle.y + at.y / float(lit.size())};
+            }
+            const std::optional<float> misses = TailMisses(middle);
+            ASSERT_TRUE(misses) << "the dialog shows no pointer";
+            EXPECT_LT(*misses, kTailLean) << "the pointer turns away from the lit cells";
         }
         if (step.kind == Kind::Raised) {
             int raised = 0;
@@ -555,6 +605,20 @@ TEST_P(TutorialWalk, EachStepShowsItsCellsAndTextAndOnlyTheGuidedMoveGoesOn) {
         }
         if (step.kind == Kind::Spotlight) {
             EXPECT_TRUE(scene->gameObject().GetComponentInChildren<UITutorial>());
+        }
+        if (step.kind == Kind::Spotlight && !*walk.booster) {
+            // The dialog stands by the goals or the moves it speaks of, its pointer aimed right at them.
+            const std::string key = step.key;
+            const std::string path = key == "tutorial_level_target"
+                                         ? "Canvas/Background/left/targets/ui_mission_target(Clone)"
+                                         : "Canvas/Background/left/steps";
+            hw->RunSeconds(0.5);
+            const std::optional<engine::Vec2> aim = ControlCentre(path);
+            ASSERT_TRUE(aim) << "no control at " << path;
+            const std::optional<float> misses = TailMisses(*aim);
+            ASSERT_TRUE(misses) << "the dialog shows no pointer";
+            EXPECT_LT(*misses, kTailAimed) << "the pointer does not point at " << path;
+            EXPECT_TRUE(DialogOnScreen()) << "the dialog runs off the screen";
         }
         if (step.kind == Kind::Spotlight && std::string(walk.booster).size()) {
             engine::Transform* button =

@@ -322,6 +322,7 @@ def grass_head(name, turn):
 
 def effect_templates():
     gold, white, orange = [1.0, 0.85, 0.35, 1], [1, 1, 1, 1], [1.0, 0.55, 0.15, 1]
+    deep_gold = [1.0, 0.74, 0.12, 1]
     cross = (0, 90)  # a ray runs both ways from the centre
     t = {
         # A big bomb's blast: flash, shock ring and sparks that fall.
@@ -403,13 +404,18 @@ def effect_templates():
             "fx_bushu",
             system("trail", particles("star.png", duration=0.5, looping=True, rate=40, life=(0.3, 0.5),
                                       speed=(0.1, 0.6), size=(0.14, 0.24), color=gold, end=0.3, world=True))),
-        # A special piece forming: sparkles drawn into the cell, then a flash.
+        # A special piece forming, and the goals merging on the win banner: sparkles drawn into the centre,
+        # a flash, then stars thrown out. Blended over what lies below rather than added to it, so the deep
+        # gold stays gold on the banner's blue instead of washing out to white.
         "fx_hecheng": effect(
             "fx_hecheng",
-            system("gather", particles("sparkle.png", duration=0.5, count=12, life=(0.3, 0.3), speed=(-3, -3),
-                                       radius=1.0, size=(0.22, 0.32), color=gold, end=0.5)),
+            system("gather", particles("sparkle.png", duration=0.5, count=14, life=(0.3, 0.3), speed=(-3, -3),
+                                       radius=1.0, size=(0.38, 0.52), color=deep_gold, end=0.6, additive=False)),
             system("flash", particles("glow.png", duration=0.5, bursts=[{"time": 0.25, "count": 1}],
-                                      life=(0.25, 0.25), size=(1.8, 1.8), color=[1, 0.95, 0.7, 1], end=1.3))),
+                                      life=(0.25, 0.25), size=(1.8, 1.8), color=[1, 0.92, 0.6, 0.9], end=1.3)),
+            system("stars", particles("star.png", duration=0.7, bursts=[{"time": 0.25, "count": 10}],
+                                      life=(0.35, 0.45), speed=(2, 3.5), size=(0.42, 0.56), color=deep_gold,
+                                      end=0.3, fade=False, additive=False))),
         # A popup or a guided tap: a glow behind and stars thrown out.
         "fx_tanchuang": effect(
             "fx_tanchuang", flash(0.6, 3.0, [1.0, 0.9, 0.55, 0.8], end=1.2),

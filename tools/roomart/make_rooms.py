@@ -15,6 +15,7 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "uiart"))
 from make_ui_art import tone  # noqa: E402  the interface sounds' tone maker
+import make_ui_art as ui  # noqa: E402  the shared interface's shapes and colours
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tutorialart"))
 import make_tutorials  # noqa: E402  the tutorials' dialog, which the story's room dialog is made from
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -151,16 +152,35 @@ def draw_thing_on(d, kind, color, locked):
 
 
 def draw_icon(path, color, kind):
-    """A look's card in the theme switch: the piece itself in its colour on a light tile."""
-    img = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    """A look's picture on its card in the theme switch: the piece itself in its colour on a light tile, shown
+    at its own size, large enough to tell the looks apart at 1280 x 720."""
+    img = Image.new("RGBA", (150, 150), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle([2, 2, 93, 93], 18, fill=(255, 250, 238, 255), outline=rgb([c * 0.7 for c in color]),
-                        width=5)
+    d.rounded_rectangle([2, 2, 147, 147], 24, fill=(255, 250, 238, 255), outline=rgb([c * 0.7 for c in color]),
+                        width=6)
     piece = Image.new("RGBA", (220, 220), (0, 0, 0, 0))
     draw_thing_on(ImageDraw.Draw(piece), kind, color, False)
-    piece = piece.resize((76, 76), Image.LANCZOS)
-    img.alpha_composite(piece, (10, 10))
+    piece = piece.resize((124, 124), Image.LANCZOS)
+    img.alpha_composite(piece, (13, 13))
     save(img, path)
+
+
+def draw_look_card(path, selected):
+    """The theme switch's card behind a look's picture; the selected one is a gold frame over it."""
+    scale = 2
+    size = 210 * scale
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    if selected:
+        d.rounded_rectangle([4, 4, size - 5, size - 5], 34 * scale, fill=(255, 214, 90, 70),
+                            outline=(240, 170, 30, 255), width=10 * scale)
+        d.rounded_rectangle([16 * scale, 16 * scale, size - 16 * scale, size - 16 * scale], 24 * scale,
+                            outline=(255, 244, 190, 255), width=3 * scale)
+    else:
+        d.rounded_rectangle([4, 10 * scale, size - 5, size - 5], 30 * scale, fill=(150, 110, 70, 255))
+        d.rounded_rectangle([4, 4, size - 5, size - 9 * scale], 30 * scale, fill=(255, 248, 232, 255),
+                            outline=(120, 72, 40, 255), width=5 * scale)
+    save(img.resize((size // scale, size // scale), Image.LANCZOS), path)
 
 
 # ---- heads-up buttons: a blue tile with a white picture, read at a glance at 1280 x 720
@@ -594,6 +614,9 @@ def hud_art():
     for kind, color in START_BUTTONS.items():
         draw_start_button(os.path.join(BUNDLES, "meta", "Sprites", "UI", "%s_start_btn.png" % kind), color)
     draw_skip_button(os.path.join(BUNDLES, "meta", "Sprites", "UI", "skip_btn.png"))
+    draw_menu_pills()
+    for selected, name in ((False, "look_card.png"), (True, "look_card_selected.png")):
+        draw_look_card(os.path.join(BUNDLES, "meta", HUD_ART, name), selected)
 
 
 HUD_BUTTONS = {"map": "Map", "club": "Club", "mail": "Mail", "settings": "", "home": "Home", "back": "Back"}
@@ -617,25 +640,55 @@ def life_counter():
     return life
 
 
+UI_ART = "Sprites/UI/"
+PANEL_BORDER = [30, 30, 30, 30]
+
+
+# The menu's pills, in the shared interface's shape and colours, each drawn at the size it shows at: a sliced
+# pill stretched to the window's scale can leave a pixel's gap between its slices.
+MENU_PILLS = {"menu_save.png": ((210, 96), ui.GREEN), "menu_cancel.png": ((210, 96), ui.ORANGE),
+              "menu_price.png": ((300, 96), ui.GREEN)}
+
+
+def draw_menu_pills():
+    for name, ((w, h), fill) in MENU_PILLS.items():
+        save(ui.rounded(w, h, 34, fill, ui.darker(fill), 4), os.path.join(BUNDLES, "meta", HUD_ART, name))
+
+
+def drawn_button(name, pos, size, art, caption, font):
+    """A button on its drawn pill, its caption white with a dark edge."""
+    return node(name, pos, size, components=[image(sprite=HUD_ART + art, raycast=True), comp("Button")],
+                children=[node("Text", (0, 0), size, components=[
+                    text(caption, font, WHITE), comp("Outline", effectColor=[0.3, 0.18, 0.08, 1],
+                                                     effectDistance=[2, -2])])])
+
+
 def context_menu():
-    switch = node("Switch", (0, 0), (1200, 260), components=[image(PANEL)], children=[
+    panel = dict(sprite=UI_ART + "popup_panel.png", type=1, border=PANEL_BORDER)
+    switch = node("Switch", (0, 0), (1200, 260), components=[image(**panel)], children=[
         node("Items", (-120, 0), (900, 220), components=[comp("HorizontalLayoutGroup", spacing=20)]),
-        button("Save", (470, 50), (180, 90), GREEN, "Save", 40),
-        button("Cancel", (470, -60), (180, 90), [0.8, 0.3, 0.25, 1], "Cancel", 36)])
-    unlock = node("Unlock", (0, 0), (620, 220), components=[image(PANEL, raycast=True), comp("Button")], children=[
-        label("Title", "", (0, 50), (580, 80), 48),
-        node("CoinPosition", (-100, -50), (64, 64), components=[image(sprite="Sprites/UI/icon_booster_coins.png")]),
-        label("Price", "0", (30, -50), (300, 80), 52)])
+        drawn_button("Save", (470, 52), (210, 96), "menu_save.png", "Save", 44),
+        drawn_button("Cancel", (470, -62), (210, 96), "menu_cancel.png", "Cancel", 40)])
+    # The whole offer is the unlock button: the piece's name above, its price on a green pill below.
+    unlock = node("Unlock", (0, 0), (620, 240), components=[image(raycast=True, **panel), comp("Button")], children=[
+        label("Title", "", (0, 52), (560, 80), 52),
+        node("price_bg", (0, -52), (300, 96), components=[image(sprite=HUD_ART + "menu_price.png")]),
+        node("CoinPosition", (-90, -52), (72, 72), components=[image(sprite="Sprites/UI/icon_booster_coins.png")]),
+        node("Price", (30, -52), (200, 80), components=[
+            text("0", 52, WHITE), comp("Outline", effectColor=[0.2, 0.35, 0.12, 1], effectDistance=[2, -2])])])
     content = node("Content", (0, -330), (1200, 260), children=[switch, unlock])
     return node("ContextMenu", stretch=True, components=[image([0, 0, 0, 0.01], raycast=True), comp("Button"),
                                                          comp("ContextMenu")], children=[content])
 
 
 def menu_item():
-    return node("context_menu_item", (0, 0), (200, 200), components=[image([1, 1, 1, 0.9], raycast=True),
+    # The look's picture takes its own size when it is set, over the card and its selected frame.
+    return node("context_menu_item", (0, 0), (200, 200), components=[image(sprite=HUD_ART + "look_card.png",
+                                                                            raycast=True),
                                                                       comp("Button"), comp("ContextMenuItem")],
-                children=[node("Selected", (0, 0), (210, 210), components=[image([0.95, 0.72, 0.2, 0.6])]),
-                          node("Icon", (0, 0), (96, 96), components=[image()])])
+                children=[node("Selected", (0, 0), (210, 210), components=[
+                    image(sprite=HUD_ART + "look_card_selected.png")]),
+                          node("Icon", (0, 0), (150, 150), components=[image()])])
 
 
 def lobby_scene():

@@ -9,6 +9,12 @@ import os
 
 from PIL import Image, ImageDraw
 
+# The shared interface art: its panel, ribbon, buttons and close button, and its shape helpers.
+_ui_spec = importlib.util.spec_from_file_location(
+    "make_ui_art", os.path.join(os.path.dirname(__file__), "..", "uiart", "make_ui_art.py"))
+ui = importlib.util.module_from_spec(_ui_spec)
+_ui_spec.loader.exec_module(ui)
+
 _spec = importlib.util.spec_from_file_location(
     "social_templates", os.path.join(os.path.dirname(__file__), "make_templates.py"))
 _social = importlib.util.module_from_spec(_spec)
@@ -25,6 +31,73 @@ GOLD = [0.95, 0.72, 0.2, 1]
 CASH = [0.35, 0.62, 0.9, 1]
 RED = [0.85, 0.3, 0.25, 1]
 DIM = [0, 0, 0, 0.55]
+SHARED = "Sprites/UI/"
+OWN = "Sprites/Social/"
+ROUND = (24, 20, 24, 20)
+
+
+def sprite(name, border=None, raycast=False, folder=SHARED):
+    """A drawn picture; a border slices it, so a rounded shape stretches to any size."""
+    fields = {"sprite": folder + name, "raycastTarget": raycast}
+    if border:
+        fields.update(type=1, border=list(border))
+    return comp("Image", **fields)
+
+
+def outline():
+    return comp("Outline", effectColor=[0.35, 0.2, 0.1, 1], effectDistance=[2, -2])
+
+
+def panel(raycast=True):
+    return sprite("popup_panel.png", (30, 30, 30, 30), raycast)
+
+
+def ribbon(pos, width=640):
+    """The popup's orange title ribbon, drawn behind the title label at the same place."""
+    return node("title_bg", pos, (width, 120), components=[sprite(fitted("ribbon", (width, 120)), folder=OWN)])
+
+
+def drawn_button(name, pos, size, kind, children, extra=()):
+    return node(name, pos, size, components=[sprite(fitted(kind, size), raycast=True, folder=OWN), comp("Button"),
+                                             *extra], children=children)
+
+
+def draw_pencil():
+    """The name's edit mark: a pencil on a gold disc."""
+    im = ui.circle(80, (240, 184, 52, 255), ui.darker((240, 184, 52, 255)))
+    d = ImageDraw.Draw(im)
+    s = 80 * ui.SS
+    d.line((s * 0.32, s * 0.68, s * 0.66, s * 0.34), fill=ui.WHITE, width=int(s * 0.13))
+    d.polygon([(s * 0.25, s * 0.76), (s * 0.28, s * 0.6), (s * 0.4, s * 0.72)], fill=ui.WHITE)
+    return ui.finish(im)
+
+
+# The social screens' buttons, switches, fields and ribbons: the shared interface's rounded shapes in its
+# colours, each drawn at the size it shows at. One picture a widget, never sliced: at the window's scale the
+# slices of a stretched pill can leave a pixel's gap between them.
+PILLS = {
+    "green": (ui.GREEN, ui.darker(ui.GREEN)),
+    "blue": ((70, 112, 196, 255), (42, 70, 130, 255)),
+    "red": (ui.RED, ui.darker(ui.RED)),
+    "dark": ((84, 62, 48, 255), (50, 36, 28, 255)),
+    "gold": ((236, 176, 48, 255), ui.darker((236, 176, 48, 255))),
+    "off": ((160, 156, 150, 255), (110, 106, 100, 255)),
+    "ribbon": (ui.ORANGE, ui.darker(ui.ORANGE)),
+    "field": ((255, 253, 247, 255), (196, 168, 132, 255)),
+    "frame": ((236, 214, 180, 255), ui.BROWN),
+    "inset": ((244, 232, 210, 255), (214, 190, 160, 255)),
+}
+OWN_ART = {"icon_edit.png": draw_pencil}
+
+
+def fitted(kind, size):
+    """The name of a `kind` shape drawn at `size`, drawn once however often it is asked for."""
+    w, h = (round(v) for v in size)
+    name = "%s_%dx%d.png" % (kind, w, h)
+    if name not in OWN_ART:
+        fill, rim = PILLS[kind]
+        OWN_ART[name] = lambda: ui.rounded(w, h, min(40, h * 0.36), fill, rim, 5 if min(w, h) > 80 else 4)
+    return name
 
 
 def text(value, size, color=INK):
@@ -79,13 +152,17 @@ def avatar_widget(name, pos, size):
 
 
 def input_field(name, pos, width):
-    return node(name, pos, (width, 110), components=[image(WHITE, True), comp("InputField")], children=[
-        label("Text", (0, 0), (width - 30, 100), 46)])
+    return node(name, pos, (width, 110), components=[sprite(fitted("field", (width, 110)), raycast=True, folder=OWN),
+                                          comp("InputField")],
+                children=[label("Text", (0, 0), (width - 30, 100), 46)])
+
+
+def button_label(name, size, font, value=""):
+    return node(name, (0, 0), (size[0] - 20, size[1] - 10), components=[text(value, font, WHITE), outline()])
 
 
 def continue_button(pos):
-    return node("btn_continue", pos, (380, 130), components=[image(GREEN, True), comp("Button")], children=[
-        label("Text", (0, 0), (360, 120), 52, WHITE)])
+    return drawn_button("btn_continue", pos, (380, 130), "green", [button_label("Text", (380, 130), 52)])
 
 
 def avatar_scene():
@@ -104,10 +181,12 @@ def avatar_scene():
 
 
 def player_name_scene():
+    # The question sits on the title ribbon at the panel's top edge; the label keeps its own path.
     popup = node("CommonPopup", (0, 0), (900, 620), children=[
-        node("bg", (0, 0), (900, 620), components=[image(PANEL, True)], children=[
-            label("title", (0, 200), (800, 100), 58),
-            input_field("InputField", (0, 20), 700), continue_button((0, -190))])])
+        node("bg", (0, 0), (900, 620), components=[panel()], children=[
+            ribbon((0, 290), 760),
+            node("title", (0, 290), (720, 110), components=[text("", 50, WHITE), outline()]),
+            input_field("InputField", (0, 50), 700), continue_button((0, -170))])])
     background = node("background", stretch=True, components=[image(DIM, True)])
     return screen("PlayerNameScene", "PlayerNameScene", node("Canvas", stretch=True, children=[background, popup]))
 
@@ -152,6 +231,11 @@ def save_png(name, im):
     im.save(path, optimize=True)
 
 
+def save_own_art():
+    for name, draw in OWN_ART.items():
+        save_png(OWN + name, draw())
+
+
 def main():
     write("Scenes/SynchronizeScene.prefab", synchronize_scene())
     write("Scenes/AvatarScene.prefab", avatar_scene())
@@ -160,6 +244,7 @@ def main():
     for n in range(1, 18):
         save_png("Avatars/%d.png" % n, draw_avatar(n))
     save_png("Avatars/facebook.png", draw_placeholder())
+    save_own_art()
 
 
 if __name__ == "__main__":

@@ -19,43 +19,49 @@ BLUE = [0.23, 0.35, 0.6, 1]
 OFF = [0.6, 0.6, 0.62, 1]
 
 
-def localized(name, key, pos, size, font, color=INK):
-    return node(name, pos, size, components=[p.text("", font, color), comp("LocalizationLabel", key=key)])
+def localized(name, key, pos, size, font, color=INK, shadow=False):
+    parts = [p.text("", font, color), comp("LocalizationLabel", key=key)]
+    return node(name, pos, size, components=parts + ([p.outline()] if shadow else []))
 
 
-def button(name, key, pos, color, size=(360, 110)):
-    return node(name, pos, size, components=[image(color, True), comp("Button")], children=[
-        localized("Text", key, (0, 0), (size[0] - 20, size[1] - 10), 44, WHITE)])
+def button(name, key, pos, art, size=(360, 110)):
+    return p.drawn_button(name, pos, size, art, [
+        localized("Text", key, (0, 0), (size[0] - 20, size[1] - 10), 44, WHITE, True)])
 
 
 def toggle(name, base, pos, key):
-    """A switch whose default look (muted) is grey and whose light look (playing) is green."""
+    """A switch whose default look (muted) is a grey pill and whose light look (playing) a green one."""
     path = base + "/" + name
+    looks = [node(look, (0, 0), (220, 110), active=look == "off",
+                  components=[p.sprite(p.fitted(kind, (220, 110)), folder=p.OWN)], children=[
+                      localized("Text", key, (0, 0), (200, 100), 40, WHITE, True)])
+             for look, kind in (("off", "off"), ("on", "green"))]
     return node(name, pos, (220, 110), components=[
         image([0, 0, 0, 0], True), comp("Button"),
         comp("UIComplex", DefaultObject=path + "/off", LightObject=path + "/on", IsDefault=True),
-        comp("UIToggle")], children=[
-        node("off", (0, 0), (220, 110), components=[image(OFF)], children=[
-            localized("Text", key, (0, 0), (200, 100), 40, WHITE)]),
-        node("on", (0, 0), (220, 110), active=False, components=[image(GREEN)], children=[
-            localized("Text", key, (0, 0), (200, 100), 40, WHITE)])])
+        comp("UIToggle")], children=looks)
 
 
-def close_button(pos):
-    return node("Close", pos, (90, 90), components=[image(RED, True), comp("Button"), comp("EscapeButtonControler")],
-                children=[
-        label("x", (0, 0), (80, 80), 54, WHITE, "X")])
+def close_button(pos, name="Close", extra=()):
+    return node(name, pos, (96, 96), components=[p.sprite("btn_close.png", raycast=True), comp("Button"), *extra,
+                                                 comp("EscapeButtonControler")])
 
 
-def sign_in_button(name, base, pos, color):
+def sign_in_button(name, base, pos, art):
     path = base + "/" + name
+    looks = [node(look, (0, 0), (220, 110), active=look == "login",
+                  components=[p.sprite(p.fitted(face, (220, 110)), folder=p.OWN)], children=[
+                      localized("Text", key, (0, 0), (200, 100), 40, WHITE, True)])
+             for look, face, key in (("login", art, "btn_login"), ("logout", "gold", "btn_logout"))]
     return node(name, pos, (220, 110), components=[
         image([0, 0, 0, 0], True), comp("Button"),
-        comp("UIComplex", DefaultObject=path + "/login", LightObject=path + "/logout", IsDefault=True)], children=[
-        node("login", (0, 0), (220, 110), components=[image(color)], children=[
-            localized("Text", "btn_login", (0, 0), (200, 100), 40, WHITE)]),
-        node("logout", (0, 0), (220, 110), active=False, components=[image(GOLD)], children=[
-            localized("Text", "btn_logout", (0, 0), (200, 100), 40, WHITE)])])
+        comp("UIComplex", DefaultObject=path + "/login", LightObject=path + "/logout", IsDefault=True)],
+        children=looks)
+
+
+def title(key, y, width=640, font=56):
+    """The popup's title on its ribbon at the panel's top edge."""
+    return [p.ribbon((0, y), width), localized("title", key, (0, y), (width - 40, 110), font, WHITE, True)]
 
 
 def setting_scene():
@@ -64,35 +70,38 @@ def setting_scene():
     top = node("TOP", (-390, 100), (900, 420), children=[
         node("avatar_btn", (-300, 80), (200, 200), components=[image([0, 0, 0, 0], True), comp("Button"),
                                                                 comp("PlayerAvatarUI")], children=[
-            node("_background", (0, 0), (200, 200), components=[image([0.85, 0.8, 0.72, 1])], children=[
-                node("avatar", (0, 0), (188, 188), components=[image(WHITE)])])]),
-        node("bg_name", (120, 130), (520, 100), components=[image(WHITE, True), comp("InputField"), comp("Button")],
-             children=[label("Text", (-30, 0), (440, 90), 44),
-                       node("modify", (225, 0), (70, 70), components=[image(GOLD, True), comp("Button")])]),
+            node("_background", (0, 0), (200, 200), components=[p.sprite(p.fitted("frame", (200, 200)),
+                                                                         folder=p.OWN)], children=[
+                node("avatar", (0, 0), (176, 176), components=[image(WHITE)])])]),
+        node("bg_name", (120, 130), (520, 100), components=[p.sprite(p.fitted("field", (520, 100)), raycast=True,
+                                                                     folder=p.OWN),
+                                                            comp("InputField"), comp("Button")],
+             children=[label("Text", (-30, 0), (420, 90), 44),
+                       node("modify", (210, 0), (76, 76), components=[p.sprite("icon_edit.png", raycast=True,
+                                                                               folder=p.OWN), comp("Button")])]),
         node("layouts", (0, -110), (900, 130), children=[
             toggle("sound_btn", layouts, (-330, 0), "ui_setting_sound"),
             toggle("music_btn", layouts, (-90, 0), "ui_setting_music"),
-            sign_in_button("fb_btn", layouts, (190, 0), BLUE),
-            sign_in_button("apple_btn", layouts, (190, 0), INK)]),
+            sign_in_button("fb_btn", layouts, (190, 0), "blue"),
+            sign_in_button("apple_btn", layouts, (190, 0), "dark")]),
     ])
     middle = node("Middle", (420, 100), (900, 380), children=[
-        button("support_btn", "btn_support", (-220, 110), BLUE),
-        button("about_btn", "btn_about", (220, 110), BLUE),
-        button("language_btn", "btn_language", (-220, -30), BLUE),
-        button("quit_btn", "btn_quit", (220, -30), RED)])
+        button("support_btn", "btn_support", (-220, 110), "blue"),
+        button("about_btn", "btn_about", (220, 110), "blue"),
+        button("language_btn", "btn_language", (-220, -30), "blue"),
+        button("quit_btn", "btn_quit", (220, -30), "red")])
     bottom = node("Bottom", (0, -190), (900, 120), children=[
         label("id", (0, 25), (860, 50), 32), label("version", (0, -30), (860, 50), 32)])
     more = node("MORE", (0, -345), (900, 180), children=[
         node("GameList", stretch=True, children=[
-            node("Viewport", stretch=True, components=[comp("Mask"), image(WHITE)], children=[
+            node("Viewport", stretch=True, components=[comp("Mask"), p.sprite(p.fitted("inset", (900, 180)),
+                                                                               folder=p.OWN)], children=[
                 node("Content", (0, 0), (900, 180),
                      components=[comp("HorizontalLayoutGroup", spacing=20)])])])])
-    bg = node("bg", (0, 0), (1700, 900), components=[image(PANEL, True)], children=[
-        localized("title", "ui_setting_title", (0, 390), (700, 100), 60),
+    bg = node("bg", (0, 0), (1700, 900), components=[p.panel()], children=[
+        *title("ui_setting_title", 440, 700, 60),
         node("SETTING", (0, 0), (1700, 800), children=[top, middle, bottom]), more,
-        node("close", (800, 400), (90, 90), components=[image(RED, True), comp("Button"), comp("UICloseScene"),
-                                                        comp("EscapeButtonControler")],
-             children=[label("x", (0, 0), (80, 80), 54, WHITE, "X")])])
+        close_button((800, 400), "close", [comp("UICloseScene")])])
     background = node("background", stretch=True, components=[image(DIM, True)])
     return screen("SettingScene", "SettingScene",
                   node("Canvas", stretch=True, children=[background, node("parent", stretch=True, children=[bg])]))
@@ -100,7 +109,7 @@ def setting_scene():
 
 def common_popup(scene, size, children):
     popup = node("CommonPopup", (0, 0), size, children=[
-        node("bg", (0, 0), size, components=[image(PANEL, True)], children=children)])
+        node("bg", (0, 0), size, components=[p.panel()], children=children)])
     background = node("background", stretch=True, components=[image(DIM, True)])
     return screen(scene, scene, node("Canvas", stretch=True, children=[background, popup]))
 
@@ -108,13 +117,11 @@ def common_popup(scene, size, children):
 def mini_setting_scene():
     base = "Canvas/CommonPopup/bg"
     return common_popup("MiniSettingScene", (800, 700), [
-        localized("title", "ui_setting_title", (0, 260), (600, 100), 56),
-        toggle("btn_sound", base, (-140, 60), "ui_setting_sound"),
-        toggle("btn_music", base, (140, 60), "ui_setting_music"),
-        button("btn_quit", "btn_quit_level", (0, -170), RED, (420, 120)),
-        node("close", (360, 310), (90, 90), components=[image(RED, True), comp("Button"), comp("UICloseScene"),
-                                                        comp("EscapeButtonControler")],
-             children=[label("x", (0, 0), (80, 80), 54, WHITE, "X")])])
+        *title("ui_setting_title", 340, 560),
+        toggle("btn_sound", base, (-140, 80), "ui_setting_sound"),
+        toggle("btn_music", base, (140, 80), "ui_setting_music"),
+        button("btn_quit", "btn_quit_level", (0, -150), "red", (420, 120)),
+        close_button((350, 300), "close", [comp("UICloseScene")])])
 
 
 def report_scene():
@@ -122,7 +129,7 @@ def report_scene():
         localized("title", "ui_report_title", (0, 360), (700, 100), 56),
         node("InputField", (0, 40), (780, 480), components=[image(WHITE, True), comp("InputField")], children=[
             label("Text", (0, 0), (740, 440), 38)]),
-        button("submit_btn", "btn_submit", (0, -340), GREEN, (380, 120)),
+        button("submit_btn", "btn_submit", (0, -340), "green", (380, 120)),
         close_button((400, 400))])
 
 
@@ -131,10 +138,10 @@ def about_scene():
         localized("title", "ui_about_title", (0, 420), (700, 100), 56),
         label("message", (0, 220), (800, 240), 38),
         node("Middle", (0, -150), (800, 460), children=[
-            button("facebook_btn", "btn_about_facebook", (0, 170), BLUE, (520, 100)),
-            button("privacy_btn", "btn_about_privacy", (0, 55), BLUE, (520, 100)),
-            button("term_of_use_btn", "btn_about_terms", (0, -60), BLUE, (520, 100)),
-            button("email_btn", "btn_about_email", (0, -175), GREEN, (520, 100))]),
+            button("facebook_btn", "btn_about_facebook", (0, 170), "blue", (520, 100)),
+            button("privacy_btn", "btn_about_privacy", (0, 55), "blue", (520, 100)),
+            button("term_of_use_btn", "btn_about_terms", (0, -60), "blue", (520, 100)),
+            button("email_btn", "btn_about_email", (0, -175), "green", (520, 100))]),
         close_button((400, 450))])
 
 
@@ -165,8 +172,8 @@ def rate_scene():
         label("desc", (0, 160), (800, 140), 42),
         node("lights", (0, -20), (700, 140), components=[comp("UIRateStar")],
              children=[star("star_%d" % n, base, -260 + 130 * n) for n in range(5)]),
-        button("no_btn", "btn_rate_no", (-190, -270), RED, (320, 110)),
-        button("yes_btn", "btn_rate_yes", (190, -270), GREEN, (320, 110))])
+        button("no_btn", "btn_rate_no", (-190, -270), "red", (320, 110)),
+        button("yes_btn", "btn_rate_yes", (190, -270), "green", (320, 110))])
 
 
 def more_game_item():
@@ -195,6 +202,7 @@ def main():
     write("Scenes/RateScene.prefab", rate_scene())
     write("more_game_ui.prefab", more_game_item())
     p.save_png("Sprites/UI/icon_more_game_1.png", draw_more_game_icon())
+    p.save_own_art()
 
 
 if __name__ == "__main__":

@@ -23,8 +23,8 @@ namespace {
 
 constexpr const char* kColours[] = {"red", "orange", "purple", "blue", "green", "yellow"};
 
-// Every particle effect the board, the special pieces, the interface and the piggy bank spawn by name; true when it
-// loops (then whoever spawns it removes it).
+// Every particle effect the board, the special pieces, the interface and the piggy bank spawn by name; true
+// when it loops (then whoever spawns it removes it).
 std::vector<std::pair<std::string, bool>> EffectNames() {
     std::vector<std::pair<std::string, bool>> names = {
         {"fx_zd_bloom", false},      {"fx_mf+mf_juqi", false},
@@ -232,12 +232,35 @@ TEST(EffectDrawing, TheCounterPopAndThePiggyBankFillLookLikeTheirGoldenImages) {
         kestova::testing::RenderTestScene s(std::move(backend));
         s.camera->orthographicSize = c.seconds > 0.5 ? 2.0f : 1.0f;
         s.camera->backgroundColor = {0.12f, 0.1f, 0.16f, 1};
-        ASSERT_NE(ParticleSystemHelper::Instantiate(std::string(c.name) + ".prefab", nullptr, {}, 265), nullptr);
+        ASSERT_NE(ParticleSystemHelper::Instantiate(std::string(c.name) + ".prefab", nullptr, {}, 265),
+                  nullptr);
         s.scene.RunSeconds(c.seconds);
         s.render->Render();
-        EXPECT_TRUE(kestova::testing::MatchesGolden(s.render->ReadScreen(),
-                                                    std::string("tests/board/engine/golden/") + c.name + ".png"));
+        EXPECT_TRUE(kestova::testing::MatchesGolden(
+            s.render->ReadScreen(), std::string("tests/board/engine/golden/") + c.name + ".png"));
     }
+}
+
+// The merge on the win banner plays the special-piece sparkles over the banner's blue: in the middle of their
+// play they must stand out from it as gold, not wash out to a pale haze.
+TEST(EffectDrawing, TheMergeSparklesReadAsGoldOnTheBannersBlue) {
+    BoardTemplates templates{ContentAssets::DefaultContentDir()};
+    auto backend = engine::SdlBackend::Create({"effects", {240, 240}, true});
+    ASSERT_TRUE(backend) << "the offscreen SDL driver must be available";
+    kestova::testing::RenderTestScene s(std::move(backend));
+    s.camera->orthographicSize = 1.5f;
+    s.camera->backgroundColor = {92 / 255.0f, 150 / 255.0f, 214 / 255.0f, 1};
+    ASSERT_NE(ParticleSystemHelper::Instantiate("fx_hecheng.prefab", nullptr, {}, 265), nullptr);
+    s.scene.RunSeconds(0.4);
+    s.render->Render();
+    const engine::Image frame = s.render->ReadScreen();
+    int gold = 0;
+    for (size_t i = 0; i < frame.pixels().size(); i += 4) {
+        const int r = frame.pixels()[i], g = frame.pixels()[i + 1], b = frame.pixels()[i + 2];
+        gold += r > 200 && g > 120 && b < 130;
+    }
+    EXPECT_GT(gold, 240 * 240 / 50) << "too few gold pixels: " << gold;
+    EXPECT_TRUE(kestova::testing::MatchesGolden(frame, "tests/board/engine/golden/fx_hecheng_on_banner.png"));
 }
 
 }  // namespace
@@ -259,7 +282,8 @@ TEST(BoardTemplateSprites, SkippedPixelsKeepEverySpriteItsSize) {
     BoardTemplates headless(ContentAssets::DefaultContentDir());
     headless.SkipSpritePixels(true);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        auto sprite = std::static_pointer_cast<engine::Sprite>(headless.Resolve(names[i], typeid(engine::Sprite)));
+        auto sprite =
+            std::static_pointer_cast<engine::Sprite>(headless.Resolve(names[i], typeid(engine::Sprite)));
         ASSERT_TRUE(sprite && sprite->texture) << names[i];
         EXPECT_EQ(std::pair(sprite->texture->width(), sprite->texture->height()), sizes[i]) << names[i];
     }
