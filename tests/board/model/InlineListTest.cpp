@@ -12,13 +12,13 @@ namespace {
 using Item = std::shared_ptr<int>;
 using Short = InlineList<Item, 3>;
 
-std::vector<int> Values(const Short& list) {
+std::vector<int> ItemsOf(const Short& list) {
     std::vector<int> out;
     for (const Item& item : list) out.push_back(*item);
     return out;
 }
 
-Short Made(int n) {
+Short ListOf(int n) {
     Short list;
     for (int i = 0; i < n; ++i) list.emplace_back(std::make_shared<int>(i));
     return list;
@@ -32,29 +32,29 @@ TEST_P(InlineListSizes, CopiesMovesAndErasesKeepEveryItemOnce) {
     std::vector<int> all;
     for (int i = 0; i < n; ++i) all.push_back(i);
 
-    Short list = Made(n);
-    EXPECT_EQ(Values(list), all);
+    Short list = ListOf(n);
+    EXPECT_EQ(ItemsOf(list), all);
 
     Short copy = list;
-    EXPECT_EQ(Values(copy), all);
+    EXPECT_EQ(ItemsOf(copy), all);
     EXPECT_EQ(list[0].use_count(), 2);
 
     Short moved = std::move(copy);
     EXPECT_TRUE(copy.empty());
-    EXPECT_EQ(Values(moved), all);
+    EXPECT_EQ(ItemsOf(moved), all);
     EXPECT_EQ(list[0].use_count(), 2);
 
     moved.EraseIf([](const Item& item) { return *item % 2 == 0; });
     std::vector<int> odd;
     for (int i = 1; i < n; i += 2) odd.push_back(i);
-    EXPECT_EQ(Values(moved), odd);
+    EXPECT_EQ(ItemsOf(moved), odd);
     EXPECT_EQ(list[0].use_count(), 1);  // the erased item was let go
 
-    Short assigned = Made(1);
+    Short assigned = ListOf(1);
     assigned = list;
-    EXPECT_EQ(Values(assigned), all);
+    EXPECT_EQ(ItemsOf(assigned), all);
     assigned = std::move(moved);
-    EXPECT_EQ(Values(assigned), odd);
+    EXPECT_EQ(ItemsOf(assigned), odd);
     EXPECT_EQ(list[0].use_count(), 1);
 
     // Emptied, the list starts over in place.
@@ -62,7 +62,7 @@ TEST_P(InlineListSizes, CopiesMovesAndErasesKeepEveryItemOnce) {
     EXPECT_TRUE(list.empty());
     list.emplace_back(std::make_shared<int>(9));
     list = {std::make_shared<int>(4), std::make_shared<int>(5)};
-    EXPECT_EQ(Values(list), (std::vector<int>{4, 5}));
+    EXPECT_EQ(ItemsOf(list), (std::vector<int>{4, 5}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, InlineListSizes, ::testing::Values(2, 3, 7));
