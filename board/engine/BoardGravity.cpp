@@ -81,6 +81,21 @@ void BoardGravity::UpdateDrop() {
     memo_ = &memo;
     // Without portals a piece falls or slides only into an empty cell below it.
     bool portals = AnyPortal();
+    // Which cells of one row are empty, so that the cells above it ask each only once; read again after
+    // anything that may move a piece. Shifted by one column, so the edges need no test.
+    std::vector<char> empties(std::size_t(g.cols()) + 2, 0);
+    int emptiesRow = -1;
+    auto emptyBelow = [&](int row, int col) {
+        if (emptiesRow != row + 1) {
+            emptiesRow = row + 1;
+            for (int c = 0; c < g.cols(); ++c) {
+                const BaseGrid* below = g.At(row + 1, c);
+                empties[std::size_t(c) + 1] = below && below->IsEmpty();
+            }
+        }
+        const std::size_t at = std::size_t(col) + 1;
+        return empties[at - 1] || empties[at] || empties[at + 1];
+    };
     auto forget = [&] {
         std::fill(memo.known.begin(), memo.known.end(), 0);
         portals = AnyPortal();
@@ -90,6 +105,7 @@ void BoardGravity::UpdateDrop() {
             BaseGrid* cell = g.At(row, col);
             BaseGrid* spawner = cell ? cell->CreatorGrid.get() : nullptr;
             if (cell && cell->IsEmpty() && spawner && spawner->IsEmpty() && !cell->IsAnimation()) {
+                emptiesRow = -1;
                 acted = true;
                 forget();
                 if (cola) {
@@ -100,11 +116,15 @@ void BoardGravity::UpdateDrop() {
                 }
                 DropGrid(*spawner, *cell, true);
                 forget();
-            } else if (cell && !cell->IsEmpty() && !portals && !board_.HasEmptyBelow(row, col, g)) {
+            } else if (cell && !cell->IsEmpty() && !portals && !emptyBelow(row, col)) {
                 continue;
-            } else if (UpdateDropGrid(row, col, g, true) == DropStyle::Droping) {
-                acted = true;
-                forget();
+            } else {
+                const bool dropped = UpdateDropGrid(row, col, g, true) == DropStyle::Droping;
+                emptiesRow = -1;
+                if (dropped) {
+                    acted = true;
+                    forget();
+                }
             }
         }
     }

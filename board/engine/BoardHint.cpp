@@ -50,7 +50,7 @@ HintResult Move(BaseGrid* main, BaseGrid* to = nullptr) {
 
 // The swap moves the pieces of `from` and `to` into each other's cells, so a shape found at `to` is
 // the moving piece's; it clears the shape's cells except the one the partner moves into.
-void AddIfMatch(std::vector<HintResult>& out, MatchPoint shape, BaseGrid* moving, BaseGrid* partnerCell) {
+void AddIfMatch(std::vector<HintResult>& out, MatchPoint& shape, BaseGrid* moving, BaseGrid* partnerCell) {
     if (!shape.IsMatch()) return;
     HintResult result = Move(moving, partnerCell);
     std::vector<engine::Handle<BaseGrid>> others;
@@ -173,8 +173,8 @@ void BoardHint::Search(BoardSprite& board, const GridTable& grids, std::uint64_t
                 ExchangePieces(*g1, *g2);
                 exchanges += 2;
                 // g2's piece moves into g1's cell first.
-                AddIfMatch(out, std::move(atFirst), g2, g1);
-                AddIfMatch(out, std::move(atSecond), g1, g2);
+                AddIfMatch(out, atFirst, g2, g1);
+                AddIfMatch(out, atSecond, g1, g2);
             }
         }
     }

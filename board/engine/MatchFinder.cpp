@@ -124,24 +124,25 @@ bool MatchFinder::HasMatch(int row, int col, const GridTable& grids, bool isStay
 bool MatchFinder::AnyMatch(const GridTable& grids, std::vector<size_t>& keys) const {
     const int rows = grids.rows(), cols = grids.cols();
     // A cell joins a shape only with neighbours of its own key, so only cells that line up by key with
-    // two others are asked the full question.
-    keys.assign(std::size_t(rows) * std::size_t(cols), 0);
+    // two others are asked the full question. Two rings of zero keys round the table spare the bounds
+    // checks: a zero never equals a piece's key.
+    constexpr int kRing = 2;
+    const int stride = cols + 2 * kRing;
+    keys.assign(std::size_t(rows + 2 * kRing) * std::size_t(stride), 0);
     for (int r = 0; r < rows; ++r) {
+        size_t* row = keys.data() + std::size_t((r + kRing) * stride + kRing);
         for (int c = 0; c < cols; ++c) {
-            const BaseGrid* cell = grids.At(r, c);
+            const BaseGrid* cell = grids.SlotAt(r, c).get();
             const size_t key = KeyOf(cell);
-            if (key && cell->IsMatchable()) keys[std::size_t(r * cols + c)] = key;
+            if (key && cell->IsMatchable()) row[c] = key;
         }
     }
     for (int r = 0; r < rows; ++r) {
+        const size_t* row = keys.data() + std::size_t((r + kRing) * stride + kRing);
         for (int c = 0; c < cols; ++c) {
-            const size_t key = keys[std::size_t(r * cols + c)];
+            const size_t key = row[c];
             if (!key) continue;
-            auto eq = [&](int dr, int dc) {
-                const int rr = r + dr, cc = c + dc;
-                return rr >= 0 && rr < rows && cc >= 0 && cc < cols &&
-                       keys[std::size_t(rr * cols + cc)] == key;
-            };
+            auto eq = [&](int dr, int dc) { return row[dr * stride + c + dc] == key; };
             const bool across = (eq(0, -1) && (eq(0, -2) || eq(0, 1))) || (eq(0, 1) && eq(0, 2));
             const bool down = (eq(-1, 0) && (eq(-2, 0) || eq(1, 0))) || (eq(1, 0) && eq(2, 0));
             const bool square = (eq(-1, 0) && eq(-1, 1) && eq(0, 1)) || (eq(0, 1) && eq(1, 1) && eq(1, 0)) ||

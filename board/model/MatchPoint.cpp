@@ -99,7 +99,7 @@ bool MatchPoint::IsAnimation() const {
 
 void MatchPoint::RemoveAnimation() {
     for (Cells* list : {&Tops, &Downs, &Lefts, &Rights, &TopLefts, &TopRights, &DownLefts, &DownRights}) {
-        std::erase_if(*list, [](const engine::Handle<BaseGrid>& cell) {
+        list->EraseIf([](const engine::Handle<BaseGrid>& cell) {
             return !cell || cell->IsAnimation(AnimationStyle::ProhibitMatchable);
         });
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "board/model/InlineList.h"
 #include "engine/core/Object.h"
 
 namespace kestova {
@@ -13,7 +14,7 @@ class BaseGrid;
 
 class MatchPoint {
 public:
-    using Cells = std::vector<engine::Handle<BaseGrid>>;
+    using Cells = InlineList<engine::Handle<BaseGrid>, 3>;
 
     explicit MatchPoint(BaseGrid* grid) : MainGrid(grid) {}
 

@@ -1,6 +1,6 @@
 #include "board/model/SortingSprite.h"
 
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -11,12 +11,23 @@
 
 namespace kestova {
 namespace {
-// Children's descendants first, then the child itself.
-void PostOrder(engine::Transform& t, std::vector<engine::GameObject*>& out) {
+struct Placed {
+    engine::GameObject* object;
+    int order;  // post-order index among the descendants
+};
+
+// Numbers every descendant in post order (a child's descendants, then the child) and lists, in the
+// pre-order a children walk takes, the live objects active in the hierarchy, each with its number.
+void Number(engine::Transform& t, bool listed, int& next, std::vector<Placed>& out) {
     for (int i = 0; i < t.childCount(); ++i) {
         engine::Transform* child = t.GetChild(i);
-        PostOrder(*child, out);
-        out.push_back(&child->gameObject());
+        engine::GameObject& go = child->gameObject();
+        const bool shown = listed && go.IsAlive() && go.activeInHierarchy();
+        const std::size_t at = out.size();
+        if (shown) out.push_back({&go, 0});
+        Number(*child, shown, next, out);
+        if (shown) out[at].order = next;
+        ++next;
     }
 }
 }  // namespace
@@ -27,21 +38,26 @@ void SortingSprite::OnMessage(std::string_view name, const std::any& arg) {
 }
 
 void SortingSprite::UpdateSortingLayer(int sortingOrder) {
-    std::vector<engine::GameObject*> objects;
-    PostOrder(transform(), objects);
-    std::unordered_map<const engine::GameObject*, int> index;
-    for (int i = 0; i < int(objects.size()); ++i) index[objects[std::size_t(i)]] = i;
-    auto orderOf = [&](const engine::Component& c) {
-        auto it = index.find(&c.gameObject());
-        return sortingOrder + (it == index.end() ? -1 : it->second);
-    };
     engine::GameObject& self = gameObject();
-    for (auto* r : self.GetComponentsInChildren<engine::SpriteRenderer>()) r->sortingOrder = orderOf(*r);
-    for (auto* r : self.GetComponentsInChildren<engine::ParticleSystem>()) r->sortingOrder = orderOf(*r);
-    for (auto* r : self.GetComponentsInChildren<engine::ArmatureAnimation>()) r->sortingOrder = orderOf(*r);
-    for (auto* c : self.GetComponentsInChildren<engine::Component>()) {
-        if (auto* target = dynamic_cast<SortingLayerTarget*>(c)) target->UpdateLayer(orderOf(*c));
+    std::vector<Placed> placed;
+    int next = 0;
+    const bool selfShown = self.IsAlive() && self.activeInHierarchy();
+    if (selfShown) placed.push_back({&self, -1});
+    Number(transform(), selfShown, next, placed);
+    // Renderers first, then the widgets that take an order, each found before any is told.
+    std::vector<std::pair<SortingLayerTarget*, int>> targets;
+    for (const Placed& p : placed) {
+        const int order = sortingOrder + p.order;
+        for (const auto& c : p.object->components()) {
+            if (!c->IsAlive()) continue;
+            if (auto* r = dynamic_cast<engine::SpriteRenderer*>(c.get())) r->sortingOrder = order;
+            if (auto* r = dynamic_cast<engine::ParticleSystem*>(c.get())) r->sortingOrder = order;
+            if (auto* r = dynamic_cast<engine::ArmatureAnimation*>(c.get())) r->sortingOrder = order;
+            if (auto* target = dynamic_cast<SortingLayerTarget*>(c.get()))
+                targets.emplace_back(target, order);
+        }
     }
+    for (auto [target, order] : targets) target->UpdateLayer(order);
 }
 
 }  // namespace kestova

@@ -58,10 +58,14 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        AppendComponents(out);
+        return out;
+    }
+    template <class T>
+    void AppendComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (c->IsAlive())
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        return out;
     }
     // Self first, then children depth-first; inactive objects are skipped unless asked for.
     template <class T>
@@ -77,7 +81,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitSubtree(includeInactive, [&](const GameObject& go) {
-            for (auto* t : go.GetComponents<T>()) out.push_back(t);
+            go.AppendComponents(out);
             return true;
         });
         return out;
@@ -113,7 +117,7 @@ private:
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool destroyQueued_ = false;
-    bool freed_ = false;  // its destroy hooks have run; the world frees it at the end of the pass
+    bool freed_ = false;         // its destroy hooks have run; the world frees it at the end of the pass
     std::size_t worldSlot_ = 0;  // where the world keeps it
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -106,7 +106,8 @@ void RoutineScheduler::Compact() {
     --depth_;
 }
 
-void RoutineScheduler::ResumePass(const std::function<bool(detail::WaitState&)>& ready) {
+template <class Ready>
+void RoutineScheduler::ResumePass(Ready ready) {
     ++depth_;
     // Routines started during the pass are appended and see this pass too; their waits decide.
     for (size_t i = 0; i < entries_.size(); ++i) {

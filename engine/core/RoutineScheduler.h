@@ -50,7 +50,8 @@ private:
     bool Resume(Entry& e);  // false once the routine has ended or was stopped
     void Finish(Entry& e);
     void Compact();
-    void ResumePass(const std::function<bool(detail::WaitState&)>& ready);
+    template <class Ready>
+    void ResumePass(Ready ready);
 
     std::vector<std::unique_ptr<Entry>> entries_;
     uint64_t nextId_ = 1;

@@ -76,11 +76,18 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                  parent->gameObject().name() + "\"");
         return;
     }
-    Vec3 worldPos = position();
-    bool zOnly = RotatesAboutZOnly();
-    float worldZ = WorldZAngle();
-    Quat worldRot = rotation();
-    Vec3 worldScale = lossyScale();
+    // The world placement to keep, read before the move; a plain reparent needs none of it.
+    Vec3 worldPos{}, worldScale{};
+    bool zOnly = false;
+    float worldZ = 0;
+    Quat worldRot{};
+    if (worldPositionStays) {
+        worldPos = position();
+        zOnly = RotatesAboutZOnly();
+        worldZ = WorldZAngle();
+        worldRot = rotation();
+        worldScale = lossyScale();
+    }
 
     World& world = gameObject_->world();
     auto& oldSiblings = world.SiblingsOf(*this);

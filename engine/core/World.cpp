@@ -29,10 +29,13 @@ World::~World() {
         ProcessDestroyed();
         routines_.Clear();
     }
-    if (objects_.size() > holes_) LogError("world torn down with objects still being created by destroy hooks");
+    if (objects_.size() > holes_)
+        LogError("world torn down with objects still being created by destroy hooks");
     pendingStart_.clear();
     updaters_.clear();
     lateUpdaters_.clear();
+    matches_.clear();
+    buckets_.clear();
     byType_.clear();
     roots_.clear();
     objects_.clear();
@@ -82,7 +85,9 @@ void World::RegisterComponent(Component& c) {
     c.SetInstanceId(NextInstanceId());
     updaters_.push_back(&c);
     lateUpdaters_.push_back(&c);
-    byType_[std::type_index(typeid(c))].push_back(&c);
+    auto [bucket, added] = byType_.try_emplace(std::type_index(typeid(c)));
+    if (added) buckets_.push_back(&bucket->second);
+    bucket->second.push_back(&c);
     GameObject& go = c.gameObject();
     if (!go.IsAlive()) {
         c.MarkDestroyed();

@@ -50,27 +50,26 @@ public:
     // Looks only at the concrete types that are a T, so asking every frame stays cheap.
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
-        T* best = nullptr;
-        for (const auto& [type, bucket] : byType_) {
-            if (bucket.empty() || !dynamic_cast<T*>(bucket.front())) continue;
-            for (Component* c : bucket) {
+        Component* best = nullptr;
+        for (const std::vector<Component*>* bucket : BucketsOf<T>()) {
+            for (Component* c : *bucket) {
                 if (best && c->instanceId() > best->instanceId()) break;
                 if (Findable(*c, includeInactive)) {
-                    best = dynamic_cast<T*>(c);
+                    best = c;
                     break;
                 }
             }
         }
-        return best;
+        return best ? dynamic_cast<T*>(best) : nullptr;
     }
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
         size_t buckets = 0;
-        for (const auto& [type, bucket] : byType_) {
-            if (bucket.empty() || !dynamic_cast<T*>(bucket.front())) continue;
+        for (const std::vector<Component*>* bucket : BucketsOf<T>()) {
+            if (bucket->empty()) continue;
             ++buckets;
-            for (Component* c : bucket)
+            for (Component* c : *bucket)
                 if (Findable(*c, includeInactive)) out.push_back(dynamic_cast<T*>(c));
         }
         if (buckets > 1)
@@ -82,7 +81,8 @@ public:
     bool AnyLiveOfType() const {
         auto bucket = byType_.find(std::type_index(typeid(T)));
         if (bucket == byType_.end()) return false;
-        return std::any_of(bucket->second.begin(), bucket->second.end(), [](const Component* c) { return c->IsAlive(); });
+        return std::any_of(bucket->second.begin(), bucket->second.end(),
+                           [](const Component* c) { return c->IsAlive(); });
     }
     // First live, active object of that name in creation order.
     GameObject* FindByName(std::string_view name) const;
@@ -147,6 +147,33 @@ private:
         int64_t frame;
     };
 
+    // The concrete-type buckets whose components are a T. Each bucket is tested once, when it is first
+    // seen holding a component; a type's bucket never changes type.
+    using Bucket = std::vector<Component*>;
+    struct TypeMatch {
+        size_t seen = 0;                     // buckets_ looked at so far
+        std::vector<const Bucket*> hits;     // buckets of components that are a T
+        std::vector<const Bucket*> unknown;  // empty when looked at
+    };
+    template <class T>
+    const std::vector<const Bucket*>& BucketsOf() const {
+        // Keyed by the address of T's type info: a second address for the same type only costs an entry.
+        TypeMatch& m = matches_[&typeid(T)];
+        auto test = [&m](const Bucket* bucket) {
+            if (bucket->empty())
+                m.unknown.push_back(bucket);
+            else if (dynamic_cast<T*>(bucket->front()))
+                m.hits.push_back(bucket);
+        };
+        if (!m.unknown.empty()) {
+            std::vector<const Bucket*> pending;
+            pending.swap(m.unknown);
+            for (const Bucket* bucket : pending) test(bucket);
+        }
+        for (; m.seen < buckets_.size(); ++m.seen) test(buckets_[m.seen]);
+        return m.hits;
+    }
+
     static void RunHook(Component& c, void (Component::*hook)(), const char* name);
     static bool Findable(const Component& c, bool includeInactive) {
         return c.IsAlive() && (includeInactive || c.gameObject().activeInHierarchy());
@@ -180,12 +207,14 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; freed ones leave holes
     std::size_t holes_ = 0;
-    std::vector<Transform*> roots_;                     // sibling order of top-level objects
+    std::vector<Transform*> roots_;  // sibling order of top-level objects
     // Components that may have a per-frame step, in creation order; one that turns out to keep the
     // default step leaves its list after the first call.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
-    std::unordered_map<std::type_index, std::vector<Component*>> byType_;  // by concrete type, creation order
+    std::unordered_map<std::type_index, Bucket> byType_;  // by concrete type, creation order
+    std::vector<const Bucket*> buckets_;                  // byType_'s buckets in the order they appeared
+    mutable std::unordered_map<const std::type_info*, TypeMatch> matches_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyedObjects_;
     std::vector<Component*> destroyedComponents_;

@@ -105,6 +105,26 @@ TEST(SceneTest, TypeQueriesMergeDerivedTypesInCreationOrder) {
     EXPECT_EQ(h.world().FindFirst<Marker>(), nullptr);
 }
 
+// Type queries remember which concrete types answer them; a type first made after a query, and one whose
+// every component was freed and that comes back, must still be found.
+TEST(SceneTest, TypeQueriesFindTypesMadeOrRefilledAfterAnEarlierQuery) {
+    HeadlessWorld h;
+    auto& go = h.Create("go");
+    EXPECT_EQ(h.world().FindFirst<Base>(), nullptr);
+    go.AddComponent<Other>();
+    auto& a1 = go.AddComponent<DerivedA>();
+    EXPECT_EQ(h.world().FindFirst<Base>(), &a1);
+    h.world().Destroy(a1);
+    h.Step();  // freed: DerivedA's list is empty now
+    EXPECT_EQ(h.world().FindFirst<Base>(), nullptr);
+    EXPECT_TRUE(h.world().FindAll<Base>().empty());
+    auto& b1 = go.AddComponent<DerivedB>();
+    auto& a2 = go.AddComponent<DerivedA>();
+    EXPECT_EQ(h.world().FindAll<Base>(), (std::vector<Base*>{&b1, &a2}));
+    EXPECT_EQ(h.world().FindFirst<DerivedA>(), &a2);
+    EXPECT_EQ(h.world().FindAll<Other>().size(), 1u);
+}
+
 TEST(SceneTest, HandlesReadNullFromTheDestroyCallWhileMemoryLivesToFrameEnd) {
     HeadlessWorld h;
     auto& parent = h.Create("parent");
