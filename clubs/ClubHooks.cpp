@@ -1,6 +1,7 @@
 #include "clubs/ClubHooks.h"
 
-#include "clubs/ClubScene.h"
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -23,7 +24,20 @@ BaseScene* ClubHooks::OpenLoading(const std::string& text) {
     return loading;
 }
 
+namespace {
+
+// Where a popup's kind keeps its joined screens.
+int PopupSlot(ClubScreen popup) {
+    return static_cast<int>(popup) - static_cast<int>(ClubScreen::TipScene);
+}
+
+}  // namespace
+
 BaseScene* ClubHooks::OpenScreen(ClubScreen screen) {
+    if (PopupSlot(screen) >= 0) {
+        engine::LogError("Clubs: a popup is opened by its own screen");
+        return nullptr;
+    }
     const char* name = screen == ClubScreen::ClubScene ? kClubScene : kOtherClubScene;
     BaseScene* scene = MySceneManager::GetDefault().Popup<BaseScene>(name, SceneEffects::ScaleFadeInEffect);
     if (!scene) engine::LogError(std::string("Clubs: the screen \"") + name + "\" could not open");
@@ -31,17 +45,23 @@ BaseScene* ClubHooks::OpenScreen(ClubScreen screen) {
     return scene;
 }
 
-BaseScene* ClubHooks::OpenOtherClub(const Zandrell::ProtoData::Club::Club& club) {
-    BaseScene* scene = OpenScreen(ClubScreen::OtherClubScene);
-    if (auto* other = dynamic_cast<OtherClubScene*>(scene)) other->OnStart(club);
-    return scene;
+void ClubHooks::Join(ClubScreen popup, BaseScene& scene) {
+    const int slot = PopupSlot(popup);
+    if (slot < 0) return;
+    auto& joined = joined_[slot];
+    std::erase_if(joined, [](const engine::Handle<BaseScene>& h) { return !h; });
+    joined.emplace_back(&scene);
 }
 
 BaseScene* ClubHooks::FindScreen(ClubScreen screen) {
-    BaseScene* kept = opened_[static_cast<int>(screen)].get();
-    if (!kept) return nullptr;
+    const int slot = PopupSlot(screen);
+    const auto isKind = [&](BaseScene* open) {
+        if (slot < 0) return open == opened_[static_cast<int>(screen)].get();
+        const auto& joined = joined_[slot];
+        return std::any_of(joined.begin(), joined.end(), [open](const auto& h) { return h.get() == open; });
+    };
     for (BaseScene* open : MySceneManager::GetDefault().GetScenes())
-        if (open == kept) return open;
+        if (open && isKind(open)) return open;
     return nullptr;
 }
 

@@ -3,16 +3,18 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
 #include "framework/HookList.h"
 
 #include "engine/core/Object.h"
 #include "framework/BaseScene.h"
 #include "framework/SingletonClass.h"
-#include "protocol/Club.h"
 
 namespace kestova {
 
-enum class ClubScreen { ClubScene, OtherClubScene };
+// The two club screens, then the popups of a player in no club.
+enum class ClubScreen { ClubScene, OtherClubScene, TipScene, CreateScene, SearchScene };
 
 class ClubHooks : public SingletonClass<ClubHooks> {
 public:
@@ -25,9 +27,13 @@ public:
 
     // The loading popup on the front stack showing the text; null when it could not open.
     BaseScene* OpenLoading(const std::string& text);
+    // One of the two club screens on the default stack; null for a popup's kind.
     BaseScene* OpenScreen(ClubScreen screen);
+    // A popup joins for as long as it lives, so the client finds it without knowing the popup.
+    void Join(ClubScreen popup, BaseScene& scene);
+    // The open one of that kind on the default stack: a club screen this opened, or the lowest popup that
+    // joined as it.
     BaseScene* FindScreen(ClubScreen screen);
-    BaseScene* OpenOtherClub(const Zandrell::ProtoData::Club::Club& club);
     // Closes the inbox screen, so a collect's received box does not open over it.
     void CloseInbox();
     void Toast(const std::string& key);
@@ -35,6 +41,7 @@ public:
 private:
     // The club screens it opened, so that it can find them again.
     engine::Handle<BaseScene> opened_[2];
+    std::vector<engine::Handle<BaseScene>> joined_[3];
 
 public:
     // Each hook by name, set or not.

@@ -6,6 +6,7 @@
 #include "clubs/ClubHooks.h"
 #include "clubs/ClubRecords.h"
 #include "clubs/ClubUi.h"
+#include "clubs/OtherClubScene.h"
 #include "clubs/ServerTeamHelper.h"
 #include "economy/CurrentLevel.h"
 #include "economy/SpendingFlows.h"
@@ -74,6 +75,7 @@ constexpr const char* kBg = "Canvas/CommonPopup/bg/";
 
 void ClubTipScene::Awake() {
     SoundScene::Awake();
+    ClubHooks::Get().Join(ClubScreen::TipScene, *this);
     auto& team = ServerTeamHelper::Get();
     engine::Transform& root = transform();
     const bool open = team.IsVisable();
@@ -131,6 +133,11 @@ void ClubTipScene::ShowRecommended(const std::vector<CL::Club>& clubs) {
 }
 
 // ---- search popup ----
+
+void ClubSearchScene::Awake() {
+    SoundScene::Awake();
+    ClubHooks::Get().Join(ClubScreen::SearchScene, *this);
+}
 
 void ClubSearchScene::OnStart(std::function<void()> closeAction) {
     engine::Transform& root = transform();
@@ -202,11 +209,16 @@ ListViewItem* ClubSearchScene::ClubRow(ListView& list, int index) {
                                        {std::to_string(club.MemberCount), std::to_string(club.MemberLimit),
                                         L(club.Private ? "Team_Private" : "Team_Public")}));
     SetText(row, "score", std::to_string(club.TotalLevel));
-    OpenClubOnTap(*item, *this, club);
+    OtherClubScene::OpenOnTap(*item, *this, club);
     return item;
 }
 
 // ---- create and modify popup ----
+
+void ClubCreateScene::Awake() {
+    SoundScene::Awake();
+    ClubHooks::Get().Join(ClubScreen::CreateScene, *this);
+}
 
 void ClubCreateScene::OnStart() {
     CL::Club club;

@@ -44,6 +44,9 @@ public:
     // The list of the shown clubs; null when the template has none.
     ListView* list() const { return list_.get(); }
 
+protected:
+    void Awake() override;
+
 private:
     void ShowClubs(const std::vector<Zandrell::ProtoData::Club::Club>& clubs);
     ListViewItem* ClubRow(ListView& list, int index);
@@ -65,6 +68,9 @@ public:
     void ApplyLevelText(const std::string& text);
     void PickBadge(const std::string& icon);
     void Submit();
+
+protected:
+    void Awake() override;
 
 private:
     void Finish(bool ok);

@@ -1,11 +1,12 @@
 #include "clubs/ClubScene.h"
 
-#include "clubs/ClubPopups.h"
 #include <algorithm>
 
 #include "clubs/ClubHooks.h"
+#include "clubs/ClubPopups.h"
 #include "clubs/ClubRecords.h"
 #include "clubs/ClubUi.h"
+#include "clubs/OtherClubScene.h"
 #include "clubs/ServerTeamHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -36,16 +37,6 @@ namespace CL = Zandrell::ProtoData::Club;
 
 constexpr const char* kBg = "Canvas/Background/";
 constexpr const char* kSettings = "Canvas/Background/Club/Left/Bottom/setting_btn";
-
-// Player text shows as typed: its tags stay text.
-void SetPlain(engine::Transform& root, const std::string& path, const std::string& text) {
-    if (auto* label = Find<engine::ui::Text>(root, path)) {
-        label->richText = false;
-        label->SetText(text);
-    }
-}
-
-std::string RankText(std::int32_t rank) { return rank > 0 ? std::to_string(rank) : "#"; }
 
 void CloseMessageBox() {
     MySceneManager::GetDefault().Close(SceneEffects::ScaleFadeOutEffect, {}, {}, MySceneManager::kGray);
@@ -175,20 +166,6 @@ void ClubScene::UpdateUI(const std::string& parent, const CL::Club& club) {
     ShowSettings();
 }
 
-void ClubScene::ShowSummary(engine::Transform& root, const std::string& at, const CL::Club& club) {
-    if (auto* icon = Find<engine::ui::Image>(root, at + "/Left/Top/Club_icon"))
-        icon->SetSprite(FindUiSprite(ServerTeamHelper::GetAvatar(club.ClubIcon)));
-    SetPlain(root, at + "/Left/Top/club_name", Text(club.ClubName));
-    SetText(root, at + "/Left/Top/club_low",
-            LocalizationHelper::Format(L("ui_min_level_join_club"), {std::to_string(club.MinLevel)}));
-    SetText(root, at + "/Left/Top/club_members/bg/members",
-            std::to_string(club.MemberCount) + "/" + std::to_string(club.MemberLimit));
-    SetText(root, at + "/Left/Top/club_type/bg/type", L(club.Private ? "Team_Private" : "Team_Public"));
-    SetPlain(root, at + "/right/moto_bg/moto", Text(club.ClubDescription));
-    SetText(root, at + "/Left/Top/club_score/bg/score", std::to_string(club.TotalLevel));
-    SetText(root, at + "/Left/Bottom/club_rank/club_rank", RankText(club.Rank));
-}
-
 void ClubScene::HideSettings() {
     if (auto* settings = transform().Find(kSettings)) settings->gameObject().SetActive(false);
 }
@@ -196,18 +173,6 @@ void ClubScene::HideSettings() {
 void ClubScene::ShowSettings() {
     if (auto* settings = transform().Find(kSettings))
         settings->gameObject().SetActive(ServerTeamHelper::Get().IsChairman());
-}
-
-void ClubScene::ShowMemberFields(engine::Transform& row, const CL::Member& member) {
-    if (auto* avatar = Find<PlayerAvatarUI>(row, "avatar"))
-        avatar->UpdatePlayer(&CityPlayerHelper::Get().CreateDetailPlayer(
-            Text(member.SocialId), member.SocialPlatform, Text(member.PlayerId), Text(member.PlayerName),
-            Text(member.Avatar), member.Level));
-    SetText(row, "rank", RankText(member.Rank));
-    SetText(row, "help", std::to_string(member.GiveHelperCount));
-    SetText(row, "level", std::to_string(member.Level));
-    SetPlain(row, "name", Text(member.PlayerName));
-    if (auto* mark = row.Find("chairman")) mark->gameObject().SetActive(member.Role == 1);
 }
 
 void ClubScene::UpdateMemberUI(engine::Transform& row, const CL::Member& member) {
@@ -328,66 +293,6 @@ engine::Routine ClubScene::Poll(engine::Handle<ClubScene> self) {
     }
 }
 
-// ---- another club ----
-
-void OtherClubScene::OnStart(const CL::Club& viewClub) {
-    viewClub_ = viewClub;
-    UpdateClubUI(viewClub);
-    engine::Transform& root = transform();
-    const std::string at = std::string(kBg) + "Club/";
-    engine::Transform* list = root.Find(at + "right/member_bg/top");
-    if (!list || !root.Find(at + "Left/Bottom/join_btn") || !root.Find(at + "Left/Bottom/join_btn/Text") ||
-        !root.Find(at + "loading"))
-        return;
-    members_ = Items(viewClub.Members);
-    ListView* view = list->gameObject().GetComponent<ListView>();
-    if (!view) view = &list->gameObject().AddComponent<ListView>();
-    AddRowTemplate(*view, ClubScene::kMember);
-    list_ = engine::Handle<ListView>(view);
-    engine::Handle<OtherClubScene> self(this);
-    view->Initialize(static_cast<int>(members_.size()), [self](ListView& v, int index) -> ListViewItem* {
-        auto* scene = self.get();
-        if (!scene || index < 0 || index >= static_cast<int>(scene->members_.size())) return nullptr;
-        ListViewItem* row = v.NewListViewItem(ClubScene::kMember);
-        if (!row) return nullptr;
-        ClubScene::ShowMemberFields(row->transform(), scene->members_[static_cast<std::size_t>(index)]);
-        // Rows of another club have no action.
-        if (auto* button = row->gameObject().GetComponent<engine::ui::Button>()) button->SetInteractable(false);
-        return row;
-    });
-    auto& team = ServerTeamHelper::Get();
-    team.onTeamChanged.Subscribe(*this, [self](const CL::Club& club) {
-        if (auto* scene = self.get()) scene->OnTeamChanged(club);
-    });
-    team.DownloadTeam(Text(viewClub.ClubId));
-    if (auto* close = Find<engine::ui::Button>(root, "Canvas/Close"))
-        close->onClick().AddListener(*this, [] { MySceneManager::GetDefault().Close(SceneEffects::ScaleFadeOutEffect); });
-}
-
-void OtherClubScene::UpdateClubUI(const CL::Club& club) {
-    ClubScene::ShowSummary(transform(), std::string(kBg) + "Club", club);
-}
-
-void OtherClubScene::OnTeamChanged(const CL::Club& club) {
-    ListView* view = list_.get();
-    if (!view) return;
-    const std::string at = std::string(kBg) + "Club/";
-    if (auto* loading = transform().Find(at + "loading")) loading->gameObject().SetActive(false);
-    if (Text(club.ClubId) != Text(viewClub_.ClubId)) return;
-    UpdateClubUI(club);
-    members_ = Items(club.Members);
-    view->SetListItemCount(static_cast<int>(members_.size()), true);
-    view->ResetListView();
-    SetText(transform(), at + "Left/Bottom/join_btn/Text", L(club.Private ? "btn_request" : "btn_join"));
-    if (auto* join = Find<engine::ui::Button>(transform(), at + "Left/Bottom/join_btn")) {
-        join->onClick().RemoveAllListeners();
-        const CL::Club fresh = club;
-        join->onClick().AddListener(*this, [fresh] { ServerTeamHelper::Get().JoinClub(fresh); });
-    }
-}
-
-// ---- top clubs ----
-
 void ClubScene::BuildTops() {
     engine::Transform* at = transform().Find(std::string(kBg) + "Leaderboard/tab/clubs/top");
     ListView* list = at->gameObject().GetComponent<ListView>();
@@ -429,7 +334,7 @@ ListViewItem* ClubScene::OnTopTeamsGetItemByIndex(ListView& list, int index) {
     SetText(row, "rank", RankText(club.Rank));
     SetPlain(row, "name", Text(club.ClubName));
     SetText(row, "score", std::to_string(club.TotalLevel));
-    OpenClubOnTap(*item, *this, club);
+    OtherClubScene::OpenOnTap(*item, *this, club);
     return item;
 }
 

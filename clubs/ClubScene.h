@@ -46,10 +46,6 @@ public:
     void UpdateUI(const std::string& parent, const Zandrell::ProtoData::Club::Club& club);
     void UpdateMemberUI(engine::Transform& row, const Zandrell::ProtoData::Club::Member& member);
 
-    // The summary under `at` and a member row's fields, shared with the other club's screen.
-    static void ShowSummary(engine::Transform& root, const std::string& at, const Zandrell::ProtoData::Club::Club& club);
-    static void ShowMemberFields(engine::Transform& row, const Zandrell::ProtoData::Club::Member& member);
-
     // The steps behind the member strip's buttons and the leave button; public so that tests and the
     // window drive them alike.
     void AskExpel(const Zandrell::ProtoData::Club::Member& member);
@@ -114,21 +110,6 @@ private:
     bool sending_ = false;
 };
 
-// Another club: its summary and members from the given record, then from a fresh one, and join or request.
-class OtherClubScene : public SoundScene {
-public:
-    static constexpr const char* kPrefab = "Scenes/OtherClubScene.prefab";
-    void OnStart(const Zandrell::ProtoData::Club::Club& viewClub);
-    void UpdateClubUI(const Zandrell::ProtoData::Club::Club& club);
-    void OnTeamChanged(const Zandrell::ProtoData::Club::Club& club);
-
-private:
-    Zandrell::ProtoData::Club::Club viewClub_;
-    std::vector<Zandrell::ProtoData::Club::Member> members_;
-    engine::Handle<ListView> list_;
-};
-
 KESTOVA_REGISTER_COMPONENT(ClubScene);
-KESTOVA_REGISTER_COMPONENT(OtherClubScene);
 
 }  // namespace kestova

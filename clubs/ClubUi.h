@@ -1,19 +1,18 @@
 // Small widget helpers shared by the club screens' files.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "clubs/ClubHooks.h"
-#include "framework/PrefabSource.h"
-#include "ui/ListView.h"
 #include "framework/LocalizationHelper.h"
+#include "framework/PrefabSource.h"
 #include "framework/TransformExtension.h"
+#include "protocol/Club.h"
+#include "ui/ListView.h"
 
 namespace kestova::club_ui {
 
@@ -38,17 +37,20 @@ inline void AddRowTemplate(ListView& list, const std::string& name) {
     made->world().Destroy(*made);
 }
 
-// A tap on a club's row opens that club. A recycled row still holds the click of the club it showed
-// before, so that one goes first.
-inline void OpenClubOnTap(ListViewItem& item, const engine::Object& owner,
-                          const Zandrell::ProtoData::Club::Club& club) {
-    auto* button = item.gameObject().GetComponent<engine::ui::Button>();
-    if (!button) return;
-    button->onClick().RemoveAllListeners();
-    button->onClick().AddListener(owner, [club] {
-        if (!ClubHooks::Get().OpenOtherClub(club))
-            engine::LogError("Clubs: the other club's screen could not open");
-    });
+// Player text shows as typed: its tags stay text.
+inline void SetPlain(engine::Transform& root, const std::string& path, const std::string& text) {
+    if (auto* label = Find<engine::ui::Text>(root, path)) {
+        label->richText = false;
+        label->SetText(text);
+    }
 }
+
+inline std::string RankText(std::int32_t rank) {
+    return rank > 0 ? std::to_string(rank) : "#";
+}
+
+// The summary under `at` and a member row's fields, shown alike on the own club's screen and another's.
+void ShowSummary(engine::Transform& root, const std::string& at, const Zandrell::ProtoData::Club::Club& club);
+void ShowMemberFields(engine::Transform& row, const Zandrell::ProtoData::Club::Member& member);
 
 }  // namespace kestova::club_ui

@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "clubs/ClubHooks.h"
-#include "clubs/ClubPopups.h"
 #include "clubs/ClubRecords.h"
 #include "clubs/ServerTeamRequests.h"
 #include "economy/CurrentLevel.h"
@@ -37,6 +36,7 @@ namespace kestova {
 namespace {
 
 using namespace club_records;
+using namespace club_requests;
 
 using Zandrell::ProtoData::BaseResponse;
 namespace LB = Zandrell::ProtoData::Leaderboard;
@@ -144,18 +144,19 @@ void ServerTeamHelper::Initialize() {
 
 void ServerTeamHelper::DownloadMyTeam() {
     auto request = Header<Club::MyClubRequest>();
-    Post<Club::MyClubResponse>(411, request, [this](bool ok, std::optional<Club::MyClubResponse> reply) {
-        if (!ok || !reply) return;
-        clubResponse_ = std::move(reply);
-        onSelfTeamChanged.Invoke();
-        onMessageChanged.Invoke();
-        GameDataHelper::Get().SetValue(kClubIdKey, GetClubId());
-        GameDataHelper::Get().Save();
-        if (listHelpAfterDownload_ && OwnClub()) {
-            listHelpAfterDownload_ = false;
-            ListHelp();
-        }
-    });
+    Post<Club::MyClubResponse>(*this, 411, request,
+                               [this](bool ok, std::optional<Club::MyClubResponse> reply) {
+                                   if (!ok || !reply) return;
+                                   clubResponse_ = std::move(reply);
+                                   onSelfTeamChanged.Invoke();
+                                   onMessageChanged.Invoke();
+                                   GameDataHelper::Get().SetValue(kClubIdKey, GetClubId());
+                                   GameDataHelper::Get().Save();
+                                   if (listHelpAfterDownload_ && OwnClub()) {
+                                       listHelpAfterDownload_ = false;
+                                       ListHelp();
+                                   }
+                               });
 }
 
 void ServerTeamHelper::Toast(const std::string& key) const {
@@ -164,9 +165,8 @@ void ServerTeamHelper::Toast(const std::string& key) const {
 
 void ServerTeamHelper::PushTip() {
     // Every call answered "not in a club" routes here; one entry popup is enough.
-    for (BaseScene* open : MySceneManager::GetDefault().GetScenes())
-        if (dynamic_cast<ClubTipScene*>(open)) return;
-    if (!MySceneManager::GetDefault().Popup<ClubTipScene>(kTipScene, SceneEffects::ScaleFadeInEffect))
+    if (ClubHooks::Get().FindScreen(ClubScreen::TipScene)) return;
+    if (!MySceneManager::GetDefault().Popup<BaseScene>(kTipScene, SceneEffects::ScaleFadeInEffect))
         engine::LogError(std::string("Clubs: \"") + kTipScene + "\" could not open");
 }
 
@@ -223,22 +223,10 @@ bool ServerTeamHelper::CheckInClub() {
 
 void ServerTeamHelper::CloseClubScreens() {
     MySceneManager& stack = MySceneManager::GetDefault();
-    const std::vector<BaseScene*> open = stack.GetScenes();
     std::vector<engine::Handle<BaseScene>> closing;
-    const auto first = [&](auto isKind) {
-        for (BaseScene* s : open)
-            if (isKind(s)) {
-                closing.emplace_back(s);
-                return;
-            }
-    };
-    BaseScene* club = ClubHooks::Get().FindScreen(ClubScreen::ClubScene);
-    BaseScene* other = ClubHooks::Get().FindScreen(ClubScreen::OtherClubScene);
-    first([&](BaseScene* s) { return s == club; });
-    first([](BaseScene* s) { return dynamic_cast<ClubCreateScene*>(s) != nullptr; });
-    first([](BaseScene* s) { return dynamic_cast<ClubTipScene*>(s) != nullptr; });
-    first([](BaseScene* s) { return dynamic_cast<ClubSearchScene*>(s) != nullptr; });
-    first([&](BaseScene* s) { return s == other; });
+    for (ClubScreen kind : {ClubScreen::ClubScene, ClubScreen::CreateScene, ClubScreen::TipScene,
+                            ClubScreen::SearchScene, ClubScreen::OtherClubScene})
+        if (BaseScene* open = ClubHooks::Get().FindScreen(kind)) closing.emplace_back(open);
     for (auto& scene : closing)
         if (IsOpenOn(stack, scene.get()))
             stack.Close(scene.get(), SceneEffects::ScaleFadeOutEffect, SceneEffects::ScaleFadeInEffect);
@@ -279,15 +267,16 @@ void ServerTeamHelper::ErrorCodeClubIsFull(std::int32_t errorCode) {
 void ServerTeamHelper::DownloadTeam(const std::string& teamId) {
     auto request = Header<Club::ClubInfoRequest>();
     request.ClubId = teamId;
-    Post<Club::ClubInfoResponse>(412, request, [this](bool ok, std::optional<Club::ClubInfoResponse> reply) {
-        if (ok && reply && reply->Club) onTeamChanged.Invoke(*reply->Club);
-    });
+    Post<Club::ClubInfoResponse>(*this, 412, request,
+                                 [this](bool ok, std::optional<Club::ClubInfoResponse> reply) {
+                                     if (ok && reply && reply->Club) onTeamChanged.Invoke(*reply->Club);
+                                 });
 }
 
 void ServerTeamHelper::DownloadTops(std::int32_t pageIndex) {
     auto request = Header<Club::RanksRequest>();
     request.Page = pageIndex;
-    Post<Club::RanksResponse>(410, request, [this](bool ok, std::optional<Club::RanksResponse> reply) {
+    Post<Club::RanksResponse>(*this, 410, request, [this](bool ok, std::optional<Club::RanksResponse> reply) {
         if (ok && reply) onTopChanged.Invoke(Items(reply->Clubs));
     });
 }
@@ -297,28 +286,31 @@ void ServerTeamHelper::RandomTeam(std::int32_t resultCount) {
     request.ResultCount = resultCount;
     request.ClubId = GetClubId();
     request.Level = KestovaHelper2::GetLastPlayLevel();
-    Post<Club::RecommendClubResponse>(423, request, [this](bool ok, std::optional<Club::RecommendClubResponse> reply) {
-        if (!ok || !reply) return;
-        auto clubs = Items(reply->Clubs);
-        std::stable_sort(clubs.begin(), clubs.end(), [](const auto& a, const auto& b) { return a.Rank < b.Rank; });
-        onRandomChanged.Invoke(clubs);
-    });
+    Post<Club::RecommendClubResponse>(
+        *this, 423, request, [this](bool ok, std::optional<Club::RecommendClubResponse> reply) {
+            if (!ok || !reply) return;
+            auto clubs = Items(reply->Clubs);
+            std::stable_sort(clubs.begin(), clubs.end(),
+                             [](const auto& a, const auto& b) { return a.Rank < b.Rank; });
+            onRandomChanged.Invoke(clubs);
+        });
 }
 
 void ServerTeamHelper::Search(const std::string& content) {
     onSearchChanged.Invoke({});
     auto request = Header<Club::SearchClubRequest>();
     request.ClubNameTerms = content;
-    Post<Club::SearchClubResponse>(426, request, [this](bool ok, std::optional<Club::SearchClubResponse> reply) {
-        if (ok && reply) onSearchChanged.Invoke(Items(reply->Clubs));
-    });
+    Post<Club::SearchClubResponse>(*this, 426, request,
+                                   [this](bool ok, std::optional<Club::SearchClubResponse> reply) {
+                                       if (ok && reply) onSearchChanged.Invoke(Items(reply->Clubs));
+                                   });
 }
 
 void ServerTeamHelper::Profile(const std::string& playerName, const std::string& avatar) {
     auto request = Header<Club::ProfileRequest>();
     request.PlayerName = playerName;
     request.PlayerAvatar = avatar;
-    Post<BaseResponse>(424, request, {});
+    Post<BaseResponse>(*this, 424, request, {});
 }
 
 void ServerTeamHelper::Contribute(const std::string& clubId, std::int32_t level) {
@@ -326,7 +318,7 @@ void ServerTeamHelper::Contribute(const std::string& clubId, std::int32_t level)
     auto request = Header<Club::ContributeRequest>();
     request.ClubId = clubId;
     request.Score = level;
-    Post<BaseResponse>(420, request, {});
+    Post<BaseResponse>(*this, 420, request, {});
 }
 
 void ServerTeamHelper::CreateClub(const Club::Club& club, Completion done) {
@@ -337,7 +329,7 @@ void ServerTeamHelper::CreateClub(const Club::Club& club, Completion done) {
     request.ClubDescription = club.ClubDescription;
     request.Private = club.Private;
     request.MinLevel = club.MinLevel;
-    Post<Club::CreateResponse>(401, request, [done](bool ok, std::optional<Club::CreateResponse>) {
+    Post<Club::CreateResponse>(*this, 401, request, [done](bool ok, std::optional<Club::CreateResponse>) {
         if (done) done(ok);
     });
 }
@@ -349,7 +341,7 @@ void ServerTeamHelper::ModifyClub(const std::string& clubIcon, const std::string
     request.ClubDescription = clubDes;
     request.Private = isPrivate;
     request.MinLevel = minLevel;
-    Post<BaseResponse>(402, request, [done](bool ok, std::optional<BaseResponse>) {
+    Post<BaseResponse>(*this, 402, request, [done](bool ok, std::optional<BaseResponse>) {
         if (done) done(ok);
     });
 }
@@ -388,30 +380,34 @@ void ServerTeamHelper::SendJoin(const Club::Club& club) {
     request.ClubId = club.ClubId;
     const bool isPrivate = club.Private;
     engine::Handle<BaseScene> other(ClubHooks::Get().FindScreen(ClubScreen::OtherClubScene));
-    Post<Club::RequestResponse>(405, request, [this, isPrivate, other](bool ok, std::optional<Club::RequestResponse> reply) {
-        if (ok && isPrivate) {
-            MySceneManager& stack = MySceneManager::GetDefault();
-            if (IsOpenOn(stack, other.get()))
-                stack.Close(other.get(), SceneEffects::ScaleFadeOutEffect, SceneEffects::ScaleFadeInEffect);
-            Toast("message_club_request_success");
-        } else if (ok) {
-            JoinClubTipScene();
-        }
-        ErrorCodeClubIsFull(CodeOf(reply));
-    });
+    Post<Club::RequestResponse>(
+        *this, 405, request, [this, isPrivate, other](bool ok, std::optional<Club::RequestResponse> reply) {
+            if (ok && isPrivate) {
+                MySceneManager& stack = MySceneManager::GetDefault();
+                if (IsOpenOn(stack, other.get()))
+                    stack.Close(other.get(), SceneEffects::ScaleFadeOutEffect,
+                                SceneEffects::ScaleFadeInEffect);
+                Toast("message_club_request_success");
+            } else if (ok) {
+                JoinClubTipScene();
+            }
+            ErrorCodeClubIsFull(CodeOf(reply));
+        });
 }
 
 void ServerTeamHelper::LeaveClub(const std::string& clubId) {
     engine::Handle<BaseScene> loading(OpenLoading({}));
     auto request = Header<Club::LeaveRequest>();
     request.ClubId = clubId;
-    Post<BaseResponse>(409, request, [this, loading](bool ok, std::optional<BaseResponse>) {
+    Post<BaseResponse>(*this, 409, request, [this, loading](bool ok, std::optional<BaseResponse>) {
         MySceneManager& front = MySceneManager::GetFront();
         // A reply after the back key or the time limit closed the popup changes nothing here.
         if (!IsOpenOn(front, loading.get())) return;
         front.Close(loading.get(), SceneEffects::ColorFadeOutEffect, SceneEffects::ScaleFadeInEffect);
-        if (ok) JoinClubTipScene();
-        else Toast("message_leave_club_faild");
+        if (ok)
+            JoinClubTipScene();
+        else
+            Toast("message_leave_club_faild");
     });
 }
 
@@ -419,7 +415,7 @@ void ServerTeamHelper::TransferClub(const std::string& clubId, const std::string
     auto request = Header<Club::TransferRequest>();
     request.ClubId = clubId;
     request.SuccessorId = successorId;
-    Post<BaseResponse>(427, request, [done](bool ok, std::optional<BaseResponse>) {
+    Post<BaseResponse>(*this, 427, request, [done](bool ok, std::optional<BaseResponse>) {
         if (done) done(ok);
     });
 }
@@ -428,7 +424,7 @@ void ServerTeamHelper::Remove(const std::string& clubId, const std::string& targ
     auto request = Header<Club::RemoveRequest>();
     request.TargetId = targetId;
     request.ClubId = clubId;
-    Post<BaseResponse>(408, request, [this](bool ok, std::optional<BaseResponse>) {
+    Post<BaseResponse>(*this, 408, request, [this](bool ok, std::optional<BaseResponse>) {
         if (ok) {
             Toast("message_club_remove_player_success");
             DownloadMyTeam();
@@ -443,7 +439,7 @@ void ServerTeamHelper::Accept(const std::string& clubId, const std::string& invi
     WithDetails(request);
     request.ClubId = clubId;
     request.InviterId = inviterId;
-    Post<Club::RequestResponse>(406, request, [this](bool ok, std::optional<Club::RequestResponse>) {
+    Post<Club::RequestResponse>(*this, 406, request, [this](bool ok, std::optional<Club::RequestResponse>) {
         if (ok) JoinClubScene();
     });
 }
@@ -453,14 +449,14 @@ void ServerTeamHelper::Reject(const std::string& clubId, const std::string& invi
     WithDetails(request);
     request.ClubId = clubId;
     request.InviterId = inviterId;
-    Post<BaseResponse>(407, request, {});
+    Post<BaseResponse>(*this, 407, request, {});
 }
 
 void ServerTeamHelper::Approve(const std::string& targetId, bool approve) {
     auto request = Header<Club::ApproveRequest>();
     request.TargetId = targetId;
     request.Approve = approve;
-    Post<BaseResponse>(419, request, [this](bool ok, std::optional<BaseResponse>) {
+    Post<BaseResponse>(*this, 419, request, [this](bool ok, std::optional<BaseResponse>) {
         Toast(ok ? "message_operating_success" : "message_operating_failed");
     });
 }
@@ -469,13 +465,13 @@ void ServerTeamHelper::AssignRole(const std::string& targetId, std::int32_t role
     auto request = Header<Club::AssignRequest>();
     request.TargetId = targetId;
     request.Role = role;
-    Post<BaseResponse>(403, request, {});
+    Post<BaseResponse>(*this, 403, request, {});
 }
 
 void ServerTeamHelper::Invite(const std::string& targetId) {
     auto request = Header<Club::InviteRequest>();
     request.TargetId = targetId;
-    Post<BaseResponse>(404, request, {});
+    Post<BaseResponse>(*this, 404, request, {});
 }
 
 }  // namespace kestova

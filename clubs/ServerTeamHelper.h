@@ -161,13 +161,6 @@ public:
     static std::int64_t TextToTicks(const std::string& text);
 
 private:
-    template <class Reply, class Request>
-    void Post(int command, const Request& request, std::function<void(bool, std::optional<Reply>)> done);
-    template <class Request>
-    Request Header() const;
-    template <class Request>
-    void WithDetails(Request& request) const;
-
     void SendJoin(const Club::Club& club);
     void MergeChat(const std::string& clubId, const std::vector<Club::Message>& messages);
     void OnHelpList(const std::vector<Club::AskForHelp>& asks);

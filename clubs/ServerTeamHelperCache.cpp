@@ -31,6 +31,7 @@ namespace kestova {
 namespace {
 
 using namespace club_records;
+using namespace club_requests;
 
 using Zandrell::ProtoData::BaseResponse;
 using Ordered = nlohmann::ordered_json;
@@ -188,7 +189,7 @@ void ServerTeamHelper::SendClubMessage(const std::string& clubId, const std::str
     request.ClubId = clubId;
     request.MessageId = messageId;
     request.Content = content;
-    Post<BaseResponse>(416, request, [this, clubId, done](bool ok, std::optional<BaseResponse> reply) {
+    Post<BaseResponse>(*this, 416, request, [this, clubId, done](bool ok, std::optional<BaseResponse> reply) {
         if (done) done(ok);
         if (ok) GetLatestClubMessage(clubId);
         ErrorCodeNotInClub(CodeOf(reply));
@@ -199,14 +200,15 @@ void ServerTeamHelper::GetLatestClubMessage(const std::string& clubId) {
     auto request = Header<Club::GetLatestClubMessageRequest>();
     request.ClubId = clubId;
     request.LatestTicks = LatestTicks(clubId);
-    Post<Club::GetMessageResponse>(417, request, [this, clubId](bool ok, std::optional<Club::GetMessageResponse> reply) {
-        if (!ok) {
-            ErrorCodeNotInClub(CodeOf(reply));
-            return;
-        }
-        MergeChat(clubId, Items(reply->Messages));
-        ErrorCodeNotInClub(CodeOf(reply));
-    });
+    Post<Club::GetMessageResponse>(*this, 417, request,
+                                   [this, clubId](bool ok, std::optional<Club::GetMessageResponse> reply) {
+                                       if (!ok) {
+                                           ErrorCodeNotInClub(CodeOf(reply));
+                                           return;
+                                       }
+                                       MergeChat(clubId, Items(reply->Messages));
+                                       ErrorCodeNotInClub(CodeOf(reply));
+                                   });
 }
 
 void ServerTeamHelper::MergeChat(const std::string& clubId, const std::vector<Club::Message>& messages) {
@@ -246,7 +248,7 @@ void ServerTeamHelper::AskForHelp(const std::string& teamId, const std::string& 
     request.RequiredCount = requiredCount;
     request.ClubId = teamId;
     request.Timeout = timeout;
-    Post<BaseResponse>(501, request, [this](bool ok, std::optional<BaseResponse> reply) {
+    Post<BaseResponse>(*this, 501, request, [this](bool ok, std::optional<BaseResponse> reply) {
         if (ok) {
             const engine::DateTime until = ServerHelper::Now().AddHours(config().AskHelperDelayHours);
             GameDataHelper::Get().SetGroupValue("help", "delayTime", DateTimeExtensions::ToRoundTrip(until, RunClock()));
@@ -267,7 +269,7 @@ void ServerTeamHelper::GiveHelp(const std::string& teamId, const std::string& ta
     request.ClubId = teamId;
     request.TargetPlayerId = targetPlayerId;
     request.TargetHelpId = targetHelpId;
-    Post<BaseResponse>(502, request, [this, targetHelpId](bool ok, std::optional<BaseResponse> reply) {
+    Post<BaseResponse>(*this, 502, request, [this, targetHelpId](bool ok, std::optional<BaseResponse> reply) {
         if (ok) {
             Json ids = SavedArray("help", "ids");
             ids.push_back(targetHelpId);
@@ -284,10 +286,11 @@ void ServerTeamHelper::ListHelp() {
     if (!club) return;
     auto request = Header<Club::ListHelpRequest>();
     request.ClubId = club->ClubId;
-    Post<Club::ListHelpResponse>(503, request, [this](bool ok, std::optional<Club::ListHelpResponse> reply) {
-        if (ok) OnHelpList(Items(reply->HelpList));
-        ErrorCodeNotInClub(CodeOf(reply));
-    });
+    Post<Club::ListHelpResponse>(*this, 503, request,
+                                 [this](bool ok, std::optional<Club::ListHelpResponse> reply) {
+                                     if (ok) OnHelpList(Items(reply->HelpList));
+                                     ErrorCodeNotInClub(CodeOf(reply));
+                                 });
 }
 
 void ServerTeamHelper::OnHelpList(const std::vector<Club::AskForHelp>& asks) {
@@ -549,9 +552,11 @@ void ServerTeamHelper::ReadOperation(const std::string& clubId, const std::strin
     request.ClubId = clubId;
     request.OperationId = operationId;
     request.ToMe = isOperationToMe;
-    Post<BaseResponse>(421, request, [](bool ok, std::optional<BaseResponse> reply) {
-        if (ok) engine::LogInfo("阅读俱乐部操作信息成功");
-        else engine::LogInfo("阅读俱乐部操作信息失败, 代码：" + std::to_string(CodeOf(reply)));
+    Post<BaseResponse>(*this, 421, request, [](bool ok, std::optional<BaseResponse> reply) {
+        if (ok)
+            engine::LogInfo("阅读俱乐部操作信息成功");
+        else
+            engine::LogInfo("阅读俱乐部操作信息失败, 代码：" + std::to_string(CodeOf(reply)));
     });
 }
 
@@ -562,13 +567,14 @@ void ServerTeamHelper::ListQuest() {
     if (!club) return;
     auto request = Header<Club::ListHelpRequest>();
     request.ClubId = club->ClubId;
-    Post<Club::ListQuestResponse>(602, request, [this](bool ok, std::optional<Club::ListQuestResponse> reply) {
-        if (ok) {
-            auto quests = Items(reply->QuestList);
-            if (!quests.empty()) myQuest_ = quests.front();
-        }
-        ErrorCodeNotInClub(CodeOf(reply));
-    });
+    Post<Club::ListQuestResponse>(*this, 602, request,
+                                  [this](bool ok, std::optional<Club::ListQuestResponse> reply) {
+                                      if (ok) {
+                                          auto quests = Items(reply->QuestList);
+                                          if (!quests.empty()) myQuest_ = quests.front();
+                                      }
+                                      ErrorCodeNotInClub(CodeOf(reply));
+                                  });
 }
 
 void ServerTeamHelper::ContributeQuest(const std::string& questId, const std::string& itemType,
@@ -581,27 +587,30 @@ void ServerTeamHelper::ContributeQuest(const std::string& questId, const std::st
     request.ItemType = itemType;
     request.ItemId = itemId;
     request.Count = count;
-    Post<Club::ContributeQuestResponse>(601, request, [this](bool ok, std::optional<Club::ContributeQuestResponse> reply) {
-        if (ok && reply && reply->QuestItem)
-            engine::LogInfo(LocalizationHelper::Format("任务完成进度{0}/{1}，个人上限{2} ",
-                                                       {std::to_string(reply->QuestItem->CollectedCount),
-                                                        std::to_string(reply->QuestItem->RequiredCount),
-                                                        std::to_string(reply->QuestItem->PersonalLimit)}));
-        ErrorCodeNotInClub(CodeOf(reply));
-    });
+    Post<Club::ContributeQuestResponse>(
+        *this, 601, request, [this](bool ok, std::optional<Club::ContributeQuestResponse> reply) {
+            if (ok && reply && reply->QuestItem)
+                engine::LogInfo(LocalizationHelper::Format(
+                    "任务完成进度{0}/{1}，个人上限{2} ", {std::to_string(reply->QuestItem->CollectedCount),
+                                                          std::to_string(reply->QuestItem->RequiredCount),
+                                                          std::to_string(reply->QuestItem->PersonalLimit)}));
+            ErrorCodeNotInClub(CodeOf(reply));
+        });
 }
 
 void ServerTeamHelper::DownloadTeamRoom() {
     Club::ClubLeaderboardRequest request = Header<Club::ClubLeaderboardRequest>();
     request.PlayerId = CityPlayerHelper::Get().GetCurrentPlayer().playerId;
-    Post<Club::ClubLeaderboardListResponse>(203, request, [](bool, std::optional<Club::ClubLeaderboardListResponse>) {});
+    Post<Club::ClubLeaderboardListResponse>(*this, 203, request,
+                                            [](bool, std::optional<Club::ClubLeaderboardListResponse>) {});
 }
 
 void ServerTeamHelper::GetTeamRoomState() {
     Club::ClubLeaderboardRequest request = Header<Club::ClubLeaderboardRequest>();
     request.PlayerId = CityPlayerHelper::Get().GetCurrentPlayer().playerId;
     Post<Zandrell::ProtoData::Leaderboard::LeaderboardStateResponse>(
-        205, request, [this](bool ok, std::optional<Zandrell::ProtoData::Leaderboard::LeaderboardStateResponse> reply) {
+        *this, 205, request,
+        [this](bool ok, std::optional<Zandrell::ProtoData::Leaderboard::LeaderboardStateResponse> reply) {
             if (ok) leaderboardState_ = std::move(reply);
         });
 }
@@ -609,10 +618,10 @@ void ServerTeamHelper::GetTeamRoomState() {
 void ServerTeamHelper::GetTeamRoomRewards() {
     Club::ClubLeaderboardRequest request = Header<Club::ClubLeaderboardRequest>();
     request.PlayerId = CityPlayerHelper::Get().GetCurrentPlayer().playerId;
-    Post<Club::ClubLeaderboardRewardResponse>(204, request,
-                                              [this](bool ok, std::optional<Club::ClubLeaderboardRewardResponse> reply) {
-                                                  if (ok) OnRoomRewards(*reply);
-                                              });
+    Post<Club::ClubLeaderboardRewardResponse>(
+        *this, 204, request, [this](bool ok, std::optional<Club::ClubLeaderboardRewardResponse> reply) {
+            if (ok) OnRoomRewards(*reply);
+        });
 }
 
 void ServerTeamHelper::OnRoomRewards(const Club::ClubLeaderboardRewardResponse& reply) {

@@ -1,7 +1,11 @@
 // How the club client builds and posts its requests: the common header, the player's details, one post.
 #pragma once
 
-#include "clubs/ServerTeamHelper.h"
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/Object.h"
 #include "engine/platform/Device.h"
 #include "framework/GameDataHelper.h"
 #include "framework/LocalizationHelper.h"
@@ -17,8 +21,10 @@ inline std::string Localized(const std::string& key) {
 }
 }  // namespace club_records
 
+namespace club_requests {
+
 template <class Request>
-Request ServerTeamHelper::Header() const {
+Request Header() {
     Request request;
     const auto& device = engine::Device::Instance();
     request.Platform = device.platformName();
@@ -30,7 +36,7 @@ Request ServerTeamHelper::Header() const {
 }
 
 template <class Request>
-void ServerTeamHelper::WithDetails(Request& request) const {
+void WithDetails(Request& request) {
     CityPlayer& me = CityPlayerHelper::Get().GetCurrentPlayer();
     request.PlayerName = me.GetName();
     request.Avatar = me.avatar;
@@ -39,10 +45,12 @@ void ServerTeamHelper::WithDetails(Request& request) const {
     request.Level = me.level;
 }
 
+// Posts to the club service; `done` hears the answer only while `owner` lives.
 template <class Reply, class Request>
-void ServerTeamHelper::Post(int command, const Request& request, std::function<void(bool, std::optional<Reply>)> done) {
+void Post(const engine::Object& owner, int command, const Request& request,
+          std::function<void(bool, std::optional<Reply>)> done) {
     const auto bytes = Zandrell::ProtoData::ProtoDataUtility::Serialize(request);
-    engine::Handle<ServerTeamHelper> self(this);
+    engine::Handle<const engine::Object> self(&owner);
     ApiHelper::Get().HttpPost<Reply>(
         ApiHelper::Get().settings().TeamServer, command, Bytes(bytes.begin(), bytes.end()),
         ApiHelper::TypedCallback<Reply>([self, done = std::move(done)](bool ok, std::optional<Reply> reply) {
@@ -50,5 +58,7 @@ void ServerTeamHelper::Post(int command, const Request& request, std::function<v
             done(ok, std::move(reply));
         }));
 }
+
+}  // namespace club_requests
 
 }  // namespace kestova

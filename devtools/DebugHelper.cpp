@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "devtools/DebugEntries.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/LogHooks.h"
@@ -104,7 +103,6 @@ void DebugHelper::Initialized() {
     EscapeInputHelper::Get().Append(PressBackEventHandler::Bind(this, &DebugHelper::PressBack),
                                     std::numeric_limits<int>::min());
     WireViews();
-    DebugEntries::Wire(*this);
 }
 
 void DebugHelper::WireViews() {

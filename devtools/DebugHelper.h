@@ -38,7 +38,8 @@ public:
 
     // The one panel, made from its template at the top level on first use; null when the template is missing.
     static DebugHelper* Get();
-    // Wires the panel the first time; later calls only show it again (also after the hide entry).
+    // Wires the panel's own views the first time (its entries are wired by DebugEntries::Wire); later
+    // calls only show it again (also after the hide entry).
     void Initialized();
     bool wired() const { return wired_; }
 

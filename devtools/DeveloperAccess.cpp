@@ -1,5 +1,6 @@
 #include "devtools/DeveloperAccess.h"
 
+#include "devtools/DebugEntries.h"
 #include "devtools/DebugHelper.h"
 #include "engine/assets/AssetBundles.h"
 #include "engine/assets/BundleFormat.h"
@@ -49,7 +50,9 @@ bool OpenPanel(const Zandrell::ProtoData::Message::Message& notice, const std::f
         engine::LogError(std::string("Developer panel: no template \"") + DebugHelper::kPrefab + "\"");
         return false;
     }
+    const bool first = !panel->wired();
     panel->Initialized();
+    if (first) DebugEntries::Wire(*panel);
     return true;
 }
 

@@ -12,12 +12,9 @@
 #include "framework/GameDataHelper.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/MetaConfigs.h"
-#include "framework/MySceneManager.h"
 #include "framework/SaleConfigs.h"
-#include "framework/SceneEffects.h"
 #include "framework/backend/ServerHelper.h"
 #include "ui/KestovaHelper2.h"
-#include "economy/EventScenes.h"
 
 namespace kestova {
 
@@ -95,12 +92,6 @@ void CollectAll(int collecteNumber, bool save) {
 void Close(bool save) {
     Write("_Enable", false);
     if (save) GameDataHelper::Get().Save();
-}
-
-BaseScene* ShowScene() {
-    return MySceneManager::GetDefault().Popup<ActivityCollectScene>(Config()->ActivityCollectScene,
-                                                          &SceneEffects::ScaleFadeInEffect,
-                                                          &SceneEffects::ScaleFadeOutEffect);
 }
 
 bool Open() {

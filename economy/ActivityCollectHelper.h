@@ -36,7 +36,7 @@ void CollectAll(int collecteNumber, bool save = true);
 void Close(bool save = true);
 bool Open();
 bool Reward();
-// The event's screen on the default stack; null when its template is missing.
+// The event's screen on the default stack; null when its template is missing. Made with the event screens.
 BaseScene* ShowScene();
 
 }  // namespace ActivityCollectHelper

@@ -6,11 +6,8 @@
 #include "economy/EventCalendar.h"
 #include "economy/EventGroups.h"
 #include "framework/GameDataHelper.h"
-#include "framework/MySceneManager.h"
 #include "framework/SaleConfigs.h"
-#include "framework/SceneEffects.h"
 #include "framework/backend/ServerHelper.h"
-#include "economy/EventScenes.h"
 
 namespace kestova::ContinueWinRunningHelper {
 
@@ -68,8 +65,7 @@ bool Open() {
     Write("_Showing", true);
     Write("_Number", 0);
     GameDataHelper::Get().Save();
-    return MySceneManager::GetDefault().Popup<ContinueWinScene>(kScene, &SceneEffects::ScaleFadeInEffect,
-                                                          &SceneEffects::ScaleFadeOutEffect) != nullptr;
+    return ShowScene() != nullptr;
 }
 
 std::optional<InnerBoosterFields> CurrentRung() {

@@ -8,6 +8,10 @@
 #include "engine/core/Clock.h"
 #include "framework/EconomyConfigs.h"
 
+namespace kestova {
+class BaseScene;
+}
+
 namespace kestova::ContinueWinRunningHelper {
 
 inline constexpr const char* kScene = "Scenes/ContinueWinScene.prefab";
@@ -27,6 +31,8 @@ void SetStart(bool isStart);
 void UpdateWinNumber();
 // The room-entry step: introduces the event once per cycle; true when it opened the screen.
 bool Open();
+// The event's screen on the default stack; null when its template is missing. Made with the event screens.
+BaseScene* ShowScene();
 
 // The rung the current streak gives: entry GetWinNumber - 1 of the ladder, or none. A copy, so it
 // outlives a reload of the settings record.

@@ -3,14 +3,11 @@
 #include <algorithm>
 
 #include "economy/CurrentLevel.h"
-#include "economy/DailyBonusScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/DateTimeExtensions.h"
 #include "framework/GameDataHelper.h"
 #include "framework/GeneralConfigs.h"
-#include "framework/MySceneManager.h"
-#include "framework/SceneEffects.h"
 #include "framework/backend/ServerHelper.h"
 
 namespace kestova::KestovaHelper3 {
@@ -52,21 +49,15 @@ BoosterPackageConfig NextDailyBonusBooster() {
     return packages.empty() ? BoosterPackageConfig{} : packages[size_t(Rowday())];
 }
 
-bool ShowDailyBonus() {
-    if (KestovaHelper2::GetLastPlayLevel() < Config()->DailyBonusLevel) return false;
+int OfferedDay() {
+    if (KestovaHelper2::GetLastPlayLevel() < Config()->DailyBonusLevel) return 0;
     if (DailyPackages().empty()) {
         engine::LogWarning("Daily bonus: no daily packages configured; the bonus is off");
-        return false;
+        return 0;
     }
     const int days = RowdayRewardDays();
-    if (days <= 0) return false;
-    auto* scene = MySceneManager::GetDefault().Popup<DailyBonusScene>(kDailyBonusScene, &SceneEffects::ScaleFadeInEffect);
-    if (!scene) {
-        engine::LogError(std::string("Daily bonus: the template ") + kDailyBonusScene + " is missing");
-        return false;
-    }
-    scene->OnStart(days == 1 ? Rowday() + 1 : 1);
-    return true;
+    if (days <= 0) return 0;
+    return days == 1 ? Rowday() + 1 : 1;
 }
 
 }  // namespace kestova::KestovaHelper3

@@ -18,7 +18,7 @@ int Rowday();
 BoosterPackageConfig NextDailyBonusBooster();
 // The configured packages: seven, one a day.
 const std::vector<BoosterPackageConfig>& DailyPackages();
-// The room-entry step; true when it opened the screen.
-bool ShowDailyBonus();
+// The day the room entry offers, 1 to the number of packages; 0 when none is due.
+int OfferedDay();
 
 }  // namespace kestova::KestovaHelper3

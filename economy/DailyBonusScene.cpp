@@ -5,6 +5,7 @@
 #include "economy/BoosterHelper.h"
 #include "economy/DailyBonus.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -107,5 +108,22 @@ void DailyBonusScene::Claim() {
     MySceneManager::GetDefault().Close(this, &SceneEffects::ScaleFadeOutEffect, &SceneEffects::ScaleFadeInEffect);
     BoosterHelper::ShowBoostersEffect(package, nullptr, true);
 }
+
+namespace KestovaHelper3 {
+
+bool ShowDailyBonus() {
+    const int day = OfferedDay();
+    if (day == 0) return false;
+    auto* scene = MySceneManager::GetDefault().Popup<DailyBonusScene>(kDailyBonusScene,
+                                                                      &SceneEffects::ScaleFadeInEffect);
+    if (!scene) {
+        engine::LogError(std::string("Daily bonus: the template ") + kDailyBonusScene + " is missing");
+        return false;
+    }
+    scene->OnStart(day);
+    return true;
+}
+
+}  // namespace KestovaHelper3
 
 }  // namespace kestova

@@ -25,4 +25,11 @@ private:
 
 KESTOVA_REGISTER_COMPONENT(DailyBonusScene);
 
+namespace KestovaHelper3 {
+
+// The room-entry step: opens the popup on the day due; true when it opened.
+bool ShowDailyBonus();
+
+}  // namespace KestovaHelper3
+
 }  // namespace kestova

@@ -7,6 +7,7 @@
 #include "economy/BoosterHelper.h"
 #include "economy/ContinueWinRunningHelper.h"
 #include "economy/CurrentLevel.h"
+#include "economy/EventGroups.h"
 #include "economy/PassLevelRewardLevelHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -182,6 +183,26 @@ void PassLevelRewardScene::Awake() {
     }
     SetText(root, "Canvas/CommonPopup/bg/buy_btn/Text", Text(reward ? "btn_collect" : "btn_continue"));
     StartCountdown(root, "Canvas/CommonPopup/bg/bg_time/time", PassLevelRewardLevelHelper::TimeSpan());
+}
+
+// ---- opening ----
+
+BaseScene* ActivityCollectHelper::ShowScene() {
+    return MySceneManager::GetDefault().Popup<ActivityCollectScene>(
+        EventGroups::Behave()->ActivityCollectScene, &SceneEffects::ScaleFadeInEffect,
+        &SceneEffects::ScaleFadeOutEffect);
+}
+
+BaseScene* ContinueWinRunningHelper::ShowScene() {
+    return MySceneManager::GetDefault().Popup<ContinueWinScene>(ContinueWinRunningHelper::kScene,
+                                                                &SceneEffects::ScaleFadeInEffect,
+                                                                &SceneEffects::ScaleFadeOutEffect);
+}
+
+BaseScene* PassLevelRewardLevelHelper::ShowScene() {
+    return MySceneManager::GetDefault().Popup<PassLevelRewardScene>(PassLevelRewardLevelHelper::kScene,
+                                                                    &SceneEffects::ScaleFadeInEffect,
+                                                                    &SceneEffects::ScaleFadeOutEffect);
 }
 
 }  // namespace kestova

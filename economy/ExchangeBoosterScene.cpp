@@ -95,4 +95,25 @@ void ExchangeBoosterScene::Paid() {
     MySceneManager::GetDefault().Close(this, &SceneEffects::ScaleFadeOutEffect, &SceneEffects::ScaleFadeInEffect);
 }
 
+namespace KestovaHelper {
+
+void TryUseInnerBooster(const std::string& booster, engine::ui::Button* button, std::function<void()> action,
+                        int64_t number) {
+    if (BoosterHelper::Inventory()->TryUseBooser(booster, number)) {
+        if (action) action();
+        return;
+    }
+    if (!ExchangeBoosterScene::FindExchange(booster)) {
+        engine::LogError("No exchange is configured for \"" + booster + "\"; nothing is offered");
+        return;
+    }
+    auto* scene = MySceneManager::GetDefault().Popup<ExchangeBoosterScene>(
+        "Scenes/ExchangeBoosterScene.prefab", &SceneEffects::ScaleFadeInEffect,
+        &SceneEffects::ScaleFadeOutEffect);
+    if (!scene) return;
+    scene->OnStart(booster, button, std::move(action));
+}
+
+}  // namespace KestovaHelper
+
 }  // namespace kestova

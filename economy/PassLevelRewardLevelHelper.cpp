@@ -3,11 +3,8 @@
 #include "economy/CurrentLevel.h"
 #include "engine/core/World.h"
 #include "framework/GameDataHelper.h"
-#include "framework/MySceneManager.h"
 #include "framework/SaleConfigs.h"
-#include "framework/SceneEffects.h"
 #include "framework/backend/ServerHelper.h"
-#include "economy/EventScenes.h"
 
 namespace kestova::PassLevelRewardLevelHelper {
 
@@ -37,8 +34,7 @@ bool Reward() {
     auto config = BehaveConfig::GetDefault();
     const int goal = config ? config->PassLevelRewardLevel : 0;
     if (!IsRunning() || KestovaHelper2::GetLastPlayLevel() - GetLevel() <= goal) return false;
-    return MySceneManager::GetDefault().Popup<PassLevelRewardScene>(kScene, &SceneEffects::ScaleFadeInEffect,
-                                                          &SceneEffects::ScaleFadeOutEffect) != nullptr;
+    return ShowScene() != nullptr;
 }
 
 }  // namespace kestova::PassLevelRewardLevelHelper

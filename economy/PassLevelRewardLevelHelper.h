@@ -3,6 +3,10 @@
 
 #include "engine/core/Clock.h"
 
+namespace kestova {
+class BaseScene;
+}
+
 namespace kestova::PassLevelRewardLevelHelper {
 
 inline constexpr const char* kGroup = "_PassLevelRewardLevel";
@@ -15,5 +19,7 @@ int GetLevel();
 void Close(bool save = true);
 bool Open(bool isMaster);
 bool Reward();
+// The event's screen on the default stack; null when its template is missing. Made with the event screens.
+BaseScene* ShowScene();
 
 }  // namespace kestova::PassLevelRewardLevelHelper

@@ -3,7 +3,6 @@
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
 #include "economy/EconomyHooks.h"
-#include "economy/ExchangeBoosterScene.h"
 #include "economy/SaleOffers.h"
 #include "economy/ServerHeartHelper.h"
 #include "economy/StoreScene.h"
@@ -79,22 +78,6 @@ void TryUseBooster(const std::string& booster, std::function<void()> action, int
         return;
     }
     Shortage(booster);
-}
-
-void TryUseInnerBooster(const std::string& booster, engine::ui::Button* button, std::function<void()> action,
-                        int64_t number) {
-    if (BoosterHelper::Inventory()->TryUseBooser(booster, number)) {
-        if (action) action();
-        return;
-    }
-    if (!ExchangeBoosterScene::FindExchange(booster)) {
-        engine::LogError("No exchange is configured for \"" + booster + "\"; nothing is offered");
-        return;
-    }
-    auto* scene = MySceneManager::GetDefault().Popup<ExchangeBoosterScene>("Scenes/ExchangeBoosterScene.prefab",
-                                                                            kScaleIn, kScaleOut);
-    if (!scene) return;
-    scene->OnStart(booster, button, std::move(action));
 }
 
 void UseLife(std::function<void()> action, int64_t number) {

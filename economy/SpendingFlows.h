@@ -20,7 +20,8 @@ bool UseBooster(const std::string& booster, std::function<void()> action, int64_
 bool UseBooster(const std::string& booster, engine::Vec3 worldPosition, std::function<void()> action,
                 int64_t number);
 void TryUseBooster(const std::string& booster, std::function<void()> action, int64_t number);
-// Short of the booster: the offer to buy it with money; `action` runs after a purchase.
+// Short of the booster: the offer to buy it with money; `action` runs after a purchase. Made with the offer's
+// popup.
 void TryUseInnerBooster(const std::string& booster, engine::ui::Button* button, std::function<void()> action,
                         int64_t number);
 void UseLife(std::function<void()> action, int64_t number);

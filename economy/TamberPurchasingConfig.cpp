@@ -4,7 +4,6 @@
 #include <charconv>
 #include <numeric>
 
-#include "economy/TamberPurchasingHelper.h"
 #include "engine/core/Log.h"
 
 namespace kestova {
@@ -37,11 +36,6 @@ float ParseInvariantNumber(const std::string& text) {
     return value;
 }
 
-std::string PurchasingInfo::GetLocalizedPriceString() const {
-    const engine::ProductMetadata* metadata = TamberPurchasingHelper::Get().GetProductMetadata(id);
-    return metadata && !metadata->localizedPriceString.empty() ? metadata->localizedPriceString : "...";
-}
-
 std::shared_ptr<TamberPurchasingConfig> TamberPurchasingConfig::Shipped() {
     if (auto found = GetDefault()) return found;
     engine::LogError("No " + DefaultName() + " is loaded; nothing can be bought");
@@ -62,12 +56,6 @@ std::string TamberPurchasingConfig::GetLocalizedPriceString(const std::string& i
 
 std::string TamberPurchasingConfig::GetLocalizedPrice(const std::string& id) const {
     return InvariantNumber(GetPurchasingInfo(id).localizedPrice);
-}
-
-std::string TamberPurchasingConfig::GetCountryCode() const {
-    if (infos.empty()) return "Unknow";
-    const engine::ProductMetadata* metadata = TamberPurchasingHelper::Get().GetProductMetadata(infos.front().id);
-    return metadata && !metadata->isoCurrencyCode.empty() ? metadata->isoCurrencyCode : "Unknow";
 }
 
 std::string TamberPurchasingConfig::GetId(const std::string& id, int delta) const {

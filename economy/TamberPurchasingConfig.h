@@ -27,7 +27,7 @@ struct PurchasingInfo {
         v("localizedPrice", localizedPrice);
     }
 
-    // The store's price text, or "..." while it has none.
+    // The store's price text, or "..." while it has none (asked of the purchase service's store).
     std::string GetLocalizedPriceString() const;
 };
 
@@ -49,7 +49,7 @@ struct TamberPurchasingConfig : ScriptConfig<TamberPurchasingConfig> {
     std::string GetLocalizedPriceString(const std::string& id) const;
     // The configured price in the invariant format ("1.99"); "0" for an id not configured.
     std::string GetLocalizedPrice(const std::string& id) const;
-    // The store's currency code of the first product, "Unknow" without one.
+    // The store's currency code of the first product, "Unknow" without one (asked of the purchase service).
     std::string GetCountryCode() const;
     // The id `delta` places from `id` on the ladder of prices, held to its ends; "" for an empty catalogue.
     std::string GetId(const std::string& id, int delta) const;

@@ -197,4 +197,18 @@ void TamberPurchasingHelper::Update() {
     if (store_) store_->Pump(world().time().unscaledDeltaTime);
 }
 
+// The catalogue's store texts come from the store this service holds.
+
+std::string PurchasingInfo::GetLocalizedPriceString() const {
+    const engine::ProductMetadata* metadata = TamberPurchasingHelper::Get().GetProductMetadata(id);
+    return metadata && !metadata->localizedPriceString.empty() ? metadata->localizedPriceString : "...";
+}
+
+std::string TamberPurchasingConfig::GetCountryCode() const {
+    if (infos.empty()) return "Unknow";
+    const engine::ProductMetadata* metadata =
+        TamberPurchasingHelper::Get().GetProductMetadata(infos.front().id);
+    return metadata && !metadata->isoCurrencyCode.empty() ? metadata->isoCurrencyCode : "Unknow";
+}
+
 }  // namespace kestova

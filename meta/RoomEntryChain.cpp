@@ -6,6 +6,7 @@
 #include "economy/ContinueWinRunningHelper.h"
 #include "economy/CurrentLevel.h"
 #include "economy/DailyBonus.h"
+#include "economy/DailyBonusScene.h"
 #include "economy/PassLevelRewardLevelHelper.h"
 #include "economy/SafeScene.h"
 #include "economy/SaleOffers.h"

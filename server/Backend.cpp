@@ -175,7 +175,7 @@ void AddWelcomeNotices(Backend& backend, const std::filesystem::path& content) {
 
 }  // namespace
 
-Backend::Context::Context(BackendOptions givenOptions)
+ServiceContext::ServiceContext(BackendOptions givenOptions)
     : options(std::move(givenOptions)),
       clock(options.clock ? options.clock : &Backend::SystemTicks),
       db(options.database) {
@@ -193,7 +193,7 @@ Backend::Context::Context(BackendOptions givenOptions)
     highestLevel = HighestShippedLevel(options.content);
 }
 
-std::string Backend::Context::NewId(std::size_t hexDigits) {
+std::string ServiceContext::NewId(std::size_t hexDigits) {
     static constexpr char digits[] = "0123456789abcdef";
     std::lock_guard guard(randomLock);
     static std::random_device device;
@@ -208,7 +208,7 @@ std::int64_t Backend::SystemTicks() {
     return kUnixEpochTicks + since.count() * 10;
 }
 
-Backend::Backend(BackendOptions options) : context_(std::make_unique<Context>(std::move(options))) {
+Backend::Backend(BackendOptions options) : context_(std::make_unique<ServiceContext>(std::move(options))) {
     bool fresh = false;
     {
         Statement seen = context_->db.Prepare("SELECT count(*) FROM notices");

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -14,7 +15,7 @@
 
 #include "protocol/ProtoDataUtility.h"
 #include "protocol/ServerError.h"
-#include "server/Backend.h"
+#include "server/BackendOptions.h"
 #include "server/Database.h"
 #include "server/GroupCommit.h"
 #include "server/HttpFront.h"
@@ -62,8 +63,8 @@ private:
     std::unordered_map<std::string, std::string> tokens_;
 };
 
-struct Backend::Context {
-    explicit Context(BackendOptions options);
+struct ServiceContext {
+    explicit ServiceContext(BackendOptions options);
 
     std::int64_t Now() const { return clock(); }
     std::string NewId(std::size_t hexDigits = 32);
@@ -91,7 +92,7 @@ struct Backend::Context {
 struct NeedsWriter {};
 
 struct Exchange {
-    Backend::Context& context;
+    ServiceContext& context;
     const Call& call;
     std::vector<std::pair<std::string, std::string>> handOut;
     Database* reader = nullptr;  // set: the call holds no lock and reads on this connection

@@ -10,7 +10,7 @@
 #include "protocol/AllRecords.h"
 #include "protocol/ProtoDataUtility.h"
 #include "protocol/RecordName.h"
-#include "protocol/json/RecordRegistry.h"
+#include "protocol/json/RecordCodec.h"
 
 namespace Zandrell::ProtoData::Json {
 

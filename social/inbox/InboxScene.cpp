@@ -10,6 +10,7 @@
 #include "framework/TransformExtension.h"
 #include "social/inbox/FacebookMessageHelper.h"
 #include "social/inbox/InboxClubHooks.h"
+#include "social/inbox/InboxEvents.h"
 #include "social/inbox/InboxMessageUI.h"
 #include "social/inbox/LocalMessageHelper.h"
 #include "social/inbox/ServerMessageHelper.h"
@@ -22,6 +23,9 @@ InboxScene* InboxScene::Open() {
 
 void InboxScene::Awake() {
     SoundScene::Awake();
+    InboxEvents::close.Subscribe(*this, [this] {
+        if (gameObject().activeInHierarchy()) MySceneManager::GetDefault().Close(this);
+    });
     auto& social = FacebookMessageHelper::Get();
     social.onChanged.Subscribe(*this, [this] {
         UpdateMessageUI(kFacebookGroup, FacebookMessageHelper::Get().GetRequestDatas(), true);

@@ -17,8 +17,8 @@
 #include "framework/StringExtension.h"
 #include "framework/backend/DeviceNotification.h"
 #include "framework/backend/ServerHelper.h"
+#include "social/inbox/InboxEvents.h"
 #include "social/inbox/InboxMessageUI.h"
-#include "social/inbox/InboxScene.h"
 #include "social/inbox/ServerMessageHelper.h"
 #include "social/network/FacebookMananger.h"
 #include "social/network/MySocialHelper.h"
@@ -131,10 +131,7 @@ std::vector<InboxMessageData> LocalMessageHelper::GetMessage() {
                 if (!watched) return;
                 Report("inbox_video_btn_watch");
                 // Granted whether or not the inbox is still open; only the row update needs it.
-                if (auto* world = engine::World::Current()) {
-                    if (auto* inbox = world->FindFirst<InboxScene>())
-                        MySceneManager::GetDefault().Close(inbox);
-                }
+                InboxEvents::close.Invoke();
                 BoosterHelper::ShowBoosters(Normal()->VideoRewardConfig, {});
                 GameDataHelper::Get().Save();
                 if (self) self->onChanged.Invoke();

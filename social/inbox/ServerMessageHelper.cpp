@@ -18,9 +18,9 @@
 #include "protocol/BaseResponse.h"
 #include "protocol/ProtoDataUtility.h"
 #include "social/inbox/BonusCodes.h"
+#include "social/inbox/InboxEvents.h"
 #include "social/inbox/InboxHooks.h"
 #include "social/inbox/InboxMessageUI.h"
-#include "social/inbox/InboxScene.h"
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/ServiceRequests.h"
 #include "social/sync/SynchronizeHelper.h"
@@ -110,10 +110,8 @@ void OpenStorePage(const std::string& storeUrl) {
 }
 
 void CloseInboxAndBox(bool updateBox) {
+    InboxEvents::close.Invoke();
     auto& stack = MySceneManager::GetDefault();
-    if (auto* world = engine::World::Current()) {
-        if (auto* inbox = world->FindFirst<InboxScene>()) stack.Close(inbox);
-    }
     stack.Close(&SceneEffects::ScaleFadeOutEffect, updateBox ? SceneEffect{} : SceneEffect(&SceneEffects::ScaleFadeInEffect),
                 {}, 0.78f);
 }

@@ -7,9 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/SimulatedSocialNetwork.h"
-#include "framework/SingletonRegistry.h"
 #include "framework/backend/ApiHelper.h"
-#include "social/network/MySocialHelper.h"
 #include "social/network/SocialCallbacks.h"
 #include "social/network/TamberFacebook.h"
 
@@ -39,7 +37,6 @@ void FacebookMananger::Awake() {
         if (client_) client_->Poll(world().time().unscaledTime);
     });
     ApiHelper::Get().SetSocialTokenProvider(SignedInProof);
-    SingletonRegistry::Register([] { MySocialHelper::ResetForTests(); });
 }
 
 std::unique_ptr<engine::SocialNetworkClient> FacebookMananger::DefaultClient() {

@@ -3,13 +3,31 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "framework/SingletonRegistry.h"
 #include "framework/backend/AnalyticsHelper.h"
 #include "social/network/FacebookMananger.h"
 
 namespace kestova {
 
+namespace {
+
+// The network's manager; its first use after a reset has the sign-in listeners dropped at the next one.
+FacebookMananger& Manager() {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        SingletonRegistry::Register([] {
+            registered = false;
+            MySocialHelper::ResetForTests();
+        });
+    }
+    return FacebookMananger::Get();
+}
+
+}  // namespace
+
 void MySocialHelper::Initialize(std::function<void()> action) {
-    auto& manager = FacebookMananger::Get();
+    auto& manager = Manager();
     auto done = std::make_shared<bool>(false);
     auto finish = [done, action = std::move(action)] {
         if (*done) return;
@@ -24,11 +42,13 @@ void MySocialHelper::Initialize(std::function<void()> action) {
     manager.Initialize(finish);
 }
 
-bool MySocialHelper::IsLogin() { return FacebookMananger::Get().IsLogin(); }
+bool MySocialHelper::IsLogin() {
+    return Manager().IsLogin();
+}
 
 void MySocialHelper::Login(SocialPlatform socialPlatform, std::function<void()> action) {
     if (socialPlatform != SocialPlatform::Facebook) return;
-    FacebookMananger::Get().Login([action = std::move(action)] {
+    Manager().Login([action = std::move(action)] {
         LoginChanged.Invoke();
         if (action) action();
     });
@@ -36,14 +56,14 @@ void MySocialHelper::Login(SocialPlatform socialPlatform, std::function<void()> 
 
 void MySocialHelper::Logout(SocialPlatform socialPlatform) {
     if (socialPlatform == SocialPlatform::Facebook) {
-        FacebookMananger::Get().Logout();
+        Manager().Logout();
         LoginChanged.Invoke();
     }
     AnalyticsHelper::RefreshHashCode();
 }
 
 std::string MySocialHelper::GetSocailId() {
-    auto& manager = FacebookMananger::Get();
+    auto& manager = Manager();
     return manager.IsLogin() ? manager.UserId() : std::string();
 }
 

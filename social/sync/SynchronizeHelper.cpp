@@ -30,7 +30,7 @@
 #include "social/players/CityPlayerHelper.h"
 #include "social/players/ServiceRequests.h"
 #include "social/players/StartUpHooks.h"
-#include "social/sync/SynchronizeScene.h"
+#include "social/sync/SaveChooser.h"
 
 namespace kestova {
 
@@ -73,8 +73,8 @@ std::int32_t PlayTime() {
 void CloseOpenChooser() {
     auto& front = MySceneManager::GetFront();
     for (BaseScene* scene : front.GetScenes())
-        if (auto* chooser = dynamic_cast<SynchronizeScene*>(scene))
-            front.Close(chooser, &SceneEffects::ScaleFadeOutEffect, &SceneEffects::ScaleFadeInEffect);
+        if (dynamic_cast<SaveChooser*>(scene))
+            front.Close(scene, &SceneEffects::ScaleFadeOutEffect, &SceneEffects::ScaleFadeInEffect);
 }
 
 }  // namespace
@@ -223,9 +223,11 @@ void SynchronizeHelper::NoCopy(std::function<void()> action) {
 
 bool SynchronizeHelper::OfferCopy(const std::string& text, std::function<void()> action) {
     CloseOpenChooser();
-    auto* chooser = MySceneManager::GetFront().Popup<SynchronizeScene>(kChooserTemplate,
-                                                                       &SceneEffects::ScaleFadeInEffect);
+    BaseScene* scene =
+        MySceneManager::GetFront().Popup<BaseScene>(kChooserTemplate, &SceneEffects::ScaleFadeInEffect);
+    auto* chooser = dynamic_cast<SaveChooser*>(scene);
     if (!chooser) {
+        if (scene) MySceneManager::GetFront().Close(scene);
         engine::LogError("save sync: the chooser could not open; the local game stays");
         isUploadable = true;
         isDownloading = false;
@@ -302,8 +304,8 @@ void SynchronizeHelper::GetSyncCode(std::function<void(const std::string&)> call
 
 bool SynchronizeHelper::ChooseData(GameDataHelper& gameDataHelper) {
     for (BaseScene* scene : MySceneManager::GetFront().GetScenes())
-        if (auto* chooser = dynamic_cast<SynchronizeScene*>(scene))
-            MySceneManager::GetFront().Close(chooser, &SceneEffects::ScaleFadeOutEffect);
+        if (dynamic_cast<SaveChooser*>(scene))
+            MySceneManager::GetFront().Close(scene, &SceneEffects::ScaleFadeOutEffect);
     GameDataHelper& live = GameDataHelper::Get();
     if (&gameDataHelper != &live) {
         if (BaseScene* title = OpenScreens::Get().Find(ScreenKind::TitleScreen))

@@ -32,6 +32,8 @@ void SynchronizeScene::OnStart(std::unique_ptr<GameDataHelper> onlineData, std::
     if (local && cloud && onlineData_) {
         cloud->OnStart(*onlineData_, *local, *this, action);
         local->OnStart(GameDataHelper::Get(), *cloud, *this, action);
+        for (SynchronizeUI* card : {local, cloud})
+            card->onHint.Subscribe(*this, [this](const char* key) { SetHint(key); });
     }
     SetHint("ui_synchronize_message");
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/ComponentRegistry.h"
+#include "social/sync/SaveChooser.h"
 #include "ui/SoundScene.h"
 
 namespace engine::ui {
@@ -15,14 +16,14 @@ namespace kestova {
 
 class GameDataHelper;
 
-class SynchronizeScene : public SoundScene {
+class SynchronizeScene : public SoundScene, public SaveChooser {
 public:
     static constexpr const char* kLocalCard = "Canvas/background/CommonPopup/Local";
     static constexpr const char* kCloudCard = "Canvas/background/CommonPopup/Cloud";
     static constexpr const char* kHint = "Canvas/background/Tips_choose";
 
     // Takes the cloud copy for as long as the chooser lives.
-    void OnStart(std::unique_ptr<GameDataHelper> onlineData, std::function<void()> action);
+    void OnStart(std::unique_ptr<GameDataHelper> onlineData, std::function<void()> action) override;
     void SetHint(const char* key);
     GameDataHelper* onlineData() const { return onlineData_.get(); }
 

@@ -10,11 +10,11 @@
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "framework/BaseScene.h"
 #include "framework/GameDataHelper.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/TransformExtension.h"
 #include "social/sync/SynchronizeHelper.h"
-#include "social/sync/SynchronizeScene.h"
 
 namespace kestova {
 
@@ -76,10 +76,10 @@ int SynchronizeUI::ShownLevel(const GameDataHelper& copy) {
 }
 
 void SynchronizeUI::OnStart(GameDataHelper& gameDataHelper, SynchronizeUI& synchronizeUI,
-                            SynchronizeScene& synchronizeScene, std::function<void()> action) {
+                            BaseScene& synchronizeScene, std::function<void()> action) {
     copy_ = &gameDataHelper;
     other_ = engine::Handle<SynchronizeUI>(&synchronizeUI);
-    scene_ = engine::Handle<SynchronizeScene>(&synchronizeScene);
+    scene_ = engine::Handle<BaseScene>(&synchronizeScene);
     action_ = std::move(action);
 
     engine::Transform& t = transform();
@@ -124,7 +124,7 @@ void SynchronizeUI::DOHide() {
 
 void SynchronizeUI::Choose() {
     if (!scene_ || !copy_) return;
-    SynchronizeScene& scene = *scene_;
+    BaseScene& scene = *scene_;
     // Only read by touches: a held token keeps the chooser still.
     if (!scene.heldRaycasters().empty()) return;
     std::string token;
@@ -137,14 +137,14 @@ void SynchronizeUI::Choose() {
     }
     DOCenter();
     if (other_) other_->DOHide();
-    scene.SetHint("ui_synchronize_message_select");
+    onHint.Invoke("ui_synchronize_message_select");
     if (!close) {
         scene.DeleteGraphicRaycaster(token);
         return;
     }
     close->gameObject().SetActive(true);
     close->SetLocalScale({0, 0, 0});
-    engine::Handle<SynchronizeScene> sceneHandle = scene_;
+    engine::Handle<BaseScene> sceneHandle = scene_;
     Animate(*close, 1.0f, std::nullopt, [sceneHandle, token] {
         if (sceneHandle) sceneHandle->DeleteGraphicRaycaster(token);
     });
@@ -152,13 +152,13 @@ void SynchronizeUI::Choose() {
 
 void SynchronizeUI::Cancel() {
     if (!scene_) return;
-    SynchronizeScene& scene = *scene_;
+    BaseScene& scene = *scene_;
     if (!scene.heldRaycasters().empty()) return;
     std::string token;
     scene.AppendGraphicRaycaster(token);
-    scene.SetHint("ui_synchronize_message");
+    onHint.Invoke("ui_synchronize_message");
     engine::Transform* close = transform().Find("Close");
-    engine::Handle<SynchronizeScene> sceneHandle = scene_;
+    engine::Handle<BaseScene> sceneHandle = scene_;
     if (close) {
         engine::Handle<engine::GameObject> closeGo(close->gameObject());
         Animate(*close, 0.0f, std::nullopt, [closeGo, sceneHandle, token] {

@@ -6,20 +6,23 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace kestova {
 
+class BaseScene;
 class GameDataHelper;
-class SynchronizeScene;
 
 class SynchronizeUI : public engine::Component {
 public:
     static constexpr float kDuration = 0.2f;
 
     float localPositionX = 0;
+    // The chooser's hint for what the player did on this card, by its text key.
+    engine::Event<const char*> onHint;
 
-    void OnStart(GameDataHelper& gameDataHelper, SynchronizeUI& synchronizeUI, SynchronizeScene& synchronizeScene,
+    void OnStart(GameDataHelper& gameDataHelper, SynchronizeUI& synchronizeUI, BaseScene& synchronizeScene,
                  std::function<void()> action);
     void DORevert();
     void DOCenter();
@@ -37,7 +40,7 @@ private:
 
     GameDataHelper* copy_ = nullptr;
     engine::Handle<SynchronizeUI> other_;
-    engine::Handle<SynchronizeScene> scene_;
+    engine::Handle<BaseScene> scene_;
     std::function<void()> action_;
 };
 

@@ -63,7 +63,8 @@ inline CL::Member MemberOf(const std::string& id, std::int32_t role, const std::
     return m;
 }
 
-// Every named template is a bare screen object; the names opened are kept in order.
+// Every named template is a bare screen object; the names opened are kept in order. The entry popup's
+// carries its screen, as the shipped one does, since the client opens it by name only.
 inline std::vector<std::string>& OpenedTemplates() {
     static std::vector<std::string> names;
     return names;
@@ -77,6 +78,7 @@ inline void InstallStandInTemplates() {
         engine::GameObject& go = world.CreateObject(name, parent);
         go.AddComponent<SceneCanvas>();
         world.CreateObject("Root", &go.transform());
+        if (name == ServerTeamHelper::kTipScene) go.AddComponent<ClubTipScene>();
         return &go;
     });
 }

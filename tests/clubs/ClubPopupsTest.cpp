@@ -7,6 +7,7 @@
 
 #include "clubs/ClubScene.h"
 #include "clubs/ClubUi.h"
+#include "clubs/OtherClubScene.h"
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
 #include "engine/ui/Button.h"

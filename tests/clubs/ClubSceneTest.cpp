@@ -4,6 +4,7 @@
 
 #include "clubs/ClubRecords.h"
 #include "clubs/ClubScene.h"
+#include "clubs/OtherClubScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -384,7 +385,7 @@ TEST_F(ClubSceneTest, AnotherClubShowsTheGivenRecordThenTheFreshOneAndJoinsWithT
     reply.ErrorCode = 1;
     reply.Club = fresh;
     server_.Script("/container/club/412", Reply::Bytes(Encoded(reply)));
-    BaseScene* opened = ClubHooks::Get().OpenOtherClub(given);
+    BaseScene* opened = OtherClubScene::Open(given);
     auto* scene = dynamic_cast<OtherClubScene*>(opened);
     ASSERT_NE(scene, nullptr);
     engine::Transform& root = scene->transform();

@@ -29,9 +29,9 @@ protected:
         };
         // The room is entered behind the curtain: each curtain asked for counts as a way into the room.
         builders[TransitionScene::kPrefab] = [this](engine::GameObject&) { opened.push_back("room"); };
-        builders[SynchronizeHelper::kChooserTemplate] = [](engine::GameObject& go) {
+        builders[SynchronizeHelper::kChooserTemplate] = [this](engine::GameObject& go) {
             go.AddComponent<SceneCanvas>();
-            go.AddComponent<SynchronizeScene>();
+            if (chooserHasScreen) go.AddComponent<SynchronizeScene>();
         };
     }
     // Presses the only notice's details, then the box's main button.
@@ -52,6 +52,7 @@ protected:
         return out;
     }
     std::vector<std::string> opened;
+    bool chooserHasScreen = true;
 };
 
 TEST_F(NoticeActionTest, EachNoticeOffersOneActionAndLeavesTheCacheAsItsKindSays) {
@@ -225,7 +226,8 @@ TEST_F(NoticeActionTest, EachNoticeOffersOneActionAndLeavesTheCacheAsItsKindSays
     EXPECT_EQ(Arrived("/container/message/504"), reads) << "no read request for a notice that stays";
 }
 
-// The offered copy is fetched before the notice goes: a copy the service cannot give keeps the notice.
+// The offered copy is fetched before the notice goes: a copy the service cannot give, or a chooser that
+// cannot show it, keeps the notice.
 TEST_F(NoticeActionTest, ALoadDataNoticeGoesOnlyOnceItsSavedGameIsOffered) {
     auto& helper = ServerMessageHelper::Get();
     InitNetwork();
@@ -236,12 +238,16 @@ TEST_F(NoticeActionTest, ALoadDataNoticeGoesOnlyOnceItsSavedGameIsOffered) {
     struct Case {
         const char* name;
         std::string dataId;
+        bool chooserHasScreen;
         bool offered;
     };
-    const Case cases[] = {{"no such copy", "no-such-copy", false}, {"the uploaded copy", stored, true}};
+    const Case cases[] = {{"no such copy", "no-such-copy", true, false},
+                          {"a chooser template without its screen", stored, false, false},
+                          {"the uploaded copy", stored, true, true}};
     size_t restores = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        chooserHasScreen = c.chooserHasScreen;
         Notice notice{"part",  std::string("n-") + c.name,
                       "Admin", "Support",
                       0,       {},
@@ -260,6 +266,8 @@ TEST_F(NoticeActionTest, ALoadDataNoticeGoesOnlyOnceItsSavedGameIsOffered) {
         }));
         Run(1);
         EXPECT_EQ(World().FindFirst<SynchronizeScene>() != nullptr, c.offered);
+        EXPECT_EQ(MySceneManager::GetFront().SceneCount(), c.offered ? 1 : 0)
+            << "no screenless chooser is left";
         EXPECT_EQ(helper.GetMessages().empty(), c.offered) << "the notice stays until its copy is offered";
         EXPECT_EQ(OnDisk()["_dataId"], idBefore) << "nothing applied before a choice";
         EXPECT_EQ(KestovaHelper2::GetLastPlayLevel(), levelBefore);
