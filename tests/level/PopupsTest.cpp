@@ -360,16 +360,15 @@ TEST_F(CompletedScreenTest, TheFigureShowsEachClipsFramesInTurnAtTheStillPicture
     auto* image = figure.GetComponent<engine::ui::Image>();
     auto* player = figure.GetComponent<engine::SkeletonAnimation>();
     ASSERT_TRUE(image && player && image->sprite());
-    using Frame = std::pair<std::string, int>;
-    std::vector<Frame> expected;
+    // (clip, picture) each time the picture changes; a clip may show a picture again, never twice running.
+    using Shown = std::pair<std::string, const engine::Sprite*>;
+    std::vector<Shown> expected;
     for (const char* clip : {"applaud", "applaud", "handDown", "idle"}) {
         const engine::AnimationClip* found = player->FindClip(clip);
         ASSERT_TRUE(found && !found->frames.empty()) << clip << " has drawn frames";
-        for (int k = 0; k < static_cast<int>(found->frames.size()); ++k) expected.emplace_back(clip, k);
+        for (const auto& frame : found->frames) expected.emplace_back(clip, frame.asset.get());
     }
-    // The pictures shown, each time the picture changes, as (clip, frame); -1 for one not of the clip
-    // playing.
-    std::vector<Frame> shown;
+    std::vector<Shown> shown;
     const engine::Rect still = image->sprite()->rect;
     for (double end = world_.time().time + 8.5; world_.time().time < end;) {
         world_.Step();
@@ -377,19 +376,15 @@ TEST_F(CompletedScreenTest, TheFigureShowsEachClipsFramesInTurnAtTheStillPicture
         ASSERT_TRUE(picture && picture->texture);
         EXPECT_EQ(picture->rect.width, still.width);
         EXPECT_EQ(picture->rect.height, still.height);
-        const auto& frames = player->FindClip(player->currentClip())->frames;
-        const auto at =
-            std::find_if(frames.begin(), frames.end(), [&](const auto& f) { return f.asset == picture; });
-        const Frame now{player->currentClip(),
-                        at == frames.end() ? -1 : static_cast<int>(at - frames.begin())};
+        const Shown now{player->currentClip(), picture.get()};
         if (shown.empty() || shown.back() != now) shown.push_back(now);
     }
     ASSERT_GT(shown.size(), expected.size());
-    EXPECT_EQ(std::vector<Frame>(shown.begin(), shown.begin() + static_cast<long>(expected.size())),
+    EXPECT_EQ(std::vector<Shown>(shown.begin(), shown.begin() + static_cast<long>(expected.size())),
               expected);
-    const int idleFrames = static_cast<int>(player->FindClip("idle")->frames.size());
+    const auto& idle = player->FindClip("idle")->frames;
     for (size_t k = expected.size(); k < shown.size(); ++k)
-        EXPECT_EQ(shown[k], Frame("idle", static_cast<int>(k - expected.size()) % idleFrames))
+        EXPECT_EQ(shown[k], Shown("idle", idle[(k - expected.size()) % idle.size()].asset.get()))
             << "idle loops";
 }
 

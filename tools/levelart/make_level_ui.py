@@ -179,6 +179,11 @@ def figure_frame(clip, k):
     return f"figure_woman_{clip}_{k}.png"
 
 
+def figure_frames(clip, poses):
+    """The sprite of each of a clip's poses; a pose that comes again shows the picture drawn for it first."""
+    return [figure_frame(clip, poses.index(p)) for p in poses]
+
+
 def balloon(color):
     im = ui.canvas(90, 140)
     d = ImageDraw.Draw(im)
@@ -238,7 +243,8 @@ def sprites():
         "btn_settings.png": tool("\u2699", (120, 120, 140, 255)),
         "completed_stage.png": stage(),
         "figure_woman.png": figure(idle_poses()[0]),
-        **{figure_frame(clip, k): figure(p) for clip, _, _, poses in FIGURE_CLIPS for k, p in enumerate(poses)},
+        **{figure_frame(clip, k): figure(p) for clip, _, _, poses in FIGURE_CLIPS for k, p in enumerate(poses)
+           if poses.index(p) == k},
         # The figures played over the board are the boosters' own pictures, drawn large.
         "figure_roller.png": ui.booster_icon("booster_paint_roll", 160),
         "figure_shovel.png": ui.booster_icon("booster_shovel", 160),
@@ -320,7 +326,7 @@ def woman(pos=(-600, -300), clips=()):
     # the rect's size; without a player the image keeps the still picture.
     player = [comp("SkeletonAnimation", clips=[
         {"name": name, "length": length, "playTimes": passes,
-         "frames": [ui.SPRITES + figure_frame(name, k) for k in range(len(poses))]}
+         "frames": [ui.SPRITES + frame for frame in figure_frames(name, poses)]}
         for name, length, passes, poses in clips])] if clips else []
     return node("SkeletonGraphic (woman)", rect(pos=pos, size=(240, 390)),
                 [image("figure_woman.png", raycast=False), *player])
