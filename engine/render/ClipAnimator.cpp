@@ -28,7 +28,8 @@ bool FieldCodec<AnimationClip>::Read(const nlohmann::json& j, AnimationClip& out
     return true;
 }
 
-void FieldCodec<AnimationClip>::Write(const AnimationClip& value, nlohmann::json& out, FieldWriteContext& ctx) {
+void FieldCodec<AnimationClip>::Write(const AnimationClip& value, nlohmann::json& out,
+                                      FieldWriteContext& ctx) {
     out = {{"name", value.name},
            {"length", value.length},
            {"playTimes", value.playTimes},
@@ -87,13 +88,17 @@ void ClipAnimator::Update() {
     }
 }
 
+std::shared_ptr<Sprite> ClipAnimator::shownSprite() const {
+    const AnimationClip* clip = FindClip(current_);
+    if (clip == nullptr || clip->frames.empty()) return sprite.asset;
+    const double t = clip->length > 0 ? time_ / clip->length : 0;
+    const size_t index = std::min(clip->frames.size() - 1, static_cast<size_t>(t * clip->frames.size()));
+    return clip->frames[index].asset;
+}
+
 void ClipAnimator::Collect(RenderQueue& queue) const {
-    std::shared_ptr<Sprite> shown = sprite.asset;
-    if (const AnimationClip* clip = FindClip(current_); clip != nullptr && !clip->frames.empty()) {
-        const double t = clip->length > 0 ? time_ / clip->length : 0;
-        const size_t index = std::min(clip->frames.size() - 1, static_cast<size_t>(t * clip->frames.size()));
-        shown = clip->frames[index].asset;
-    }
+    if (gameObject().GetComponent<ClipView>() != nullptr) return;
+    const std::shared_ptr<Sprite> shown = shownSprite();
     if (!shown || !shown->texture) return;
     DrawItem& item = BeginItem(queue);
     item.texture = shown->texture;

@@ -1,5 +1,5 @@
 // Shared core of the two skeletal-animation players: named clips with lengths, drawn as frames or a tinted
-// sprite.
+// sprite, by the player itself or by a view on its object.
 #pragma once
 
 #include <memory>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/render/ClipView.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
@@ -42,6 +43,8 @@ public:
     const std::string& currentClip() const { return current_; }
     float clipTime() const { return static_cast<float>(time_); }
     bool isPlaying() const { return playing_; }
+    // The picture of this moment: the current clip's frame at its time, else the player's own sprite.
+    std::shared_ptr<Sprite> shownSprite() const;
 
     void Update() override;
     void Collect(RenderQueue& queue) const override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
+#include "engine/render/ClipAnimator.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -9,6 +11,18 @@ namespace engine::ui {
 void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
     sprite_ = AssetRef<Sprite>{sprite_.path, std::move(sprite)};
     SetVerticesDirty();
+}
+
+std::shared_ptr<Sprite> Image::shownSprite() const {
+    if (const ClipAnimator* player = gameObject().GetComponent<ClipAnimator>()) {
+        if (std::shared_ptr<Sprite> frame = player->shownSprite()) return frame;
+    }
+    return sprite_.asset;
+}
+
+std::shared_ptr<Texture> Image::mainTexture() const {
+    const std::shared_ptr<Sprite> shown = shownSprite();
+    return shown ? shown->texture : nullptr;
 }
 
 void Image::SetFillAmount(float amount) {
@@ -38,13 +52,12 @@ void Image::OnPopulateMesh(UiMesh& mesh) {
     g.preserveAspect = preserveAspect;
     g.border = border;
     g.pivot = rectTransform().pivot();
-    if (sprite_) {
-        g.spriteSize = {sprite_->rect.width, sprite_->rect.height};
-        if (sprite_->texture && sprite_->texture->width() > 0 && sprite_->texture->height() > 0) {
-            float tw = static_cast<float>(sprite_->texture->width());
-            float th = static_cast<float>(sprite_->texture->height());
-            g.uv = {sprite_->rect.x / tw, sprite_->rect.y / th, sprite_->rect.width / tw,
-                    sprite_->rect.height / th};
+    if (const std::shared_ptr<Sprite> shown = shownSprite()) {
+        g.spriteSize = {shown->rect.width, shown->rect.height};
+        if (shown->texture && shown->texture->width() > 0 && shown->texture->height() > 0) {
+            float tw = static_cast<float>(shown->texture->width());
+            float th = static_cast<float>(shown->texture->height());
+            g.uv = {shown->rect.x / tw, shown->rect.y / th, shown->rect.width / tw, shown->rect.height / th};
         }
     }
     UiMesh built;

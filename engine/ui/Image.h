@@ -1,9 +1,11 @@
-// An interface picture: a sprite drawn simple, nine-sliced or filled, tinted by the graphic's colour.
+// An interface picture: a sprite drawn simple, nine-sliced or filled, tinted by the graphic's colour; the
+// view of a clip player on its object.
 #pragma once
 
 #include <memory>
 
 #include "engine/core/FieldCodecs.h"
+#include "engine/render/ClipView.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ImageMesh.h"
@@ -11,10 +13,13 @@
 
 namespace engine::ui {
 
-class Image : public Graphic, public ILayoutElement {
+class Image : public Graphic, public ILayoutElement, public ClipView {
 public:
     const std::shared_ptr<Sprite>& sprite() const { return sprite_.asset; }
     void SetSprite(std::shared_ptr<Sprite> sprite);
+    // What is drawn in the rect: the picture of the clip player on the object when it has one, else the
+    // sprite. Layout and native size keep to the sprite, so the rect stays put while the frames change.
+    std::shared_ptr<Sprite> shownSprite() const;
 
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
@@ -30,7 +35,7 @@ public:
     // Sizes the rect to the sprite's pixel size.
     void SetNativeSize();
 
-    std::shared_ptr<Texture> mainTexture() const override { return sprite_ ? sprite_->texture : nullptr; }
+    std::shared_ptr<Texture> mainTexture() const override;
 
     static bool RegisterTemplateFields() {
         auto b = ComponentRegistry::Default().Register<Image>("Image");

@@ -2,12 +2,14 @@
 // overlays, walls and the cola machine over visible pieces; and the road's popups over it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/GameWindow.h"
@@ -15,14 +17,19 @@
 #include "board/model/BaseGrid.h"
 #include "engine/assets/AssetBundles.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/render/SkeletonAnimation.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/KeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
@@ -120,6 +127,53 @@ const T* Find(engine::World& world, const std::string& path) {
     return nullptr;
 }
 
+// The applauding figure draws once, through its image: the clip's frame of the moment, over its rect, whole
+// inside the window; its skeletal player draws nothing in the world.
+void ExpectFigureInItsRect(engine::World& world, engine::RenderSystem& render) {
+    const auto* image = Find<engine::ui::Image>(world, "Canvas/SkeletonGraphic (woman)");
+    ASSERT_TRUE(image);
+    const auto* player = image->gameObject().GetComponent<engine::SkeletonAnimation>();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->currentClip(), "applaud");
+    ASSERT_TRUE(player->shownSprite());
+    EXPECT_EQ(image->mainTexture(), player->shownSprite()->texture);
+    for (const auto& drawn : render.drawnLastFrame()) EXPECT_NE(drawn.rendererId, player->instanceId());
+    auto* ui = engine::ui::UiSystem::Find(world);
+    engine::ui::Canvas* root = image->canvas() ? image->canvas()->rootCanvas() : nullptr;
+    ASSERT_TRUE(ui && root);
+    // The figure's triangles in window pixels, whether its canvas draws through a camera or over all.
+    std::vector<std::vector<engine::Vec2>> items;
+    if (const engine::Camera* camera = root->drawingCamera()) {
+        engine::RenderQueue queue;
+        ui->CollectCamera(*camera, queue);
+        for (const auto& item : queue) {
+            if (item.drawnId != image->instanceId()) continue;
+            EXPECT_EQ(item.texture, player->shownSprite()->texture);
+            auto& points = items.emplace_back();
+            for (const auto& v : item.vertices)
+                points.push_back(ui->WorldToScreen(*root, {v.position.x, v.position.y, 0}));
+        }
+    } else {
+        for (const auto& item : ui->BuildDrawList()) {
+            if (item.graphic != image) continue;
+            auto& points = items.emplace_back();
+            for (const auto& v : item.vertices) points.push_back({v.x, v.y});
+        }
+    }
+    ASSERT_EQ(items.size(), 1u);
+    engine::Vec3 corners[4];
+    image->rectTransform().GetWorldCorners(corners);
+    const engine::Vec2 a = ui->WorldToScreen(*root, corners[0]), b = ui->WorldToScreen(*root, corners[2]);
+    const engine::Vec2 window = ui->screenSize();
+    for (const engine::Vec2& v : items[0]) {
+        EXPECT_GE(v.x, std::min(a.x, b.x) - 0.5f);
+        EXPECT_LE(v.x, std::max(a.x, b.x) + 0.5f);
+        EXPECT_GE(v.y, std::min(a.y, b.y) - 0.5f);
+        EXPECT_LE(v.y, std::max(a.y, b.y) + 0.5f);
+        EXPECT_TRUE(v.x >= 0 && v.x <= window.x && v.y >= 0 && v.y <= window.y) << "inside the window";
+    }
+}
+
 void ExpectGolden(const std::string& name, const Shot& shot) {
     const std::string actual = name + "_actual.png";
     const auto frame = PlayedFrame(shot);
@@ -155,7 +209,7 @@ TEST_P(BoardGolden, LevelFrameMatchesTheCommittedOne) {
 TEST(LevelPopupGolden, PopupsMatchTheCommittedOnes) {
     ExpectGolden("level_start_popup", {1, false, {}});
     ExpectGolden("level_completed", {6, true, [] { kestova::LevelCompletedScene::Open(120, 0, 0); },
-                                     [](kestova::testing::HeadlessWorld& hw, engine::RenderSystem&) {
+                                     [](kestova::testing::HeadlessWorld& hw, engine::RenderSystem& render) {
                                          // The counters at the top left show what is owned.
                                          for (const char* item : {"booster_coins", "booster_money"}) {
                                              const engine::ui::Text* count = Find<engine::ui::Text>(
@@ -164,6 +218,7 @@ TEST(LevelPopupGolden, PopupsMatchTheCommittedOnes) {
                                              ASSERT_TRUE(count) << item;
                                              EXPECT_FALSE(count->text().empty()) << item;
                                          }
+                                         ExpectFigureInItsRect(hw.world(), render);
                                      }});
     ExpectGolden("level_out_of_moves", {6, true, [] {
                                             kestova::OutOfMovesScene::Offer(

@@ -13,15 +13,16 @@
 #include "engine/platform/AdProvider.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/AudioHelper.h"
 #include "framework/SceneEffects.h"
-#include "level/LevelReward.h"
+#include "level/HeartTipScene.h"
 #include "level/LevelCompletedScene.h"
+#include "level/LevelReward.h"
 #include "level/LevelStartScene.h"
 #include "level/OutOfMovesScene.h"
 #include "level/QuitGameConfirmScene.h"
-#include "level/HeartTipScene.h"
 #include "level/SmallPopups.h"
 #include "tests/level/LevelRoadFixture.h"
 
@@ -347,6 +348,44 @@ TEST_F(CompletedScreenTest, TheFigureApplaudsTwiceLowersItsHandsAndStandsByWhile
     }
     EXPECT_NE(std::adjacent_find(highs.begin(), highs.end(), std::not_equal_to<>()), highs.end())
         << "each balloon floats at its own pace";
+}
+
+// The figure's image shows its player's frames: every frame of each clip in turn, all at the still picture's
+// size, so the figure neither jumps nor stretches in its rect.
+TEST_F(CompletedScreenTest, TheFigureShowsEachClipsFramesInTurnAtTheStillPicturesSize) {
+    LevelReward::Record({100, 13, 0});
+    LevelCompletedScene* screen = LevelCompletedScene::Open(100, 13, 0);
+    ASSERT_TRUE(screen);
+    engine::GameObject& figure = screen->transform().Find(LevelCompletedScene::kFigure)->gameObject();
+    auto* image = figure.GetComponent<engine::ui::Image>();
+    auto* player = figure.GetComponent<engine::SkeletonAnimation>();
+    ASSERT_TRUE(image && player && image->sprite());
+    // (clip, picture) each time the picture changes; a clip may show a picture again, never twice running.
+    using Shown = std::pair<std::string, const engine::Sprite*>;
+    std::vector<Shown> expected;
+    for (const char* clip : {"applaud", "applaud", "handDown", "idle"}) {
+        const engine::AnimationClip* found = player->FindClip(clip);
+        ASSERT_TRUE(found && !found->frames.empty()) << clip << " has drawn frames";
+        for (const auto& frame : found->frames) expected.emplace_back(clip, frame.asset.get());
+    }
+    std::vector<Shown> shown;
+    const engine::Rect still = image->sprite()->rect;
+    for (double end = world_.time().time + 8.5; world_.time().time < end;) {
+        world_.Step();
+        const std::shared_ptr<engine::Sprite> picture = image->shownSprite();
+        ASSERT_TRUE(picture && picture->texture);
+        EXPECT_EQ(picture->rect.width, still.width);
+        EXPECT_EQ(picture->rect.height, still.height);
+        const Shown now{player->currentClip(), picture.get()};
+        if (shown.empty() || shown.back() != now) shown.push_back(now);
+    }
+    ASSERT_GT(shown.size(), expected.size());
+    EXPECT_EQ(std::vector<Shown>(shown.begin(), shown.begin() + static_cast<long>(expected.size())),
+              expected);
+    const auto& idle = player->FindClip("idle")->frames;
+    for (size_t k = expected.size(); k < shown.size(); ++k)
+        EXPECT_EQ(shown[k], Shown("idle", idle[(k - expected.size()) % idle.size()].asset.get()))
+            << "idle loops";
 }
 
 TEST_F(CompletedScreenTest, TheApplauseStopsWhenTheCollectionEndsAndNeedsNoFigure) {

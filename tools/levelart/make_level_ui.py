@@ -8,9 +8,10 @@ Debian package python3-pil.
     /usr/bin/python3 tools/levelart/make_level_ui.py [--content DIR]
 """
 import importlib.util
+import math
 import pathlib
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFilter
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 _spec = importlib.util.spec_from_file_location("make_ui_art", ROOT / "tools" / "uiart" / "make_ui_art.py")
@@ -32,17 +33,155 @@ def banner_line(fill):
     return ui.rounded(160, 64, 26, fill, ui.darker(fill), 5)
 
 
-def figure(body, face=(250, 214, 180, 255)):
-    """A standing figure: head, body and arms, enough to see who applauds or warns."""
-    im = ui.canvas(160, 260)
+# The applauding figure, drawn pose by pose on one picture size so that its rect holds every frame. Points are
+# in picture pixels, y down.
+SKIN = (250, 214, 180, 255)
+HAIR = (110, 64, 36, 255)
+DRESS = (218, 96, 120, 255)
+FIGURE_INK = (92, 52, 34, 255)
+FIGURE_W, FIGURE_H = 160, 260
+SHOULDERS = ((30, 136), (130, 136))
+UPPER_ARM, FOREARM = 40, 44
+# The left arm's directions, degrees from the picture's x axis with y down (90 points down); the right arm
+# mirrors them.
+ARMS_DOWN = (94, 92)
+
+
+def reach(hand):
+    """The left arm's directions for its hand to touch `hand`, the elbow low."""
+    sx, sy = SHOULDERS[0]
+    dx, dy = hand[0] - sx, hand[1] - sy
+    span = max(1e-3, min(math.hypot(dx, dy), UPPER_ARM + FOREARM - 0.01))
+    bend = math.acos(max(-1.0, min(1.0, (UPPER_ARM ** 2 + span ** 2 - FOREARM ** 2) / (2 * UPPER_ARM * span))))
+    upper = math.atan2(dy, dx) + bend
+    ex, ey = sx + UPPER_ARM * math.cos(upper), sy + UPPER_ARM * math.sin(upper)
+    return math.degrees(upper), math.degrees(math.atan2(hand[1] - ey, hand[0] - ex))
+
+
+ARMS_APART = reach((46, 128))
+ARMS_TOGETHER = reach((72, 134))
+
+
+def pose(arms, face="smile", lift=0.0, sway=0.0):
+    """arms: the left arm's (upper, forearm) directions; lift: pixels the chest and head rise (a breath, or a
+    dip below 0); sway: pixels the head leans sideways."""
+    return {"arms": arms, "face": face, "lift": lift, "sway": sway}
+
+
+def mix(a, b, t):
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+def limb(start, degrees, length):
+    return (start[0] + length * math.cos(math.radians(degrees)), start[1] + length * math.sin(math.radians(degrees)))
+
+
+def capsule(d, a, b, width, fill):
+    s = ui.SS
+    r = width * s / 2
+    d.line((a[0] * s, a[1] * s, b[0] * s, b[1] * s), fill=fill, width=int(width * s))
+    for x, y in (a, b):
+        d.ellipse((x * s - r, y * s - r, x * s + r, y * s + r), fill=fill)
+
+
+def face(d, cx, cy, kind):
+    s = ui.SS
+    dark = (70, 40, 30, 255)
+    for ex in (cx - 14, cx + 14):
+        if kind == "happy":
+            # Eyes shut in a laugh.
+            d.arc(((ex - 7) * s, (cy - 4) * s, (ex + 7) * s, (cy + 8) * s), 200, 340, fill=dark, width=3 * s)
+        elif kind == "blink":
+            d.line(((ex - 6) * s, (cy + 2) * s, (ex + 6) * s, (cy + 2) * s), fill=dark, width=3 * s)
+        else:
+            d.ellipse(((ex - 4) * s, (cy - 5) * s, (ex + 4) * s, (cy + 6) * s), fill=dark)
+            d.ellipse(((ex - 1) * s, (cy - 3) * s, (ex + 2) * s, cy * s), fill=ui.WHITE)
+    for ex in (cx - 22, cx + 22):
+        d.ellipse(((ex - 7) * s, (cy + 9) * s, (ex + 7) * s, (cy + 17) * s), fill=(244, 150, 150, 255))
+    if kind == "happy":
+        d.chord(((cx - 11) * s, (cy + 8) * s, (cx + 11) * s, (cy + 26) * s), 0, 180, fill=(170, 50, 60, 255))
+    else:
+        d.arc(((cx - 10) * s, (cy + 6) * s, (cx + 10) * s, (cy + 20) * s), 20, 160, fill=dark, width=3 * s)
+
+
+def figure(p):
+    """One pose of the woman: bobbed hair, round face, a dress with a soft top light, two-part arms."""
+    im = ui.canvas(FIGURE_W, FIGURE_H)
     d = ImageDraw.Draw(im)
     s = ui.SS
-    d.rounded_rectangle((30 * s, 110 * s, 130 * s, 258 * s), 40 * s, fill=body)
-    d.ellipse((45 * s, 20 * s, 115 * s, 100 * s), fill=face)
-    d.ellipse((40 * s, 8 * s, 120 * s, 56 * s), fill=(110, 64, 36, 255))
-    d.rounded_rectangle((8 * s, 130 * s, 34 * s, 220 * s), 12 * s, fill=face)
-    d.rounded_rectangle((126 * s, 130 * s, 152 * s, 220 * s), 12 * s, fill=face)
-    return ui.finish(im)
+    lift, sway = p["lift"], p["sway"]
+    top = 108 - lift
+    hx, hy = 80 + sway, 58 - lift
+    d.ellipse(((hx - 44) * s, (hy - 48) * s, (hx + 44) * s, (hy + 40) * s), fill=HAIR)
+    d.rectangle(((hx - 9) * s, (hy + 30) * s, (hx + 9) * s, (top + 12) * s), fill=ui.darker(SKIN, 0.1))
+    d.rounded_rectangle((30 * s, top * s, 130 * s, 254 * s), 38 * s, fill=DRESS)
+    d.rounded_rectangle((38 * s, (top + 8) * s, 122 * s, (top + 60) * s), 30 * s, fill=ui.lighter(DRESS, 0.18))
+    d.polygon([((80 - 16) * s, top * s), ((80 + 16) * s, top * s), (80 * s, (top + 20) * s)], fill=ui.WHITE)
+    d.rectangle((30 * s, 200 * s, 130 * s, 208 * s), fill=ui.darker(DRESS, 0.18))
+    d.ellipse(((hx - 35) * s, (hy - 38) * s, (hx + 35) * s, (hy + 40) * s), fill=SKIN)
+    d.chord(((hx - 38) * s, (hy - 50) * s, (hx + 38) * s, (hy + 14) * s), 180, 360, fill=HAIR)
+    face(d, hx, hy + 4, p["face"])
+    for shoulder, mirror in zip(SHOULDERS, (False, True)):
+        upper, fore = (180 - a for a in p["arms"]) if mirror else p["arms"]
+        shoulder = (shoulder[0] + sway * 0.4, shoulder[1] - lift)
+        elbow = limb(shoulder, upper, UPPER_ARM)
+        wrist = limb(elbow, fore, FOREARM)
+        # The sleeve first: a raised forearm is in front of it.
+        capsule(d, shoulder, elbow, 24, ui.darker(DRESS, 0.1))
+        capsule(d, elbow, wrist, 18, SKIN)
+        r = 12 * s
+        d.ellipse((wrist[0] * s - r, wrist[1] * s - r, wrist[0] * s + r, wrist[1] * s + r), fill=SKIN,
+                  outline=ui.darker(SKIN, 0.25), width=2 * s)
+    # A dark rim around the whole figure, as the pieces and badges have, so it reads on any background.
+    rim = Image.new("RGBA", im.size, FIGURE_INK)
+    rim.putalpha(im.getchannel("A").filter(ImageFilter.MaxFilter(5 * s + 1)))
+    return ui.finish(Image.alpha_composite(rim, im))
+
+
+def applaud_poses():
+    """Four claps, each opening, closing, meeting and opening again, the chest dipping as the hands meet.
+    The last pose leads back into the first, so the clip repeats without a jump."""
+    closing = mix(ARMS_APART, ARMS_TOGETHER, 0.55)
+    cycle = [pose(ARMS_APART, "happy"), pose(closing, "happy", -1), pose(ARMS_TOGETHER, "happy", -3),
+             pose(closing, "happy", -1)]
+    return cycle * 4
+
+
+def hand_down_poses():
+    """From clapping height down to the sides, the forearms swinging down in front, slowing at both ends;
+    the last pose is the idle's first."""
+    poses = []
+    for k in range(6):
+        t = k / 5
+        poses.append(pose(mix(ARMS_APART, ARMS_DOWN, t * t * (3 - 2 * t)), "happy" if k < 3 else "smile"))
+    return poses
+
+
+def idle_poses():
+    """Standing by: a slow breath lifts the chest and head, the head leans a little, one blink."""
+    poses = []
+    for k in range(12):
+        a = 2 * math.pi * k / 12
+        breath = (1 - math.cos(a)) / 2
+        lean = math.sin(a)
+        arms = (ARMS_DOWN[0] - breath * 2, ARMS_DOWN[1] + lean * 2)
+        poses.append(pose(arms, "blink" if k == 8 else "smile", breath * 3, lean * 2))
+    return poses
+
+
+# The figure's clips: (name, seconds of one pass, passes, 0 = endless, poses). Its still picture, shown where
+# nothing plays, is the idle's first pose.
+FIGURE_CLIPS = (("applaud", 2.083, 1, applaud_poses()), ("handDown", 1.033, 1, hand_down_poses()),
+                ("idle", 2.4, 0, idle_poses()))
+
+
+def figure_frame(clip, k):
+    return f"figure_woman_{clip}_{k}.png"
+
+
+def figure_frames(clip, poses):
+    """The sprite of each of a clip's poses; a pose that comes again shows the picture drawn for it first."""
+    return [figure_frame(clip, poses.index(p)) for p in poses]
 
 
 def balloon(color):
@@ -103,7 +242,9 @@ def sprites():
         "panel_goals.png": ui.rounded(96, 96, 30, (255, 248, 232, 235), ui.BROWN, 5),
         "btn_settings.png": tool("\u2699", (120, 120, 140, 255)),
         "completed_stage.png": stage(),
-        "figure_woman.png": figure((218, 96, 120, 255)),
+        "figure_woman.png": figure(idle_poses()[0]),
+        **{figure_frame(clip, k): figure(p) for clip, _, _, poses in FIGURE_CLIPS for k, p in enumerate(poses)
+           if poses.index(p) == k},
         # The figures played over the board are the boosters' own pictures, drawn large.
         "figure_roller.png": ui.booster_icon("booster_paint_roll", 160),
         "figure_shovel.png": ui.booster_icon("booster_shovel", 160),
@@ -181,16 +322,14 @@ def hbox(name, pos, size, children, spacing=30):
 
 
 def woman(pos=(-600, -300), clips=()):
-    # At the panel's left edge, whole on a 4:3 window too. Each clip is (name, seconds, passes, 0 = endless);
-    # its player keeps the clip's time while the picture stays the figure's own.
-    player = [comp("SkeletonAnimation", clips=[{"name": name, "length": length, "playTimes": passes}
-                                               for name, length, passes in clips])] if clips else []
+    # At the panel's left edge, whole on a 4:3 window too. The player's frames show in the figure's image, at
+    # the rect's size; without a player the image keeps the still picture.
+    player = [comp("SkeletonAnimation", clips=[
+        {"name": name, "length": length, "playTimes": passes,
+         "frames": [ui.SPRITES + frame for frame in figure_frames(name, poses)]}
+        for name, length, passes, poses in clips])] if clips else []
     return node("SkeletonGraphic (woman)", rect(pos=pos, size=(240, 390)),
                 [image("figure_woman.png", raycast=False), *player])
-
-
-# The completed screen's applause: two claps, the hands coming down, then standing by.
-APPLAUSE = (("applaud", 2.083, 1), ("handDown", 1.033, 1), ("idle", 1.0, 0))
 
 
 # The level screen's side panels, centred on the screen so that hiding them moves them outward. Their
@@ -332,7 +471,7 @@ def completed_scene():
         *balloons, *badges,
     ])
     return node("LevelCompletedScene", None, [comp("LevelCompletedScene")], [
-        landscape_canvas([background, woman((-1100, -60), APPLAUSE)])])
+        landscape_canvas([background, woman((-1100, -60), FIGURE_CLIPS)])])
 
 
 def quit_scene():

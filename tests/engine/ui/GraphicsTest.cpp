@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SkeletonAnimation.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
@@ -126,6 +128,55 @@ TEST_F(GraphicsTest, AMissingDefaultFontIsReportedOnceAndTextsDrawNothing) {
     EXPECT_EQ(first.textMesh().characterCount(), 3);
     for (const UiVertex& v : second.mesh().vertices)
         EXPECT_EQ(v.position, second.mesh().vertices[0].position);
+}
+
+// A skeletal player on an interface object plays through the object's image: the image draws the clip's
+// frame of the moment stretched over its rect, and the player draws nothing in the world, where canvas units
+// would size and place it.
+TEST_F(GraphicsTest, AClipPlayerOnAnImageShowsItsFramesInTheImagesRect) {
+    t->scene.Create("Main Camera").AddComponent<Camera>();
+    auto sprite = [](int w, int h) {
+        return Sprite::Create(std::make_shared<Texture>(engine::Image(w, h, {255, 255, 255, 255}), "solid"));
+    };
+    Image& figure = t->AddImage(*canvas, "figure", {100, 50}, {80, 120});
+    figure.SetSprite(sprite(8, 12));
+    auto& player = figure.gameObject().AddComponent<SkeletonAnimation>();
+    // Frames of other sizes than the rect's, as a sheet's frames may be.
+    std::vector<AssetRef<Sprite>> frames;
+    for (int k = 0; k < 4; ++k) frames.push_back({"", sprite(16 + k, 24)});
+    player.clips = {{"applaud", 1.0f, frames, 1}, {"idle", 0.5f, {}, 0}};
+    auto shows = [&](const std::shared_ptr<Sprite>& expected) {
+        ASSERT_EQ(null->drawn().size(), 1u) << "the image alone draws the figure";
+        const auto& drawn = null->drawn()[0];
+        EXPECT_EQ(drawn.texture, t->render->Resolve(expected->texture));
+        // The rect's 80 x 120 pixels, 100 right of and 50 above the centre of 800 x 600.
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        for (const DrawVertex& v : drawn.vertices) {
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        }
+        EXPECT_FLOAT_EQ(x0, 460);
+        EXPECT_FLOAT_EQ(x1, 540);
+        EXPECT_FLOAT_EQ(y0, 190);
+        EXPECT_FLOAT_EQ(y1, 310);
+    };
+    t->scene.Step();
+    shows(figure.sprite());
+
+    ASSERT_TRUE(player.SetAnimation(0, "applaud", false));
+    // Seconds into the clip -> the frame drawn; once played, its last frame stays.
+    const std::pair<double, int> moments[] = {{0.1, 0}, {0.35, 1}, {0.6, 2}, {0.9, 3}, {1.5, 3}};
+    double at = 0;
+    for (const auto& [seconds, frame] : moments) {
+        SCOPED_TRACE(seconds);
+        t->scene.RunSeconds(seconds - at);
+        at = seconds;
+        shows(frames[static_cast<size_t>(frame)].asset);
+    }
+    EXPECT_EQ(figure.LayoutSizesOn(Axis::Horizontal).preferred, 8) << "layout keeps to the image's sprite";
+    // A clip without frames shows the image's own picture.
+    player.SetAnimation(0, "idle", true);
+    t->scene.Step();
+    shows(figure.sprite());
 }
 
 }  // namespace
