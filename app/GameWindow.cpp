@@ -25,6 +25,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/GameStage.h"
+#include "framework/MySceneManager.h"
 #include "framework/PrefabSource.h"
 #include "level/LevelRoadHooks.h"
 #include "meta/DecorationHelper.h"
@@ -65,6 +66,11 @@ GameRoot::GameRoot(engine::World& world, engine::RenderSystem& render, const App
     if (!options.contentDir.empty()) SetContentFolder(options.contentDir);
     world.CreateObject("UiSystem").AddComponent<engine::ui::UiSystem>().AttachRenderSystem(render);
     world.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
+    // The stacks answer the back key in the order they were first asked for: the band drawn on top first,
+    // so a popup over the level screen hears the key before the level does.
+    MySceneManager::GetFront();
+    MySceneManager::GetDefault();
+    MySceneManager::GetBack();
     InstallGame(world, ContentFolder());
     status_ = CheckFirstScreen(options);
     if (status_ != 0) return;

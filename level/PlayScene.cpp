@@ -19,11 +19,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/tween/PropertyTweens.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -97,6 +99,24 @@ void DestroyBoosterEffects(BoardSprite& board) {
         if (effect->Board() == &board) world.Destroy(effect->gameObject());
 }
 
+// The last room's picture behind the board, drawn by the board's camera below every piece, so that the
+// board, and once it is gone the popups that follow the level, stand over the room. The template keeps the
+// picture clear: without the room's own the screen stays dark.
+void ShowRoomPicture(engine::Transform& screen) {
+    engine::ui::Image* background = nullptr;
+    engine::ui::Canvas* canvas = nullptr;
+    if (!TransformExtension::FindType(screen, "BackgroundCanvas/background", background) ||
+        !TransformExtension::FindType(screen, "BackgroundCanvas", canvas))
+        return;
+    auto picture = FindUiSprite(LevelRoadHooks::Get().GetRoomAsset("details/background.png"));
+    background->SetSprite(picture);
+    engine::Camera* camera = engine::Camera::main(screen.gameObject().world());
+    if (!picture || !camera) return;
+    canvas->renderMode = engine::ui::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = engine::Handle<engine::Camera>(*camera);
+    background->SetColor(engine::Color::White());
+}
+
 }  // namespace
 
 // The board and rules of the screen; what they ask of a screen goes to its children.
@@ -145,8 +165,8 @@ public:
         LevelTargetScene::OpenGoalsReached(hard, goals, std::move(closedBack));
     }
     void ShowTapContinue(std::function<void()> action) override { scene_.ShowTapContinue(std::move(action)); }
-    void ShowOutOfMoves(const std::string& title, const GoalCounts& goals, int append_step_number, int faildNumber,
-                        OutOfMovesAnswer answer) override {
+    void ShowOutOfMoves(const std::string& title, const GoalCounts& goals, int append_step_number,
+                        int faildNumber, OutOfMovesAnswer answer) override {
         OutOfMovesScene::Offer(title, goals, append_step_number, faildNumber, std::move(answer));
     }
     void CollectNumber(const std::string& name, int number, engine::Vec3 position) override {
@@ -174,7 +194,8 @@ protected:
         PlayOnce(figure, "play", [dig = std::move(dig), screen, at] {
             dig();
             if (PlayScene* s = screen.get())
-                ParticleSystemHelper::Instantiate("fx_sangexiaochu.prefab", &s->transform(), at, kFigureOrder);
+                ParticleSystemHelper::Instantiate("fx_sangexiaochu.prefab", &s->transform(), at,
+                                                  kFigureOrder);
         });
     }
     engine::Handle<engine::GameObject> GlovesFigure(BaseGrid& first) override {
@@ -190,12 +211,14 @@ protected:
         engine::TweenManager* tweens = engine::TweenRunner::For(glove->world());
         if (!tweens) return PlayOnce(glove, "out");
         engine::SequenceHandle move = tweens->CreateSequence();
-        move.Append(engine::Move(glove->transform(), second.transform().position() + kGlovesOffset, kGlovesMove));
+        move.Append(
+            engine::Move(glove->transform(), second.transform().position() + kGlovesOffset, kGlovesMove));
         move.AppendCallback([figure] { PlayOnce(figure.get(), "out"); });
         move.SetTarget(engine::TargetOf(*glove));
     }
     void PaintRollFigure(BaseGrid& cell) override {
-        PlayOnce(MakeFigure("Commons/shuazi.prefab", &cell.transform(), cell.transform().position(), 1), "play");
+        PlayOnce(MakeFigure("Commons/shuazi.prefab", &cell.transform(), cell.transform().position(), 1),
+                 "play");
     }
 
 private:
@@ -248,9 +271,7 @@ void PlayScene::OnStart(const std::string& type, int level, const std::vector<st
     if (!gameObject().GetComponent<ActivityCollectLogic>()) gameObject().AddComponent<ActivityCollectLogic>();
     host_->spendBooster = [](const std::string& id) { return BoosterHelper::Inventory()->UseBooser(id, 1); };
     if (completed_callback) host_->AddCompletedListener(std::move(completed_callback));
-    engine::ui::Image* background = nullptr;
-    if (TransformExtension::FindType(transform(), "BackgroundCanvas/background", background))
-        background->SetSprite(FindUiSprite(LevelRoadHooks::Get().GetRoomAsset("details/background.png")));
+    ShowRoomPicture(transform());
     engine::ui::Text* title = nullptr;
     if (TransformExtension::FindType(transform(), "Canvas/Background/left/level", title))
         title->SetText(LevelTitle(type, level));
@@ -316,15 +337,14 @@ void PlayScene::BoardReady() {
         scene->trail.push_back("banner closed");
         scene->DeleteGraphicRaycaster(scene->inputToken_);
         TutorialLevel::Start(scene->Board()->gameObject(), scene->type_, scene->level_, [self] {
-                                                PlayScene* scene = self.get();
-                                                if (!scene || !scene->Board()) return;
-                                                scene->trail.push_back("tutorial done");
-                                                BoardSprite* board = scene->Board();
-                                                if (!board->gameObject().GetComponent<BoardHint>())
-                                                    board->gameObject().AddComponent<BoardHint>();
-                                                board->HintInitialized();
-                                                scene->AppendBoosters(scene->pieces_);
-                                            });
+            PlayScene* scene = self.get();
+            if (!scene || !scene->Board()) return;
+            scene->trail.push_back("tutorial done");
+            BoardSprite* board = scene->Board();
+            if (!board->gameObject().GetComponent<BoardHint>()) board->gameObject().AddComponent<BoardHint>();
+            board->HintInitialized();
+            scene->AppendBoosters(scene->pieces_);
+        });
     };
     LevelTargetScene::OpenStart(levelConfig_.Hard, levelConfig_.targets, closing, closed);
 }
@@ -381,7 +401,15 @@ void PlayScene::HidePlayUI(std::function<void()> callback) {
         any = true;
     }
     if (!any) sequence.AppendInterval(kHideSeconds);
-    sequence.AppendCallback(std::move(callback));
+    engine::Handle<PlayScene> self(*this);
+    sequence.AppendCallback([self, callback = std::move(callback)] {
+        // The board has gone with the panels: the side bars have nothing left to cover, and what follows the
+        // level stands over the whole of the room's picture.
+        if (PlayScene* scene = self.get())
+            for (const char* bar : {"Canvas/Background/left_bar", "Canvas/Background/right_bar"})
+                if (engine::Transform* t = scene->Child(bar)) t->gameObject().SetActive(false);
+        if (callback) callback();
+    });
 }
 
 void PlayScene::AppendBoosters(const std::vector<std::string>& boosters) {

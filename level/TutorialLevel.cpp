@@ -26,6 +26,7 @@
 #include "framework/EscapeInputHelper.h"
 #include "framework/GameDataHelper.h"
 #include "framework/LocalizationHelper.h"
+#include "framework/MySceneManager.h"
 #include "framework/TransformExtension.h"
 #include "level/BoardScreen.h"
 #include "level/TutorialHelper.h"
@@ -219,6 +220,13 @@ bool TutorialLevel::LevelOver() const {
     if (!scene) return false;
     BaseOverLogic* rules = scene->OverLogic();
     return scene->IsGameCompleted() || (rules && !rules->IsStepable());
+}
+
+bool TutorialLevel::DestoryEsc() {
+    // The settings and the quit confirmation open over the level on the stacks in front of it.
+    if (MySceneManager::GetFront().SceneCount() > 0 || MySceneManager::GetDefault().SceneCount() > 0)
+        return false;
+    return MySceneManager::GetBack().GetTopScene() == TutorialHelper::ScreenOf(transform());
 }
 
 BoardSprite* TutorialLevel::board() const {

@@ -32,7 +32,8 @@ public:
     static void Start(engine::GameObject& board, const std::string& type, int level, Callback done);
     void OnStart(BoardSprite& boardSprite, const std::string& type, int level, Callback done);
     void TutorialEnd();
-    bool DestoryEsc() { return true; }
+    // Holds the back key while it would reach the level screen; a popup over the screen still hears it.
+    bool DestoryEsc();
     bool running() const { return running_; }
     // Whether a level number has a script.
     static bool HasScript(int level);

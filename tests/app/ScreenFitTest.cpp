@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "framework/BaseScene.h"
+#include "framework/EscapeButtonControler.h"
 #include "framework/EscapeInputHelper.h"
 #include "framework/LoaderHelper.h"
 #include "framework/MySceneManager.h"
@@ -258,7 +259,8 @@ TEST_F(ScreenFitTest, TheStorysSkipButtonLeavesTheRoomsButtonsFree) {
             const ScreenBox o = OnScreen(*ui, go);
             // A backdrop that dismisses a menu on a tap anywhere lies under everything.
             if (o.left <= 0 && o.right >= window.width) continue;
-            const bool overlaps = s.left < o.right && o.left < s.right && s.top < o.bottom && o.top < s.bottom;
+            const bool overlaps =
+                s.left < o.right && o.left < s.right && s.top < o.bottom && o.top < s.bottom;
             EXPECT_FALSE(overlaps) << "Skip covers " << PathOf(go) << " at " << window.width << " x "
                                    << window.height;
         }
@@ -294,12 +296,14 @@ TEST_F(ScreenFitTest, EveryPopupWithACloseButtonClosesOnTheBackKey) {
     for (const Shipped& shipped : screens_) {
         if (screensNotPopups.contains(shipped.name)) continue;
         engine::GameObject* made = Make(world, shipped.name);
-        if (!made || !made->GetComponent<BaseScene>()) {
-            if (made) world.Destroy(*made);
-            continue;
-        }
+        if (!made) continue;
         engine::ui::Button* close = CloseButton(*made);
-        if (!close) {
+        if (!close || !made->GetComponent<BaseScene>()) {
+            // A stack adds the missing screen component only after the template is made: too late for the
+            // close button's back-key binding, which looks for its screen once, when it is made.
+            EXPECT_FALSE(close && close->gameObject().GetComponent<EscapeButtonControler>())
+                << shipped.bundle << "/" << shipped.name << ": " << PathOf(close->gameObject())
+                << " cannot answer the back key, the template carries no screen component";
             world.Destroy(*made);
             continue;
         }

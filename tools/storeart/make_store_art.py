@@ -173,8 +173,10 @@ def label(name, r, size, key=None, value="", color=(0.36, 0.22, 0.12, 1), white=
 
 
 def screen(name, children):
-    """A popup object: canvas, scaler and screen canvas on the root; "Canvas" the part that effects move."""
-    return node(name, None, [comp("Canvas"), comp("CanvasScaler", settings=ui.LANDSCAPE),
+    """A popup object: its screen component, canvas, scaler and screen canvas on the root; "Canvas" the part
+    that effects move. The screen component comes with the template so that a close button's back-key binding
+    finds it when the template is made."""
+    return node(name, None, [comp(name), comp("Canvas"), comp("CanvasScaler", settings=ui.LANDSCAPE),
                              comp("GraphicRaycaster"), comp("SceneCanvas")],
                 [node("Canvas", STRETCH, [], children)])
 
