@@ -9,8 +9,7 @@
 #include "economy/RewardScene.h"
 #include "economy/ServerHeartHelper.h"
 #include "economy/SpendingFlows.h"
-#include "engine/assets/AssetBundles.h"
-#include "engine/assets/BundlePacker.h"
+#include "engine/assets/BundleCache.h"
 #include "engine/core/Log.h"
 #include "framework/ConfigEnvironment.h"
 #include "framework/MySceneManager.h"
@@ -39,15 +38,8 @@ void LoadEconomyContent(const std::filesystem::path& contentDir) {
         content.templates = std::make_unique<ContentTemplates>(*content.assets);
         content.templates->Install();
         // The settings and the text tables, as the loader would have them.
-        for (const char* bundle : {"config.assetbundle", "local.assetbundle", "economy"}) {
-            const auto folder = contentDir / "bundles" / bundle;
-            if (auto entries = engine::CollectBundleEntries(folder)) {
-                if (auto bytes = engine::WriteBundle(bundle, std::move(*entries)))
-                    engine::AssetBundles::Instance().LoadFromMemory(std::move(*bytes), folder.string());
-            } else {
-                engine::LogError("No bundle sources under " + folder.string());
-            }
-        }
+        for (const char* bundle : {"config.assetbundle", "local.assetbundle", "economy"})
+            engine::LoadSourceFolder(contentDir / "bundles" / bundle, bundle);
     }
     InstallEconomy();
 }
@@ -59,7 +51,9 @@ void InstallEconomy() {
     auto& source = InventoryHooks::Get();
     source.count = [](const std::string& b) { return BoosterHelper::Inventory()->GetBoosterNumber(b); };
     source.isFreeing = [](const std::string& b) { return BoosterHelper::Inventory()->IsFreeing(b); };
-    source.freeTimeLeft = [](const std::string& b) { return BoosterHelper::Inventory()->RefreshBoosterFreeTime(b); };
+    source.freeTimeLeft = [](const std::string& b) {
+        return BoosterHelper::Inventory()->RefreshBoosterFreeTime(b);
+    };
     source.unlockLevel = [](const std::string& b) { return BoosterHelper::Inventory()->GetLevel(b); };
     source.currentLevel = [] { return KestovaHelper2::GetLastPlayLevel(); };
     source.append = [](const std::string& b, int64_t n) { BoosterHelper::Inventory()->AppendBooser(b, n); };
@@ -70,7 +64,8 @@ void InstallEconomy() {
     source.livesLabel = [](const RemainLabelTarget& label, std::function<void()> done) {
         ServerHeartHelper::Get().UpdateLabel(label, std::move(done));
     };
-    source.tryUseInnerBooster = [](const std::string& b, engine::ui::Button* button, std::function<void()> then) {
+    source.tryUseInnerBooster = [](const std::string& b, engine::ui::Button* button,
+                                   std::function<void()> then) {
         KestovaHelper::TryUseInnerBooster(b, button, std::move(then), 1);
     };
     // The reward popup's template carries no screen class of its own.

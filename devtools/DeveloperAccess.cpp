@@ -2,9 +2,7 @@
 
 #include "devtools/DebugEntries.h"
 #include "devtools/DebugHelper.h"
-#include "engine/assets/AssetBundles.h"
-#include "engine/assets/BundleFormat.h"
-#include "engine/assets/BundlePacker.h"
+#include "engine/assets/BundleCache.h"
 #include "engine/core/Log.h"
 #include "framework/LoaderHelper.h"
 #include "social/inbox/ServerMessageHelper.h"
@@ -19,13 +17,7 @@ namespace {
 
 bool LoadBundle(const std::filesystem::path& contentDir) {
     if (LoaderHelper::IsBundleLoaded(kBundle)) return true;
-    auto entries = engine::CollectBundleEntries(contentDir / "bundles" / "devtools");
-    auto bytes = entries ? engine::WriteBundle(kBundle, std::move(*entries)) : std::nullopt;
-    if (!bytes || engine::AssetBundles::Instance().LoadFromMemory(std::move(*bytes), kBundle) == nullptr) {
-        engine::LogError(std::string("Cannot load ") + kBundle);
-        return false;
-    }
-    return true;
+    return engine::LoadSourceFolder(contentDir / "bundles" / "devtools", kBundle);
 }
 
 }  // namespace
@@ -39,7 +31,8 @@ bool IsPanelNotice(const Zandrell::ProtoData::Message::Message& notice, const st
     if (marker.empty() || !ServerMessageHelper::IsOperatorNotice(notice)) return false;
     const auto content = ServerMessageHelper::ParseContent(notice);
     const auto description = content.find("description");
-    return description != content.end() && description->is_string() && description->get<std::string>() == marker;
+    return description != content.end() && description->is_string() &&
+           description->get<std::string>() == marker;
 }
 
 bool OpenPanel(const Zandrell::ProtoData::Message::Message& notice, const std::filesystem::path& contentDir) {

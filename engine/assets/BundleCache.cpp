@@ -1,23 +1,18 @@
 #include "engine/assets/BundleCache.h"
 
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <system_error>
 
 #include "engine/assets/AssetBundles.h"
 #include "engine/assets/BundlePacker.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileBytes.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/SafePath.h"
 
 namespace engine {
 namespace {
-
-std::vector<uint8_t> ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Written beside under a name of its own, then renamed: two games starting at once never read half a file.
 void Keep(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
@@ -55,29 +50,33 @@ void DropOlderPacks(const std::filesystem::path& dir, const std::string& name,
 
 std::unique_ptr<AssetBundle> PackCached(const std::filesystem::path& dir, const std::string& name,
                                         std::vector<BundleEntry> entries) {
-    const std::string hash = BundleContentHash(entries);
+    auto contents = MakeBundleContents(name, std::move(entries));
+    if (!contents) return nullptr;
     const bool cacheable = !dir.empty() && IsSafeRelativePath(name) && name.find('/') == std::string::npos;
-    const std::filesystem::path file = cacheable ? dir / (name + "." + hash) : std::filesystem::path();
+    const std::filesystem::path file =
+        cacheable ? dir / (name + "." + contents->hash) : std::filesystem::path();
     // A pack never holds more than its sources and the archive's own records; a larger file is not read.
     std::uintmax_t bound = 1u << 20;
-    for (const BundleEntry& entry : entries) bound += entry.bytes.size() + 4 * entry.name.size() + 1024;
+    for (const BundleEntry& entry : contents->entries)
+        bound += entry.bytes.size() + 4 * entry.name.size() + 1024;
     std::error_code ec;
     if (cacheable && std::filesystem::is_regular_file(file, ec)) {
-        // The read checks every entry and the content hash; the name and hash must be the ones asked for.
+        // The read checks every entry, and that they are the sources under their hash and name.
         auto cached = std::filesystem::file_size(file, ec) <= bound
-                          ? AssetBundle::FromMemory(ReadAll(file), file.string())
-                          : nullptr;
-        if (cached && cached->hash() == hash && cached->name() == name) return cached;
+                          ? ReadBundle(ReadFileBytes(file), file.string(), &*contents)
+                          : std::nullopt;
+        if (cached && cached->name == name) return std::make_unique<AssetBundle>(std::move(*cached));
         LogError("The packed bundle " + file.string() + " is damaged or out of date: packing it again");
         std::filesystem::remove(file, ec);
     }
-    auto bytes = WriteBundle(name, std::move(entries));
-    if (!bytes) return nullptr;
     if (cacheable) {
-        Keep(file, *bytes);
-        DropOlderPacks(dir, name, file);
+        if (auto bytes = WriteBundle(*contents)) {
+            Keep(file, *bytes);
+            DropOlderPacks(dir, name, file);
+        }
     }
-    return AssetBundle::FromMemory(std::move(*bytes), name);
+    // What was just packed is the sources themselves: no need to read it back.
+    return std::make_unique<AssetBundle>(std::move(*contents));
 }
 
 bool LoadSourceFolder(const std::filesystem::path& folder, const std::string& name) {

@@ -34,23 +34,30 @@ bool IsValidAssetName(std::string_view name) {
     return std::none_of(name.begin(), name.end(), [](unsigned char c) { return std::isupper(c); });
 }
 
+bool SameEntries(const std::vector<BundleEntry>& a, const std::vector<BundleEntry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const BundleEntry& x, const BundleEntry& y) {
+        return x.kind == y.kind && x.name == y.name && x.bytes == y.bytes;
+    });
+}
+
 }  // namespace
 
 std::string BundleContentHash(const std::vector<BundleEntry>& entries) {
     std::vector<const BundleEntry*> sorted;
     for (const auto& entry : entries) sorted.push_back(&entry);
     std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->name < b->name; });
-    std::string content;
+    // Each entry adds "name\0kind\0size\0" and its bytes.
+    Hash128Builder hash;
     for (const BundleEntry* entry : sorted) {
-        content += entry->name + '\0' + std::string(AssetKindName(entry->kind)) + '\0' +
-                   std::to_string(entry->bytes.size()) + '\0';
-        content.append(entry->bytes.begin(), entry->bytes.end());
+        hash.Add(entry->name + '\0' + std::string(AssetKindName(entry->kind)) + '\0' +
+                 std::to_string(entry->bytes.size()) + '\0');
+        hash.Add(entry->bytes);
     }
-    return Hash128Hex(content);
+    return hash.Finish();
 }
 
-std::optional<std::vector<uint8_t>> WriteBundle(std::string_view bundleName,
-                                                std::vector<BundleEntry> entries) {
+std::optional<BundleContents> MakeBundleContents(std::string_view bundleName,
+                                                 std::vector<BundleEntry> entries) {
     std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.name < b.name; });
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!IsValidAssetName(entries[i].name)) {
@@ -62,6 +69,20 @@ std::optional<std::vector<uint8_t>> WriteBundle(std::string_view bundleName,
             return std::nullopt;
         }
     }
+    BundleContents contents{std::string(bundleName), BundleContentHash(entries), std::move(entries)};
+    return contents;
+}
+
+std::optional<std::vector<uint8_t>> WriteBundle(std::string_view bundleName,
+                                                std::vector<BundleEntry> entries) {
+    auto contents = MakeBundleContents(bundleName, std::move(entries));
+    if (!contents) return std::nullopt;
+    return WriteBundle(*contents);
+}
+
+std::optional<std::vector<uint8_t>> WriteBundle(const BundleContents& contents) {
+    const std::string& bundleName = contents.name;
+    const std::vector<BundleEntry>& entries = contents.entries;
     nlohmann::ordered_json assets = nlohmann::ordered_json::array();
     for (const auto& entry : entries)
         assets.push_back({{"name", entry.name}, {"kind", AssetKindName(entry.kind)}});
@@ -69,7 +90,7 @@ std::optional<std::vector<uint8_t>> WriteBundle(std::string_view bundleName,
         {"format", kFormatName},
         {"version", kFormatVersion},
         {"name", bundleName},
-        {"hash", BundleContentHash(entries)},
+        {"hash", contents.hash},
         {"assets", assets}}.dump();
 
     zip_error_t error;
@@ -117,7 +138,8 @@ std::optional<std::vector<uint8_t>> WriteBundle(std::string_view bundleName,
     return bytes;
 }
 
-std::optional<BundleContents> ReadBundle(std::vector<uint8_t> bytes, std::string_view origin) {
+std::optional<BundleContents> ReadBundle(std::vector<uint8_t> bytes, std::string_view origin,
+                                         const BundleContents* expected) {
     auto fail = [&](const std::string& reason) -> std::optional<BundleContents> {
         LogError("Refused bundle " + std::string(origin) + ": " + reason);
         return std::nullopt;
@@ -182,7 +204,12 @@ std::optional<BundleContents> ReadBundle(std::vector<uint8_t> bytes, std::string
     }
     std::sort(contents.entries.begin(), contents.entries.end(),
               [](auto& a, auto& b) { return a.name < b.name; });
-    if (BundleContentHash(contents.entries) != contents.hash) return fail("content does not match its hash");
+    if (expected) {
+        if (contents.hash != expected->hash || !SameEntries(contents.entries, expected->entries))
+            return fail("content is not the one expected");
+    } else if (BundleContentHash(contents.entries) != contents.hash) {
+        return fail("content does not match its hash");
+    }
     return contents;
 }
 

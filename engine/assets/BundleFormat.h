@@ -28,12 +28,22 @@ struct BundleContents {
 // Packing the same files again gives the same hash.
 std::string BundleContentHash(const std::vector<BundleEntry>& entries);
 
-// Sorts the entries by name and writes the archive; nothing (and a logged error) on a bad or duplicate name.
+// The entries sorted by name, with their content hash; nothing (and a logged error) on a bad or duplicate
+// name.
+std::optional<BundleContents> MakeBundleContents(std::string_view bundleName,
+                                                 std::vector<BundleEntry> entries);
+
+// The archive of contents made by MakeBundleContents; nothing (and a logged error) when it cannot be written.
+std::optional<std::vector<uint8_t>> WriteBundle(const BundleContents& contents);
+// MakeBundleContents, then WriteBundle.
 std::optional<std::vector<uint8_t>> WriteBundle(std::string_view bundleName,
                                                 std::vector<BundleEntry> entries);
 
 // Reads and checks a whole archive: every entry's checksum, the index, the asset names and the content hash.
-// Nothing (and a logged error naming `origin`) for anything damaged, truncated or not a bundle.
-std::optional<BundleContents> ReadBundle(std::vector<uint8_t> bytes, std::string_view origin);
+// Nothing (and a logged error naming `origin`) for anything damaged, truncated or not a bundle. With
+// `expected`, the archive must hold exactly that content under its hash: the entries are compared with it
+// instead of being hashed again, and other content is refused too.
+std::optional<BundleContents> ReadBundle(std::vector<uint8_t> bytes, std::string_view origin,
+                                         const BundleContents* expected = nullptr);
 
 }  // namespace engine

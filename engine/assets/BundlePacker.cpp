@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileBytes.h"
 #include "engine/platform/SafePath.h"
 
 namespace engine {
@@ -41,7 +41,8 @@ std::optional<std::vector<BundleEntry>> CollectBundleEntries(const std::filesyst
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
-        std::string name = std::filesystem::relative(it->path(), folder).generic_string();
+        // The walk yields folder/relative paths, so no lookup of the real path is needed.
+        std::string name = it->path().lexically_relative(folder).generic_string();
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         auto kind = AssetKindForPath(name);
@@ -49,8 +50,7 @@ std::optional<std::vector<BundleEntry>> CollectBundleEntries(const std::filesyst
             LogWarning("Skipped " + it->path().string() + ": not a known asset kind");
             continue;
         }
-        std::ifstream in(it->path(), std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> bytes = ReadFileBytes(it->path());
         // Checked here: when packing a broken file never ships, and in the game it is the only one missing.
         // Decoding every picture is most of a start, so the game leaves that to the picture's first use.
         const bool checkedLater = *kind == AssetKind::Texture && damaged == DamagedFile::Skip;
@@ -104,10 +104,10 @@ std::optional<std::vector<BundleManifestEntry>> PackBundleFolders(
         if (name.find(".assetbundle") == std::string::npos) name += ".assetbundle";
         auto entries = CollectBundleEntries(folder, DamagedFile::Fail);
         if (!entries) return std::nullopt;
-        const std::string hash = BundleContentHash(*entries);
-        auto bytes = WriteBundle(name, std::move(*entries));
+        auto contents = MakeBundleContents(name, std::move(*entries));
+        auto bytes = contents ? WriteBundle(*contents) : std::nullopt;
         if (!bytes || !WriteFile(outRoot / root / name, *bytes)) return std::nullopt;
-        manifest.push_back({name, hash});
+        manifest.push_back({name, contents->hash});
     }
     const std::string text = BundleManifest::ToJson(manifest).dump();
     auto bytes =

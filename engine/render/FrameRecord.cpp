@@ -1,11 +1,36 @@
 #include "engine/render/FrameRecord.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace engine {
+namespace {
 
 // Vertices compare as bytes; padding would make equal frames differ.
 static_assert(sizeof(DrawVertex) == 4 * sizeof(float) + sizeof(Rgba8));
+
+bool IsEmpty(const PixelRect& r) {
+    return r.width <= 0 || r.height <= 0;
+}
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect Unite(const PixelRect& a, const PixelRect& b) {
+    if (IsEmpty(a)) return b;
+    if (IsEmpty(b)) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
 
 void FrameRecord::Frame::Clear() {
     commands.clear();
@@ -13,11 +38,33 @@ void FrameRecord::Frame::Clear() {
     indices.clear();
 }
 
-bool FrameRecord::Frame::operator==(const Frame& other) const {
-    return size == other.size && commands == other.commands && indices == other.indices &&
-           vertices.size() == other.vertices.size() &&
-           (vertices.empty() ||
-            std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(DrawVertex)) == 0);
+PixelRect FrameRecord::Frame::Area(const Command& c) const {
+    const PixelRect whole{0, 0, size.width, size.height};
+    if (c.kind == Kind::Target) return {};
+    if (c.kind == Kind::Clear) return c.clip ? Intersect(*c.clip, whole) : whole;
+    if (c.vertexCount == 0 || c.indexCount == 0) return {};
+    float minX = std::numeric_limits<float>::max(), minY = minX;
+    float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+    for (size_t i = c.firstVertex; i < c.firstVertex + c.vertexCount; ++i) {
+        const DrawVertex& v = vertices[i];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y)) return c.clip ? Intersect(*c.clip, whole) : whole;
+        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+    }
+    // Kept inside a pixel of the frame before rounding; one pixel more on each side covers edge pixels.
+    auto clampX = [&](float x) { return std::clamp(x, -1.0f, static_cast<float>(size.width) + 1); };
+    auto clampY = [&](float y) { return std::clamp(y, -1.0f, static_cast<float>(size.height) + 1); };
+    const int x0 = static_cast<int>(std::floor(clampX(minX))) - 1;
+    const int y0 = static_cast<int>(std::floor(clampY(minY))) - 1;
+    const int x1 = static_cast<int>(std::ceil(clampX(maxX))) + 1;
+    const int y1 = static_cast<int>(std::ceil(clampY(maxY))) + 1;
+    PixelRect area = Intersect({x0, y0, x1 - x0, y1 - y0}, whole);
+    return c.clip ? Intersect(area, *c.clip) : area;
+}
+
+bool FrameRecord::Frame::DrawsIntoTextures() const {
+    return std::any_of(commands.begin(), commands.end(),
+                       [](const Command& c) { return c.kind == Kind::Target && c.texture != 0; });
 }
 
 void FrameRecord::Begin() {
@@ -25,43 +72,85 @@ void FrameRecord::Begin() {
     current_.size = target_.OutputSize();
 }
 
-bool FrameRecord::Changed() const {
-    return changed_ || !(current_ == last_);
+bool FrameRecord::Same(const Command& before, const Command& now) const {
+    if (before.kind != now.kind || before.texture != now.texture || before.clip != now.clip) return false;
+    if (now.kind == Kind::Target) return true;
+    if (now.kind == Kind::Clear) return before.color == now.color;
+    return before.blend == now.blend && before.vertexCount == now.vertexCount &&
+           before.indexCount == now.indexCount && !changedTextures_.contains(now.texture) &&
+           std::memcmp(last_.vertices.data() + before.firstVertex, current_.vertices.data() + now.firstVertex,
+                       now.vertexCount * sizeof(DrawVertex)) == 0 &&
+           std::equal(current_.indices.begin() + static_cast<std::ptrdiff_t>(now.firstIndex),
+                      current_.indices.begin() + static_cast<std::ptrdiff_t>(now.firstIndex + now.indexCount),
+                      last_.indices.begin() + static_cast<std::ptrdiff_t>(before.firstIndex));
 }
 
-void FrameRecord::Play() {
-    for (const Command& c : current_.commands) {
-        switch (c.kind) {
-            case Kind::Target:
-                target_.SetTarget(c.texture);
-                break;
-            case Kind::Clear:
-                target_.Clear(c.color);
-                break;
-            case Kind::Draw: {
-                DrawBatch batch;
-                batch.texture = c.texture;
-                batch.blend = c.blend;
-                batch.clip = c.clip;
-                batch.vertices = std::span(current_.vertices).subspan(c.firstVertex, c.vertexCount);
-                batch.indices = std::span(current_.indices).subspan(c.firstIndex, c.indexCount);
-                target_.Draw(batch);
-                break;
-            }
-        }
+std::optional<PixelRect> FrameRecord::ChangedArea() const {
+    if (changed_ || current_.size != last_.size) return std::nullopt;
+    // What is drawn into a texture shows wherever that texture is drawn: such a frame is drawn whole.
+    if (current_.DrawsIntoTextures() || last_.DrawsIntoTextures()) return std::nullopt;
+    // A pixel outside the area is touched by the same commands in the same order in both frames.
+    PixelRect area;
+    const size_t count = std::max(current_.commands.size(), last_.commands.size());
+    for (size_t i = 0; i < count; ++i) {
+        const Command* before = i < last_.commands.size() ? &last_.commands[i] : nullptr;
+        const Command* now = i < current_.commands.size() ? &current_.commands[i] : nullptr;
+        if (before && now && Same(*before, *now)) continue;
+        if (before) area = Unite(area, last_.Area(*before));
+        if (now) area = Unite(area, current_.Area(*now));
     }
+    return area;
+}
+
+bool FrameRecord::Play() {
+    const std::optional<PixelRect> area = ChangedArea();
+    if (area && IsEmpty(*area)) return false;
+    for (const Command& c : current_.commands) Send(c, area);
+    played_ = area.value_or(PixelRect{0, 0, current_.size.width, current_.size.height});
     std::swap(current_, last_);
+    changedTextures_.clear();
     changed_ = false;
+    return true;
+}
+
+void FrameRecord::Send(const Command& c, const std::optional<PixelRect>& area) {
+    switch (c.kind) {
+        case Kind::Target:
+            target_.SetTarget(c.texture);
+            return;
+        case Kind::Clear:
+            if (!area && !c.clip) {
+                target_.Clear(c.color);
+            } else if (const PixelRect cleared = area ? Intersect(current_.Area(c), *area) : *c.clip;
+                       !IsEmpty(cleared)) {
+                target_.ClearArea(c.color, cleared);
+            }
+            return;
+        case Kind::Draw:
+            break;
+    }
+    DrawBatch batch;
+    batch.texture = c.texture;
+    batch.blend = c.blend;
+    batch.clip = c.clip;
+    if (area) {
+        if (IsEmpty(Intersect(current_.Area(c), *area))) return;
+        batch.clip = c.clip ? Intersect(*c.clip, *area) : *area;
+    }
+    batch.vertices = std::span(current_.vertices).subspan(c.firstVertex, c.vertexCount);
+    batch.indices = std::span(current_.indices).subspan(c.firstIndex, c.indexCount);
+    target_.Draw(batch);
 }
 
 TextureId FrameRecord::CreateTexture(const Image& image) {
-    changed_ = true;
-    return target_.CreateTexture(image);
+    const TextureId texture = target_.CreateTexture(image);
+    MarkTextureChanged(texture);
+    return texture;
 }
 
 void FrameRecord::UpdateTexture(TextureId texture, const Image& image) {
     target_.UpdateTexture(texture, image);
-    changed_ = true;
+    MarkTextureChanged(texture);
 }
 
 TextureId FrameRecord::CreateRenderTarget(PixelSize size) {
@@ -77,6 +166,13 @@ void FrameRecord::SetTarget(TextureId target) {
 void FrameRecord::Clear(Rgba8 color) {
     Command c{Kind::Clear};
     c.color = color;
+    current_.commands.push_back(c);
+}
+
+void FrameRecord::ClearArea(Rgba8 color, PixelRect area) {
+    Command c{Kind::Clear};
+    c.color = color;
+    c.clip = area;
     current_.commands.push_back(c);
 }
 

@@ -1,6 +1,8 @@
 // Holds one frame's drawing so a frame that draws exactly what the last one drew can be left undrawn.
 #pragma once
 
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
@@ -14,12 +16,17 @@ public:
 
     // Starts recording a new frame; the last played one is kept for the comparison.
     void Begin();
-    // Something outside the commands changed the picture (a texture's pixels, the window shown again).
+    // Something outside the commands changed the whole picture (the window shown again, a frame drawn
+    // past the record): the next frame is drawn whole.
     void MarkChanged() { changed_ = true; }
-    // False when this frame's commands are the last played frame's and nothing was marked.
-    bool Changed() const;
-    // Draws the recorded frame on the target and keeps it as the last played one.
-    void Play();
+    // The pixels of `texture` changed, or it is new: whatever draws it is drawn again.
+    void MarkTextureChanged(TextureId texture) { changedTextures_.insert(texture); }
+    // Draws the recorded frame on the target and keeps it as the last played one; false, drawing nothing,
+    // when it shows what the last played frame showed. The target still holds the last played frame, so
+    // only the area where the two differ is drawn again, unless the frame draws into textures.
+    bool Play();
+    // What the last Play drew again: the whole frame when it was drawn whole.
+    PixelRect playedArea() const { return played_; }
 
     TextureId CreateTexture(const Image& image) override;
     void UpdateTexture(TextureId texture, const Image& image) override;
@@ -29,6 +36,7 @@ public:
     PixelSize OutputSize() const override { return target_.OutputSize(); }
     void SetTarget(TextureId target) override;
     void Clear(Rgba8 color) override;
+    void ClearArea(Rgba8 color, PixelRect area) override;
     void Draw(const DrawBatch& batch) override;
     // The caller presents the target after Play.
     void Present() override {}
@@ -41,9 +49,8 @@ private:
         TextureId texture = 0;
         Rgba8 color;
         BlendMode blend = BlendMode::Alpha;
-        std::optional<PixelRect> clip;
+        std::optional<PixelRect> clip;  // a clear with a clip clears only that area
         size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-        friend bool operator==(const Command&, const Command&) = default;
     };
     struct Frame {
         PixelSize size;
@@ -51,12 +58,21 @@ private:
         std::vector<DrawVertex> vertices;
         std::vector<int> indices;
         void Clear();
-        bool operator==(const Frame& other) const;
+        // The pixels `c` may touch on the window's frame.
+        PixelRect Area(const Command& c) const;
+        bool DrawsIntoTextures() const;
     };
+
+    bool Same(const Command& before, const Command& now) const;
+    // Nothing when the frame must be drawn whole; an empty area when nothing changed.
+    std::optional<PixelRect> ChangedArea() const;
+    void Send(const Command& c, const std::optional<PixelRect>& area);
 
     RenderBackend& target_;
     Frame current_;
     Frame last_;
+    std::set<TextureId> changedTextures_;
+    PixelRect played_;
     // The first frame has nothing to match.
     bool changed_ = true;
 };

@@ -31,6 +31,7 @@ public:
     PixelSize OutputSize() const override { return output_; }
     void SetTarget(TextureId target) override { target_ = target; }
     void Clear(Rgba8) override;
+    void ClearArea(Rgba8, PixelRect) override {}
     void Draw(const DrawBatch& batch) override;
     void Present() override { ++presentCount_; }
     Image ReadPixels() override { return {}; }

@@ -59,9 +59,17 @@ public:
     // 0 selects the window/frame; otherwise a render target from CreateRenderTarget.
     virtual void SetTarget(TextureId target) = 0;
     virtual void Clear(Rgba8 color) = 0;
+    // Clears only `area` of the current target; the rest keeps its pixels.
+    virtual void ClearArea(Rgba8 color, PixelRect area) = 0;
     virtual void Draw(const DrawBatch& batch) = 0;
     // Shows the frame in the window; the frame stays readable until the next Clear.
     virtual void Present() = 0;
+    // Present when only `area` changed since the last frame presented; shows the whole frame unless the
+    // back-end can show a part.
+    virtual void PresentArea(PixelRect area) {
+        (void)area;
+        Present();
+    }
     // Reads the current target back; empty image when reading is not possible.
     virtual Image ReadPixels() = 0;
     // False for a back-end that keeps nothing of what is drawn: the frame then skips building draw items.

@@ -59,23 +59,32 @@ TextureId RenderSystem::Resolve(const std::shared_ptr<Texture>& texture, bool de
         if (upload.greyId != 0) backend_->DestroyTexture(upload.greyId);
         upload = {texture, 0, 0, texture->version()};
     }
-    // New or changed pixels: the frame cannot match the last one drawn.
-    if (upload.id == 0 || (upload.version != texture->version() && !texture->isRenderTarget()) ||
-        (desaturate && upload.greyId == 0))
-        RedrawNextFrame();
     if (upload.id == 0) {
         upload.id = texture->isRenderTarget()
                         ? backend_->CreateRenderTarget({texture->width(), texture->height()})
                         : backend_->CreateTexture(texture->image());
         upload.version = texture->version();
+        PixelsChanged(upload.id);
     } else if (upload.version != texture->version() && !texture->isRenderTarget()) {
         backend_->UpdateTexture(upload.id, texture->image());
-        if (upload.greyId != 0) backend_->UpdateTexture(upload.greyId, texture->image().Desaturated());
+        PixelsChanged(upload.id);
+        if (upload.greyId != 0) {
+            backend_->UpdateTexture(upload.greyId, texture->image().Desaturated());
+            PixelsChanged(upload.greyId);
+        }
         upload.version = texture->version();
     }
     if (!desaturate || texture->isRenderTarget()) return upload.id;
-    if (upload.greyId == 0) upload.greyId = backend_->CreateTexture(texture->image().Desaturated());
+    if (upload.greyId == 0) {
+        upload.greyId = backend_->CreateTexture(texture->image().Desaturated());
+        PixelsChanged(upload.greyId);
+    }
     return upload.greyId;
+}
+
+void RenderSystem::PixelsChanged(TextureId texture) {
+    // New or changed pixels: what draws them cannot match the last frame drawn.
+    if (record_) record_->MarkTextureChanged(texture);
 }
 
 void RenderSystem::DropDeadUploads() {
@@ -115,8 +124,8 @@ void RenderSystem::Render() {
         });
     });
     // A full-screen pass reads back what its camera drew, so that frame is drawn as it goes, not recorded.
-    const bool recording =
-        record_ && std::none_of(cameras.begin(), cameras.end(), [](const Camera* c) { return c->fullScreenPass; });
+    const bool recording = record_ && std::none_of(cameras.begin(), cameras.end(),
+                                                   [](const Camera* c) { return c->fullScreenPass; });
     RenderBackend& out = recording ? *record_ : *backend_;
     if (recording) record_->Begin();
     out.SetTarget(0);
@@ -127,12 +136,13 @@ void RenderSystem::Render() {
     out.SetTarget(0);
     onOverlay.Invoke(out);
     if (recording) {
-        if (!record_->Changed()) return;
-        record_->Play();
-    } else if (record_) {
-        // The kept frame is not what the screen shows now.
-        record_->MarkChanged();
+        if (!record_->Play()) return;
+        backend_->PresentArea(record_->playedArea());
+        ++presented_;
+        return;
     }
+    // The kept frame is not what the screen shows now.
+    if (record_) record_->MarkChanged();
     backend_->Present();
     ++presented_;
 }

@@ -85,6 +85,7 @@ private:
     TextureId PassTarget(const Camera& camera);
     void DrawPass(const Camera& camera, const Material& material, TextureId destination);
     void DropDeadUploads();
+    void PixelsChanged(TextureId texture);
 
     World& world_;
     std::unique_ptr<RenderBackend> backend_;

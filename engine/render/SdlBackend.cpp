@@ -44,6 +44,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options)
     PixelSize size = options.size;
     if (!options.offscreen) SDL_GetRendererOutputSize(backend->renderer_.get(), &size.width, &size.height);
     if (!backend->MakeFrame(size)) return nullptr;
+    if (!options.offscreen)
+        backend->subBuffer_ = SubBufferCopy::For(backend->window_.get(), backend->renderer_.get());
     return backend;
 }
 
@@ -64,8 +66,12 @@ bool SdlBackend::MakeFrame(PixelSize size) {
         LogError(std::string("Cannot create frame target: ") + SDL_GetError());
         return false;
     }
+    // Copied over the whole window as it is: nothing below it shows through.
+    SDL_SetTextureBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frame.get(), SDL_ScaleModeNearest);
     frame_ = std::move(frame);
     frameSize_ = size;
+    backHoldsFrame_ = false;
     if (target_ == 0) SDL_SetRenderTarget(renderer_.get(), frame_.get());
     return true;
 }
@@ -158,6 +164,15 @@ void SdlBackend::Clear(Rgba8 color) {
     SDL_RenderClear(renderer_.get());
 }
 
+void SdlBackend::ClearArea(Rgba8 color, PixelRect area) {
+    // A clear ignores the clip rectangle: an unblended fill replaces the pixels instead.
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_.get(), color.r, color.g, color.b, color.a);
+    const SDL_Rect rect{area.x, area.y, area.width, area.height};
+    SDL_RenderFillRect(renderer_.get(), &rect);
+}
+
 void SdlBackend::Draw(const DrawBatch& batch) {
     if (batch.vertices.empty() || batch.indices.empty()) return;
     SDL_Texture* texture = batch.texture == 0 ? nullptr : Lookup(batch.texture);
@@ -184,7 +199,22 @@ void SdlBackend::Present() {
     SDL_SetRenderTarget(renderer_.get(), nullptr);
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
-    SDL_RenderPresent(renderer_.get());
+    if (subBuffer_) {
+        subBuffer_->Show(renderer_.get(), {0, 0, frameSize_.width, frameSize_.height}, frameSize_.height);
+        backHoldsFrame_ = true;
+    } else {
+        SDL_RenderPresent(renderer_.get());
+    }
+    SetTarget(target_);
+}
+
+void SdlBackend::PresentArea(PixelRect area) {
+    if (!subBuffer_ || !backHoldsFrame_) return Present();
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    const SDL_Rect part{area.x, area.y, area.width, area.height};
+    SDL_RenderCopy(renderer_.get(), frame_.get(), &part, &part);
+    subBuffer_->Show(renderer_.get(), area, frameSize_.height);
     SetTarget(target_);
 }
 

@@ -3,10 +3,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlHandles.h"
+#include "engine/render/SubBufferCopy.h"
 
 namespace engine {
 
@@ -31,8 +33,10 @@ public:
     PixelSize OutputSize() const override { return frameSize_; }
     void SetTarget(TextureId target) override;
     void Clear(Rgba8 color) override;
+    void ClearArea(Rgba8 color, PixelRect area) override;
     void Draw(const DrawBatch& batch) override;
     void Present() override;
+    void PresentArea(PixelRect area) override;
     Image ReadPixels() override;
 
     // Call after a window resize event; the frame follows the window's drawable size.
@@ -60,6 +64,10 @@ private:
     TextureId nextId_ = 1;
     std::map<TextureId, Entry> textures_;
     bool offscreen_ = false;
+    // Where the window can show part of its back buffer, nothing is swapped: the back buffer keeps the
+    // last frame presented, and a frame that changed a little copies only that part.
+    std::optional<SubBufferCopy> subBuffer_;
+    bool backHoldsFrame_ = false;
 };
 
 }  // namespace engine

@@ -48,6 +48,8 @@ TEST(BundleCache, ASecondStartReadsThePackKeptByItsContentHash) {
     const auto kept = Files(dir.path());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].filename().string(), "notes.assetbundle." + first->hash());
+    // The hash names packs kept by earlier starts and the manifests already shipped: it never changes.
+    EXPECT_EQ(first->hash(), "0246f01259db63f66a762b2eceef5da7");
 
     // Read, not packed again: the kept file's own bytes come back (packing would not give these).
     const std::string packed = Read(kept[0]);

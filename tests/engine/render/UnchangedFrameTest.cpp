@@ -1,7 +1,9 @@
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/render/SdlBackend.h"
 #include "tests/engine/render/RenderTestScene.h"
 
 namespace kestova::testing {
@@ -12,9 +14,9 @@ struct Change {
     std::function<void(RenderTestScene&, engine::SpriteRenderer&)> make;
 };
 
-// A window that skips frames it has already drawn must still draw every frame that shows something new.
-TEST(UnchangedFrame, OnlyFramesThatDifferReachTheBackEnd) {
-    const Change changes[] = {
+// What any back-end must show: each change is made to the sprite passed in.
+std::vector<Change> SceneChanges() {
+    return {
         {"moved",
          [](RenderTestScene&, engine::SpriteRenderer& r) {
              r.transform().SetPosition({0.3f, 0, 0});
@@ -34,12 +36,21 @@ TEST(UnchangedFrame, OnlyFramesThatDifferReachTheBackEnd) {
          [](RenderTestScene& s, engine::SpriteRenderer&) {
              s.AddSprite("second", {0.5f, 0, 0}, 1);
          }},
-        {"window resized",
-         [](RenderTestScene& s, engine::SpriteRenderer&) {
-             s.nullBackend->SetOutputSize({300, 200});
-         }},
-        {"redraw asked", [](RenderTestScene& s, engine::SpriteRenderer&) { s.render->RedrawNextFrame(); }},
     };
+}
+
+// A window that skips frames it has already drawn must still draw every frame that shows something new.
+TEST(UnchangedFrame, OnlyFramesThatDifferReachTheBackEnd) {
+    std::vector<Change> changes = SceneChanges();
+    changes.insert(changes.end(),
+                   {
+                       {"window resized",
+                        [](RenderTestScene& s, engine::SpriteRenderer&) {
+                            s.nullBackend->SetOutputSize({300, 200});
+                        }},
+                       {"redraw asked",
+                        [](RenderTestScene& s, engine::SpriteRenderer&) { s.render->RedrawNextFrame(); }},
+                   });
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         RenderTestScene s;
@@ -60,6 +71,67 @@ TEST(UnchangedFrame, OnlyFramesThatDifferReachTheBackEnd) {
         EXPECT_EQ(s.nullBackend->presentCount(), 2);
         s.scene.Step();
         EXPECT_EQ(s.nullBackend->presentCount(), 2) << "the changed frame is the one compared against";
+    }
+}
+
+// Overlapping, see-through, scaled and turned sprites; the change is made to "mover".
+struct Still {
+    explicit Still(bool skip) : s(engine::SdlBackend::Create({"partial", {200, 160}, true})) {
+        s.render->SkipUnchangedFrames(skip);
+        s.AddSprite("back", {0, 0, 0}, 0, SolidSprite(200, 200, {40, 90, 160, 255}));
+        mover = &s.AddSprite("mover", {-0.3f, 0.1f, 0}, 1, SolidSprite(50, 30, {250, 200, 20, 255}));
+        mover->color = engine::Color{1, 1, 1, 0.6f};
+        auto& turned = s.AddSprite("turned", {0.2f, -0.1f, 0}, 2, SolidSprite(40, 40, {200, 30, 90, 255}));
+        turned.transform().SetLocalEulerAngles({0, 0, 30});
+        turned.transform().SetLocalScale({1.3f, 0.7f, 1});
+        turned.color = engine::Color{1, 1, 1, 0.5f};
+        s.AddSprite("front", {0.6f, 0.5f, 0}, 3, SolidSprite(30, 30, {20, 220, 120, 255}));
+    }
+    RenderTestScene s;
+    engine::SpriteRenderer* mover = nullptr;
+};
+
+// A window frame drawn again only where it changed shows exactly what drawing it whole shows.
+TEST(UnchangedFrame, APartlyRedrawnFrameMatchesAWholeOne) {
+    std::vector<Change> changes = SceneChanges();
+    changes.push_back({"moved a little under another", [](RenderTestScene&, engine::SpriteRenderer& r) {
+                           r.transform().SetPosition({0.15f, -0.05f, 0});
+                       }});
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        Still partly(true), whole(false);
+        partly.s.scene.Step();
+        partly.s.scene.Step();
+        change.make(partly.s, *partly.mover);
+        change.make(whole.s, *whole.mover);
+        partly.s.scene.Step();
+        whole.s.scene.Step();
+        EXPECT_EQ(partly.s.render->presentedFrames(), 2u);
+        const engine::Image shown = partly.s.render->ReadScreen(), expected = whole.s.render->ReadScreen();
+        ASSERT_FALSE(expected.empty());
+        EXPECT_TRUE(shown.pixels() == expected.pixels());
+    }
+}
+
+// Only the changed area is drawn again: draws wholly outside it are left out, the rest are clipped to it.
+TEST(UnchangedFrame, AMovedSpriteRedrawsOnlyAroundItself) {
+    RenderTestScene s;
+    s.render->SkipUnchangedFrames(true);
+    s.AddSprite("back", {0, 0, 0}, 0, SolidSprite(200, 200));
+    auto& mover = s.AddSprite("mover", {-0.5f, -0.5f, 0}, 1);
+    s.AddSprite("far", {0.6f, 0.6f, 0}, 2);
+    s.scene.Step();
+    const size_t first = s.nullBackend->drawn().size();
+    ASSERT_EQ(first, 3u);
+    mover.transform().SetPosition({-0.45f, -0.5f, 0});
+    s.scene.Step();
+    ASSERT_EQ(s.nullBackend->drawn().size(), first + 2) << "the far sprite is not drawn again";
+    for (size_t i = first; i < first + 2; ++i) {
+        const auto clip = s.nullBackend->drawn()[i].clip;
+        ASSERT_TRUE(clip);
+        // Old and new place of a 20-pixel sprite 5 pixels apart, with a pixel of margin.
+        EXPECT_LE(clip->width, 28);
+        EXPECT_LE(clip->height, 23);
     }
 }
 
