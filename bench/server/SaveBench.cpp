@@ -143,18 +143,27 @@ std::string SavedGame(int value) {
     return data + "\"}";
 }
 
+// Forms are built before the clock starts, a few different games taken in turn, so every save changes
+// the stored copy and the client's own work does not crowd the server it measures.
+constexpr int kFormsPerClient = 8;
+
 void BM_Save(benchmark::State& state) {
     TheServer();
     Client client(state.thread_index());
-    int value = 0;
-    std::int64_t failed = 0;
-    for (auto _ : state) {
+    std::vector<std::string> forms;
+    for (int value = 1; value <= kFormsPerClient; ++value) {
         PD::PlayerBase::UpdateGameDataRequest request;
         request.PlayerId = client.id;
-        request.Data = SavedGame(++value);
+        request.Data = SavedGame(value);
         request.HashCode = "h" + std::to_string(value);
         request.Level = 12;
-        if (!client.Post("/container/playerbase/105", FormOf(request))) ++failed;
+        forms.push_back(FormOf(request));
+    }
+    std::size_t next = 0;
+    std::int64_t failed = 0;
+    for (auto _ : state) {
+        if (!client.Post("/container/playerbase/105", forms[next])) ++failed;
+        next = (next + 1) % forms.size();
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["failed"] = static_cast<double>(failed);
