@@ -2,16 +2,22 @@
 // kept-alive connection as the game's client is; the light call shows what the front alone allows.
 //   kestova_server_bench --benchmark_filter=Save   (items_per_second: saves a second over all clients)
 // Goal: 20,000 saves a second at 64 clients, each answered only once its commit is on the disk.
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <httplib.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,52 +94,120 @@ Server& TheServer() {
 
 std::atomic<bool> told{false};
 
+// A kept-alive connection that writes each request at once, head and form together, as curl does with
+// a small form. httplib writes them apart, and the server then wakes twice for each request.
+class Connection {
+public:
+    explicit Connection(int port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int on = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) Close();
+    }
+    ~Connection() { Close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The body of a 200 answer; nothing when the exchange failed, and the connection is closed.
+    std::optional<std::string> Post(std::string_view path, std::string_view headers, std::string_view form) {
+        std::string request = "POST " + std::string(path) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+                              std::string(headers) +
+                              "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                              std::to_string(form.size()) + "\r\n\r\n";
+        request += form;
+        for (std::size_t sent = 0; sent < request.size();) {
+            const ssize_t n = fd_ < 0 ? -1 : ::send(fd_, request.data() + sent, request.size() - sent, 0);
+            if (n <= 0) return Fail();
+            sent += static_cast<std::size_t>(n);
+        }
+        std::size_t headEnd = std::string::npos;
+        while ((headEnd = in_.find("\r\n\r\n")) == std::string::npos)
+            if (!Receive()) return Fail();
+        const std::string_view head(in_.data(), headEnd);
+        constexpr std::string_view lengthName = "\r\nContent-Length: ";
+        const auto length = head.find(lengthName);
+        if (!head.starts_with("HTTP/1.1 200") || length == std::string_view::npos) return Fail();
+        const std::size_t size = std::strtoul(head.data() + length + lengthName.size(), nullptr, 10);
+        const std::size_t bodyStart = headEnd + 4;
+        while (in_.size() < bodyStart + size)
+            if (!Receive()) return Fail();
+        std::string body = in_.substr(bodyStart, size);
+        in_.erase(0, bodyStart + size);
+        return body;
+    }
+
+private:
+    bool Receive() {
+        char buffer[16384];
+        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (n <= 0) return false;
+        in_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+    std::nullopt_t Fail() {
+        Close();
+        return std::nullopt;
+    }
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_;
+    std::string in_;  // read past the last answer
+};
+
 struct Client {
-    explicit Client(int index)
-        : http("127.0.0.1", TheServer().http->port()), id("bench-" + std::to_string(index)) {
-        http.set_keep_alive(true);
-        // As curl, the game's client, does; else each body waits out the peer's delayed ACK.
-        http.set_tcp_nodelay(true);
+    explicit Client(int index) : id("bench-" + std::to_string(index)) {
         // The benchmark runs each case more than once; a player registers once and keeps its token.
         static std::mutex lock;
-        static std::map<std::string, httplib::Headers> registered;
-        std::lock_guard guard(lock);
-        if (auto it = registered.find(id); it != registered.end()) {
-            headers = it->second;
-            return;
+        static std::map<std::string, std::string> registered;
+        {
+            std::lock_guard guard(lock);
+            if (auto it = registered.find(id); it != registered.end()) {
+                headers = it->second;
+            } else {
+                headers = Register();
+                registered[id] = headers;
+            }
         }
+        connection.emplace(TheServer().http->port());
+    }
+    // The header line that carries the new player's token; empty when it failed.
+    std::string Register() {
+        httplib::Client http("127.0.0.1", TheServer().http->port());
         PD::PlayerBase::RegisterRequest request;
         request.PlayerInfo.emplace();
         request.PlayerInfo->PlayerId = id;
         auto reply =
             http.Post("/container/playerbase/104", FormOf(request), "application/x-www-form-urlencoded");
-        if (!reply) return;
+        if (!reply) return {};
         auto decoded = PD::ProtoDataUtility::Deserialize<PD::PlayerBase::QueryPlayerIdResponse>(
             std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(reply->body.data()),
                                           reply->body.size()));
-        if (!decoded || !decoded->ExtraState) return;
+        if (!decoded || !decoded->ExtraState) return {};
         const std::string& extra = *decoded->ExtraState;
         const auto equals = extra.find('=');
-        if (equals != std::string::npos) headers = {{"Kestova-Tokens", id + "=" + extra.substr(equals + 1)}};
-        registered[id] = headers;
+        if (equals == std::string::npos) return {};
+        return "Kestova-Tokens: " + id + "=" + extra.substr(equals + 1) + "\r\n";
     }
     bool Post(const std::string& path, const std::string& form) {
-        auto reply = http.Post(path, headers, form, "application/x-www-form-urlencoded");
-        if (!reply || reply->status != 200) {
-            if (!told.exchange(true))
-                std::fprintf(stderr, "%s: %s %d\n", path.c_str(), httplib::to_string(reply.error()).c_str(),
-                             reply ? reply->status : 0);
+        auto reply = connection->Post(path, headers, form);
+        if (!reply) {
+            if (!told.exchange(true)) std::fprintf(stderr, "%s: no 200 answer\n", path.c_str());
             return false;
         }
         auto decoded = PD::ProtoDataUtility::Deserialize<PD::BaseResponse>(std::span<const std::uint8_t>(
-            reinterpret_cast<const std::uint8_t*>(reply->body.data()), reply->body.size()));
+            reinterpret_cast<const std::uint8_t*>(reply->data()), reply->size()));
         if (decoded && decoded->ErrorCode != PD::ServerError::None && !told.exchange(true))
             std::fprintf(stderr, "%s answered %d\n", path.c_str(), decoded->ErrorCode);
         return decoded && decoded->ErrorCode == PD::ServerError::None;
     }
-    httplib::Client http;
     std::string id;
-    httplib::Headers headers;
+    std::string headers;
+    std::optional<Connection> connection;
 };
 
 // A saved game of about 4 KB, as the game's own are.
