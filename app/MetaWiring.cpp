@@ -6,6 +6,7 @@
 #include "meta/DecorationHelper.h"
 #include "meta/Navigation.h"
 #include "meta/RoomScene.h"
+#include "ui/BundleSprites.h"
 #include "ui/EventButtons.h"
 
 namespace kestova {
@@ -21,11 +22,13 @@ void InstallMeta() {
     road.joinToRoom = [](std::function<void()> then, bool popupChain) {
         KestovaHelper::JoinToRoom(std::move(then), popupChain);
     };
-    road.getRoomAsset = [](const std::string& asset) -> std::string {
-        return KestovaHelper2::GetRoomAsset<engine::TextureAsset>(asset) ? asset : std::string();
+    road.getRoomSprite = [](const std::string& asset) {
+        return BundleSprites::Of(KestovaHelper2::GetRoomAsset<engine::TextureAsset>(asset));
     };
 
-    road.buildActivityShowing = [] { return BuildActivityHelper::IsShowing() && BuildActivityHelper::IsRunning(); };
+    road.buildActivityShowing = [] {
+        return BuildActivityHelper::IsShowing() && BuildActivityHelper::IsRunning();
+    };
     road.buildActivityOdds = &BuildActivityHelper::Odds;
 
     auto& buttons = EventButtonHooks::Get();

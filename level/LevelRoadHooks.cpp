@@ -30,9 +30,9 @@ void LevelRoadHooks::JoinToRoom(std::function<void()> then, bool popupChain) {
     if (then) then();
 }
 
-std::string LevelRoadHooks::GetRoomAsset(const std::string& asset) {
-    if (getRoomAsset) return getRoomAsset(asset);
-    return asset;
+std::shared_ptr<engine::Sprite> LevelRoadHooks::GetRoomSprite(const std::string& asset) {
+    // Without the rooms there is no room to show: the screen keeps its plain backdrop.
+    return getRoomSprite ? getRoomSprite(asset) : nullptr;
 }
 
 void LevelRoadHooks::ShowMiniSetting(std::function<void()> leave) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 
 namespace engine {
 class GameObject;
+struct Sprite;
 class World;
 }  // namespace engine
 
@@ -36,9 +38,9 @@ public:
                        const LevelConfig& levelConfig, PlayCompletedCallback completed)>
         joinToPlay;
     std::function<void(std::function<void()> then, bool popupChain)> joinToRoom;
-    // The sprite name of a file of the last room ("details/background.png" for the level backdrop);
-    // empty when the room has no such file.
-    std::function<std::string(const std::string& asset)> getRoomAsset;
+    // The picture of a file in the last room's own bundles ("details/background.png" for the level
+    // backdrop), never another room's of the same name; null when the room has no such file.
+    std::function<std::shared_ptr<engine::Sprite>(const std::string& asset)> getRoomSprite;
 
     // The application version, for the result row.
     std::string applicationVersion = "1.0.0";
@@ -59,7 +61,7 @@ public:
     void JoinToPlay(const std::string& type, int level, const std::vector<std::string>& pieces,
                     const LevelConfig& levelConfig, PlayCompletedCallback completed);
     void JoinToRoom(std::function<void()> then, bool popupChain);
-    std::string GetRoomAsset(const std::string& asset);
+    std::shared_ptr<engine::Sprite> GetRoomSprite(const std::string& asset);
     void ShowMiniSetting(std::function<void()> leave);
     void QuitApplication();
     // The level file of a type and number from `levels`, none when there is none, and whether this build
@@ -78,7 +80,7 @@ public:
     HookStates Members() const {
         return {HookRow("LevelRoadHooks", "joinToPlay", joinToPlay),
                 HookRow("LevelRoadHooks", "joinToRoom", joinToRoom),
-                HookRow("LevelRoadHooks", "getRoomAsset", getRoomAsset),
+                HookRow("LevelRoadHooks", "getRoomSprite", getRoomSprite),
                 HookRow("LevelRoadHooks", "showMiniSetting", showMiniSetting),
                 HookRow("LevelRoadHooks", "buildActivityShowing", buildActivityShowing),
                 HookRow("LevelRoadHooks", "buildActivityOdds", buildActivityOdds),

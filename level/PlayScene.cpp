@@ -49,7 +49,6 @@
 #include "ui/KestovaHelper2.h"
 #include "ui/MessageBoxScene.h"
 #include "ui/SkeletalPlayers.h"
-#include "ui/UiSprite.h"
 
 namespace kestova {
 namespace {
@@ -99,6 +98,25 @@ void DestroyBoosterEffects(BoardSprite& board) {
         if (effect->Board() == &board) world.Destroy(effect->gameObject());
 }
 
+// How far out of the outer cells, in cells, the pieces and the board's frame may draw.
+constexpr float kPieceRim = 0.15f;
+constexpr float kFrameRim = 0.25f;
+constexpr float kFarBelow = 1000.0f;
+
+// Stretches the mask's sprite over `area` grown by `rim` on every side, or far down with `openBelow`.
+void FitMask(engine::Transform* mask, engine::Rect area, float rim, bool openBelow) {
+    auto* shape = mask ? mask->gameObject().GetComponent<engine::SpriteMask>() : nullptr;
+    if (!shape || !shape->sprite) return;
+    const engine::Vec2 size = shape->sprite->size(), min = shape->sprite->min();
+    if (size.x <= 0 || size.y <= 0) return;
+    const float top = area.yMax() + rim, left = area.x - rim, width = area.width + 2 * rim;
+    const float height = openBelow ? kFarBelow : area.height + 2 * rim;
+    const engine::Vec3 parent = mask->parent() ? mask->parent()->lossyScale() : engine::Vec3{1, 1, 1};
+    const engine::Vec2 scale{width / size.x, height / size.y};
+    mask->SetLocalScale({scale.x / parent.x, scale.y / parent.y, 1});
+    mask->SetPosition({left - min.x * scale.x, top - height - min.y * scale.y, mask->position().z});
+}
+
 // The last room's picture behind the board, drawn by the board's camera below every piece, so that the
 // board, and once it is gone the popups that follow the level, stand over the room. The template keeps the
 // picture clear: without the room's own the screen stays dark.
@@ -108,7 +126,7 @@ void ShowRoomPicture(engine::Transform& screen) {
     if (!TransformExtension::FindType(screen, "BackgroundCanvas/background", background) ||
         !TransformExtension::FindType(screen, "BackgroundCanvas", canvas))
         return;
-    auto picture = FindUiSprite(LevelRoadHooks::Get().GetRoomAsset("details/background.png"));
+    auto picture = LevelRoadHooks::Get().GetRoomSprite("details/background.png");
     background->SetSprite(picture);
     engine::Camera* camera = engine::Camera::main(screen.gameObject().world());
     if (!picture || !camera) return;
@@ -138,6 +156,8 @@ public:
             if (board) DestroyBoosterEffects(*board);
         }
         if (board) board->DestoryBoard(0.3f);
+        // A level left or ended mid-tutorial leaves no speech bubble or hand behind for the popups after it.
+        TutorialHelper::ClearScreen(scene_.transform());
         engine::Handle<PlayScene> held(scene_);
         scene_.HidePlayUI([this, held, data = std::move(data)]() mutable {
             if (held) RaiseCompleted(std::move(data));
@@ -286,12 +306,6 @@ void PlayScene::OnStart(const std::string& type, int level, const std::vector<st
     play.RandomElements(random);
     host_->Play(std::move(play));
     trail.push_back("rules " + std::string(levelConfig.Mode.empty() ? "Step" : levelConfig.Mode));
-    if (levelConfig.VerticalNumber <= 1) {
-        if (engine::Transform* mask = Child("BoardSprites/Mask")) {
-            const engine::Vec3 scale = mask->localScale();
-            mask->SetLocalScale({scale.x, 1000, 1});
-        }
-    }
     FitBoardMask();
     if (BoardSprite* board = Board()) {
         board->ClipPiecesToMask();
@@ -306,16 +320,14 @@ void PlayScene::OnStart(const std::string& type, int level, const std::vector<st
 }
 
 void PlayScene::FitBoardMask() {
-    engine::Transform* mask = Child("BoardSprites/Mask");
-    auto* shape = mask ? mask->gameObject().GetComponent<engine::SpriteMask>() : nullptr;
     BoardSprite* board = Board();
-    if (!shape || !shape->sprite || !board) return;
-    // Hung from the page's top edge, where the frame is: pieces standing a little out of their top-row cells
-    // keep their tips; a one-page board's mask reaches down past the bottom.
-    const float rim = 0.15f * ConstHelper::GridWidth * board->transform().lossyScale().y;
-    const engine::Vec3 top = board->VisableTop() + engine::Vec3{0, rim, 0};
-    const float above = (shape->sprite->min().y + shape->sprite->size().y) * mask->lossyScale().y;
-    mask->SetPosition({top.x, top.y - above, mask->position().z});
+    if (!board || board->VisableList().empty()) return;
+    const engine::Rect page = board->VisableArea();
+    const float cell = ConstHelper::GridWidth * board->transform().lossyScale().y;
+    // Pieces standing a little out of their cells keep their tips, and those dropping in from above show once
+    // they reach the frame; a board one page high has nothing below, so its mask reaches far down.
+    FitMask(Child("BoardSprites/Mask"), page, kPieceRim * cell, levelConfig_.VerticalNumber <= 1);
+    FitMask(Child("BoardSprites/FrameMask"), page, kFrameRim * cell, false);
 }
 
 void PlayScene::BoardReady() {
@@ -401,13 +413,7 @@ void PlayScene::HidePlayUI(std::function<void()> callback) {
         any = true;
     }
     if (!any) sequence.AppendInterval(kHideSeconds);
-    engine::Handle<PlayScene> self(*this);
-    sequence.AppendCallback([self, callback = std::move(callback)] {
-        // The board has gone with the panels: the side bars have nothing left to cover, and what follows the
-        // level stands over the whole of the room's picture.
-        if (PlayScene* scene = self.get())
-            for (const char* bar : {"Canvas/Background/left_bar", "Canvas/Background/right_bar"})
-                if (engine::Transform* t = scene->Child(bar)) t->gameObject().SetActive(false);
+    sequence.AppendCallback([callback = std::move(callback)] {
         if (callback) callback();
     });
 }

@@ -35,6 +35,7 @@
 #include "framework/WindowSizeHelper.h"
 #include "level/DialogPointer.h"
 #include "level/TutorialKeys.h"
+#include "level/TutorialOverlay.h"
 #include "level/UITutorial.h"
 #include "ui/KestovaHelper2.h"
 #include "ui/SceneEffectHelper.h"
@@ -96,6 +97,11 @@ engine::Transform* Part(engine::GameObject& root, std::string_view path) {
     return root.transform().Find(path);
 }
 
+engine::GameObject* Marked(engine::GameObject* overlay) {
+    if (overlay && !overlay->GetComponent<TutorialOverlay>()) overlay->AddComponent<TutorialOverlay>();
+    return overlay;
+}
+
 // A template made under the screen enclosing `transform`; none (logged) when the template or the screen
 // is missing.
 engine::GameObject* MakeOnScreen(const std::string& name, engine::Transform& transform, BaseScene*& screen) {
@@ -104,7 +110,7 @@ engine::GameObject* MakeOnScreen(const std::string& name, engine::Transform& tra
         engine::LogError("Tutorial: \"" + name + "\" has no screen to go on");
         return nullptr;
     }
-    return PrefabSource::Create(name, &screen->transform());
+    return Marked(PrefabSource::Create(name, &screen->transform()));
 }
 
 // Positions the bubble holder, shows or hides the pointer, and gives back the bubble and its label.
@@ -547,6 +553,11 @@ void TutorialHelper::DestoryDialog(engine::GameObject* dialogObject, Action end)
         SceneEffectHelper::ScaleFadeOutEffect(*bubble, finish);
 }
 
+void TutorialHelper::ClearScreen(engine::Transform& screen) {
+    for (TutorialOverlay* overlay : screen.gameObject().GetComponentsInChildren<TutorialOverlay>(true))
+        if (overlay->gameObject().IsAlive()) overlay->world().Destroy(overlay->gameObject());
+}
+
 void TutorialHelper::DialogInEffect(engine::Transform& root, Action end) {
     auto* rect = root.gameObject().GetComponent<engine::ui::RectTransform>();
     if (!rect) {
@@ -588,7 +599,7 @@ engine::GameObject* TutorialHelper::ShowDialog2(engine::Transform& transform, co
         return nullptr;
     }
     engine::GameObject& holder =
-        transform.gameObject().world().CreateObject(tutorial_dialog, &screen->transform());
+        *Marked(&transform.gameObject().world().CreateObject(tutorial_dialog, &screen->transform()));
     auto& keys = holder.AddComponent<TutorialKeys>();
     keys.HoldBackKey(IdentityKey("ShowDialog2_", transform.gameObject()));
     engine::GameObject* dialog =
@@ -712,7 +723,7 @@ engine::GameObject* TutorialHelper::CreateHand(engine::Transform& transform, eng
 
 engine::GameObject* TutorialHelper::CreateArrow(engine::ui::RectTransform& rectTransform,
                                                 engine::Transform& canvasTransform, float localScale) {
-    engine::GameObject* arrow = PrefabSource::Create("Tutorials/arrow_ui.prefab", &canvasTransform);
+    engine::GameObject* arrow = Marked(PrefabSource::Create("Tutorials/arrow_ui.prefab", &canvasTransform));
     if (!arrow) return nullptr;
     arrow->transform().SetPosition(rectTransform.transform().position());
     arrow->transform().SetLocalScale({0, 0, 0});
@@ -761,7 +772,7 @@ UITutorial* TutorialHelper::ForceTransform(engine::ui::RectTransform& rectTransf
         engine::LogError("Tutorial: the spotlight's control has no screen canvas");
         return nullptr;
     }
-    engine::GameObject* go = PrefabSource::Create("ui_tutorial.prefab", &canvas->transform());
+    engine::GameObject* go = Marked(PrefabSource::Create("ui_tutorial.prefab", &canvas->transform()));
     UITutorial* spot = go ? go->GetComponent<UITutorial>() : nullptr;
     if (!spot) {
         engine::LogError("Tutorial: \"ui_tutorial.prefab\" lacks its spotlight");

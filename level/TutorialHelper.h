@@ -59,6 +59,9 @@ public:
     // neither fits.
     static void KeepNear(engine::GameObject* dialog, const engine::ui::RectTransform& control);
     static void DestoryDialog(engine::GameObject* dialogObject, Action end);
+    // Takes every dialog, hand, tap catcher, spotlight and arrow of the tutorials off the screen at once,
+    // their ends left unrun: for a screen whose level is over mid-tutorial.
+    static void ClearScreen(engine::Transform& screen);
     static void DialogInEffect(engine::Transform& root, Action end);
     static void DialogOutEffect(engine::Transform& root, Action end);
 

@@ -5,7 +5,8 @@
 #include <string>
 
 namespace engine {
-class Sprite;
+struct Sprite;
+class TextureAsset;
 }  // namespace engine
 
 namespace kestova {
@@ -14,6 +15,9 @@ class BundleSprites {
 public:
     // A sprite by loader name, from the loaded bundles only; null when there is none.
     static std::shared_ptr<engine::Sprite> Get(const std::string& name);
+    // The sprite of that very texture, made once while the texture lives: two bundles may hold pictures
+    // of the same name, which a lookup by name cannot tell apart. Null for none.
+    static std::shared_ptr<engine::Sprite> Of(const std::shared_ptr<engine::TextureAsset>& texture);
 };
 
 }  // namespace kestova

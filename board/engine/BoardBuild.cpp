@@ -55,6 +55,19 @@ void BoardSprite::ClipPiecesToMask() {
     for (BaseGrid* cell : grids_List)
         TransformExtension::SetSpriteMaskInteraction(cell->transform(),
                                                      engine::SpriteMaskInteraction::VisibleInsideMask);
+    ClipOutlineToMask();
+}
+
+// The board's background and border and the grass over it; the cheese rims, drawn among the pieces, stay
+// whole.
+void BoardSprite::ClipOutlineToMask() {
+    auto clip = [](auto& table) {
+        for (auto& line : table)
+            for (auto& edge : line)
+                if (edge) edge->SetMasking(engine::SpriteMaskInteraction::VisibleInsideMask);
+    };
+    clip(normalEdges);
+    clip(grasslandEdges);
 }
 
 engine::GameObject* BoardSprite::MakeCell(const std::string& templateName, int row, int col) {
@@ -292,6 +305,7 @@ void BoardSprite::EdgeInitialized() {
             make("Cheese", static_cast<CheeseEdge*>(nullptr), cheeseEdges);
         }
     }
+    if (clipsPieces_) ClipOutlineToMask();
 }
 
 void BoardSprite::PortalInitialized() {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "board/engine/BoardSprite.h"
@@ -93,15 +94,21 @@ engine::SequenceHandle BoardSprite::LocalMove(engine::Vec3 from, engine::Vec3 to
     return sequence;
 }
 
-engine::Vec3 BoardSprite::VisableTop() const {
+engine::Rect BoardSprite::VisableArea() const {
+    if (visableGrids_List_.empty()) return {};
     const engine::Vec3 rest = VisableCenter(currentVisable);
-    float top = 0;
-    for (BaseGrid* cell : visableGrids_List_)
-        top = std::max(top,
-                       rest.y - float(cell->Point.row) * ConstHelper::GridWidth + ConstHelper::GridWidth / 2);
-    const engine::Vec3 edge{0, top, 0};
-    const engine::Transform* holder = transform().parent();
-    return holder ? holder->TransformPoint(edge) : edge;
+    const float cell = ConstHelper::GridWidth;
+    float left = std::numeric_limits<float>::max(), bottom = left;
+    float right = std::numeric_limits<float>::lowest(), top = right;
+    for (BaseGrid* grid : visableGrids_List_) {
+        const float x = rest.x + float(grid->Point.col) * cell, y = rest.y - float(grid->Point.row) * cell;
+        left = std::min(left, x - cell / 2), right = std::max(right, x + cell / 2);
+        bottom = std::min(bottom, y - cell / 2), top = std::max(top, y + cell / 2);
+    }
+    engine::Vec3 a{left, bottom, 0}, b{right, top, 0};
+    if (const engine::Transform* holder = transform().parent())
+        a = holder->TransformPoint(a), b = holder->TransformPoint(b);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
 void BoardSprite::VisableInitialized(std::function<void()> callback) {

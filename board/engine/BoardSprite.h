@@ -125,10 +125,12 @@ public:
     std::shared_ptr<const GridTable> GetVisableGrids() const { return visableGrids_; }
     std::vector<BaseGrid*> GetVisableGrids2() override { return visableGrids_List_; }
     const std::vector<BaseGrid*>& VisableList() const { return visableGrids_List_; }
-    // The middle of the shown page's top edge in world space, as it stands once the board rests on that page.
-    engine::Vec3 VisableTop() const;
-    // From now on the pieces on the board draw only inside sprite masks: the level screen's board mask, so
-    // pieces dropping in from above show only once they reach the board.
+    // The outer edges of the shown page's cells in world space, as they stand once the board rests on that
+    // page; empty without shown cells.
+    engine::Rect VisableArea() const;
+    // From now on the pieces on the board and its outline draw only inside sprite masks: the level screen's
+    // board masks, so pieces dropping in from above show only once they reach the board, and a neighbouring
+    // page never shows beside it.
     void ClipPiecesToMask();
     bool ClipsPieces() const { return clipsPieces_; }
     std::shared_ptr<const GridTable> GetDropGrids() const { return dropGrids_; }
@@ -235,6 +237,7 @@ private:
     void GridColliderInitialized();
     void BindInput();
     void EdgeInitialized();
+    void ClipOutlineToMask();
     void PortalInitialized();
     void ComputeCenters();
     bool InputAccepted() const;

@@ -26,6 +26,13 @@ void BaseEdge::UpdateLayer(engine::Transform& transform, int sortingOrder) {
 
 void BaseEdge::UpdateLayer(int sortingOrder) {
     UpdateLayer(transform(), sortingOrder);
+    SetMasking(masking_);
+}
+
+void BaseEdge::SetMasking(engine::SpriteMaskInteraction masking) {
+    masking_ = masking;
+    for (auto* renderer : gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
+        renderer->maskInteraction = masking;
 }
 
 bool BaseEdge::At(int r, int c) const {
@@ -79,11 +86,11 @@ void NormalEdge::UpdateGrid() {
         make("u_right", N && S && E && !W);
         make("u_up", N && W && E && !S);
     }
-    UpdateLayer(110);
     const BaseGrid* centre = grids[1][1].get();
-    if (centre && dynamic_cast<const ThroughGrid*>(centre)) {
-        if (engine::GameObject* hole = MakeTile("Edges/center_2.prefab")) UpdateLayer(hole->transform(), 111);
-    }
+    engine::GameObject* hole =
+        centre && dynamic_cast<const ThroughGrid*>(centre) ? MakeTile("Edges/center_2.prefab") : nullptr;
+    UpdateLayer(110);
+    if (hole) UpdateLayer(hole->transform(), 111);
 }
 
 void FillEdge::UpdateGrid() {
@@ -94,8 +101,8 @@ void FillEdge::UpdateGrid() {
     }
     // Grass spreads redraw every edge around the cell; one whose cells still count the same would
     // lay the very tiles it has.
-    const bool tilesLive =
-        std::all_of(childs.begin(), childs.end(), [](const engine::Handle<engine::GameObject>& t) { return bool(t); });
+    const bool tilesLive = std::all_of(childs.begin(), childs.end(),
+                                       [](const engine::Handle<engine::GameObject>& t) { return bool(t); });
     if (style.rebuilds && mask == builtMask_ && tilesLive) return;
     builtMask_ = mask;
     // The last build's tiles; one the new look lays again under the same name is moved into place

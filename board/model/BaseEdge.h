@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 class GameObject;
@@ -29,7 +30,11 @@ public:
 
     // Every sprite renderer under `transform` draws at `sortingOrder`.
     static void UpdateLayer(engine::Transform& transform, int sortingOrder);
+    // The same under this outline, where the tiles also take its masking.
     void UpdateLayer(int sortingOrder);
+    // How this outline's tiles, also those laid later, meet the sprite masks: the level screen clips the
+    // board's outline to the page it shows.
+    void SetMasking(engine::SpriteMaskInteraction masking);
 
 protected:
     // Whether the cell at a window position counts for this kind of outline.
@@ -38,6 +43,9 @@ protected:
     // A tile from its template under this outline, named after the template.
     engine::GameObject* MakeTile(const std::string& templateName);
     engine::GameObject* MakeTile(const std::string& templateName, engine::Vec3 localPosition, float angle);
+
+private:
+    engine::SpriteMaskInteraction masking_ = engine::SpriteMaskInteraction::None;
 };
 
 // The board's background and border.

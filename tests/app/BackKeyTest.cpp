@@ -14,6 +14,7 @@
 #include "economy/StoreScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Image.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlBackend.h"
@@ -30,41 +31,14 @@
 #include "level/TutorialLevel.h"
 #include "meta/RoomScene.h"
 #include "social/settings/MiniSettingScene.h"
+#include "tests/app/GameRootFixture.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace kestova::app {
 namespace {
 
-// The whole game through its composition root on the fixed-step clock, drawn by `backend`.
-class BackKeyTest : public ::testing::Test {
+class BackKeyTest : public GameRootFixture {
 protected:
-    void SetUp() override {
-        SingletonRegistry::ResetAll();
-        RoomScene::ResetForTests();
-        PlayerPrefsHelper::SetStore(std::make_unique<MemoryKeyValueStore>());
-    }
-    void TearDown() override {
-        root.reset();
-        tweens.reset();
-        render.reset();
-        input.reset();
-        hw.reset();
-        RoomScene::ResetForTests();
-        SingletonRegistry::ResetAll();
-    }
-
-    void Boot(const AppOptions& options, std::unique_ptr<engine::RenderBackend> backend = nullptr) {
-        hw = std::make_unique<testing::HeadlessWorld>(3);
-        input = std::make_unique<engine::InputSystem>(hw->world());
-        if (!backend) backend = std::make_unique<engine::NullBackend>(kGameWindow);
-        render = std::make_unique<engine::RenderSystem>(hw->world(), std::move(backend));
-        tweens = std::make_unique<engine::TweenRunner>(hw->world());
-        root = std::make_unique<GameRoot>(hw->world(), *render, options);
-        ASSERT_EQ(root->status(), 0);
-        hw->world().RaiseStart();
-        hw->RunSeconds(1);
-    }
-
     // The key down and up, as SDL reports them to the window's loop.
     void Escape() {
         for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
@@ -101,11 +75,6 @@ protected:
         return level && level->Board() ? level : nullptr;
     }
 
-    std::unique_ptr<testing::HeadlessWorld> hw;
-    std::unique_ptr<engine::InputSystem> input;
-    std::unique_ptr<engine::RenderSystem> render;
-    std::unique_ptr<engine::TweenRunner> tweens;
-    std::unique_ptr<GameRoot> root;
 };
 
 constexpr const char* kGear = "Canvas/Background/setting_btn";
@@ -172,34 +141,63 @@ TEST_F(BackKeyTest, TheStoreOpenedFromTheRoomClosesOnEscape) {
     EXPECT_EQ(Popup<RoomScene>(), room) << "Escape leaves the store open";
 }
 
-// Left before its first move, the level hands over to its replay popup over the level screen: what the
-// player sees around the popup is the room's picture the screen keeps behind its board, not an empty screen.
-TEST_F(BackKeyTest, TheReplayPopupAfterLeavingStandsOverTheRoomsPicture) {
+// Whether a pixel shows the room's warm floor, dimmed or not, rather than a dark blue.
+::testing::AssertionResult WarmFloor(const engine::Image& screen, int x, int y) {
+    const engine::Rgba8 at = screen.GetPixel(x, y);
+    if (int(at.r) > int(at.b) + 8) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "at " << x << ", " << y << ": " << int(at.r) << ", " << int(at.g) << ", " << int(at.b);
+}
+
+class LevelPictureTest : public BackKeyTest, public ::testing::WithParamInterface<LevelCase> {};
+
+// During play the room's picture shows beside the board, around the side panels. Left before its first
+// move, the level hands over to its replay popup over the level screen: around the popup the player sees
+// that picture still, and nothing of a tutorial that was running.
+TEST_P(LevelPictureTest, TheRoomsPictureStandsAroundTheBoardAndBehindTheReplayPopup) {
     auto backend = engine::SdlBackend::Create({"Kestova", kGameWindow, true});
     ASSERT_NE(backend, nullptr);
     AppOptions options;
-    options.level = 10;
+    options.level = GetParam().level;
     Boot(options, std::move(backend));
-    // Drawn only for the look at the end.
+    // Drawn only for the looks.
     render->drawingEnabled = false;
     PlayScene* level = PlayFromStartPopup();
     ASSERT_NE(level, nullptr) << "the level does not open";
+    auto* tutorial = level->Board()->gameObject().GetComponent<TutorialLevel>();
+    ASSERT_EQ(tutorial && tutorial->running(), GetParam().tutorial);
+    render->drawingEnabled = true;
+    hw->Step();
+    const engine::Image playing = render->ReadScreen();
+    render->drawingEnabled = false;
+    ASSERT_EQ(playing.width(), kGameWindow.width);
+    // The floor below the side panels and beside the board's bottom corners.
+    for (int x : {60, 240, 1040, 1220}) EXPECT_TRUE(WarmFloor(playing, x, 700)) << "during play";
+
     Click(level, kGear);
     hw->RunSeconds(1);
     Click(Popup<MiniSettingScene>(), kLeave);
     hw->RunSeconds(3);
     ASSERT_NE(Popup<LevelStartScene>(), nullptr) << "leaving opens no replay popup";
+    auto noTutorial = [](auto& self, const engine::Transform& at) -> void {
+        for (const char* overlay : {"miranda_dialog", "hand_tips", "full_button"})
+            EXPECT_EQ(at.gameObject().name().find(overlay), std::string::npos)
+                << at.gameObject().name() << " stays behind the replay popup";
+        for (const engine::Transform* child : at.children()) self(self, *child);
+    };
+    noTutorial(noTutorial, level->transform());
     render->drawingEnabled = true;
     hw->Step();
     const engine::Image screen = render->ReadScreen();
-    ASSERT_EQ(screen.width(), kGameWindow.width);
-    // Both sides of the floor, beside the popup: the room's warm floor, dimmed, not the level's dark blue.
-    for (int x : {60, 1220}) {
-        const engine::Rgba8 at = screen.GetPixel(x, 660);
-        EXPECT_GT(int(at.r), int(at.b) + 8)
-            << "at x " << x << ": " << int(at.r) << ", " << int(at.g) << ", " << int(at.b);
-    }
+    // Both sides of the floor, beside the popup.
+    for (int x : {60, 1220}) EXPECT_TRUE(WarmFloor(screen, x, 660)) << "behind the replay popup";
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPictureTest,
+                         ::testing::Values(LevelCase{10, false}, LevelCase{2, true}), [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) +
+                                    (info.param.tutorial ? "DuringItsTutorial" : "");
+                         });
 
 }  // namespace
 }  // namespace kestova::app

@@ -47,14 +47,22 @@ std::filesystem::path GoldenPath(const std::string& name) {
     return std::filesystem::path(source ? source : ".") / ("tests/app/golden/" + name + ".png");
 }
 
-// Pixels of the plain dark tile that once stood in for every picture without a sprite.
-int StandInTilePixels(const engine::Image& frame) {
+// Blocks of 8 x 8 pixels all in the plain dark colour that once stood in for every picture without a sprite:
+// the stand-in is a solid tile, while a picture's edge may pass through the colour in a line.
+int StandInTileBlocks(const engine::Image& frame) {
+    constexpr int kBlock = 8;
+    auto standIn = [&](int x, int y) {
+        const engine::Rgba8 p = frame.GetPixel(x, y);
+        return std::abs(p.r - 64) <= 2 && std::abs(p.g - 77) <= 2 && std::abs(p.b - 115) <= 2;
+    };
     int count = 0;
-    const auto& p = frame.pixels();
-    for (std::size_t i = 0; i + 3 < p.size(); i += 4) {
-        if (std::abs(p[i] - 64) <= 2 && std::abs(p[i + 1] - 77) <= 2 && std::abs(p[i + 2] - 115) <= 2)
-            ++count;
-    }
+    for (int y = 0; y + kBlock <= frame.height(); y += kBlock)
+        for (int x = 0; x + kBlock <= frame.width(); x += kBlock) {
+            bool solid = true;
+            for (int dy = 0; dy < kBlock && solid; ++dy)
+                for (int dx = 0; dx < kBlock && solid; ++dx) solid = standIn(x + dx, y + dy);
+            count += solid;
+        }
     return count;
 }
 
@@ -179,7 +187,7 @@ void ExpectGolden(const std::string& name, const Shot& shot) {
     const auto frame = PlayedFrame(shot);
     ASSERT_TRUE(frame);
     ASSERT_TRUE(frame->SavePng(actual));
-    EXPECT_EQ(StandInTilePixels(*frame), 0) << "a picture without its sprite was painted over";
+    EXPECT_EQ(StandInTileBlocks(*frame), 0) << "a picture without its sprite was painted over";
 
     const auto golden = GoldenPath(name);
     if (std::getenv("KESTOVA_UPDATE_GOLDEN") != nullptr) {

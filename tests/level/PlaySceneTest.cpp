@@ -22,11 +22,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/PointerHandler.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/ConstHelper.h"
 #include "framework/EscapeInputHelper.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/MySceneManager.h"
@@ -87,16 +90,27 @@ TEST_F(PlaySceneTest, ATappedBannerStartsPlayAsItLeaves) {
     EXPECT_EQ(scene->trail.size(), steps) << "the 3-second timer finds the banner gone";
 }
 
-TEST_F(PlaySceneTest, RulesFollowTheModeAndTheMaskTheBoardHeight) {
+// The world rectangle a mask's sprite covers.
+engine::Rect MaskArea(const engine::Transform& mask) {
+    const auto* shape = mask.gameObject().GetComponent<engine::SpriteMask>();
+    if (!shape || !shape->sprite) return {};
+    const engine::Vec3 scale = mask.lossyScale(), at = mask.position();
+    const engine::Vec2 min = shape->sprite->min(), size = shape->sprite->size();
+    return {at.x + min.x * scale.x, at.y + min.y * scale.y, size.x * scale.x, size.y * scale.y};
+}
+
+// The pieces' mask and the frame's each hug the shown page, a little wider than its cells so that tips and
+// the frame show whole; only a board one page high leaves the pieces' mask open far below.
+TEST_F(PlaySceneTest, RulesFollowTheModeAndTheMasksHugThePage) {
     struct Case {
         const char* mode;
         int pages;
         const char* rules;
-        float maskHeight;
-    } const cases[] = {{"Step", 1, "Step", 1000},
-                       {"Time", 2, "Time", 10},
-                       {"Puzzle", 1, "Puzzle", 1000},
-                       {"Bounce", 2, "Step", 10}};
+        bool openBelow;
+    } const cases[] = {{"Step", 1, "Step", true},
+                       {"Time", 2, "Time", false},
+                       {"Puzzle", 1, "Puzzle", true},
+                       {"Bounce", 2, "Step", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         LevelConfig config = File(1);
@@ -110,7 +124,24 @@ TEST_F(PlaySceneTest, RulesFollowTheModeAndTheMaskTheBoardHeight) {
                                  : dynamic_cast<StepOverLogic*>(rules)   ? "Step"
                                                                          : "none";
         EXPECT_EQ(kind, c.rules);
-        EXPECT_EQ(scene->transform().Find("BoardSprites/Mask")->localScale().y, c.maskHeight);
+        const engine::Rect page = scene->Board()->VisableArea();
+        const float half = ConstHelper::GridWidth / 2 * scene->Board()->transform().lossyScale().y;
+        ASSERT_GT(page.width, 0);
+        for (const char* name : {"BoardSprites/Mask", "BoardSprites/FrameMask"}) {
+            SCOPED_TRACE(name);
+            const engine::Transform* mask = scene->transform().Find(name);
+            ASSERT_TRUE(mask);
+            const engine::Rect area = MaskArea(*mask);
+            for (auto [inner, outer] : {std::pair{page.x, area.x}, std::pair{-page.xMax(), -area.xMax()},
+                                        std::pair{-page.yMax(), -area.yMax()}}) {
+                EXPECT_LT(outer, inner) << "the mask cuts into the page";
+                EXPECT_GT(outer, inner - half) << "the mask reaches half a cell past the page";
+            }
+            if (c.openBelow && std::string(name) == "BoardSprites/Mask")
+                EXPECT_LT(area.y, page.y - 100 * half) << "the pieces' mask stops below the board";
+            else
+                EXPECT_TRUE(area.y < page.y && area.y > page.y - half) << area.y << " for " << page.y;
+        }
         world_.RunFrames(2);
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/boosters/BaseOverLogic.h"
 #include "board/engine/BoardHint.h"
 #include "board/engine/BoardSprite.h"
 #include "board/engine/host/BoardHost.h"
@@ -42,7 +43,8 @@ protected:
     void SetUp() override {
         LevelScreensTest::SetUp();
         // The booster tutorials are seen: these tests watch the level scripts.
-        for (const char* id : TutorialLevel::kBoosters) GameDataHelper::Get().SetGroupValue("Tutorial", id, true);
+        for (const char* id : TutorialLevel::kBoosters)
+            GameDataHelper::Get().SetGroupValue("Tutorial", id, true);
     }
 
     // Opens a level and runs until the goals banner has closed and the tutorial has started.
@@ -67,7 +69,8 @@ protected:
             for (int c = 0; c < board.grids.cols(); ++c)
                 if (BaseGrid* cell = board.grids.At(r, c)) {
                     const engine::Vec3 at = camera->WorldToScreenPoint(cell->transform().position());
-                    if (board.FindRayGrid({at.x, at.y}) == cell) out.push_back(std::to_string(r) + "," + std::to_string(c));
+                    if (board.FindRayGrid({at.x, at.y}) == cell)
+                        out.push_back(std::to_string(r) + "," + std::to_string(c));
                 }
         return out;
     }
@@ -108,14 +111,15 @@ TEST_F(TutorialLevelTest, LevelOneGuidesTheSwapThenSpotlightsTheGoals) {
     board->OnStepEnd.Invoke();
     world_.RunSeconds(1);
     EXPECT_FALSE(board->transform().Find("Tutorial"));
-    EXPECT_EQ(InputCells(*board).size(), size_t(board->grids.rows() * board->grids.cols()) -
-                                             [&] {
-                                                 size_t empty = 0;
-                                                 for (int r = 0; r < board->grids.rows(); ++r)
-                                                     for (int c = 0; c < board->grids.cols(); ++c)
-                                                         empty += board->grids.At(r, c) == nullptr;
-                                                 return empty;
-                                             }())
+    EXPECT_EQ(
+        InputCells(*board).size(), size_t(board->grids.rows() * board->grids.cols()) -
+                                       [&] {
+                                           size_t empty = 0;
+                                           for (int r = 0; r < board->grids.rows(); ++r)
+                                               for (int c = 0; c < board->grids.cols(); ++c)
+                                                   empty += board->grids.At(r, c) == nullptr;
+                                           return empty;
+                                       }())
         << "every cell takes input again";
     for (const auto& box : board->grid_box_colliders)
         EXPECT_FALSE(box.get()->enabled()) << "the booster-picking boxes stay off outside a picker";
@@ -152,7 +156,8 @@ TEST_F(TutorialLevelTest, ASpiderKeepsHoppingThroughTheTutorialsStepEnds) {
     engine::Handle<Spider> spider(*spiders.front());
     auto where = [&] {
         BaseGrid* cell = spider ? spider->Grid() : nullptr;
-        return cell ? std::to_string(cell->Point.row) + "," + std::to_string(cell->Point.col) : std::string("gone");
+        return cell ? std::to_string(cell->Point.row) + "," + std::to_string(cell->Point.col)
+                    : std::string("gone");
     };
     std::vector<std::string> path{where()};
     EXPECT_EQ(path.back(), "1,3");
@@ -176,8 +181,53 @@ TEST_F(TutorialLevelTest, ALevelWithoutAScriptEndsAtOnce) {
     EXPECT_FALSE(scene->Board()->transform().Find("Tutorial"));
 }
 
+// What the tutorials put on the level screen, by template: speech bubbles, hands, tap catchers, spotlights
+// and arrows.
+std::vector<std::string> Overlays(PlayScene& scene) {
+    std::vector<std::string> out;
+    auto walk = [&out](auto& self, engine::Transform& at) -> void {
+        const std::string& name = at.gameObject().name();
+        for (const char* overlay : {"miranda_dialog", "hand_tips", "full_button", "arrow_ui"})
+            if (name.find(overlay) != std::string::npos) out.push_back(name);
+        if (at.gameObject().GetComponent<UITutorial>()) out.push_back(name);
+        for (engine::Transform* child : at.children()) self(self, *child);
+    };
+    walk(walk, scene.transform());
+    return out;
+}
+
+// Left mid-tutorial, whatever step it shows, the level takes the tutorial's overlays with it: the replay
+// popup after it stands over none of them.
+TEST_F(TutorialLevelTest, LeavingMidTutorialTakesItsOverlaysAway) {
+    struct Case {
+        int level;
+        // Moves settled before leaving: level 1's second step spotlights the goals.
+        bool afterFirstMove;
+    };
+    for (const Case c : {Case{1, false}, Case{1, true}, Case{2, false}, Case{5, false}, Case{11, false}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.afterFirstMove ? " after its first move" : ""));
+        PlayScene* scene = Play(c.level);
+        ASSERT_TRUE(scene && scene->Board());
+        if (c.afterFirstMove) {
+            scene->Board()->OnStepStart.Invoke();
+            scene->Board()->OnStepEnd.Invoke();
+            world_.RunSeconds(1);
+        }
+        ASSERT_FALSE(Overlays(*scene).empty()) << "the tutorial shows nothing";
+        ASSERT_FALSE(Done(*scene));
+        const size_t ended = results.size();
+        scene->OverLogic()->GiveUp();
+        world_.RunSeconds(1);
+        ASSERT_EQ(results.size(), ended + 1) << "the level does not end";
+        EXPECT_EQ(Overlays(*scene), std::vector<std::string>{});
+        MySceneManager::GetBack().Clear();
+        world_.RunFrames(2);
+    }
+}
+
 TEST_F(TutorialLevelTest, ScriptedLevelsAreTheTwentyOneThatTeach) {
-    const std::vector<int> scripted = {1, 2, 3, 4, 5, 7, 8, 11, 19, 24, 36, 50, 66, 80, 88, 118, 131, 151, 181, 221, 261};
+    const std::vector<int> scripted = {1,  2,  3,  4,  5,   7,   8,   11,  19,  24, 36,
+                                       50, 66, 80, 88, 118, 131, 151, 181, 221, 261};
     for (int level = 0; level <= 300; ++level) {
         const bool expected = std::find(scripted.begin(), scripted.end(), level) != scripted.end();
         EXPECT_EQ(TutorialLevel::HasScript(level), expected) << level;
@@ -200,7 +250,8 @@ TEST_F(BoosterTutorialTest, TheUnlockLevelGuidesTheBoosterOnceAndKeepsItSeen) {
     const int64_t owned = inventory->GetBoosterNumber("booster_paint_roll");
     PlayScene* scene = Play(level);
     ASSERT_TRUE(scene);
-    // Only JSON true counts as seen: the tutorial runs, is saved at its start and grants one when none is owned.
+    // Only JSON true counts as seen: the tutorial runs, is saved at its start and grants one when none is
+    // owned.
     EXPECT_EQ(GameDataHelper::Get().GetGroupValue("Tutorial", "booster_paint_roll", false), Json(true));
     EXPECT_EQ(inventory->GetBoosterNumber("booster_paint_roll"), owned > 0 ? owned : 1);
     EXPECT_FALSE(Done(*scene));
@@ -211,7 +262,8 @@ TEST_F(BoosterTutorialTest, TheUnlockLevelGuidesTheBoosterOnceAndKeepsItSeen) {
     // The level is opened above the saved progress (level 1), as the window's --level does: the guided
     // button must still take a press, or the tutorial can never go on.
     engine::ui::Button* guided = nullptr;
-    ASSERT_TRUE(TransformExtension::FindType(scene->transform(), "Canvas/Background/right/booster_paint_roll", guided));
+    ASSERT_TRUE(TransformExtension::FindType(scene->transform(), "Canvas/Background/right/booster_paint_roll",
+                                             guided));
     EXPECT_TRUE(guided->IsInteractable());
 
     // Leaving mid-way: the back key comes back with the screen, and the tutorial stays seen.
@@ -230,7 +282,8 @@ namespace {
 class TutorialOverlayTest : public TutorialLevelTest {
 protected:
     engine::ui::Text* Message(engine::GameObject& holder) {
-        engine::Transform* t = holder.transform().Find("miranda_dialog(Clone)/safe_area/background/background/message");
+        engine::Transform* t =
+            holder.transform().Find("miranda_dialog(Clone)/safe_area/background/background/message");
         return t ? t->gameObject().GetComponent<engine::ui::Text>() : nullptr;
     }
 
@@ -245,7 +298,8 @@ protected:
         return canvas ? canvas->transform() : scene.transform();
     }
     // A 200 x 100 button on the screen's canvas recording its own clicks.
-    engine::ui::Button& AddButton(engine::Transform& parent, const std::string& name, engine::Vec2 at = {0, 0}) {
+    engine::ui::Button& AddButton(engine::Transform& parent, const std::string& name,
+                                  engine::Vec2 at = {0, 0}) {
         engine::GameObject& go = world_.world().CreateObject(name, &parent);
         auto& rect = go.AddComponent<engine::ui::RectTransform>();
         rect.SetAnchoredPosition(at);
@@ -257,7 +311,8 @@ protected:
     }
     static int CountNamed(engine::GameObject& root, const std::string& name) {
         int n = root.name() == name;
-        for (int i = 0; i < root.transform().childCount(); ++i) n += CountNamed(root.transform().GetChild(i)->gameObject(), name);
+        for (int i = 0; i < root.transform().childCount(); ++i)
+            n += CountNamed(root.transform().GetChild(i)->gameObject(), name);
         return n;
     }
     static engine::GameObject* FindNamed(engine::GameObject& root, const std::string& name) {
@@ -276,8 +331,8 @@ TEST_F(TutorialOverlayTest, AGuidedButtonRunsItsOwnListenersFirstAndGivesTheBack
     ASSERT_TRUE(scene);
     engine::ui::Button& button = AddButton(CanvasOf(*scene), "guided");
     ASSERT_FALSE(BackKeyDead());
-    ASSERT_TRUE(TutorialHelper::ForceButton(button, "Tap it", {0, 0}, [&] { clicks.push_back("guide"); }, 0.78f,
-                                            1.0f, 1.0f, 0.5f));
+    ASSERT_TRUE(TutorialHelper::ForceButton(
+        button, "Tap it", {0, 0}, [&] { clicks.push_back("guide"); }, 0.78f, 1.0f, 1.0f, 0.5f));
     EXPECT_TRUE(BackKeyDead());
     EXPECT_EQ(CountNamed(scene->gameObject(), "arrow_ui(Clone)"), 0) << "the arrow waits for the delay";
     world_.RunSeconds(0.6);
@@ -310,8 +365,8 @@ TEST_F(TutorialOverlayTest, AGuidedGroupClosesOnAnyOfItsButtonsOnceAndCanBeClose
         SCOPED_TRACE(byCaller ? "closed by its caller" : "closed by a click");
         clicks.clear();
         int ended = 0;
-        auto close = TutorialHelper::ForceButtonsTransform(rect, "Pick one", "miranda_dialog", {0, 200},
-                                                           [&] { ++ended; }, 0.78f, 1.0f, true);
+        auto close = TutorialHelper::ForceButtonsTransform(
+            rect, "Pick one", "miranda_dialog", {0, 200}, [&] { ++ended; }, 0.78f, 1.0f, true);
         ASSERT_TRUE(close);
         EXPECT_TRUE(BackKeyDead());
         world_.RunSeconds(0.6);
@@ -323,7 +378,8 @@ TEST_F(TutorialOverlayTest, AGuidedGroupClosesOnAnyOfItsButtonsOnceAndCanBeClose
         EXPECT_EQ(ended, 1);
         EXPECT_FALSE(BackKeyDead());
         world_.RunFrames(1);
-        EXPECT_FALSE(scene->gameObject().GetComponentInChildren<UITutorial>()) << "the spotlight goes at once";
+        EXPECT_FALSE(scene->gameObject().GetComponentInChildren<UITutorial>())
+            << "the spotlight goes at once";
         EXPECT_EQ(CountNamed(scene->gameObject(), "arrow_ui(Clone)"), 0);
         // Neither a second close nor a later click runs the end again.
         close();
@@ -342,10 +398,11 @@ TEST_F(TutorialOverlayTest, AGuidedTapThatCannotStartLogsAndEnds) {
     auto& rect = empty.AddComponent<engine::ui::RectTransform>();
     engine::ScopedLogCapture log;
     int ended = 0;
-    EXPECT_FALSE(TutorialHelper::ForceButtonsTransform(rect, [&] { ++ended; }, 0.78f, 1.0f, true));
+    EXPECT_FALSE(TutorialHelper::ForceButtonsTransform(
+        rect, [&] { ++ended; }, 0.78f, 1.0f, true));
     EXPECT_EQ(ended, 1);
-    EXPECT_FALSE(TutorialHelper::ForceButtonsTransform(rect, "Nothing", "miranda_dialog", {0, 0}, [&] { ++ended; },
-                                                       0.78f, 1.0f, false));
+    EXPECT_FALSE(TutorialHelper::ForceButtonsTransform(
+        rect, "Nothing", "miranda_dialog", {0, 0}, [&] { ++ended; }, 0.78f, 1.0f, false));
     EXPECT_EQ(ended, 2);
     EXPECT_EQ(log.Count(engine::LogType::Error), 2);
     EXPECT_FALSE(BackKeyDead());
@@ -390,18 +447,24 @@ TEST_F(TutorialOverlayTest, ALiftedButtonCopyRunsTheEndThenTheButtonsOwnClick) {
 TEST_F(TutorialOverlayTest, TheBackKeyComesBackWhenTheScreenDiesMidWay) {
     using Start = std::function<void(PlayScene&)>;
     const std::vector<std::pair<const char*, Start>> overlays = {
-        {"guided button", [this](PlayScene& s) {
-             TutorialHelper::ForceButton(AddButton(CanvasOf(s), "b"), "x", {0, 0}, nullptr, 0.78f, 1, 1, 0.5f);
+        {"guided button",
+         [this](PlayScene& s) {
+             TutorialHelper::ForceButton(AddButton(CanvasOf(s), "b"), "x", {0, 0}, nullptr, 0.78f, 1, 1,
+                                         0.5f);
          }},
-        {"guided group", [this](PlayScene& s) {
+        {"guided group",
+         [this](PlayScene& s) {
              auto& group = AddButton(CanvasOf(s), "g");
-             TutorialHelper::ForceButtonsTransform(*group.gameObject().GetComponent<engine::ui::RectTransform>(),
-                                                   nullptr, 0.78f, 1, true);
+             TutorialHelper::ForceButtonsTransform(
+                 *group.gameObject().GetComponent<engine::ui::RectTransform>(), nullptr, 0.78f, 1, true);
          }},
-        {"lifted button", [this](PlayScene& s) {
-             TutorialHelper::ForceDegreeButton(AddButton(CanvasOf(s), "l"), "x", {0, 0}, 0.78f, 1, "", nullptr);
+        {"lifted button",
+         [this](PlayScene& s) {
+             TutorialHelper::ForceDegreeButton(AddButton(CanvasOf(s), "l"), "x", {0, 0}, 0.78f, 1, "",
+                                               nullptr);
          }},
-        {"paged dialog", [](PlayScene& s) {
+        {"paged dialog",
+         [](PlayScene& s) {
              TutorialHelper::ShowDialog2(s.transform(), "a#b", {0, 0}, "miranda_dialog", 0.5f, true, nullptr);
          }},
     };
@@ -470,13 +533,16 @@ TEST_F(TutorialOverlayTest, TheAttentionEffectPulsesWithRingBurstsUntilItsTransf
     ASSERT_EQ(CountNamed(card, "hand_tips_ui(Clone)"), 1);
     EXPECT_EQ(CountNamed(card, "select_background_ui(Clone)"), 0);
     world_.RunSeconds(0.55);
-    EXPECT_EQ(CountNamed(card, "select_background_ui(Clone)"), 1) << "the burst starts as the hand is largest";
+    EXPECT_EQ(CountNamed(card, "select_background_ui(Clone)"), 1)
+        << "the burst starts as the hand is largest";
     world_.RunSeconds(0.6);
     EXPECT_EQ(CountNamed(card, "select_background_ui(Clone)"), 3) << "three rings 0.3 s apart";
     const int last = card.transform().childCount() - 1;
-    EXPECT_EQ(card.transform().GetChild(last)->gameObject().name(), "hand_tips_ui(Clone)") << "the hand stays on top";
+    EXPECT_EQ(card.transform().GetChild(last)->gameObject().name(), "hand_tips_ui(Clone)")
+        << "the hand stays on top";
     world_.RunSeconds(0.3);
-    EXPECT_EQ(CountNamed(card, "select_background_ui(Clone)"), 2) << "the first ring goes 0.9 s after it came";
+    EXPECT_EQ(CountNamed(card, "select_background_ui(Clone)"), 2)
+        << "the first ring goes 0.9 s after it came";
     EXPECT_TRUE(effect) << "it loops";
     world_.world().Destroy(card);
     world_.RunFrames(2);
@@ -487,8 +553,8 @@ TEST_F(TutorialOverlayTest, APagedDialogFinishesTypingTurnsPagesAndEndsBeforeItC
     PlayScene* scene = Play(6);
     ASSERT_TRUE(scene);
     int ended = 0;
-    engine::GameObject* holder = TutorialHelper::ShowDialog2(scene->transform(), "First page#Second page", {0, 0},
-                                                             "miranda_dialog", 0.5f, true, [&] { ++ended; });
+    engine::GameObject* holder = TutorialHelper::ShowDialog2(
+        scene->transform(), "First page#Second page", {0, 0}, "miranda_dialog", 0.5f, true, [&] { ++ended; });
     ASSERT_TRUE(holder);
     engine::Handle<engine::GameObject> held(*holder);
     EXPECT_TRUE(EscapeInputHelper::Get().IsBusying()) << "the back key is dead while the dialog is open";

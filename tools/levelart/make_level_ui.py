@@ -359,14 +359,8 @@ def play_scene():
     # other background controls, and it catches no ray of its own.
     handler = node("BoardSpriteHandler", rect(size=(2 * (SIDE_X - SIDE_W // 2) - 40, 860)),
                    [comp("UIPointerHandler"), comp("UIDragHandler")])
-    # The window's wide sides would show a board's neighbouring pages: the side bars cover them, in the
-    # colour behind the board.
-    bar = 960 - (SIDE_X - SIDE_W // 2)
-    covers = [node(f"{side}_bar", rect((x, 0), (x, 1), (bar / 2 if x == 0 else -bar / 2, 0), (bar, 0)),
-                   [comp("Image", color=[0.09, 0.11, 0.16, 1], raycastTarget=False)])
-              for side, x in (("left", 0), ("right", 1))]
     canvas = landscape_canvas([node("Background", STRETCH, [], [
-        *covers, handler, left, right,
+        handler, left, right,
         node("setting_btn", rect(pos=(SIDE_X, 330), size=(110, 110)), [image("btn_settings.png"), comp("Button")]),
         node("btn_background", STRETCH, [comp("Image", color=[0, 0, 0, 0], raycastTarget=True), comp("Button")],
              active=False),
@@ -378,8 +372,13 @@ def play_scene():
     mask = node("Mask", None, [comp("SpriteMask", sprite=ui.SPRITES + "board_mask.png", isCustomRangeActive=True,
                                     backSortingOrder=100, frontSortingOrder=320)], layer=0)
     mask["transform"] = {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [10, 10, 1]}
+    # The frame and the dark cells behind the pieces reach a little further out than the pieces may; clipped
+    # to the page with its frame, a neighbouring page never shows over the room's picture beside the board.
+    frame = node("FrameMask", None, [comp("SpriteMask", sprite=ui.SPRITES + "board_mask.png", isCustomRangeActive=True,
+                                          backSortingOrder=109, frontSortingOrder=112)], layer=0)
+    frame["transform"] = dict(mask["transform"])
     return node("PlayScene", None, [comp("PlayScene")],
-                [background, canvas, node("BoardSprites", None, [], [mask], layer=0)])
+                [background, canvas, node("BoardSprites", None, [], [mask, frame], layer=0)])
 
 
 def target_scene():

@@ -1,0 +1,13 @@
+// Marks what a tutorial puts on a screen, so that a screen left mid-tutorial takes all of it away at once.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+
+namespace kestova {
+
+class TutorialOverlay : public engine::Component {};
+
+KESTOVA_REGISTER_COMPONENT(TutorialOverlay);
+
+}  // namespace kestova
