@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -28,6 +29,70 @@ PixelRect Unite(const PixelRect& a, const PixelRect& b) {
     const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+int64_t PixelsIn(const PixelRect& r) {
+    return IsEmpty(r) ? 0 : int64_t{r.width} * r.height;
+}
+
+// Each area drawn again costs its commands sent once more; beyond this many, one bounding area is cheaper.
+constexpr size_t kMostAreas = 16;
+// Two areas whose bounding area is at most this much larger than the two together are drawn as one.
+constexpr int64_t kJoinSlack = 32 * 32;
+
+// Adds `r` to `areas`, joining it with any area it overlaps or lies close to, so the areas stay apart.
+void AddArea(std::vector<PixelRect>& areas, PixelRect r) {
+    if (IsEmpty(r)) return;
+    for (size_t i = 0; i < areas.size();) {
+        const PixelRect joined = Unite(areas[i], r);
+        const bool overlap = !IsEmpty(Intersect(areas[i], r));
+        if (overlap || PixelsIn(joined) <= PixelsIn(areas[i]) + PixelsIn(r) + kJoinSlack) {
+            // The joined area may now reach one already passed.
+            r = joined;
+            areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    areas.push_back(r);
+    if (areas.size() > kMostAreas) {
+        PixelRect all;
+        for (const PixelRect& a : areas) all = Unite(all, a);
+        areas.assign(1, all);
+    }
+}
+
+// Commands between the frames' equal ends matched in order one by one; longer runs than this compare place
+// by place.
+constexpr size_t kMostMatched = 64;
+
+// Marks the longest run of pairs `same(i, j)` kept in order in both lists; what is left changed.
+template <typename Same>
+void MatchInOrder(size_t n, size_t m, Same same, std::vector<bool>& keptBefore, std::vector<bool>& keptNow) {
+    // longest[i][j]: the longest run kept in order from before[i..] and now[j..].
+    std::vector<uint16_t> longest((n + 1) * (m + 1), 0);
+    auto at = [&](size_t i, size_t j) -> uint16_t& { return longest[i * (m + 1) + j]; };
+    for (size_t i = n; i-- > 0;) {
+        for (size_t j = m; j-- > 0;) {
+            at(i, j) = same(i, j) ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                                  : std::max(at(i + 1, j), at(i, j + 1));
+        }
+    }
+    for (size_t i = 0, j = 0; i < n && j < m;) {
+        if (same(i, j) && at(i, j) == at(i + 1, j + 1) + 1) {
+            keptBefore[i++] = keptNow[j++] = true;
+        } else if (at(i + 1, j) >= at(i, j + 1)) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+}
+
+// A draw whose every vertex is fully transparent leaves the target as it was, blended or added.
+bool Invisible(std::span<const DrawVertex> vertices) {
+    return std::all_of(vertices.begin(), vertices.end(), [](const DrawVertex& v) { return v.color.a == 0; });
 }
 
 }  // namespace
@@ -85,28 +150,57 @@ bool FrameRecord::Same(const Command& before, const Command& now) const {
                       last_.indices.begin() + static_cast<std::ptrdiff_t>(before.firstIndex));
 }
 
-std::optional<PixelRect> FrameRecord::ChangedArea() const {
+std::optional<std::vector<PixelRect>> FrameRecord::ChangedAreas() const {
     if (changed_ || current_.size != last_.size) return std::nullopt;
     // What is drawn into a texture shows wherever that texture is drawn: such a frame is drawn whole.
     if (current_.DrawsIntoTextures() || last_.DrawsIntoTextures()) return std::nullopt;
-    // A pixel outside the area is touched by the same commands in the same order in both frames.
-    PixelRect area;
-    const size_t count = std::max(current_.commands.size(), last_.commands.size());
-    for (size_t i = 0; i < count; ++i) {
-        const Command* before = i < last_.commands.size() ? &last_.commands[i] : nullptr;
-        const Command* now = i < current_.commands.size() ? &current_.commands[i] : nullptr;
-        if (before && now && Same(*before, *now)) continue;
-        if (before) area = Unite(area, last_.Area(*before));
-        if (now) area = Unite(area, current_.Area(*now));
+    // A pixel outside the areas is touched by the same commands in the same order in both frames.
+    std::vector<PixelRect> areas;
+    const std::vector<Command>& before = last_.commands;
+    const std::vector<Command>& now = current_.commands;
+    // A command shown or hidden shifts those after it: they are matched from the end.
+    size_t head = 0, tail = 0;
+    while (head < before.size() && head < now.size() && Same(before[head], now[head])) ++head;
+    while (tail < before.size() - head && tail < now.size() - head &&
+           Same(before[before.size() - 1 - tail], now[now.size() - 1 - tail]))
+        ++tail;
+    const size_t n = before.size() - head - tail, m = now.size() - head - tail;
+    std::vector<bool> keptBefore(n), keptNow(m);
+    if (n == m && n > kMostMatched) {
+        for (size_t i = 0; i < n; ++i) keptBefore[i] = keptNow[i] = Same(before[head + i], now[head + i]);
+    } else if (n <= kMostMatched && m <= kMostMatched) {
+        MatchInOrder(
+            n, m, [&](size_t i, size_t j) { return Same(before[head + i], now[head + j]); }, keptBefore,
+            keptNow);
     }
-    return area;
+    for (size_t i = 0; i < n; ++i) {
+        if (!keptBefore[i]) AddArea(areas, last_.Area(before[head + i]));
+    }
+    for (size_t j = 0; j < m; ++j) {
+        if (!keptNow[j]) AddArea(areas, current_.Area(now[head + j]));
+    }
+    return areas;
 }
 
 bool FrameRecord::Play() {
-    const std::optional<PixelRect> area = ChangedArea();
-    if (area && IsEmpty(*area)) return false;
-    for (const Command& c : current_.commands) Send(c, area);
-    played_ = area.value_or(PixelRect{0, 0, current_.size.width, current_.size.height});
+    std::optional<std::vector<PixelRect>> areas = ChangedAreas();
+    if (areas && areas->empty()) return false;
+    if (areas) {
+        std::vector<PixelRect> boxes;
+        boxes.reserve(current_.commands.size());
+        for (const Command& c : current_.commands) boxes.push_back(current_.Area(c));
+        // Each area is drawn from its first clear up, so areas drawn one after another show the frame.
+        for (const PixelRect& area : *areas) {
+            for (size_t i = 0; i < current_.commands.size(); ++i) {
+                if (current_.commands[i].kind == Kind::Target || !IsEmpty(Intersect(boxes[i], area)))
+                    Send(current_.commands[i], area);
+            }
+        }
+        played_ = std::move(*areas);
+    } else {
+        for (const Command& c : current_.commands) Send(c, std::nullopt);
+        played_.assign(1, PixelRect{0, 0, current_.size.width, current_.size.height});
+    }
     std::swap(current_, last_);
     changedTextures_.clear();
     changed_ = false;
@@ -177,6 +271,8 @@ void FrameRecord::ClearArea(Rgba8 color, PixelRect area) {
 }
 
 void FrameRecord::Draw(const DrawBatch& batch) {
+    // Not recorded, so a fully faded or invisible layer neither makes a frame differ nor is drawn again.
+    if (Invisible(batch.vertices)) return;
     Command c{Kind::Draw, batch.texture};
     c.blend = batch.blend;
     c.clip = batch.clip;

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
@@ -23,10 +24,10 @@ public:
     void MarkTextureChanged(TextureId texture) { changedTextures_.insert(texture); }
     // Draws the recorded frame on the target and keeps it as the last played one; false, drawing nothing,
     // when it shows what the last played frame showed. The target still holds the last played frame, so
-    // only the area where the two differ is drawn again, unless the frame draws into textures.
+    // only the areas where the two differ are drawn again, unless the frame draws into textures.
     bool Play();
-    // What the last Play drew again: the whole frame when it was drawn whole.
-    PixelRect playedArea() const { return played_; }
+    // What the last Play drew again, apart where the changes lie apart: the whole frame when drawn whole.
+    std::span<const PixelRect> playedAreas() const { return played_; }
 
     TextureId CreateTexture(const Image& image) override;
     void UpdateTexture(TextureId texture, const Image& image) override;
@@ -64,15 +65,15 @@ private:
     };
 
     bool Same(const Command& before, const Command& now) const;
-    // Nothing when the frame must be drawn whole; an empty area when nothing changed.
-    std::optional<PixelRect> ChangedArea() const;
+    // Nothing when the frame must be drawn whole; no areas when nothing changed.
+    std::optional<std::vector<PixelRect>> ChangedAreas() const;
     void Send(const Command& c, const std::optional<PixelRect>& area);
 
     RenderBackend& target_;
     Frame current_;
     Frame last_;
     std::set<TextureId> changedTextures_;
-    PixelRect played_;
+    std::vector<PixelRect> played_;
     // The first frame has nothing to match.
     bool changed_ = true;
 };

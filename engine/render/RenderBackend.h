@@ -64,10 +64,10 @@ public:
     virtual void Draw(const DrawBatch& batch) = 0;
     // Shows the frame in the window; the frame stays readable until the next Clear.
     virtual void Present() = 0;
-    // Present when only `area` changed since the last frame presented; shows the whole frame unless the
-    // back-end can show a part.
-    virtual void PresentArea(PixelRect area) {
-        (void)area;
+    // Present when only `areas` changed since the last frame presented; shows the whole frame unless the
+    // back-end can show parts.
+    virtual void PresentAreas(std::span<const PixelRect> areas) {
+        (void)areas;
         Present();
     }
     // Reads the current target back; empty image when reading is not possible.

@@ -137,7 +137,7 @@ void RenderSystem::Render() {
     onOverlay.Invoke(out);
     if (recording) {
         if (!record_->Play()) return;
-        backend_->PresentArea(record_->playedArea());
+        backend_->PresentAreas(record_->playedAreas());
         ++presented_;
         return;
     }

@@ -200,7 +200,8 @@ void SdlBackend::Present() {
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
     if (subBuffer_) {
-        subBuffer_->Show(renderer_.get(), {0, 0, frameSize_.width, frameSize_.height}, frameSize_.height);
+        const PixelRect whole{0, 0, frameSize_.width, frameSize_.height};
+        subBuffer_->Show(renderer_.get(), std::span(&whole, 1), frameSize_.height);
         backHoldsFrame_ = true;
     } else {
         SDL_RenderPresent(renderer_.get());
@@ -208,13 +209,15 @@ void SdlBackend::Present() {
     SetTarget(target_);
 }
 
-void SdlBackend::PresentArea(PixelRect area) {
+void SdlBackend::PresentAreas(std::span<const PixelRect> areas) {
     if (!subBuffer_ || !backHoldsFrame_) return Present();
     SDL_SetRenderTarget(renderer_.get(), nullptr);
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
-    const SDL_Rect part{area.x, area.y, area.width, area.height};
-    SDL_RenderCopy(renderer_.get(), frame_.get(), &part, &part);
-    subBuffer_->Show(renderer_.get(), area, frameSize_.height);
+    for (const PixelRect& area : areas) {
+        const SDL_Rect part{area.x, area.y, area.width, area.height};
+        SDL_RenderCopy(renderer_.get(), frame_.get(), &part, &part);
+    }
+    subBuffer_->Show(renderer_.get(), areas, frameSize_.height);
     SetTarget(target_);
 }
 

@@ -36,7 +36,7 @@ public:
     void ClearArea(Rgba8 color, PixelRect area) override;
     void Draw(const DrawBatch& batch) override;
     void Present() override;
-    void PresentArea(PixelRect area) override;
+    void PresentAreas(std::span<const PixelRect> areas) override;
     Image ReadPixels() override;
 
     // Call after a window resize event; the frame follows the window's drawable size.

@@ -33,10 +33,11 @@ std::optional<SubBufferCopy> SubBufferCopy::For(SDL_Window* window, SDL_Renderer
 #endif
 }
 
-void SubBufferCopy::Show(SDL_Renderer* renderer, PixelRect area, int windowHeight) const {
+void SubBufferCopy::Show(SDL_Renderer* renderer, std::span<const PixelRect> areas, int windowHeight) const {
     SDL_RenderFlush(renderer);
     // The copy counts rows from the bottom of the window.
-    copy_(display_, window_, area.x, windowHeight - area.y - area.height, area.width, area.height);
+    for (const PixelRect& area : areas)
+        copy_(display_, window_, area.x, windowHeight - area.y - area.height, area.width, area.height);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <optional>
+#include <span>
 
 #include "engine/render/RenderBackend.h"
 
@@ -14,8 +15,8 @@ class SubBufferCopy {
 public:
     // Nothing unless `renderer` draws with OpenGL into an X11 window whose server copies sub-buffers.
     static std::optional<SubBufferCopy> For(SDL_Window* window, SDL_Renderer* renderer);
-    // Sends the renderer's queued drawing, then shows `area` (pixels from the top-left) of the back buffer.
-    void Show(SDL_Renderer* renderer, PixelRect area, int windowHeight) const;
+    // Sends the renderer's queued drawing, then shows `areas` (pixels from the top-left) of the back buffer.
+    void Show(SDL_Renderer* renderer, std::span<const PixelRect> areas, int windowHeight) const;
 
 private:
     using Copy = void (*)(void* display, unsigned long window, int x, int y, int width, int height);

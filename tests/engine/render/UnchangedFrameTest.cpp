@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,16 @@ std::vector<Change> SceneChanges() {
         {"added",
          [](RenderTestScene& s, engine::SpriteRenderer&) {
              s.AddSprite("second", {0.5f, 0, 0}, 1);
+         }},
+        {"faded out",
+         [](RenderTestScene&, engine::SpriteRenderer& r) {
+             r.color = engine::Color{1, 1, 1, 0};
+         }},
+        // Two areas apart, and a new command among the old ones.
+        {"moved, and one added far off",
+         [](RenderTestScene& s, engine::SpriteRenderer& r) {
+             r.transform().SetPosition({-0.25f, 0.1f, 0});
+             s.AddSprite("far", {0.9f, -0.8f, 0}, 1);
          }},
     };
 }
@@ -133,6 +144,77 @@ TEST(UnchangedFrame, AMovedSpriteRedrawsOnlyAroundItself) {
         EXPECT_LE(clip->width, 28);
         EXPECT_LE(clip->height, 23);
     }
+}
+
+// The clips of the draws the last frame sent again, after the first `from`.
+std::vector<engine::PixelRect> RedrawnClips(const RenderTestScene& s, size_t from) {
+    std::vector<engine::PixelRect> clips;
+    for (size_t i = from; i < s.nullBackend->drawn().size(); ++i) {
+        const auto clip = s.nullBackend->drawn()[i].clip;
+        clips.push_back(clip.value_or(engine::PixelRect{0, 0, 200, 200}));
+    }
+    return clips;
+}
+
+// Changes far apart are drawn again each in its own small area, not in one area spanning both; a sprite
+// shown or hidden does not make the unchanged ones drawn after it count as changed.
+TEST(UnchangedFrame, ChangesApartRedrawApart) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::SpriteRenderer& left, engine::SpriteRenderer& right)> make;
+        size_t areas;
+    };
+    const Case cases[] = {
+        {"both moved",
+         [](engine::SpriteRenderer& left, engine::SpriteRenderer& right) {
+             left.transform().SetPosition({-0.75f, -0.8f, 0});
+             right.transform().SetPosition({0.75f, 0.8f, 0});
+         },
+         2},
+        {"the one below hidden",
+         [](engine::SpriteRenderer& left, engine::SpriteRenderer&) { left.SetEnabled(false); }, 1},
+        {"the one below faded out",
+         [](engine::SpriteRenderer& left, engine::SpriteRenderer&) {
+             left.color = engine::Color{1, 1, 1, 0};
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderTestScene s;
+        s.render->SkipUnchangedFrames(true);
+        s.AddSprite("back", {0, 0, 0}, 0, SolidSprite(200, 200));
+        auto& left = s.AddSprite("left", {-0.8f, -0.8f, 0}, 1);
+        auto& right = s.AddSprite("right", {0.8f, 0.8f, 0}, 2);
+        s.scene.Step();
+        const size_t first = s.nullBackend->drawn().size();
+        c.make(left, right);
+        s.scene.Step();
+        const std::vector<engine::PixelRect> clips = RedrawnClips(s, first);
+        ASSERT_FALSE(clips.empty());
+        std::vector<engine::PixelRect> areas;
+        for (const engine::PixelRect& clip : clips) {
+            // Around a 20-pixel sprite that moved 5 pixels, with a pixel of margin.
+            EXPECT_LE(clip.width, 28);
+            EXPECT_LE(clip.height, 28);
+            if (std::find(areas.begin(), areas.end(), clip) == areas.end()) areas.push_back(clip);
+        }
+        EXPECT_EQ(areas.size(), c.areas);
+        EXPECT_EQ(s.nullBackend->presentCount(), 2);
+    }
+}
+
+// A draw no one can see is not a change: an invisible sprite moving leaves the frame undrawn.
+TEST(UnchangedFrame, AnInvisibleSpriteMovingDrawsNothing) {
+    RenderTestScene s;
+    s.render->SkipUnchangedFrames(true);
+    s.AddSprite("sprite", {0, 0, 0}, 0);
+    auto& ghost = s.AddSprite("ghost", {0.5f, 0, 0}, 1);
+    ghost.color = engine::Color{1, 1, 1, 0};
+    s.scene.Step();
+    ghost.transform().SetPosition({-0.5f, 0.2f, 0});
+    s.scene.Step();
+    EXPECT_EQ(s.nullBackend->presentCount(), 1);
 }
 
 TEST(UnchangedFrame, EveryFrameDrawsWithoutTheSkip) {
