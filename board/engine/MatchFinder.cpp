@@ -127,6 +127,17 @@ bool MatchFinder::HasMatch(int row, int col, const GridTable& grids, bool isStay
     return false;
 }
 
+bool MatchFinder::MayMatch(int row, int col, const GridTable& grids) {
+    const size_t kind = KeyOf(grids.At(row, col));
+    if (!kind) return false;
+    auto same = [&](int dr, int dc) { return KeyOf(grids.At(row + dr, col + dc)) == kind; };
+    const bool left = same(0, -1), right = same(0, 1), up = same(-1, 0), down = same(1, 0);
+    if ((left && (right || same(0, -2))) || (right && same(0, 2))) return true;
+    if ((up && (down || same(-2, 0))) || (down && same(2, 0))) return true;
+    return (up && right && same(-1, 1)) || (right && down && same(1, 1)) || (down && left && same(1, -1)) ||
+           (left && up && same(-1, -1));
+}
+
 bool MatchFinder::AnyMatch(const GridTable& grids, std::vector<size_t>& keys) const {
     const int rows = grids.rows(), cols = grids.cols();
     // A cell joins a shape only with neighbours of its own key, so only cells that line up by key with
