@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "board/engine/BoardSprite.h"
 #include "board/engine/LevelRulesSeams.h"
+#include "board/engine/MatchFinder.h"
 #include "board/engine/PieceNames.h"
 #include "board/model/BombPieces.h"
 #include "engine/core/GameObject.h"
@@ -168,13 +170,17 @@ void BoardHint::Search(BoardSprite& board, const GridTable& grids, std::uint64_t
                 }
                 if (!allowed) continue;
                 ExchangePieces(*g1, *g2);
-                MatchPoint atFirst = board.Seams().CheckDetection(board, *g1, *window, true);
-                MatchPoint atSecond = board.Seams().CheckDetection(board, *g2, *window, true);
+                // Shapes join only pieces of one kind, so a cell without two such neighbours is passed over.
+                std::optional<MatchPoint> atFirst, atSecond;
+                if (MatchFinder::MayMatch(i, j, *window))
+                    atFirst = board.Seams().CheckDetection(board, *g1, *window, true);
+                if (MatchFinder::MayMatch(i + di, j + dj, *window))
+                    atSecond = board.Seams().CheckDetection(board, *g2, *window, true);
                 ExchangePieces(*g1, *g2);
                 exchanges += 2;
                 // g2's piece moves into g1's cell first.
-                AddIfMatch(out, atFirst, g2, g1);
-                AddIfMatch(out, atSecond, g1, g2);
+                if (atFirst) AddIfMatch(out, *atFirst, g2, g1);
+                if (atSecond) AddIfMatch(out, *atSecond, g1, g2);
             }
         }
     }

@@ -47,7 +47,8 @@ public:
     virtual void UseStep() {}
     virtual void UpdateUI() {}
 
-    // Matching and clearing. The default finds nothing and clears nothing.
+    // Matching and clearing. The default finds nothing and clears nothing. A shape joins only pieces of
+    // the main piece's kind: the hint search relies on it to pass over cells no shape can form on.
     virtual MatchPoint CheckDetection(BoardSprite& board, BaseGrid& cell, const GridTable& grids,
                                       bool isStay);
     virtual void UpdateDetection(BoardSprite& board, BaseGrid& cell, bool isStay) {

@@ -37,16 +37,22 @@ MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids,
     const size_t kind = KeyOf(main);
     if (!kind || !main->IsMatchable()) return shape;
 
-    // The eight neighbours are asked once; the runs and the squares share the answers.
+    // The eight neighbours are asked once; the runs and the squares share the answers. Away from the
+    // table's edge no neighbour needs its bounds checked.
+    static constexpr std::array<std::pair<int, int>, 8> kNear{
+        {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}};
+    const bool inside = row > 0 && col > 0 && row + 1 < grids.rows() && col + 1 < grids.cols();
     std::array<BaseGrid*, 9> near{};
-    for (int dr = -1; dr <= 1; ++dr) {
-        for (int dc = -1; dc <= 1; ++dc) {
-            BaseGrid* cell = dr || dc ? grids.At(row + dr, col + dc) : nullptr;
-            if (Joins(cell, *main, kind)) near[std::size_t((dr + 1) * 3 + dc + 1)] = cell;
-        }
+    bool anyNear = false;
+#pragma GCC unroll 8
+    for (auto [dr, dc] : kNear) {
+        BaseGrid* cell = inside ? grids.SlotAt(row + dr, col + dc).get() : grids.At(row + dr, col + dc);
+        if (!Joins(cell, *main, kind)) continue;
+        near[std::size_t((dr + 1) * 3 + dc + 1)] = cell;
+        anyNear = true;
     }
     // No neighbour joins, so every run and square stops at its first cell: most of a settled board.
-    if (std::none_of(near.begin(), near.end(), [](const BaseGrid* cell) { return cell; })) return shape;
+    if (!anyNear) return shape;
     auto joining = [&](int dr, int dc) -> BaseGrid* {
         if (dr >= -1 && dr <= 1 && dc >= -1 && dc <= 1) return near[std::size_t((dr + 1) * 3 + dc + 1)];
         BaseGrid* cell = grids.At(row + dr, col + dc);
@@ -119,6 +125,17 @@ bool MatchFinder::HasMatch(int row, int col, const GridTable& grids, bool isStay
         if (full && (host || hosts(main))) return true;
     }
     return false;
+}
+
+bool MatchFinder::MayMatch(int row, int col, const GridTable& grids) {
+    const size_t kind = KeyOf(grids.At(row, col));
+    if (!kind) return false;
+    auto same = [&](int dr, int dc) { return KeyOf(grids.At(row + dr, col + dc)) == kind; };
+    const bool left = same(0, -1), right = same(0, 1), up = same(-1, 0), down = same(1, 0);
+    if ((left && (right || same(0, -2))) || (right && same(0, 2))) return true;
+    if ((up && (down || same(-2, 0))) || (down && same(2, 0))) return true;
+    return (up && right && same(-1, 1)) || (right && down && same(1, 1)) || (down && left && same(1, -1)) ||
+           (left && up && same(-1, -1));
 }
 
 bool MatchFinder::AnyMatch(const GridTable& grids, std::vector<size_t>& keys) const {

@@ -27,6 +27,9 @@ public:
     MatchPoint CheckDetection(int row, int col, const GridTable& grids, bool isStay) const;
     // Whether that shape would match, without building it: the settled test asks this of every cell.
     bool HasMatch(int row, int col, const GridTable& grids, bool isStay) const;
+    // Whether the piece at [row, col] has, by kind alone, two neighbours in a line or three filling a
+    // square with it: what any match shape around it needs. False settles most trial swaps cheaply.
+    static bool MayMatch(int row, int col, const GridTable& grids);
     // Whether HasMatch, not asking IsStay, holds for any cell with a piece. `keys` is scratch the caller
     // keeps between calls.
     bool AnyMatch(const GridTable& grids, std::vector<size_t>& keys) const;

@@ -38,13 +38,14 @@ public:
         Append(items.begin(), items.end());
         return *this;
     }
-    ~InlineList() { clear(); }
+    // The heap list, if any, goes with its owner.
+    ~InlineList() { std::destroy_n(Local(), size_); }
 
-    std::size_t size() const { return spilled() ? heap_.size() : size_; }
+    std::size_t size() const { return spilled() ? heap_->size() : size_; }
     bool empty() const { return size() == 0; }
-    T* begin() { return spilled() ? heap_.data() : Local(); }
+    T* begin() { return spilled() ? heap_->data() : Local(); }
     T* end() { return begin() + size(); }
-    const T* begin() const { return spilled() ? heap_.data() : Local(); }
+    const T* begin() const { return spilled() ? heap_->data() : Local(); }
     const T* end() const { return begin() + size(); }
     T& operator[](std::size_t i) { return begin()[i]; }
     const T& operator[](std::size_t i) const { return begin()[i]; }
@@ -57,21 +58,21 @@ public:
             return *made;
         }
         if (!spilled()) Spill();
-        return heap_.emplace_back(std::forward<A>(args)...);
+        return heap_->emplace_back(std::forward<A>(args)...);
     }
     void push_back(T item) { emplace_back(std::move(item)); }
 
     void clear() {
         std::destroy_n(Local(), size_);
         size_ = 0;
-        heap_.clear();
+        heap_.reset();
     }
 
     // Drops the items `drop` holds for, keeping the order of the rest.
     template <class Pred>
     void EraseIf(Pred drop) {
         if (spilled()) {
-            std::erase_if(heap_, drop);
+            std::erase_if(*heap_, drop);
             return;
         }
         T* items = Local();
@@ -87,13 +88,14 @@ public:
 
 private:
     // Once spilled, the heap holds every item and no item is kept in place.
-    bool spilled() const { return !heap_.empty(); }
+    bool spilled() const { return heap_ != nullptr; }
     T* Local() { return std::launder(reinterpret_cast<T*>(local_)); }
     const T* Local() const { return std::launder(reinterpret_cast<const T*>(local_)); }
     void Spill() {
-        heap_.reserve(2 * N);
+        heap_ = std::make_unique<std::vector<T>>();
+        heap_->reserve(2 * N);
         T* items = Local();
-        for (std::size_t i = 0; i < size_; ++i) heap_.push_back(std::move(items[i]));
+        for (std::size_t i = 0; i < size_; ++i) heap_->push_back(std::move(items[i]));
         std::destroy_n(items, size_);
         size_ = 0;
     }
@@ -104,7 +106,6 @@ private:
     void Take(InlineList& other) {
         if (other.spilled()) {
             heap_ = std::move(other.heap_);
-            other.heap_.clear();
             return;
         }
         T* from = other.Local();
@@ -116,7 +117,8 @@ private:
 
     alignas(T) unsigned char local_[N * sizeof(T)];
     std::size_t size_ = 0;
-    std::vector<T> heap_;
+    // One word while unused: most lists never spill, and a shape holds eight of them.
+    std::unique_ptr<std::vector<T>> heap_;
 };
 
 }  // namespace kestova

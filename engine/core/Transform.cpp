@@ -9,15 +9,34 @@
 namespace engine {
 
 Vec3 Transform::position() const {
-    return parent_ ? parent_->localToWorld().MultiplyPoint(localPosition_) : localPosition_;
+    return parent_ ? parent_->KeptWorld().MultiplyPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->worldToLocal().MultiplyPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->worldToLocal().MultiplyPoint(world) : world);
 }
 
-Mat4 Transform::localToWorld() const {
-    return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+const Mat4& Transform::KeptWorld() const {
+    if (!worldKept_) {
+        world_ = parent_ ? parent_->KeptWorld() * localMatrix() : localMatrix();
+        worldKept_ = true;
+    }
+    return world_;
+}
+
+Mat4 Transform::worldToLocal() const {
+    const Mat4& forward = KeptWorld();
+    if (!inverseKept_) {
+        worldInverse_ = forward.Inverse();
+        inverseKept_ = true;
+    }
+    return worldInverse_;
+}
+
+void Transform::ForgetWorld() {
+    worldKept_ = false;
+    inverseKept_ = false;
+    for (Transform* child : children_) child->Moved();
 }
 
 Quat Transform::rotation() const {
@@ -43,11 +62,11 @@ Vec3 Transform::eulerAngles() const {
 
 void Transform::SetEulerAngles(Vec3 d) {
     if (!parent_) {
-        localEuler_ = d;
+        SetLocalEulerAngles(d);
     } else if (d.x == 0 && d.y == 0 && parent_->RotatesAboutZOnly()) {
-        localEuler_ = {0, 0, d.z - parent_->WorldZAngle()};
+        SetLocalEulerAngles({0, 0, d.z - parent_->WorldZAngle()});
     } else {
-        localEuler_ = (parent_->rotation().Inverse() * Quat::FromEuler(d)).ToEuler();
+        SetLocalEulerAngles((parent_->rotation().Inverse() * Quat::FromEuler(d)).ToEuler());
     }
 }
 
@@ -92,19 +111,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     World& world = gameObject_->world();
     auto& oldSiblings = world.SiblingsOf(*this);
     std::erase(oldSiblings, this);
-    parent_ = parent;
+    SetParentPointer(parent);
     world.SiblingsOf(*this).push_back(this);
 
     if (worldPositionStays) {
         SetPosition(worldPos);
         if (zOnly && (!parent || parent->RotatesAboutZOnly())) {
-            localEuler_ = {0, 0, worldZ - (parent ? parent->WorldZAngle() : 0.0f)};
+            SetLocalEulerAngles({0, 0, worldZ - (parent ? parent->WorldZAngle() : 0.0f)});
         } else {
-            localEuler_ = (parent ? parent->rotation().Inverse() * worldRot : worldRot).ToEuler();
+            SetLocalEulerAngles((parent ? parent->rotation().Inverse() * worldRot : worldRot).ToEuler());
         }
         Vec3 ps = parent ? parent->lossyScale() : Vec3::One();
         auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
     world.OnActiveChanged(*gameObject_);
 }

@@ -19,13 +19,19 @@ public:
     GameObject& gameObject() const { return *gameObject_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     Vec3 position() const;
     void SetPosition(Vec3 world);
 
     // Degrees, stored as given (720 stays 720).
     Vec3 localEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vec3 degrees) { localEuler_ = degrees; }
+    void SetLocalEulerAngles(Vec3 degrees) {
+        localEuler_ = degrees;
+        Moved();
+    }
     // World rotation. While every rotation up the chain turns about z only, this is the plain sum of the
     // angles; otherwise each angle is in [0, 360).
     Vec3 eulerAngles() const;
@@ -34,12 +40,16 @@ public:
     Quat rotation() const;
 
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
     Vec3 lossyScale() const;
 
     Mat4 localMatrix() const { return Mat4::TRS(localPosition_, localRotation(), localScale_); }
-    Mat4 localToWorld() const;
-    Mat4 worldToLocal() const { return localToWorld().Inverse(); }
+    // Kept between calls until this transform or one above it moves.
+    Mat4 localToWorld() const { return KeptWorld(); }
+    Mat4 worldToLocal() const;
     Vec3 TransformPoint(Vec3 p) const { return localToWorld().MultiplyPoint(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocal().MultiplyPoint(p); }
     Vec3 TransformVector(Vec3 v) const { return localToWorld().MultiplyVector(v); }
@@ -66,6 +76,17 @@ private:
     friend class World;
     bool RotatesAboutZOnly() const;
     float WorldZAngle() const;
+    // Drops the kept matrices here and below. A kept matrix below means one kept here, so a transform
+    // without one has none below it and the walk stops there.
+    void Moved() {
+        if (worldKept_) ForgetWorld();
+    }
+    void ForgetWorld();
+    const Mat4& KeptWorld() const;
+    void SetParentPointer(Transform* parent) {
+        parent_ = parent;
+        Moved();
+    }
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -73,6 +94,10 @@ private:
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
+    mutable Mat4 world_;
+    mutable Mat4 worldInverse_;
+    mutable bool worldKept_ = false;
+    mutable bool inverseKept_ = false;
 };
 
 }  // namespace engine

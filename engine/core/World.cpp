@@ -316,7 +316,7 @@ void World::RunTimedDestroys() {
 
 void World::DetachFromParent(GameObject& go) {
     std::erase(SiblingsOf(go.transform_), &go.transform_);
-    go.transform_.parent_ = nullptr;
+    go.transform_.SetParentPointer(nullptr);
 }
 
 void World::ProcessDestroyed() {

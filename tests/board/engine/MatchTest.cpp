@@ -128,7 +128,8 @@ TEST(MatchShapes, RunsStopBeforePiecesThatAreAboutToFall) {
 }
 
 // The settled test asks whether any cell matches; HasMatch must answer what the full shape's IsMatch
-// does, and AnyMatch what HasMatch says of the cells with a piece.
+// does, and AnyMatch what HasMatch says of the cells with a piece. The hint search's MayMatch may
+// say yes too often, never no where a shape matches.
 void ExpectQuickTestAgrees(PartsFixture& f, const std::string& where) {
     MatchFinder finder(*f.board);
     const GridTable& window = *f.board->GetVisableGrids();
@@ -136,8 +137,10 @@ void ExpectQuickTestAgrees(PartsFixture& f, const std::string& where) {
     for (int r = 0; r < window.rows(); ++r) {
         for (int c = 0; c < window.cols(); ++c) {
             for (bool stay : {true, false}) {
-                ASSERT_EQ(finder.HasMatch(r, c, window, stay),
-                          finder.CheckDetection(r, c, window, stay).IsMatch())
+                const bool matches = finder.CheckDetection(r, c, window, stay).IsMatch();
+                ASSERT_EQ(finder.HasMatch(r, c, window, stay), matches)
+                    << where << " cell " << r << "," << c << " stay " << stay;
+                ASSERT_TRUE(!matches || MatchFinder::MayMatch(r, c, window))
                     << where << " cell " << r << "," << c << " stay " << stay;
             }
             const BaseGrid* cell = window.At(r, c);

@@ -82,6 +82,80 @@ INSTANTIATE_TEST_SUITE_P(
                       ParentCase{"keepLocal", false, {1, 0, 0}, {1, 3, 0}, 30, {1, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The world matrix composed afresh from the local ones, root first, as a kept one must equal it.
+Mat4 Composed(const Transform& t) {
+    return t.parent() ? Composed(*t.parent()) * t.localMatrix() : t.localMatrix();
+}
+
+struct MoveCase {
+    const char* name;
+    void (*move)(Transform& grand, Transform& parent, Transform& child, Transform& other);
+};
+
+class KeptMatrixTest : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(KeptMatrixTest, FollowsEveryChangeAboveOrAtTheTransform) {
+    HeadlessWorld h;
+    auto& grand = h.Create("grand");
+    grand.transform().SetLocalPosition({3, 1, 0});
+    auto& parent = h.Create("parent", grand);
+    parent.transform().SetLocalEulerAngles({0, 0, 30});
+    auto& child = h.Create("child", parent);
+    child.transform().SetLocalPosition({1, 2, 0});
+    auto& other = h.Create("other");
+    other.transform().SetLocalScale({2, 2, 1});
+    Transform& c = child.transform();
+    // Reading them first keeps the matrices of the whole chain.
+    (void)c.position(), (void)c.worldToLocal(), (void)other.transform().worldToLocal();
+
+    GetParam().move(grand.transform(), parent.transform(), c, other.transform());
+    const Mat4 expected = Composed(c);
+    const Mat4 kept = c.localToWorld();
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(kept.m[i], expected.m[i]) << "element " << i;
+    ExpectNear(c.InverseTransformPoint(c.TransformPoint({4, 5, 0})), {4, 5, 0});
+    if (Transform* up = c.parent()) ExpectNear(c.position(), Composed(*up).MultiplyPoint(c.localPosition()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, KeptMatrixTest,
+    ::testing::Values(MoveCase{"grandMoves",
+                               [](Transform& g, Transform&, Transform&, Transform&) {
+                                   g.SetLocalPosition({7, 0, 0});
+                               }},
+                      MoveCase{"grandTurns",
+                               [](Transform& g, Transform&, Transform&, Transform&) {
+                                   g.SetLocalEulerAngles({0, 0, 90});
+                               }},
+                      MoveCase{"grandScales",
+                               [](Transform& g, Transform&, Transform&, Transform&) {
+                                   g.SetLocalScale({3, 1, 1});
+                               }},
+                      MoveCase{"parentPlacedInWorld",
+                               [](Transform&, Transform& p, Transform&, Transform&) {
+                                   p.SetPosition({-2, 4, 0});
+                               }},
+                      MoveCase{"parentTurnedInWorld",
+                               [](Transform&, Transform& p, Transform&, Transform&) {
+                                   p.SetEulerAngles({0, 0, 45});
+                               }},
+                      MoveCase{"childMoves",
+                               [](Transform&, Transform&, Transform& c, Transform&) {
+                                   c.SetLocalPosition({0, 9, 0});
+                               }},
+                      MoveCase{"parentReparentedKeepingWorld", [](Transform&, Transform& p, Transform&,
+                                                                  Transform& o) { p.SetParent(&o, true); }},
+                      MoveCase{"parentReparentedKeepingLocal", [](Transform&, Transform& p, Transform&,
+                                                                  Transform& o) { p.SetParent(&o, false); }},
+                      MoveCase{"newParentMovesAfterward",
+                               [](Transform&, Transform&, Transform& c, Transform& o) {
+                                   c.SetParent(&o, false);
+                                   (void)c.position();
+                                   o.SetLocalPosition({0, -6, 0});
+                               }},
+                      MoveCase{"childToTheRoot", [](Transform&, Transform&, Transform& c,
+                                                    Transform&) { c.SetParent(nullptr); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TransformTest, MatrixInverseUndoesTrs) {
     Mat4 m = Mat4::TRS({1, 2, 3}, Quat::FromEuler({10, 20, 30}), {2, 3, 4});
     Mat4 id = m * m.Inverse();
