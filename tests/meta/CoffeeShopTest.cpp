@@ -62,12 +62,15 @@ protected:
         Run(0.6);
     }
     int64_t Coins() { return BoosterHelper::Inventory()->GetBoosterNumber("booster_coins"); }
+    static int64_t Price(const std::string& pid) {
+        return DecorationHelper::Materials()->GetConfig(pid)->Number;
+    }
 
     RoomScene* scene = nullptr;
     ContextMenu* menu = nullptr;
 };
 
-TEST_F(CoffeeShopTest, TheFreeDoorUnlocksThenPreviewCancelAndSaveWork) {
+TEST_F(CoffeeShopTest, TheDoorUnlocksThenPreviewCancelAndSaveWork) {
     ASSERT_TRUE(Anchor("10"));
     EXPECT_EQ(Anchor("10")->iconShown(), true);
     EXPECT_EQ(Anchor("11")->iconShown(), false) << "its prerequisite is not decorated";
@@ -104,13 +107,18 @@ TEST_F(CoffeeShopTest, TheFreeDoorUnlocksThenPreviewCancelAndSaveWork) {
     EXPECT_NE(Look("10").find("10_3"), std::string::npos);
     engine::ui::Text* percent = nullptr;
     ASSERT_TRUE(TransformExtension::FindType(scene->transform(), std::string(RoomScene::kProgressBar) + "/Image/Text", percent));
-    EXPECT_EQ(percent->text(), "0%") << "the door costs nothing";
+    float progress = 0, total = 0;
+    DecorationHelper::GetProgress("coffee_shop", progress, total);
+    EXPECT_EQ(progress, float(Price("10")));
+    EXPECT_EQ(percent->text(), DecorationHelper::Percent(progress, total));
+    EXPECT_NE(percent->text(), "0%") << "the door weighs its price in the room's progress";
 }
 
 TEST_F(CoffeeShopTest, PaidUnlocksWithAndWithoutCoinsAndTheRewardOnTheNextSave) {
-    BoosterHelper::Inventory()->SetBooser("booster_coins", 0);
+    BoosterHelper::Inventory()->SetBooser("booster_coins", Price("10"));
     Unlock("10");
     SaveItem(0);
+    EXPECT_EQ(Coins(), 0);
     Unlock("11");
     EXPECT_EQ(Saved("11"), "") << "no coins yet";
     EXPECT_FALSE(menu->IsPopuped());
@@ -161,10 +169,11 @@ TEST_F(CoffeeShopTest, APaidUnlockReachesTheDiskWithItsSpendBeforeTheCoinsFly) {
     // The run may end during the spend effect: the file already holds the spend and the placement.
     const auto disk = OnDisk();
     EXPECT_EQ(disk.at("theme").at("coffee_shop").at("11"), "1");
-    EXPECT_EQ(disk.at("pack").at("booster_coins").at("index"), 380);
+    const int64_t left = 500 - Price("10") - Price("11");
+    EXPECT_EQ(disk.at("pack").at("booster_coins").at("index"), left);
     Run(2.5);
     EXPECT_TRUE(menu->showsSwitch());
-    EXPECT_EQ(Coins(), 380);
+    EXPECT_EQ(Coins(), left);
 }
 
 TEST_F(CoffeeShopTest, TheRoomIsRevealedPlacementByPlacementBehindAnInputLock) {
