@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/EscapeInputHelper.h"
 #include "framework/TransformExtension.h"
@@ -174,6 +175,33 @@ TEST_F(CoffeeShopTest, APaidUnlockReachesTheDiskWithItsSpendBeforeTheCoinsFly) {
     Run(2.5);
     EXPECT_TRUE(menu->showsSwitch());
     EXPECT_EQ(Coins(), left);
+}
+
+TEST_F(CoffeeShopTest, TheMenuLeavesThePieceItEditsInSight) {
+    // The shown content must not cover the piece: its preview is what the player chooses by.
+    auto clear = [this](const std::string& pid) {
+        auto* piece = Spot(pid).gameObject().GetComponent<engine::ui::RectTransform>();
+        engine::ui::RectTransform* shown = nullptr;
+        const std::string content = menu->showsSwitch() ? "Content/Switch" : "Content/Unlock";
+        if (!piece || !TransformExtension::FindType(menu->transform(), content, shown)) return false;
+        const engine::Rect a = piece->GetWorldBounds(), b = shown->GetWorldBounds();
+        return a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+    };
+    BoosterHelper::Inventory()->SetBooser("booster_coins", 2000);
+    for (const char* pid : {"10", "11", "12", "13", "14", "15", "16", "17"}) {
+        SCOPED_TRACE(pid);
+        RoomScene::PopupUnlock(pid);
+        Run(0.6);
+        ASSERT_TRUE(menu->IsPopuped());
+        EXPECT_TRUE(clear(pid)) << "the unlock offer covers the piece";
+        menu->Unlock();
+        Run(2.5);
+        ASSERT_TRUE(menu->showsSwitch());
+        ContextMenuItem::All()[1]->Tap();
+        EXPECT_NE(Look(pid).find(std::string(pid) + "_2"), std::string::npos) << "the preview is shown";
+        EXPECT_TRUE(clear(pid)) << "the look picker covers the piece";
+        SaveItem(1);
+    }
 }
 
 TEST_F(CoffeeShopTest, TheRoomIsRevealedPlacementByPlacementBehindAnInputLock) {

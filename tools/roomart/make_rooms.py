@@ -677,8 +677,10 @@ def context_menu():
         node("Price", (30, -52), (200, 80), components=[
             text("0", 52, WHITE), comp("Outline", effectColor=[0.2, 0.35, 0.12, 1], effectDistance=[2, -2])])])
     content = node("Content", (0, -330), (1200, 260), children=[switch, unlock])
+    # Where the content goes instead when at its own place it would cover the piece being edited.
+    top = node("ContentTop", (0, 300), (1200, 260))
     return node("ContextMenu", stretch=True, components=[image([0, 0, 0, 0.01], raycast=True), comp("Button"),
-                                                         comp("ContextMenu")], children=[content])
+                                                         comp("ContextMenu")], children=[content, top])
 
 
 def menu_item():
