@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/AudioHelper.h"
 #include "framework/BaseScene.h"
@@ -182,6 +183,15 @@ void ContextMenu::Prepare() {
     if (TransformExtension::FindType(transform(), "Content/Unlock/Title", text)) _title = engine::Handle<engine::ui::Text>(text);
     if (TransformExtension::FindType(transform(), "Content/Unlock/Price", text)) _price = engine::Handle<engine::ui::Text>(text);
     if (auto* t = TransformExtension::FindPath(transform(), "Content/Switch/Items")) _items = engine::Handle<engine::GameObject>(t->gameObject());
+    if (auto* t = TransformExtension::FindPath(transform(), "Content")) {
+        if (auto* rect = t->gameObject().GetComponent<engine::ui::RectTransform>()) {
+            content_ = engine::Handle<engine::ui::RectTransform>(rect);
+            contentPlace_ = rect->anchoredPosition();
+        }
+    }
+    if (auto* t = TransformExtension::FindPath(transform(), "ContentTop"))
+        if (auto* rect = t->gameObject().GetComponent<engine::ui::RectTransform>())
+            otherPlace_ = rect->anchoredPosition();
     if (auto* t = TransformExtension::FindPath(transform(), "Content/Unlock/CoinPosition"))
         coinTransform = engine::Handle<engine::GameObject>(t->gameObject());
     _busy = false;
@@ -189,7 +199,20 @@ void ContextMenu::Prepare() {
     if (_cancelBtn) _cancelBtn->SetInteractable(false);
 }
 
-void ContextMenu::PopupSwitch(const std::string& placement, ContextMenuAnchor*) {
+void ContextMenu::PlaceClearOf(const ContextMenuAnchor* anchor) {
+    auto* content = content_.get();
+    if (!content) return;
+    content->SetAnchoredPosition(contentPlace_);
+    const engine::Transform* piece = anchor ? anchor->transform().parent() : nullptr;
+    auto* pieceRect = piece ? piece->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+    auto* shown = _currentContent ? _currentContent->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!otherPlace_ || !pieceRect || !shown) return;
+    const engine::Rect a = pieceRect->GetWorldBounds(), b = shown->GetWorldBounds();
+    const bool covers = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+    if (covers) content->SetAnchoredPosition(*otherPlace_);
+}
+
+void ContextMenu::PopupSwitch(const std::string& placement, ContextMenuAnchor* anchor) {
     Prepare();
     if (_busy) return;
     Play(world(), "build_view.wav");
@@ -220,10 +243,11 @@ void ContextMenu::PopupSwitch(const std::string& placement, ContextMenuAnchor*) 
         if (theme.Id == saved) _originalSelected = engine::Handle<ContextMenuItem>(entry);
     }
     ContextMenuAnchor::Pause();
+    PlaceClearOf(anchor);
     Popup(nullptr);
 }
 
-void ContextMenu::PopupUnlock(const std::string& placement, ContextMenuAnchor*) {
+void ContextMenu::PopupUnlock(const std::string& placement, ContextMenuAnchor* anchor) {
     Prepare();
     if (_busy) return;
     auto item = Item(placement);
@@ -235,6 +259,7 @@ void ContextMenu::PopupUnlock(const std::string& placement, ContextMenuAnchor*) 
     _currentContent = _unlockContent;
     if (_title) _title->SetText(LocalizationHelper::Get("RoomsRegions")->GetString(item->Name));
     if (_price) _price->SetText(std::to_string(item->Number));
+    PlaceClearOf(anchor);
     Popup(nullptr);
     MyStoryHelper::UnlockBuild(placement);
 }

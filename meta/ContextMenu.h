@@ -2,16 +2,19 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/DelayBehaviour.h"
 #include "framework/MetaConfigs.h"
 
 namespace engine::ui {
 class Button;
+class RectTransform;
 class Text;
 }  // namespace engine::ui
 
@@ -70,6 +73,8 @@ protected:
 private:
     void Notify();
     void Prepare();
+    // Puts the shown content where it leaves the edited piece in sight: its own place, or the other one.
+    void PlaceClearOf(const ContextMenuAnchor* anchor);
 
     bool prepared_ = false;
     std::string _placement;
@@ -87,6 +92,9 @@ private:
     engine::Handle<engine::GameObject> coinTransform;
     engine::Handle<BaseScene> roomScene;
     std::string inputBlock_;
+    engine::Handle<engine::ui::RectTransform> content_;
+    engine::Vec2 contentPlace_;
+    std::optional<engine::Vec2> otherPlace_;
 };
 
 KESTOVA_REGISTER_COMPONENT(ContextMenuItem);

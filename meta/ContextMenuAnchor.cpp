@@ -37,16 +37,8 @@ struct Edges {
 };
 
 Edges EdgesOf(engine::ui::RectTransform& rect) {
-    engine::Vec3 c[4];
-    rect.GetWorldCorners(c);
-    Edges e{c[0].x, c[0].x, c[0].y, c[0].y};
-    for (auto& p : c) {
-        e.left = std::min(e.left, p.x);
-        e.right = std::max(e.right, p.x);
-        e.bottom = std::min(e.bottom, p.y);
-        e.top = std::max(e.top, p.y);
-    }
-    return e;
+    const engine::Rect r = rect.GetWorldBounds();
+    return {r.x, r.xMax(), r.y, r.yMax()};
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -185,12 +187,20 @@ void SdlBackend::Draw(const DrawBatch& batch) {
     } else {
         SDL_RenderSetClipRect(renderer_.get(), nullptr);
     }
-    const DrawVertex& first = batch.vertices.front();
+    // SDL draws an axis-aligned quad as a rectangle, rounding its corner and its size apart, so two slices
+    // of a stretched picture meeting at a fractional edge could leave a pixel between them. Corners on
+    // whole pixels make neighbours share their edge.
+    snapped_.assign(batch.vertices.begin(), batch.vertices.end());
+    for (DrawVertex& v : snapped_) {
+        v.x = std::round(v.x);
+        v.y = std::round(v.y);
+    }
+    const DrawVertex& first = snapped_.front();
     const int stride = static_cast<int>(sizeof(DrawVertex));
     static_assert(sizeof(Rgba8) == sizeof(SDL_Color));
     SDL_RenderGeometryRaw(renderer_.get(), texture, &first.x, stride,
                           reinterpret_cast<const SDL_Color*>(&first.color), stride, &first.u, stride,
-                          static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                          static_cast<int>(snapped_.size()), batch.indices.data(),
                           static_cast<int>(batch.indices.size()), sizeof(int));
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlHandles.h"
@@ -68,6 +69,7 @@ private:
     // last frame presented, and a frame that changed a little copies only that part.
     std::optional<SubBufferCopy> subBuffer_;
     bool backHoldsFrame_ = false;
+    std::vector<DrawVertex> snapped_;
 };
 
 }  // namespace engine

@@ -7,19 +7,6 @@
 namespace engine::ui {
 namespace {
 
-Rect WorldBounds(const RectTransform& rt) {
-    Vec3 c[4];
-    rt.GetWorldCorners(c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec3& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 Rect Intersect(Rect a, Rect b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
@@ -39,7 +26,7 @@ std::optional<Rect> ClipRectOf(const engine::GameObject& object) {
         if (!masks) continue;
         RectTransform* rt = go.GetComponent<RectTransform>();
         if (rt == nullptr) continue;
-        Rect r = WorldBounds(*rt);
+        Rect r = rt->GetWorldBounds();
         clip = clip ? Intersect(*clip, r) : r;
     }
     return clip;

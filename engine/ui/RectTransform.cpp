@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -65,6 +67,19 @@ void RectTransform::GetWorldCorners(Vec3 (&corners)[4]) const {
     corners[1] = t.TransformPoint({r.x, r.yMax(), 0});
     corners[2] = t.TransformPoint({r.xMax(), r.yMax(), 0});
     corners[3] = t.TransformPoint({r.xMax(), r.y, 0});
+}
+
+Rect RectTransform::GetWorldBounds() const {
+    Vec3 c[4];
+    GetWorldCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec3& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool InstallRectTemplateHandler(ComponentRegistry& registry) {

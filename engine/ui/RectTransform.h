@@ -34,6 +34,8 @@ public:
 
     // World-space corners: bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(Vec3 (&corners)[4]) const;
+    // The world-space box that holds the four corners.
+    Rect GetWorldBounds() const;
 
     // Puts the Transform's local position where the anchors and pivot say; the interface system calls it
     // before layout and drawing. A move made through the Transform since it was last placed (a tween, a

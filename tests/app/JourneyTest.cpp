@@ -27,6 +27,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -227,6 +228,20 @@ protected:
         return name(MySceneManager::GetFront().GetTopScene()) + ", " + name(MySceneManager::GetDefault().GetTopScene()) +
                ", " + name(MySceneManager::GetBack().GetTopScene());
     }
+    // The room's progress bar must show the room's saved progress: its fill and its label.
+    void ExpectBarShowsProgress(RoomScene& room, const std::string& when) {
+        float progress = 0, total = 0;
+        DecorationHelper::GetProgress("coffee_shop", progress, total);
+        EXPECT_GT(progress, 0) << when;
+        engine::Transform* bar = TransformExtension::FindPath(room.transform(), RoomScene::kProgressBar);
+        engine::ui::Image* fill = nullptr;
+        engine::ui::Text* label = nullptr;
+        ASSERT_TRUE(bar && TransformExtension::FindType(*bar, "Image", fill) &&
+                    TransformExtension::FindType(*bar, "Image/Text", label));
+        EXPECT_NEAR(fill->fillAmount(), progress / total, 1e-4) << when;
+        EXPECT_EQ(label->text(), DecorationHelper::Percent(progress, total)) << when;
+        EXPECT_NE(label->text(), "0%") << when;
+    }
     int64_t Coins() { return BoosterHelper::Inventory()->GetBoosterNumber("booster_coins"); }
     int64_t Money() { return BoosterHelper::Inventory()->GetBoosterNumber("booster_money"); }
 
@@ -302,6 +317,7 @@ TEST_F(Journey, ANewPlayersFirstSessionAndARestartKeepEverything) {
     Press(room, "FrontCanvas/Background/ContextMenu/Content/Unlock");
     Run(2);
     EXPECT_EQ(DecorationHelper::SavedTheme("coffee_shop", "10"), "1") << "the door is placed";
+    ExpectBarShowsProgress(*room, "after the door");
     auto looks = ContextMenuItem::All();
     ASSERT_GE(looks.size(), 2u);
     Press(&looks[1]->transform(), "a look");
@@ -376,6 +392,7 @@ TEST_F(Journey, ANewPlayersFirstSessionAndARestartKeepEverything) {
     Press(room, "FrontCanvas/Background/ContextMenu/Content/Unlock");
     Run(2);
     EXPECT_EQ(DecorationHelper::SavedTheme("coffee_shop", "11"), "1") << "the counter is placed";
+    ExpectBarShowsProgress(*room, "after the counter");
     Press(room, "FrontCanvas/Background/ContextMenu/Content/Switch/Save");
     Run(1.5);
     ReadThrough();

@@ -50,7 +50,7 @@ TEST_F(StoryTest, TheFirstRoomIsToldPlotByPlotAndOnlyThePointedObjectTakesTaps) 
 
     // The unlock offer: a tap beside the offer would close the menu, but the overlay takes it.
     Run(1.5);
-    EXPECT_THAT(Shown(), HasSubstr("on the house"));
+    EXPECT_THAT(Shown(), HasSubstr("Tap to build it"));
     TapAt(engine::Vec2{40, 500});
     EXPECT_TRUE(menu->IsPopuped()) << "the tap outside the pointed offer went nowhere";
     TapAt(At(*scene, kUnlock));

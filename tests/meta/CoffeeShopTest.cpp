@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/EscapeInputHelper.h"
 #include "framework/TransformExtension.h"
@@ -62,12 +63,15 @@ protected:
         Run(0.6);
     }
     int64_t Coins() { return BoosterHelper::Inventory()->GetBoosterNumber("booster_coins"); }
+    static int64_t Price(const std::string& pid) {
+        return DecorationHelper::Materials()->GetConfig(pid)->Number;
+    }
 
     RoomScene* scene = nullptr;
     ContextMenu* menu = nullptr;
 };
 
-TEST_F(CoffeeShopTest, TheFreeDoorUnlocksThenPreviewCancelAndSaveWork) {
+TEST_F(CoffeeShopTest, TheDoorUnlocksThenPreviewCancelAndSaveWork) {
     ASSERT_TRUE(Anchor("10"));
     EXPECT_EQ(Anchor("10")->iconShown(), true);
     EXPECT_EQ(Anchor("11")->iconShown(), false) << "its prerequisite is not decorated";
@@ -104,13 +108,18 @@ TEST_F(CoffeeShopTest, TheFreeDoorUnlocksThenPreviewCancelAndSaveWork) {
     EXPECT_NE(Look("10").find("10_3"), std::string::npos);
     engine::ui::Text* percent = nullptr;
     ASSERT_TRUE(TransformExtension::FindType(scene->transform(), std::string(RoomScene::kProgressBar) + "/Image/Text", percent));
-    EXPECT_EQ(percent->text(), "0%") << "the door costs nothing";
+    float progress = 0, total = 0;
+    DecorationHelper::GetProgress("coffee_shop", progress, total);
+    EXPECT_EQ(progress, float(Price("10")));
+    EXPECT_EQ(percent->text(), DecorationHelper::Percent(progress, total));
+    EXPECT_NE(percent->text(), "0%") << "the door weighs its price in the room's progress";
 }
 
 TEST_F(CoffeeShopTest, PaidUnlocksWithAndWithoutCoinsAndTheRewardOnTheNextSave) {
-    BoosterHelper::Inventory()->SetBooser("booster_coins", 0);
+    BoosterHelper::Inventory()->SetBooser("booster_coins", Price("10"));
     Unlock("10");
     SaveItem(0);
+    EXPECT_EQ(Coins(), 0);
     Unlock("11");
     EXPECT_EQ(Saved("11"), "") << "no coins yet";
     EXPECT_FALSE(menu->IsPopuped());
@@ -161,10 +170,38 @@ TEST_F(CoffeeShopTest, APaidUnlockReachesTheDiskWithItsSpendBeforeTheCoinsFly) {
     // The run may end during the spend effect: the file already holds the spend and the placement.
     const auto disk = OnDisk();
     EXPECT_EQ(disk.at("theme").at("coffee_shop").at("11"), "1");
-    EXPECT_EQ(disk.at("pack").at("booster_coins").at("index"), 380);
+    const int64_t left = 500 - Price("10") - Price("11");
+    EXPECT_EQ(disk.at("pack").at("booster_coins").at("index"), left);
     Run(2.5);
     EXPECT_TRUE(menu->showsSwitch());
-    EXPECT_EQ(Coins(), 380);
+    EXPECT_EQ(Coins(), left);
+}
+
+TEST_F(CoffeeShopTest, TheMenuLeavesThePieceItEditsInSight) {
+    // The shown content must not cover the piece: its preview is what the player chooses by.
+    auto clear = [this](const std::string& pid) {
+        auto* piece = Spot(pid).gameObject().GetComponent<engine::ui::RectTransform>();
+        engine::ui::RectTransform* shown = nullptr;
+        const std::string content = menu->showsSwitch() ? "Content/Switch" : "Content/Unlock";
+        if (!piece || !TransformExtension::FindType(menu->transform(), content, shown)) return false;
+        const engine::Rect a = piece->GetWorldBounds(), b = shown->GetWorldBounds();
+        return a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+    };
+    BoosterHelper::Inventory()->SetBooser("booster_coins", 2000);
+    for (const char* pid : {"10", "11", "12", "13", "14", "15", "16", "17"}) {
+        SCOPED_TRACE(pid);
+        RoomScene::PopupUnlock(pid);
+        Run(0.6);
+        ASSERT_TRUE(menu->IsPopuped());
+        EXPECT_TRUE(clear(pid)) << "the unlock offer covers the piece";
+        menu->Unlock();
+        Run(2.5);
+        ASSERT_TRUE(menu->showsSwitch());
+        ContextMenuItem::All()[1]->Tap();
+        EXPECT_NE(Look(pid).find(std::string(pid) + "_2"), std::string::npos) << "the preview is shown";
+        EXPECT_TRUE(clear(pid)) << "the look picker covers the piece";
+        SaveItem(1);
+    }
 }
 
 TEST_F(CoffeeShopTest, TheRoomIsRevealedPlacementByPlacementBehindAnInputLock) {

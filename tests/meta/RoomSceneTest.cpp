@@ -139,7 +139,9 @@ TEST_F(RoomSceneTest, AnAnchorPulsesOnlyWhileItsUnlockIsAffordable) {
     }
     EXPECT_FLOAT_EQ(widest, 1.0f) << "120 coins short: no pulse";
 
-    // Free: the door of a fresh room pulses up to 1.05 of its size within a second.
+    // Affordable: the door of a fresh room pulses up to 1.05 of its size within a second.
+    BoosterHelper::Inventory()->SetBooser("booster_coins",
+                                          DecorationHelper::Materials()->GetConfig("10")->Number);
     GameDataHelper::Get().ClearValue("theme", "coffee_shop");
     RoomScene& fresh = Enter("coffee_shop");
     ContextMenuAnchor* door = fresh.roomDetails()->GetContextMenuAnchor("10");

@@ -90,6 +90,8 @@ TEST_F(ShippedRoomsTest, EveryRoomHoldsItsLooksIconsAndPlacements) {
             const std::string pid = std::to_string(item.Id);
             SCOPED_TRACE(pid);
             total += item.Number;
+            // The price is the piece's weight in the room's progress: a free piece would leave the bar still.
+            EXPECT_GT(item.Number, 0);
             ASSERT_TRUE(item.LockedTheme());
             ASSERT_TRUE(item.DefaultTheme());
             EXPECT_GE(item.UnlockedThemes().size(), 3u);
@@ -112,9 +114,6 @@ TEST_F(ShippedRoomsTest, EveryRoomHoldsItsLooksIconsAndPlacements) {
             ASSERT_TRUE(spot);
             EXPECT_TRUE(spot->gameObject().CompareTag("Material"));
             EXPECT_TRUE(TransformExtension::FindPath(*spot, "icon"));
-        }
-        if (id == "coffee_shop") {
-            EXPECT_EQ(materials->GetConfig("10")->Number, 0);
         }
         if (id != "room_apartment") {
             // About 25 levels of 50 coins each.

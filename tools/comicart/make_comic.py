@@ -136,6 +136,10 @@ def frame(im):
     return im
 
 
+def frame_only():
+    return frame(Image.new("RGBA", (W, H)))
+
+
 def panel(draw):
     im = Image.new("RGBA", (W, H))
     draw(ImageDraw.Draw(im))
@@ -239,12 +243,19 @@ def sprites():
         "comic_1.png": panel(comic_1), "comic_2.png": panel(comic_2), "comic_3.png": panel(comic_3),
         "comic_5.png": panel(comic_5), "comic_6.png": panel(comic_6), "comic_11.png": panel(comic_11),
         "cloud_big.png": cloud(420, 180, 0), "cloud_small.png": cloud(280, 120, 1),
-        "haiou.png": seagull(), "skip.png": skip_art(),
+        "haiou.png": seagull(), "skip.png": skip_art(), "comic_frame.png": frame_only(),
     }
 
 
 def full(name, art, children=(), active=True):
     return node(name, rect(size=SCREEN), [sprite_image(art)], list(children), active=active)
+
+
+def full_with_movers(name, art, movers, active=True):
+    """A panel that things cross: they are clipped to the panel and pass under its frame, drawn again on top."""
+    panel = full(name, art, [*movers, node("frame", STRETCH, [sprite_image("comic_frame.png")])], active)
+    panel["components"].append(comp("RectMask2D"))
+    return panel
 
 
 def at(name, art, pos, size):
@@ -266,9 +277,9 @@ def comic_scene():
     line = node("message_label", rect((0, 0), (1, 0), (0, 110), (-200, 160)), [
         text("", 54, (1, 1, 1, 0)), comp("Shadow", effectColor=[0, 0, 0, 0], effectDistance=[3, -3])])
     background = node("background", STRETCH, [comp("Image", color=[0.08, 0.07, 0.1, 1], raycastTarget=True)], [
-        full("comic_1", "comic_1.png", clouds),
-        full("comic_2", "comic_2.png", [at("cloud_1", "cloud_big.png", (-1800, -536), (420, 180)), gull],
-             active=False),
+        full_with_movers("comic_1", "comic_1.png", clouds),
+        full_with_movers("comic_2", "comic_2.png", [at("cloud_1", "cloud_big.png", (-1800, -536), (420, 180)), gull],
+                         active=False),
         full("comic_3", "comic_3.png", active=False),
         full("comic_5", "comic_5.png", active=False),
         full("comic_6", "comic_6.png", [tag], active=False),

@@ -112,8 +112,11 @@ def fly_mini():
 
 
 def lock_view():
-    return node("booster_lock_ui", stretch=True, components=[image([0.25, 0.25, 0.25, 0.6])], children=[
-        label("label", "", (0, 0), (240, 80), 34, [1, 1, 1, 1])])
+    # The greyed button shows the lock; this rounded tag names the unlock level. It is small enough to sit
+    # inside a round booster button as well as a rounded tile.
+    tag = comp("Image", sprite="Sprites/UI/toast_bg.png", type=1, border=[30, 30, 30, 30], raycastTarget=False)
+    return node("booster_lock_ui", size=(160, 64), components=[tag], children=[
+        label("label", "", (0, 0), (150, 60), 32, [1, 1, 1, 1])])
 
 
 def write(path, tree):

@@ -402,6 +402,10 @@ def start_boosters():
         for b in ("booster_bomb_fly", "booster_line_fly", "booster_color")]
 
 
+# Between the goals and the play button, in the goals' column.
+BONUS = (-290, -140)
+
+
 def start_scene(name, hard):
     # Goals on the left, the pre-level boosters on the right, the play buttons below both.
     children = [
@@ -420,7 +424,13 @@ def start_scene(name, hard):
     ]
     extra = []
     if hard != "Normal":
-        extra.append(node("background", STRETCH, [], [label("money_label", "x1", (-440, TITLE_Y), (200, 90), 60)]))
+        # The hard level's coin bonus, on a coin pill below the goals and inside the panel.
+        extra.append(node("background", STRETCH, [], [
+            node("money_bg", rect(pos=(BONUS[0], BONUS[1]), size=(260, 96)),
+                 [image("toast_bg.png", (30, 30, 30, 30), raycast=False)]),
+            node("money_icon", rect(pos=(BONUS[0] - 70, BONUS[1]), size=(80, 80)),
+                 [image("icon_booster_coins.png", raycast=False)]),
+            label("money_label", "x1", (BONUS[0] + 40, BONUS[1]), (150, 90), 56)]))
     return popup(name, "LevelStartScene", children, POPUP, extra)
 
 

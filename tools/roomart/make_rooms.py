@@ -348,7 +348,7 @@ COFFEE_SHOP = {
     "id": "coffee_shop", "wall": [0.93, 0.84, 0.7], "floor": [0.62, 0.42, 0.28], "accent": [0.45, 0.28, 0.18],
     "colors": [[0.55, 0.33, 0.2], [0.2, 0.5, 0.6], [0.75, 0.25, 0.3]],
     "placements": [
-        (10, "door", "door", (-900, -60), 0, ""),
+        (10, "door", "door", (-900, -60), 50, ""),
         (11, "counter", "counter", (-450, -250), 120, "10"),
         (12, "shelf", "shelf", (-450, 160), 120, "10"),
         (13, "table", "table", (50, -300), 150, "11,12"),
@@ -677,8 +677,10 @@ def context_menu():
         node("Price", (30, -52), (200, 80), components=[
             text("0", 52, WHITE), comp("Outline", effectColor=[0.2, 0.35, 0.12, 1], effectDistance=[2, -2])])])
     content = node("Content", (0, -330), (1200, 260), children=[switch, unlock])
+    # Where the content goes instead when at its own place it would cover the piece being edited.
+    top = node("ContentTop", (0, 300), (1200, 260))
     return node("ContextMenu", stretch=True, components=[image([0, 0, 0, 0.01], raycast=True), comp("Button"),
-                                                         comp("ContextMenu")], children=[content])
+                                                         comp("ContextMenu")], children=[content, top])
 
 
 def menu_item():

@@ -85,7 +85,7 @@ TEXTS = {
         "message_plot_coffee_welcome": "Hi <player_name>, I'm <milanda>! Welcome to the old coffee shop.#"
                                        "It needs a lot of love. Together we will make it the cosiest place in town!",
         "message_plot_coffee_door_icon": "Let's start with the door. Tap its icon!",
-        "message_plot_coffee_door_unlock": "The first one is on the house. Tap to build it!",
+        "message_plot_coffee_door_unlock": "The door costs only 50 coins. Tap to build it!",
         "message_plot_coffee_door_theme": "Pick the look you like best.",
         "message_plot_coffee_door_saved": "Lovely! The shop looks better already.#"
                                           "Win levels to earn coins for the next pieces.",

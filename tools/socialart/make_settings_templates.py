@@ -6,7 +6,7 @@ Run it again after changing it; never edit its output by hand."""
 import importlib.util
 import os
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageChops, ImageDraw
 
 _spec = importlib.util.spec_from_file_location(
     "player_templates", os.path.join(os.path.dirname(__file__), "make_player_templates.py"))
@@ -64,6 +64,26 @@ def title(key, y, width=640, font=56):
     return [p.ribbon((0, y), width), localized("title", key, (0, y), (width - 40, 110), font, WHITE, True)]
 
 
+def frame_ring(size, inset):
+    """The avatar's frame again with the picture's place cut out as a rounded hole. Drawn over the picture,
+    it rounds the picture's square corners off inside the frame: masks clip to rectangles only."""
+    name = "frame_ring_%dx%d.png" % (size, size)
+
+    def draw():
+        radius = min(40, size * 0.36)
+        im = p.ui.rounded(size, size, radius, *p.PILLS["frame"], 5)
+        s = p.ui.SS
+        hole = Image.new("L", (size * s, size * s), 0)
+        ImageDraw.Draw(hole).rounded_rectangle((inset * s, inset * s, (size - inset) * s - 1, (size - inset) * s - 1),
+                                               (radius - inset) * s, fill=255)
+        hole = hole.resize((size, size), Image.LANCZOS)
+        im.putalpha(ImageChops.multiply(im.getchannel("A"), ImageChops.invert(hole)))
+        return im
+
+    p.OWN_ART[name] = draw
+    return name
+
+
 def setting_scene():
     """Landscape: the player and the switches on the left, the menu buttons on the right."""
     layouts = "Canvas/parent/bg/SETTING/TOP/layouts"
@@ -72,7 +92,8 @@ def setting_scene():
                                                                 comp("PlayerAvatarUI")], children=[
             node("_background", (0, 0), (200, 200), components=[p.sprite(p.fitted("frame", (200, 200)),
                                                                          folder=p.OWN)], children=[
-                node("avatar", (0, 0), (176, 176), components=[image(WHITE)])])]),
+                node("avatar", (0, 0), (176, 176), components=[image(WHITE)], children=[
+                    node("rim", (0, 0), (200, 200), components=[p.sprite(frame_ring(200, 12), folder=p.OWN)])])])]),
         node("bg_name", (120, 130), (520, 100), components=[p.sprite(p.fitted("field", (520, 100)), raycast=True,
                                                                      folder=p.OWN),
                                                             comp("InputField"), comp("Button")],
