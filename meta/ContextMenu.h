@@ -89,7 +89,7 @@ private:
     std::string inputBlock_;
 };
 
-KESTOVA_REGISTER_COMPONENT(ContextMenuItem);
-KESTOVA_REGISTER_COMPONENT(ContextMenu);
+KESTOVA_DECLARE_COMPONENT(ContextMenuItem);
+KESTOVA_DECLARE_COMPONENT(ContextMenu);
 
 }  // namespace kestova
