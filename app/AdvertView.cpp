@@ -57,3 +57,9 @@ void AdvertView::Update() {
 }
 
 }  // namespace kestova::app
+
+namespace kestova::app {
+
+KESTOVA_DEFINE_COMPONENT(AdvertView);
+
+}  // namespace kestova::app

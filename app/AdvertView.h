@@ -28,5 +28,5 @@ private:
 }  // namespace kestova::app
 
 namespace kestova::app {
-KESTOVA_REGISTER_COMPONENT(AdvertView);
+KESTOVA_DECLARE_COMPONENT(AdvertView);
 }

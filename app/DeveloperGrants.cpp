@@ -59,3 +59,9 @@ void DeveloperGrants::Update() {
 }
 
 }  // namespace kestova::app
+
+namespace kestova::app {
+
+KESTOVA_DEFINE_COMPONENT(DeveloperGrants);
+
+}  // namespace kestova::app

@@ -23,5 +23,5 @@ protected:
 }  // namespace kestova::app
 
 namespace kestova::app {
-KESTOVA_REGISTER_COMPONENT(DeveloperGrants);
+KESTOVA_DECLARE_COMPONENT(DeveloperGrants);
 }

@@ -278,3 +278,9 @@ void ActiveToRoom() {
 }
 
 }  // namespace kestova::KestovaHelper
+
+namespace kestova::app {
+
+KESTOVA_DEFINE_COMPONENT(KestovaApp);
+
+}  // namespace kestova::app

@@ -54,5 +54,5 @@ void ActiveToRoom();
 }  // namespace kestova::KestovaHelper
 
 namespace kestova::app {
-KESTOVA_REGISTER_COMPONENT(KestovaApp);
+KESTOVA_DECLARE_COMPONENT(KestovaApp);
 }

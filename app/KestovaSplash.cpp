@@ -31,3 +31,9 @@ void KestovaSplash::Start() {
 }
 
 }  // namespace kestova::app
+
+namespace kestova::app {
+
+KESTOVA_DEFINE_COMPONENT(KestovaSplash);
+
+}  // namespace kestova::app

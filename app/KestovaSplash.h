@@ -11,6 +11,6 @@ protected:
     void Start() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(KestovaSplash);
+KESTOVA_DECLARE_COMPONENT(KestovaSplash);
 
 }  // namespace kestova::app

@@ -46,3 +46,9 @@ void ClubNumberUI::UpdateNumberUI() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ClubNumberUI);
+
+}  // namespace kestova

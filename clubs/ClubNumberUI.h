@@ -23,6 +23,6 @@ protected:
     void Awake() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(ClubNumberUI);
+KESTOVA_DECLARE_COMPONENT(ClubNumberUI);
 
 }  // namespace kestova

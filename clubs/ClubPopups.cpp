@@ -390,3 +390,12 @@ void SelectSpriteScene::OnStart(const std::vector<std::string>& sprites, std::fu
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ClubTipScene);
+KESTOVA_DEFINE_COMPONENT(ClubSearchScene);
+KESTOVA_DEFINE_COMPONENT(ClubCreateScene);
+KESTOVA_DEFINE_COMPONENT(SelectSpriteScene);
+
+}  // namespace kestova

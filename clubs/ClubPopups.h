@@ -86,9 +86,9 @@ public:
                  const std::string& itemTemplate);
 };
 
-KESTOVA_REGISTER_COMPONENT(ClubTipScene);
-KESTOVA_REGISTER_COMPONENT(ClubSearchScene);
-KESTOVA_REGISTER_COMPONENT(ClubCreateScene);
-KESTOVA_REGISTER_COMPONENT(SelectSpriteScene);
+KESTOVA_DECLARE_COMPONENT(ClubTipScene);
+KESTOVA_DECLARE_COMPONENT(ClubSearchScene);
+KESTOVA_DECLARE_COMPONENT(ClubCreateScene);
+KESTOVA_DECLARE_COMPONENT(SelectSpriteScene);
 
 }  // namespace kestova

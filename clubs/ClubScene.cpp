@@ -403,3 +403,9 @@ void ClubScene::ReleaseCheck() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ClubScene);
+
+}  // namespace kestova

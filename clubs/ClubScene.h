@@ -110,6 +110,6 @@ private:
     bool sending_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(ClubScene);
+KESTOVA_DECLARE_COMPONENT(ClubScene);
 
 }  // namespace kestova

@@ -99,3 +99,9 @@ void OtherClubScene::OnTeamChanged(const CL::Club& club) {
 // ---- top clubs ----
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(OtherClubScene);
+
+}  // namespace kestova

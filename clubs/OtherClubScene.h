@@ -36,6 +36,6 @@ private:
     engine::Handle<ListView> list_;
 };
 
-KESTOVA_REGISTER_COMPONENT(OtherClubScene);
+KESTOVA_DECLARE_COMPONENT(OtherClubScene);
 
 }  // namespace kestova

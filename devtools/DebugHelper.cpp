@@ -304,3 +304,9 @@ bool DebugHelper::AppendInputField2(const std::string& content,
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(DebugHelper);
+
+}  // namespace kestova

@@ -81,6 +81,6 @@ private:
     std::vector<std::string> logLines_;
 };
 
-KESTOVA_REGISTER_COMPONENT(DebugHelper);
+KESTOVA_DECLARE_COMPONENT(DebugHelper);
 
 }  // namespace kestova

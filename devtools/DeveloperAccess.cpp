@@ -1,5 +1,7 @@
 #include "devtools/DeveloperAccess.h"
 
+#include <nlohmann/json.hpp>
+
 #include "devtools/DebugEntries.h"
 #include "devtools/DebugHelper.h"
 #include "engine/assets/BundleCache.h"

@@ -129,3 +129,9 @@ void ActivityCollectLogic::CollectAll() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ActivityCollectLogic);
+
+}  // namespace kestova

@@ -55,6 +55,6 @@ private:
     bool handedOver_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(ActivityCollectLogic);
+KESTOVA_DECLARE_COMPONENT(ActivityCollectLogic);
 
 }  // namespace kestova

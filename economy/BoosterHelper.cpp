@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "framework/ConfigMapper.h"
 #include "framework/GameDataHelper.h"
 #include "framework/SavedValue.h"
 #include "framework/backend/MySystemHelper.h"
@@ -187,5 +188,7 @@ std::map<std::string, int64_t> BoosterHelper::GetBoosters() const {
     for (const auto& config : Configs) report[config.booster + "_use"] = GetUseBoosterNumber(config.booster);
     return report;
 }
+
+template void FillConfigRecord<BoosterHelper>(const engine::ConfigAsset&, BoosterHelper&);
 
 }  // namespace kestova

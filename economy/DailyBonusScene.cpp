@@ -127,3 +127,9 @@ bool ShowDailyBonus() {
 }  // namespace KestovaHelper3
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(DailyBonusScene);
+
+}  // namespace kestova

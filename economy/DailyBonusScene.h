@@ -23,7 +23,7 @@ private:
     bool claimed_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(DailyBonusScene);
+KESTOVA_DECLARE_COMPONENT(DailyBonusScene);
 
 namespace KestovaHelper3 {
 

@@ -206,3 +206,11 @@ BaseScene* PassLevelRewardLevelHelper::ShowScene() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ActivityCollectScene);
+KESTOVA_DEFINE_COMPONENT(ContinueWinScene);
+KESTOVA_DEFINE_COMPONENT(PassLevelRewardScene);
+
+}  // namespace kestova

@@ -34,8 +34,8 @@ private:
     bool collected_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(ActivityCollectScene);
-KESTOVA_REGISTER_COMPONENT(ContinueWinScene);
-KESTOVA_REGISTER_COMPONENT(PassLevelRewardScene);
+KESTOVA_DECLARE_COMPONENT(ActivityCollectScene);
+KESTOVA_DECLARE_COMPONENT(ContinueWinScene);
+KESTOVA_DECLARE_COMPONENT(PassLevelRewardScene);
 
 }  // namespace kestova

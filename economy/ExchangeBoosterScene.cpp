@@ -117,3 +117,9 @@ void TryUseInnerBooster(const std::string& booster, engine::ui::Button* button, 
 }  // namespace KestovaHelper
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ExchangeBoosterScene);
+
+}  // namespace kestova

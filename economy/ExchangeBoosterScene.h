@@ -40,6 +40,6 @@ private:
     bool paid_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(ExchangeBoosterScene);
+KESTOVA_DECLARE_COMPONENT(ExchangeBoosterScene);
 
 }  // namespace kestova

@@ -108,3 +108,9 @@ void GoogleAdHelper::HideBannerAd() { provider_->banner().Hide(); }
 void GoogleAdHelper::Update() { provider_->Tick(world().time().unscaledDeltaTime); }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(GoogleAdHelper);
+
+}  // namespace kestova

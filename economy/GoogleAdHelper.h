@@ -57,6 +57,6 @@ private:
     bool closing_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(GoogleAdHelper);
+KESTOVA_DECLARE_COMPONENT(GoogleAdHelper);
 
 }  // namespace kestova

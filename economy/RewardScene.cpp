@@ -134,3 +134,10 @@ void CoinsTipScene::CustomizeOpenEffect(std::function<void()> action, float) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(RewardScene);
+KESTOVA_DEFINE_COMPONENT(CoinsTipScene);
+
+}  // namespace kestova

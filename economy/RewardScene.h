@@ -40,7 +40,7 @@ protected:
     void Awake() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(RewardScene);
-KESTOVA_REGISTER_COMPONENT(CoinsTipScene);
+KESTOVA_DECLARE_COMPONENT(RewardScene);
+KESTOVA_DECLARE_COMPONENT(CoinsTipScene);
 
 }  // namespace kestova

@@ -264,3 +264,12 @@ void UpdateSafeUI() {
 }  // namespace KestovaHelper3
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(SafeScene, Field("UICanvas", &SafeScene::UICanvas),
+                         Field("BackgroundCanvasUI", &SafeScene::BackgroundCanvasUI));
+KESTOVA_DEFINE_COMPONENT(SafeAnimationScene, Field("UICanvas", &SafeAnimationScene::UICanvas),
+                         Field("BackgroundCanvasUI", &SafeAnimationScene::BackgroundCanvasUI));
+
+}  // namespace kestova

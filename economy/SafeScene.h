@@ -57,9 +57,7 @@ void UpdateSafeUI();
 
 }  // namespace KestovaHelper3
 
-KESTOVA_REGISTER_COMPONENT(SafeScene, Field("UICanvas", &SafeScene::UICanvas),
-                           Field("BackgroundCanvasUI", &SafeScene::BackgroundCanvasUI));
-KESTOVA_REGISTER_COMPONENT(SafeAnimationScene, Field("UICanvas", &SafeAnimationScene::UICanvas),
-                           Field("BackgroundCanvasUI", &SafeAnimationScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(SafeScene);
+KESTOVA_DECLARE_COMPONENT(SafeAnimationScene);
 
 }  // namespace kestova

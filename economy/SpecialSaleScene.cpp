@@ -104,3 +104,10 @@ void SpecialSaleScene::UpdatePage(int index, bool next) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(SpecialSaleScene, Field("UICanvas", &SpecialSaleScene::UICanvas),
+                         Field("BackgroundCanvasUI", &SpecialSaleScene::BackgroundCanvasUI));
+
+}  // namespace kestova

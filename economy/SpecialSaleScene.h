@@ -28,7 +28,6 @@ private:
     int index_ = 0;
 };
 
-KESTOVA_REGISTER_COMPONENT(SpecialSaleScene, Field("UICanvas", &SpecialSaleScene::UICanvas),
-                           Field("BackgroundCanvasUI", &SpecialSaleScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(SpecialSaleScene);
 
 }  // namespace kestova

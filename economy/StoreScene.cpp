@@ -177,3 +177,10 @@ void StoreScene::CustomizeCloseEffect(std::function<void()> done, float) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(StoreScene, Field("UICanvas", &StoreScene::UICanvas),
+                         Field("BackgroundCanvasUI", &StoreScene::BackgroundCanvasUI));
+
+}  // namespace kestova

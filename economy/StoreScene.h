@@ -33,7 +33,6 @@ private:
     bool closeReady_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(StoreScene, Field("UICanvas", &StoreScene::UICanvas),
-                           Field("BackgroundCanvasUI", &StoreScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(StoreScene);
 
 }  // namespace kestova

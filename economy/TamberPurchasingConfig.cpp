@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/core/Log.h"
+#include "framework/ConfigMapper.h"
 
 namespace kestova {
 
@@ -73,5 +74,7 @@ std::string TamberPurchasingConfig::GetId(const std::string& id, int delta) cons
     position = std::clamp<long>(position + delta, 0, static_cast<long>(order.size()) - 1);
     return infos[order[static_cast<size_t>(position)]].id;
 }
+
+template void FillConfigRecord<TamberPurchasingConfig>(const engine::ConfigAsset&, TamberPurchasingConfig&);
 
 }  // namespace kestova

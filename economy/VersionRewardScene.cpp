@@ -142,3 +142,9 @@ bool ShowVersionBonus() {
 }  // namespace KestovaHelper3
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(VersionRewardScene);
+
+}  // namespace kestova

@@ -28,7 +28,7 @@ private:
     bool collected_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(VersionRewardScene);
+KESTOVA_DECLARE_COMPONENT(VersionRewardScene);
 
 namespace KestovaHelper3 {
 inline constexpr const char* kVersionRewardScene = "Scenes/VersionRewardScene.prefab";

@@ -116,3 +116,10 @@ void BaseScene::Update() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(BaseScene, Field("UICanvas", &BaseScene::UICanvas),
+                         Field("BackgroundCanvasUI", &BaseScene::BackgroundCanvasUI));
+
+}  // namespace kestova

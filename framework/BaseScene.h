@@ -88,7 +88,6 @@ private:
     int nextListener_ = 1;
 };
 
-KESTOVA_REGISTER_COMPONENT(BaseScene, Field("UICanvas", &BaseScene::UICanvas),
-                           Field("BackgroundCanvasUI", &BaseScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(BaseScene);
 
 }  // namespace kestova

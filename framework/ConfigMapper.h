@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -182,6 +183,11 @@ private:
         }
     }
 };
+
+template <class T>
+void FillConfigRecord(const engine::ConfigAsset& asset, T& record) {
+    ConfigReader::Fill(asset.data(), record, asset.name());
+}
 
 // A record from JSON text; nothing (logged with `source`) when the text is not a JSON object.
 template <ConfigRecord T>

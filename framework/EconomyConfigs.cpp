@@ -1,6 +1,7 @@
 #include "framework/EconomyConfigs.h"
 
 #include "framework/ConfigEnvironment.h"
+#include "framework/ConfigMapper.h"
 #include "framework/GameDataHelper.h"
 
 namespace kestova {
@@ -30,5 +31,10 @@ VideoConfig PlatformVideoConfig::GetVideoConfig() {
     }
     return chosen ? *chosen : VideoConfig{};
 }
+
+template void FillConfigRecord<ExchangeBoosterConfig>(const engine::ConfigAsset&, ExchangeBoosterConfig&);
+template void FillConfigRecord<StoreConfig>(const engine::ConfigAsset&, StoreConfig&);
+template void FillConfigRecord<SafeConfig>(const engine::ConfigAsset&, SafeConfig&);
+template void FillConfigRecord<PlatformVideoConfig>(const engine::ConfigAsset&, PlatformVideoConfig&);
 
 }  // namespace kestova

@@ -20,3 +20,9 @@ void EscapeButtonControler::Awake() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(EscapeButtonControler);
+
+}  // namespace kestova

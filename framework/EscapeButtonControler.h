@@ -11,6 +11,6 @@ protected:
     void Awake() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(EscapeButtonControler);
+KESTOVA_DECLARE_COMPONENT(EscapeButtonControler);
 
 }  // namespace kestova

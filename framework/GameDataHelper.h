@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/SavedValue.h"
 #include "framework/SingletonClass.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "framework/ConfigEnvironment.h"
+#include "framework/ConfigMapper.h"
+#include "framework/JsonConfigDefinitions.h"
 #include "framework/LocalizationHelper.h"
 
 namespace kestova {
@@ -40,5 +42,10 @@ bool PlatformNormalConfig::IsRatingRewardWithheld(const std::string& country, in
         std::find(RatingCountrys.begin(), RatingCountrys.end(), country) != RatingCountrys.end();
     return listed && RatingStartHours < hour && hour < RatingEndHours;
 }
+
+template void FillConfigRecord<NormalConfig>(const engine::ConfigAsset&, NormalConfig&);
+template void FillConfigRecord<PlatformNormalConfig>(const engine::ConfigAsset&, PlatformNormalConfig&);
+template void FillConfigRecord<MoreGameConfig>(const engine::ConfigAsset&, MoreGameConfig&);
+template class JsonConfig<ServerConfig>;
 
 }  // namespace kestova

@@ -5,6 +5,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
+#include "framework/ConfigMapper.h"
 #include "framework/LoaderHelper.h"
 #include "framework/LocalizedText.h"
 #include "framework/PlatformHelper.h"
@@ -142,5 +143,7 @@ std::string LanguageConfig::LanguageInForce() {
     auto config = GetDefault();
     return config ? config->GetLanguageFile() : kEnglish;
 }
+
+template void FillConfigRecord<LanguageConfig>(const engine::ConfigAsset&, LanguageConfig&);
 
 }  // namespace kestova

@@ -72,3 +72,9 @@ void LogHelper::OnDisable() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(LogHelper);
+
+}  // namespace kestova

@@ -33,6 +33,6 @@ private:
     std::unique_ptr<engine::LogHooks> hooks_;
 };
 
-KESTOVA_REGISTER_COMPONENT(LogHelper);
+KESTOVA_DECLARE_COMPONENT(LogHelper);
 
 }  // namespace kestova

@@ -7,7 +7,9 @@
 #include "engine/platform/Folders.h"
 #include "framework/AssetBundleTask.h"
 #include "framework/ConfigEnvironment.h"
+#include "framework/ConfigMapper.h"
 #include "framework/GameDataHelper.h"
+#include "framework/JsonConfigDefinitions.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/StreamAssetHelper.h"
 
@@ -169,5 +171,10 @@ std::string ChartConfig::GetReal(const std::string& _virtual) {
             if (pair._virtual == _virtual) return pair._real;
     return _virtual;
 }
+
+template void FillConfigRecord<CityConfig>(const engine::ConfigAsset&, CityConfig&);
+template void FillConfigRecord<MaterialsConfig>(const engine::ConfigAsset&, MaterialsConfig&);
+template void FillConfigRecord<ChartConfig>(const engine::ConfigAsset&, ChartConfig&);
+template class JsonConfig<StoryConfig>;
 
 }  // namespace kestova

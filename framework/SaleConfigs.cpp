@@ -1,6 +1,7 @@
 #include "framework/SaleConfigs.h"
 
 #include "framework/ConfigEnvironment.h"
+#include "framework/ConfigMapper.h"
 #include "framework/FileHelper.h"
 #include "framework/GameDataHelper.h"
 #include "framework/LoaderHelper.h"
@@ -91,5 +92,9 @@ std::vector<ThemeConfig> BuildActivityConfig::Themes(const std::string& room_id,
             themes.push_back(ThemeConfig{item.id(), item.icon(), item.theme_prefab, item.style, item.number});
     return themes;
 }
+
+template void FillConfigRecord<LocalSaleConfig>(const engine::ConfigAsset&, LocalSaleConfig&);
+template void FillConfigRecord<BehaveConfig>(const engine::ConfigAsset&, BehaveConfig&);
+template void FillConfigRecord<BuildActivityConfig>(const engine::ConfigAsset&, BuildActivityConfig&);
 
 }  // namespace kestova

@@ -51,3 +51,9 @@ engine::Transform* SceneCanvas::Root() const {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(SceneCanvas);
+
+}  // namespace kestova

@@ -34,6 +34,6 @@ private:
     float referenceHeight_ = 1080.0f;
 };
 
-KESTOVA_REGISTER_COMPONENT(SceneCanvas);
+KESTOVA_DECLARE_COMPONENT(SceneCanvas);
 
 }  // namespace kestova

@@ -8,13 +8,17 @@
 #include <utility>
 
 #include "engine/assets/Assets.h"
-#include "framework/ConfigMapper.h"
 #include "framework/LoaderHelper.h"
 #include "framework/PlatformHelper.h"
 #include "framework/SingletonClass.h"
 #include "framework/TypeName.h"
 
 namespace kestova {
+
+// Fills `record` from its settings asset. Defined in framework/ConfigMapper.h and instantiated once per
+// record type next to that type, so that callers of ScriptConfig need not parse JSON.
+template <class T>
+void FillConfigRecord(const engine::ConfigAsset& asset, T& record);
 
 // The records made from settings assets, so that the same asset always gives the same object.
 class ScriptConfigCache : public SingletonClass<ScriptConfigCache> {
@@ -26,7 +30,7 @@ public:
         if (it != entries_.end() && it->second.asset.lock() == asset && asset->IsAlive())
             return std::static_pointer_cast<T>(it->second.record);
         auto record = std::make_shared<T>();
-        ConfigReader::Fill(asset->data(), *record, asset->name());
+        FillConfigRecord(*asset, *record);
         entries_[key] = Entry{asset, record};
         return record;
     }

@@ -23,3 +23,11 @@ void LocalizationLabel::SetText(const std::vector<std::string>& args) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(LocalizationLabel, Field("onAwake", &LocalizationLabel::onAwake),
+                         Field("path", &LocalizationLabel::path), Field("key", &LocalizationLabel::key),
+                         Field("Label", &LocalizationLabel::Label));
+
+}  // namespace kestova

@@ -39,8 +39,6 @@ private:
     engine::ui::Text* Target();
 };
 
-KESTOVA_REGISTER_COMPONENT(LocalizationLabel, Field("onAwake", &LocalizationLabel::onAwake),
-                           Field("path", &LocalizationLabel::path), Field("key", &LocalizationLabel::key),
-                           Field("Label", &LocalizationLabel::Label));
+KESTOVA_DECLARE_COMPONENT(LocalizationLabel);
 
 }  // namespace kestova

@@ -90,3 +90,9 @@ void DialogPointer::LateUpdate() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(DialogPointer);
+
+}  // namespace kestova

@@ -34,6 +34,6 @@ private:
     Side side_ = Side::Below;
 };
 
-KESTOVA_REGISTER_COMPONENT(DialogPointer);
+KESTOVA_DECLARE_COMPONENT(DialogPointer);
 
 }  // namespace kestova

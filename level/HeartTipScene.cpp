@@ -143,3 +143,10 @@ void HeartTipScene::Club() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(HeartTipScene, Field("UICanvas", &HeartTipScene::UICanvas),
+                         Field("BackgroundCanvasUI", &HeartTipScene::BackgroundCanvasUI));
+
+}  // namespace kestova

@@ -27,7 +27,6 @@ private:
     bool adding_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(HeartTipScene, Field("UICanvas", &HeartTipScene::UICanvas),
-                           Field("BackgroundCanvasUI", &HeartTipScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(HeartTipScene);
 
 }  // namespace kestova

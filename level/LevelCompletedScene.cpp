@@ -227,3 +227,10 @@ void LevelCompletedScene::OnDestroy() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(LevelCompletedScene, Field("UICanvas", &LevelCompletedScene::UICanvas),
+                         Field("BackgroundCanvasUI", &LevelCompletedScene::BackgroundCanvasUI));
+
+}  // namespace kestova

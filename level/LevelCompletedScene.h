@@ -55,7 +55,6 @@ private:
     engine::RoutineHandle clap_;
 };
 
-KESTOVA_REGISTER_COMPONENT(LevelCompletedScene, Field("UICanvas", &LevelCompletedScene::UICanvas),
-                           Field("BackgroundCanvasUI", &LevelCompletedScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(LevelCompletedScene);
 
 }  // namespace kestova

@@ -158,3 +158,10 @@ void LevelStartScene::CloseClick() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(LevelStartScene, Field("UICanvas", &LevelStartScene::UICanvas),
+                         Field("BackgroundCanvasUI", &LevelStartScene::BackgroundCanvasUI));
+
+}  // namespace kestova

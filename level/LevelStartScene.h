@@ -56,7 +56,6 @@ private:
     bool videoShown_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(LevelStartScene, Field("UICanvas", &LevelStartScene::UICanvas),
-                           Field("BackgroundCanvasUI", &LevelStartScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(LevelStartScene);
 
 }  // namespace kestova

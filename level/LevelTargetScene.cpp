@@ -232,3 +232,10 @@ void LevelTargetScene::CustomizeCloseEffect(std::function<void()> action, float)
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(LevelTargetScene, Field("UICanvas", &LevelTargetScene::UICanvas),
+                         Field("BackgroundCanvasUI", &LevelTargetScene::BackgroundCanvasUI));
+
+}  // namespace kestova

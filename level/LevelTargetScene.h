@@ -48,7 +48,6 @@ private:
     std::vector<engine::Handle<engine::GameObject>> widgets_;
 };
 
-KESTOVA_REGISTER_COMPONENT(LevelTargetScene, Field("UICanvas", &LevelTargetScene::UICanvas),
-                           Field("BackgroundCanvasUI", &LevelTargetScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(LevelTargetScene);
 
 }  // namespace kestova

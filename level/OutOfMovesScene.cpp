@@ -212,3 +212,10 @@ void OutOfMovesScene::GiveUp() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(OutOfMovesScene, Field("UICanvas", &OutOfMovesScene::UICanvas),
+                         Field("BackgroundCanvasUI", &OutOfMovesScene::BackgroundCanvasUI));
+
+}  // namespace kestova

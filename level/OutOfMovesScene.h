@@ -55,7 +55,6 @@ private:
     bool warning_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(OutOfMovesScene, Field("UICanvas", &OutOfMovesScene::UICanvas),
-                           Field("BackgroundCanvasUI", &OutOfMovesScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(OutOfMovesScene);
 
 }  // namespace kestova

@@ -523,3 +523,10 @@ void PlayScene::FirstLevelLeave() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(PlayScene, Field("UICanvas", &PlayScene::UICanvas),
+                         Field("BackgroundCanvasUI", &PlayScene::BackgroundCanvasUI));
+
+}  // namespace kestova

@@ -86,7 +86,6 @@ private:
     engine::Subscription pageChanged_;
 };
 
-KESTOVA_REGISTER_COMPONENT(PlayScene, Field("UICanvas", &PlayScene::UICanvas),
-                           Field("BackgroundCanvasUI", &PlayScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(PlayScene);
 
 }  // namespace kestova

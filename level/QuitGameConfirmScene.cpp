@@ -106,3 +106,10 @@ void QuitGameConfirmScene::Quit() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(QuitGameConfirmScene, Field("UICanvas", &QuitGameConfirmScene::UICanvas),
+                         Field("BackgroundCanvasUI", &QuitGameConfirmScene::BackgroundCanvasUI));
+
+}  // namespace kestova

@@ -28,7 +28,6 @@ private:
     bool answered_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(QuitGameConfirmScene, Field("UICanvas", &QuitGameConfirmScene::UICanvas),
-                           Field("BackgroundCanvasUI", &QuitGameConfirmScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(QuitGameConfirmScene);
 
 }  // namespace kestova

@@ -22,3 +22,12 @@ void PlayLevelTipsScene::Play() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(PlayLevelTipsScene, Field("UICanvas", &PlayLevelTipsScene::UICanvas),
+                         Field("BackgroundCanvasUI", &PlayLevelTipsScene::BackgroundCanvasUI));
+KESTOVA_DEFINE_COMPONENT(BuyStepScene, Field("UICanvas", &BuyStepScene::UICanvas),
+                         Field("BackgroundCanvasUI", &BuyStepScene::BackgroundCanvasUI));
+
+}  // namespace kestova

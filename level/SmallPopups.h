@@ -21,9 +21,7 @@ public:
     void OnStart(std::function<void(bool)> callback) { (void)callback; }
 };
 
-KESTOVA_REGISTER_COMPONENT(PlayLevelTipsScene, Field("UICanvas", &PlayLevelTipsScene::UICanvas),
-                           Field("BackgroundCanvasUI", &PlayLevelTipsScene::BackgroundCanvasUI));
-KESTOVA_REGISTER_COMPONENT(BuyStepScene, Field("UICanvas", &BuyStepScene::UICanvas),
-                           Field("BackgroundCanvasUI", &BuyStepScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(PlayLevelTipsScene);
+KESTOVA_DECLARE_COMPONENT(BuyStepScene);
 
 }  // namespace kestova

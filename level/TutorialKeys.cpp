@@ -33,3 +33,9 @@ void TutorialKeys::OnDestroy() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(TutorialKeys);
+
+}  // namespace kestova

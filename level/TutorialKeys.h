@@ -24,6 +24,6 @@ private:
     std::string inputKey_;
 };
 
-KESTOVA_REGISTER_COMPONENT(TutorialKeys);
+KESTOVA_DECLARE_COMPONENT(TutorialKeys);
 
 }  // namespace kestova

@@ -619,3 +619,9 @@ void TutorialLevel::OnDestroy() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(TutorialLevel);
+
+}  // namespace kestova

@@ -78,6 +78,6 @@ private:
     std::shared_ptr<Waits> waits_;
 };
 
-KESTOVA_REGISTER_COMPONENT(TutorialLevel);
+KESTOVA_DECLARE_COMPONENT(TutorialLevel);
 
 }  // namespace kestova

@@ -37,3 +37,9 @@ bool UIGridTutorial::CatchesTap(engine::Vec2 screenPoint) const {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(UIGridTutorial);
+
+}  // namespace kestova

@@ -24,6 +24,6 @@ protected:
     void Awake() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(UIGridTutorial);
+KESTOVA_DECLARE_COMPONENT(UIGridTutorial);
 
 }  // namespace kestova

@@ -82,3 +82,9 @@ bool UITutorial::CatchesTap(engine::Vec2 screenPoint) const {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(UITutorial);
+
+}  // namespace kestova

@@ -49,6 +49,6 @@ private:
     bool started_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(UITutorial);
+KESTOVA_DECLARE_COMPONENT(UITutorial);
 
 }  // namespace kestova

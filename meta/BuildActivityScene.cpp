@@ -252,3 +252,10 @@ void BuildActivityScene::ShowReward(RoomScene& room, float old, float now, int r
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(BuildActivityScene, Field("UICanvas", &BuildActivityScene::UICanvas),
+                         Field("BackgroundCanvasUI", &BuildActivityScene::BackgroundCanvasUI));
+
+}  // namespace kestova

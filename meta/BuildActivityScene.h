@@ -30,7 +30,6 @@ protected:
     void Start() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(BuildActivityScene, Field("UICanvas", &BuildActivityScene::UICanvas),
-                           Field("BackgroundCanvasUI", &BuildActivityScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(BuildActivityScene);
 
 }  // namespace kestova

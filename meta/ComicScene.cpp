@@ -398,3 +398,10 @@ void ComicScene::RemoveSkip() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ComicScene, Field("UICanvas", &ComicScene::UICanvas),
+                         Field("BackgroundCanvasUI", &ComicScene::BackgroundCanvasUI));
+
+}  // namespace kestova

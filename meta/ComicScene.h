@@ -94,7 +94,6 @@ private:
     engine::SequenceHandle monologues_;
 };
 
-KESTOVA_REGISTER_COMPONENT(ComicScene, Field("UICanvas", &ComicScene::UICanvas),
-                           Field("BackgroundCanvasUI", &ComicScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(ComicScene);
 
 }  // namespace kestova

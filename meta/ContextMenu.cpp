@@ -399,3 +399,10 @@ void ContextMenu::Unlock() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ContextMenuItem);
+KESTOVA_DEFINE_COMPONENT(ContextMenu);
+
+}  // namespace kestova

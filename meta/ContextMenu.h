@@ -97,7 +97,7 @@ private:
     std::optional<engine::Vec2> otherPlace_;
 };
 
-KESTOVA_REGISTER_COMPONENT(ContextMenuItem);
-KESTOVA_REGISTER_COMPONENT(ContextMenu);
+KESTOVA_DECLARE_COMPONENT(ContextMenuItem);
+KESTOVA_DECLARE_COMPONENT(ContextMenu);
 
 }  // namespace kestova

@@ -245,3 +245,10 @@ void ContextMenuAnchor::SafeAreaFit() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ContextMenuAnchor,
+                         Field("_safeAreaFitEnabled", &ContextMenuAnchor::_safeAreaFitEnabled));
+
+}  // namespace kestova

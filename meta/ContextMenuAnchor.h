@@ -59,6 +59,6 @@ private:
     inline static std::vector<engine::Handle<ContextMenuAnchor>> _allAnchorsList;
 };
 
-KESTOVA_REGISTER_COMPONENT(ContextMenuAnchor, Field("_safeAreaFitEnabled", &ContextMenuAnchor::_safeAreaFitEnabled));
+KESTOVA_DECLARE_COMPONENT(ContextMenuAnchor);
 
 }  // namespace kestova

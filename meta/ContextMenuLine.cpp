@@ -112,3 +112,12 @@ void ContextMenuLine::FadeIn(float duration) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ContextMenuLine, Field("Dot", &ContextMenuLine::Dot),
+                         Field("Segment", &ContextMenuLine::Segment), Field("Size", &ContextMenuLine::Size),
+                         Field("Points", &ContextMenuLine::Points),
+                         Field("EditorMode", &ContextMenuLine::EditorMode));
+
+}  // namespace kestova

@@ -45,8 +45,6 @@ private:
     float _fadeInAlpha = 1;
 };
 
-KESTOVA_REGISTER_COMPONENT(ContextMenuLine, Field("Dot", &ContextMenuLine::Dot), Field("Segment", &ContextMenuLine::Segment),
-                           Field("Size", &ContextMenuLine::Size), Field("Points", &ContextMenuLine::Points),
-                           Field("EditorMode", &ContextMenuLine::EditorMode));
+KESTOVA_DECLARE_COMPONENT(ContextMenuLine);
 
 }  // namespace kestova

@@ -102,3 +102,9 @@ void ContextMenuUnlock::Finish(bool result) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ContextMenuUnlock);
+
+}  // namespace kestova

@@ -34,6 +34,6 @@ private:
     bool finished_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(ContextMenuUnlock);
+KESTOVA_DECLARE_COMPONENT(ContextMenuUnlock);
 
 }  // namespace kestova

@@ -225,3 +225,10 @@ void HomeScene::OpenQuitBox() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(HomeScene, Field("UICanvas", &HomeScene::UICanvas),
+                         Field("BackgroundCanvasUI", &HomeScene::BackgroundCanvasUI));
+
+}  // namespace kestova

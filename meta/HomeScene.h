@@ -66,7 +66,6 @@ private:
     bool pressed_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(HomeScene, Field("UICanvas", &HomeScene::UICanvas),
-                           Field("BackgroundCanvasUI", &HomeScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(HomeScene);
 
 }  // namespace kestova

@@ -17,3 +17,10 @@ void LoadingScene::OnStart(const std::string& message) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(LoadingScene, Field("UICanvas", &LoadingScene::UICanvas),
+                         Field("BackgroundCanvasUI", &LoadingScene::BackgroundCanvasUI));
+
+}  // namespace kestova

@@ -17,7 +17,6 @@ public:
     void OnStart(const std::string& message);
 };
 
-KESTOVA_REGISTER_COMPONENT(LoadingScene, Field("UICanvas", &LoadingScene::UICanvas),
-                           Field("BackgroundCanvasUI", &LoadingScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(LoadingScene);
 
 }  // namespace kestova

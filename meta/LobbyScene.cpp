@@ -229,3 +229,10 @@ engine::Routine LobbyScene::Opening() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(LobbyScene, Field("UICanvas", &LobbyScene::UICanvas),
+                         Field("BackgroundCanvasUI", &LobbyScene::BackgroundCanvasUI));
+
+}  // namespace kestova

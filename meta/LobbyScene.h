@@ -41,7 +41,6 @@ private:
     std::vector<std::string> thumbnails_;
 };
 
-KESTOVA_REGISTER_COMPONENT(LobbyScene, Field("UICanvas", &LobbyScene::UICanvas),
-                           Field("BackgroundCanvasUI", &LobbyScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(LobbyScene);
 
 }  // namespace kestova

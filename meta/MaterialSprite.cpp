@@ -292,3 +292,13 @@ void SelectAniamtion::DOSelect() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(RoomSprite);
+KESTOVA_DEFINE_COMPONENT(CommoditySprite, Field("_selected", &CommoditySprite::_selected));
+KESTOVA_DEFINE_COMPONENT(CommodityOutline);
+KESTOVA_DEFINE_COMPONENT(ConditionSprite, Field("Prepose", &ConditionSprite::Prepose));
+KESTOVA_DEFINE_COMPONENT(SelectAniamtion);
+
+}  // namespace kestova

@@ -114,10 +114,10 @@ protected:
     void OnMessage(std::string_view name, const std::any& arg) override;
 };
 
-KESTOVA_REGISTER_COMPONENT(RoomSprite);
-KESTOVA_REGISTER_COMPONENT(CommoditySprite, Field("_selected", &CommoditySprite::_selected));
-KESTOVA_REGISTER_COMPONENT(CommodityOutline);
-KESTOVA_REGISTER_COMPONENT(ConditionSprite, Field("Prepose", &ConditionSprite::Prepose));
-KESTOVA_REGISTER_COMPONENT(SelectAniamtion);
+KESTOVA_DECLARE_COMPONENT(RoomSprite);
+KESTOVA_DECLARE_COMPONENT(CommoditySprite);
+KESTOVA_DECLARE_COMPONENT(CommodityOutline);
+KESTOVA_DECLARE_COMPONENT(ConditionSprite);
+KESTOVA_DECLARE_COMPONENT(SelectAniamtion);
 
 }  // namespace kestova

@@ -493,3 +493,10 @@ void RoomScene::UpdateRoom(std::function<void()> callback) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(RoomScene, Field("UICanvas", &RoomScene::UICanvas),
+                         Field("BackgroundCanvasUI", &RoomScene::BackgroundCanvasUI));
+
+}  // namespace kestova

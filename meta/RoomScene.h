@@ -93,7 +93,6 @@ private:
     inline static engine::Handle<RoomScene> _current;
 };
 
-KESTOVA_REGISTER_COMPONENT(RoomScene, Field("UICanvas", &RoomScene::UICanvas),
-                           Field("BackgroundCanvasUI", &RoomScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(RoomScene);
 
 }  // namespace kestova

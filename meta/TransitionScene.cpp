@@ -41,3 +41,10 @@ void TransitionScene::Run(const char* animation, float height, const char* sound
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(TransitionScene, Field("UICanvas", &TransitionScene::UICanvas),
+                         Field("BackgroundCanvasUI", &TransitionScene::BackgroundCanvasUI));
+
+}  // namespace kestova

@@ -21,7 +21,6 @@ private:
     void Run(const char* animation, float height, const char* sound, std::function<void()> action);
 };
 
-KESTOVA_REGISTER_COMPONENT(TransitionScene, Field("UICanvas", &TransitionScene::UICanvas),
-                           Field("BackgroundCanvasUI", &TransitionScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(TransitionScene);
 
 }  // namespace kestova

@@ -132,3 +132,15 @@ void LoopRunningUI::StartLoop() {
 void LoopRunningUI::StopLoop() { KillTweensOf(loop_.manager(), &gameObject()); }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(LoopCarUI, Field("duration_min", &LoopCarUI::duration_min),
+                         Field("strength", &LoopCarUI::strength),
+                         Field("strength_count", &LoopCarUI::strength_count),
+                         Field("duration", &LoopCarUI::duration));
+KESTOVA_DEFINE_COMPONENT(LoopRunningUI, Field("duration_min", &LoopRunningUI::duration_min),
+                         Field("duration_delay_start", &LoopRunningUI::duration_delay_start),
+                         Field("duration_delay_end", &LoopRunningUI::duration_delay_end));
+
+}  // namespace kestova

@@ -43,12 +43,7 @@ private:
     engine::TweenHandle loop_;
 };
 
-KESTOVA_REGISTER_COMPONENT(LoopCarUI, Field("duration_min", &LoopCarUI::duration_min),
-                           Field("strength", &LoopCarUI::strength),
-                           Field("strength_count", &LoopCarUI::strength_count),
-                           Field("duration", &LoopCarUI::duration));
-KESTOVA_REGISTER_COMPONENT(LoopRunningUI, Field("duration_min", &LoopRunningUI::duration_min),
-                           Field("duration_delay_start", &LoopRunningUI::duration_delay_start),
-                           Field("duration_delay_end", &LoopRunningUI::duration_delay_end));
+KESTOVA_DECLARE_COMPONENT(LoopCarUI);
+KESTOVA_DECLARE_COMPONENT(LoopRunningUI);
 
 }  // namespace kestova

@@ -25,3 +25,9 @@ void BackgroundCanvas::Awake() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(BackgroundCanvas, Field("_renderMode", &BackgroundCanvas::_renderMode));
+
+}  // namespace kestova

@@ -24,6 +24,6 @@ protected:
     void Awake() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(BackgroundCanvas, Field("_renderMode", &BackgroundCanvas::_renderMode));
+KESTOVA_DECLARE_COMPONENT(BackgroundCanvas);
 
 }  // namespace kestova

@@ -257,3 +257,12 @@ void MissionTargetUI::UpdateNumberUI(int number) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(DynamicLifeUI);
+KESTOVA_DEFINE_COMPONENT(DynamicBoosterUI, Field("booster", &BoosterBehaviour::booster));
+KESTOVA_DEFINE_COMPONENT(InnerBoosterUI, Field("booster", &BoosterBehaviour::booster));
+KESTOVA_DEFINE_COMPONENT(MissionTargetUI);
+
+}  // namespace kestova

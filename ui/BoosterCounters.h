@@ -91,9 +91,9 @@ public:
     void Pulse() override {}
 };
 
-KESTOVA_REGISTER_COMPONENT(DynamicLifeUI);
-KESTOVA_REGISTER_COMPONENT(DynamicBoosterUI, Field("booster", &BoosterBehaviour::booster));
-KESTOVA_REGISTER_COMPONENT(InnerBoosterUI, Field("booster", &BoosterBehaviour::booster));
-KESTOVA_REGISTER_COMPONENT(MissionTargetUI);
+KESTOVA_DECLARE_COMPONENT(DynamicLifeUI);
+KESTOVA_DECLARE_COMPONENT(DynamicBoosterUI);
+KESTOVA_DECLARE_COMPONENT(InnerBoosterUI);
+KESTOVA_DECLARE_COMPONENT(MissionTargetUI);
 
 }  // namespace kestova

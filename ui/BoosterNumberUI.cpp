@@ -62,3 +62,13 @@ void BangdingBoosterNumberUI::ReceiveMessage(const BoosterConfig& config) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(BoosterNumberUI);
+KESTOVA_DEFINE_COMPONENT(BangdingBoosterNumberUI, Field("booster", &BangdingBoosterNumberUI::booster),
+                         Field("number", &BangdingBoosterNumberUI::number),
+                         Field("minute", &BangdingBoosterNumberUI::minute));
+KESTOVA_DEFINE_COMPONENT(PivotBoosterUI, Field("boosters", &PivotBoosterUI::boosters));
+
+}  // namespace kestova

@@ -50,10 +50,8 @@ void ShowGrantNumber(engine::Transform& root, const BoosterConfig& config);
 // "icon_<id>_free.png" for a timed grant (falling back to the plain icon when `fallback`), else "icon_<id>.png".
 std::string GrantIconName(const BoosterConfig& config, bool fallback);
 
-KESTOVA_REGISTER_COMPONENT(BoosterNumberUI);
-KESTOVA_REGISTER_COMPONENT(BangdingBoosterNumberUI, Field("booster", &BangdingBoosterNumberUI::booster),
-                           Field("number", &BangdingBoosterNumberUI::number),
-                           Field("minute", &BangdingBoosterNumberUI::minute));
-KESTOVA_REGISTER_COMPONENT(PivotBoosterUI, Field("boosters", &PivotBoosterUI::boosters));
+KESTOVA_DECLARE_COMPONENT(BoosterNumberUI);
+KESTOVA_DECLARE_COMPONENT(BangdingBoosterNumberUI);
+KESTOVA_DECLARE_COMPONENT(PivotBoosterUI);
 
 }  // namespace kestova

@@ -204,3 +204,13 @@ void RoomThumUI::OnStart(const RoomConfig& roomConfig) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ActivityBehaveUI);
+KESTOVA_DEFINE_COMPONENT(BuildActivityUI);
+KESTOVA_DEFINE_COMPONENT(ComingsoonUI);
+KESTOVA_DEFINE_COMPONENT(ConnectServerUI);
+KESTOVA_DEFINE_COMPONENT(RoomThumUI, Field("room_id", &RoomThumUI::room_id));
+
+}  // namespace kestova

@@ -120,10 +120,10 @@ public:
 // The badge's pop-in: from nothing, after a second, to 1.1 and back to 1.
 void PopInBadge(engine::Transform& badge);
 
-KESTOVA_REGISTER_COMPONENT(ActivityBehaveUI);
-KESTOVA_REGISTER_COMPONENT(BuildActivityUI);
-KESTOVA_REGISTER_COMPONENT(ComingsoonUI);
-KESTOVA_REGISTER_COMPONENT(ConnectServerUI);
-KESTOVA_REGISTER_COMPONENT(RoomThumUI, Field("room_id", &RoomThumUI::room_id));
+KESTOVA_DECLARE_COMPONENT(ActivityBehaveUI);
+KESTOVA_DECLARE_COMPONENT(BuildActivityUI);
+KESTOVA_DECLARE_COMPONENT(ComingsoonUI);
+KESTOVA_DECLARE_COMPONENT(ConnectServerUI);
+KESTOVA_DECLARE_COMPONENT(RoomThumUI);
 
 }  // namespace kestova

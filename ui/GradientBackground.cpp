@@ -54,3 +54,11 @@ void GradientBackground::UpdateColor() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(GradientBackground, Field("topColor", &GradientBackground::topColor),
+                         Field("bottomColor", &GradientBackground::bottomColor),
+                         Field("gradientLayer", &GradientBackground::gradientLayer));
+
+}  // namespace kestova

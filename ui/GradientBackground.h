@@ -21,8 +21,6 @@ protected:
     void Awake() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(GradientBackground, Field("topColor", &GradientBackground::topColor),
-                           Field("bottomColor", &GradientBackground::bottomColor),
-                           Field("gradientLayer", &GradientBackground::gradientLayer));
+KESTOVA_DECLARE_COMPONENT(GradientBackground);
 
 }  // namespace kestova

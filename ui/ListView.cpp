@@ -232,3 +232,11 @@ engine::Vec2 ListView::ItemBottomLeftInViewport(const ListViewItem& item) const 
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ListViewItem);
+KESTOVA_DEFINE_COMPONENT(ListView, Field("defaultItemHeight", &ListView::defaultItemHeight),
+                         Field("itemSpacing", &ListView::itemSpacing));
+
+}  // namespace kestova

@@ -100,8 +100,7 @@ private:
     engine::Handle<engine::ui::RectTransform> content_;
 };
 
-KESTOVA_REGISTER_COMPONENT(ListViewItem);
-KESTOVA_REGISTER_COMPONENT(ListView, Field("defaultItemHeight", &ListView::defaultItemHeight),
-                           Field("itemSpacing", &ListView::itemSpacing));
+KESTOVA_DECLARE_COMPONENT(ListViewItem);
+KESTOVA_DECLARE_COMPONENT(ListView);
 
 }  // namespace kestova

@@ -121,3 +121,18 @@ engine::Routine Marquee::Repeat() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(Breathe, Field("scale", &Breathe::scale), Field("duration", &Breathe::duration));
+KESTOVA_DEFINE_COMPONENT(Breathe2, Field("scale", &Breathe2::scale), Field("duration", &Breathe2::duration));
+KESTOVA_DEFINE_COMPONENT(FloatEffect, Field("localPosition_y", &FloatEffect::localPosition_y),
+                         Field("duration", &FloatEffect::duration));
+KESTOVA_DEFINE_COMPONENT(LoopMoveEffect, Field("startPosition", &LoopMoveEffect::startPosition),
+                         Field("endPosition", &LoopMoveEffect::endPosition));
+KESTOVA_DEFINE_COMPONENT(Rotate, Field("speed", &Rotate::speed));
+KESTOVA_DEFINE_COMPONENT(DelayActiveUI);
+KESTOVA_DEFINE_COMPONENT(Marquee, Field("duration", &Marquee::duration),
+                         Field("show_dex", &Marquee::show_dex));
+
+}  // namespace kestova

@@ -84,14 +84,12 @@ private:
     engine::Routine Repeat();
 };
 
-KESTOVA_REGISTER_COMPONENT(Breathe, Field("scale", &Breathe::scale), Field("duration", &Breathe::duration));
-KESTOVA_REGISTER_COMPONENT(Breathe2, Field("scale", &Breathe2::scale), Field("duration", &Breathe2::duration));
-KESTOVA_REGISTER_COMPONENT(FloatEffect, Field("localPosition_y", &FloatEffect::localPosition_y),
-                           Field("duration", &FloatEffect::duration));
-KESTOVA_REGISTER_COMPONENT(LoopMoveEffect, Field("startPosition", &LoopMoveEffect::startPosition),
-                           Field("endPosition", &LoopMoveEffect::endPosition));
-KESTOVA_REGISTER_COMPONENT(Rotate, Field("speed", &Rotate::speed));
-KESTOVA_REGISTER_COMPONENT(DelayActiveUI);
-KESTOVA_REGISTER_COMPONENT(Marquee, Field("duration", &Marquee::duration), Field("show_dex", &Marquee::show_dex));
+KESTOVA_DECLARE_COMPONENT(Breathe);
+KESTOVA_DECLARE_COMPONENT(Breathe2);
+KESTOVA_DECLARE_COMPONENT(FloatEffect);
+KESTOVA_DECLARE_COMPONENT(LoopMoveEffect);
+KESTOVA_DECLARE_COMPONENT(Rotate);
+KESTOVA_DECLARE_COMPONENT(DelayActiveUI);
+KESTOVA_DECLARE_COMPONENT(Marquee);
 
 }  // namespace kestova

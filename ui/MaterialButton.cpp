@@ -64,3 +64,10 @@ engine::Routine MaterialButton::Fade() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(MaterialButton, Field("point", &MaterialButton::point),
+                         Field("radius", &MaterialButton::radius), Field("isUp", &MaterialButton::isUp));
+
+}  // namespace kestova

@@ -35,7 +35,6 @@ private:
     engine::RoutineHandle fading_;
 };
 
-KESTOVA_REGISTER_COMPONENT(MaterialButton, Field("point", &MaterialButton::point),
-                           Field("radius", &MaterialButton::radius), Field("isUp", &MaterialButton::isUp));
+KESTOVA_DECLARE_COMPONENT(MaterialButton);
 
 }  // namespace kestova

@@ -57,3 +57,13 @@ void UIFlippable::ModifyMesh(engine::ui::UiMesh& mesh) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(UICurved, Field("curveForText", &UICurved::curveForText));
+KESTOVA_DEFINE_COMPONENT(UIGradient, Field("topColor", &UIGradient::topColor),
+                         Field("bottomColor", &UIGradient::bottomColor));
+KESTOVA_DEFINE_COMPONENT(UIFlippable, Field("_horizontal", &UIFlippable::_horizontal),
+                         Field("_veritical", &UIFlippable::_veritical));
+
+}  // namespace kestova

@@ -35,10 +35,8 @@ public:
     bool _veritical = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(UICurved, Field("curveForText", &UICurved::curveForText));
-KESTOVA_REGISTER_COMPONENT(UIGradient, Field("topColor", &UIGradient::topColor),
-                           Field("bottomColor", &UIGradient::bottomColor));
-KESTOVA_REGISTER_COMPONENT(UIFlippable, Field("_horizontal", &UIFlippable::_horizontal),
-                           Field("_veritical", &UIFlippable::_veritical));
+KESTOVA_DECLARE_COMPONENT(UICurved);
+KESTOVA_DECLARE_COMPONENT(UIGradient);
+KESTOVA_DECLARE_COMPONENT(UIFlippable);
 
 }  // namespace kestova

@@ -112,3 +112,10 @@ void MessageBoxScene::OnStart(const std::string& title, const std::string& messa
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(MessageBoxScene, Field("UICanvas", &MessageBoxScene::UICanvas),
+                         Field("BackgroundCanvasUI", &MessageBoxScene::BackgroundCanvasUI));
+
+}  // namespace kestova

@@ -44,7 +44,6 @@ private:
     engine::Transform* Child(const std::string& path) const;
 };
 
-KESTOVA_REGISTER_COMPONENT(MessageBoxScene, Field("UICanvas", &MessageBoxScene::UICanvas),
-                           Field("BackgroundCanvasUI", &MessageBoxScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(MessageBoxScene);
 
 }  // namespace kestova

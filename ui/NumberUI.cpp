@@ -23,3 +23,13 @@ void XLongNumberUI::UpdateNumber(int64_t number) { label().SetText("x" + NormalE
 void XNumberUI::UpdateNumber(int64_t number) { label().SetText("x" + NormalExtensions::ToLongString(number)); }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(AddNumberUI);
+KESTOVA_DEFINE_COMPONENT(LongNumberUI);
+KESTOVA_DEFINE_COMPONENT(ShortNumberUI);
+KESTOVA_DEFINE_COMPONENT(XLongNumberUI);
+KESTOVA_DEFINE_COMPONENT(XNumberUI);
+
+}  // namespace kestova

@@ -132,3 +132,16 @@ void UIRestrictedInput::SetStrings(const std::vector<std::string>& arrays, int d
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(UIPointerHandler);
+KESTOVA_DEFINE_COMPONENT(UIDragHandler);
+KESTOVA_DEFINE_COMPONENT(UILongButton, Field("interactable", &UILongButton::interactable));
+KESTOVA_DEFINE_COMPONENT(UIRepeatButton, Field("interval", &UIRepeatButton::interval),
+                         Field("Repeat", &UIRepeatButton::Repeat));
+KESTOVA_DEFINE_COMPONENT(UIRestrictedInput, Field("UpButton", &UIRestrictedInput::UpButton),
+                         Field("DownButton", &UIRestrictedInput::DownButton),
+                         Field("NumberLabel", &UIRestrictedInput::NumberLabel));
+
+}  // namespace kestova

@@ -104,13 +104,10 @@ public:
     virtual void JoinClick() {}
 };
 
-KESTOVA_REGISTER_COMPONENT(UIPointerHandler);
-KESTOVA_REGISTER_COMPONENT(UIDragHandler);
-KESTOVA_REGISTER_COMPONENT(UILongButton, Field("interactable", &UILongButton::interactable));
-KESTOVA_REGISTER_COMPONENT(UIRepeatButton, Field("interval", &UIRepeatButton::interval),
-                           Field("Repeat", &UIRepeatButton::Repeat));
-KESTOVA_REGISTER_COMPONENT(UIRestrictedInput, Field("UpButton", &UIRestrictedInput::UpButton),
-                           Field("DownButton", &UIRestrictedInput::DownButton),
-                           Field("NumberLabel", &UIRestrictedInput::NumberLabel));
+KESTOVA_DECLARE_COMPONENT(UIPointerHandler);
+KESTOVA_DECLARE_COMPONENT(UIDragHandler);
+KESTOVA_DECLARE_COMPONENT(UILongButton);
+KESTOVA_DECLARE_COMPONENT(UIRepeatButton);
+KESTOVA_DECLARE_COMPONENT(UIRestrictedInput);
 
 }  // namespace kestova

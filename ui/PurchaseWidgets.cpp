@@ -166,3 +166,14 @@ void SpecialSaleUI::OnDestroy() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ShineEffect, Field("duration", &ShineEffect::duration));
+KESTOVA_DEFINE_COMPONENT(PurchasingPriceUI);
+KESTOVA_DEFINE_COMPONENT(PurchasingStoreUI);
+KESTOVA_DEFINE_COMPONENT(SafeButtonUI);
+KESTOVA_DEFINE_COMPONENT(SaleButtonUI);
+KESTOVA_DEFINE_COMPONENT(SpecialSaleUI, Field("identifier", &SpecialSaleUI::identifier));
+
+}  // namespace kestova

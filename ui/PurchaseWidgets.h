@@ -67,11 +67,11 @@ private:
 // Every booster slot below `root` is offered every item of the package.
 void OfferItems(engine::Transform& root, const std::vector<BoosterConfig>& items);
 
-KESTOVA_REGISTER_COMPONENT(ShineEffect, Field("duration", &ShineEffect::duration));
-KESTOVA_REGISTER_COMPONENT(PurchasingPriceUI);
-KESTOVA_REGISTER_COMPONENT(PurchasingStoreUI);
-KESTOVA_REGISTER_COMPONENT(SafeButtonUI);
-KESTOVA_REGISTER_COMPONENT(SaleButtonUI);
-KESTOVA_REGISTER_COMPONENT(SpecialSaleUI, Field("identifier", &SpecialSaleUI::identifier));
+KESTOVA_DECLARE_COMPONENT(ShineEffect);
+KESTOVA_DECLARE_COMPONENT(PurchasingPriceUI);
+KESTOVA_DECLARE_COMPONENT(PurchasingStoreUI);
+KESTOVA_DECLARE_COMPONENT(SafeButtonUI);
+KESTOVA_DECLARE_COMPONENT(SaleButtonUI);
+KESTOVA_DECLARE_COMPONENT(SpecialSaleUI);
 
 }  // namespace kestova

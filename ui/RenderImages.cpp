@@ -47,3 +47,11 @@ void CamRendImage::OnDisable() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(UIRenderImage, Field("_Camera", &UIRenderImage::_Camera));
+KESTOVA_DEFINE_COMPONENT(UICanvas3D, Field("RawImage", &UICanvas3D::RawImage));
+KESTOVA_DEFINE_COMPONENT(CamRendImage);
+
+}  // namespace kestova

@@ -45,8 +45,8 @@ protected:
     void OnDisable() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(UIRenderImage, Field("_Camera", &UIRenderImage::_Camera));
-KESTOVA_REGISTER_COMPONENT(UICanvas3D, Field("RawImage", &UICanvas3D::RawImage));
-KESTOVA_REGISTER_COMPONENT(CamRendImage);
+KESTOVA_DECLARE_COMPONENT(UIRenderImage);
+KESTOVA_DECLARE_COMPONENT(UICanvas3D);
+KESTOVA_DECLARE_COMPONENT(CamRendImage);
 
 }  // namespace kestova

@@ -77,3 +77,12 @@ void UICloseScene::Awake() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(LocalMoveInScene, Field("hidePosition", &LocalMoveInScene::hidePosition),
+                         Field("showPosition", &LocalMoveInScene::showPosition));
+KESTOVA_DEFINE_COMPONENT(VisableWithSceneUI);
+KESTOVA_DEFINE_COMPONENT(UICloseScene);
+
+}  // namespace kestova

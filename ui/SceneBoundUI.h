@@ -52,9 +52,8 @@ protected:
     void Awake() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(LocalMoveInScene, Field("hidePosition", &LocalMoveInScene::hidePosition),
-                           Field("showPosition", &LocalMoveInScene::showPosition));
-KESTOVA_REGISTER_COMPONENT(VisableWithSceneUI);
-KESTOVA_REGISTER_COMPONENT(UICloseScene);
+KESTOVA_DECLARE_COMPONENT(LocalMoveInScene);
+KESTOVA_DECLARE_COMPONENT(VisableWithSceneUI);
+KESTOVA_DECLARE_COMPONENT(UICloseScene);
 
 }  // namespace kestova

@@ -126,3 +126,17 @@ void ResizeOnMouseWheel::ChangeZoom(float s) {
 void ResizeOnMouseWheel::SetZoom(float t) { transform().SetLocalScale({t, t, 1}); }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(AutoFit);
+KESTOVA_DEFINE_COMPONENT(TopFit);
+KESTOVA_DEFINE_COMPONENT(SafeAreaUI);
+KESTOVA_DEFINE_COMPONENT(UIScreenSize);
+KESTOVA_DEFINE_COMPONENT(ResizeOnMouseWheel, Field("startSize", &ResizeOnMouseWheel::startSize),
+                         Field("minSize", &ResizeOnMouseWheel::minSize),
+                         Field("maxSize", &ResizeOnMouseWheel::maxSize),
+                         Field("zoomRate", &ResizeOnMouseWheel::zoomRate));
+KESTOVA_DEFINE_COMPONENT(ClickDialogUI);
+
+}  // namespace kestova

@@ -70,14 +70,11 @@ protected:
 // Marks a template as a tap-to-close dialog; it has no behaviour of its own.
 class ClickDialogUI : public DelayBehaviour {};
 
-KESTOVA_REGISTER_COMPONENT(AutoFit);
-KESTOVA_REGISTER_COMPONENT(TopFit);
-KESTOVA_REGISTER_COMPONENT(SafeAreaUI);
-KESTOVA_REGISTER_COMPONENT(UIScreenSize);
-KESTOVA_REGISTER_COMPONENT(ResizeOnMouseWheel, Field("startSize", &ResizeOnMouseWheel::startSize),
-                           Field("minSize", &ResizeOnMouseWheel::minSize),
-                           Field("maxSize", &ResizeOnMouseWheel::maxSize),
-                           Field("zoomRate", &ResizeOnMouseWheel::zoomRate));
-KESTOVA_REGISTER_COMPONENT(ClickDialogUI);
+KESTOVA_DECLARE_COMPONENT(AutoFit);
+KESTOVA_DECLARE_COMPONENT(TopFit);
+KESTOVA_DECLARE_COMPONENT(SafeAreaUI);
+KESTOVA_DECLARE_COMPONENT(UIScreenSize);
+KESTOVA_DECLARE_COMPONENT(ResizeOnMouseWheel);
+KESTOVA_DECLARE_COMPONENT(ClickDialogUI);
 
 }  // namespace kestova

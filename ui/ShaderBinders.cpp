@@ -38,3 +38,10 @@ void UIParticleSystemShader::Start() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(SpriteRendererShader, Field("ShaderName", &SpriteRendererShader::ShaderName));
+KESTOVA_DEFINE_COMPONENT(UIParticleSystemShader, Field("ShaderName", &UIParticleSystemShader::ShaderName));
+
+}  // namespace kestova

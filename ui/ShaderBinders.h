@@ -23,7 +23,7 @@ protected:
     void Start() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(SpriteRendererShader, Field("ShaderName", &SpriteRendererShader::ShaderName));
-KESTOVA_REGISTER_COMPONENT(UIParticleSystemShader, Field("ShaderName", &UIParticleSystemShader::ShaderName));
+KESTOVA_DECLARE_COMPONENT(SpriteRendererShader);
+KESTOVA_DECLARE_COMPONENT(UIParticleSystemShader);
 
 }  // namespace kestova

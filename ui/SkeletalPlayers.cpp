@@ -88,3 +88,10 @@ void DragonSpriteUI::Start() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(SpineSpriteUI);
+KESTOVA_DEFINE_COMPONENT(DragonSpriteUI);
+
+}  // namespace kestova

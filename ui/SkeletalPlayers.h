@@ -54,7 +54,7 @@ private:
     engine::ArmatureAnimation* Armature();
 };
 
-KESTOVA_REGISTER_COMPONENT(SpineSpriteUI);
-KESTOVA_REGISTER_COMPONENT(DragonSpriteUI);
+KESTOVA_DECLARE_COMPONENT(SpineSpriteUI);
+KESTOVA_DECLARE_COMPONENT(DragonSpriteUI);
 
 }  // namespace kestova

@@ -24,3 +24,10 @@ void SoundScene::Awake() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(SoundScene, Field("UICanvas", &SoundScene::UICanvas),
+                         Field("BackgroundCanvasUI", &SoundScene::BackgroundCanvasUI));
+
+}  // namespace kestova

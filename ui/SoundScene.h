@@ -21,7 +21,6 @@ protected:
     void Awake() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(SoundScene, Field("UICanvas", &SoundScene::UICanvas),
-                           Field("BackgroundCanvasUI", &SoundScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(SoundScene);
 
 }  // namespace kestova

@@ -133,3 +133,15 @@ void UISelectable::OnPressed() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(UIToggle, Field("button", &UIToggle::button),
+                         Field("uIComplex", &UIToggle::uIComplex));
+KESTOVA_DEFINE_COMPONENT(UITabView);
+KESTOVA_DEFINE_COMPONENT(UIRateStarItem, Field("uIComplex", &UIRateStarItem::uIComplex));
+KESTOVA_DEFINE_COMPONENT(UIRateStar);
+KESTOVA_DEFINE_COMPONENT(UISelectable, Field("_Clip", &UISelectable::_Clip),
+                         Field("BreatheY", &UISelectable::BreatheY));
+
+}  // namespace kestova

@@ -79,11 +79,10 @@ private:
     void OnPressed();
 };
 
-KESTOVA_REGISTER_COMPONENT(UIToggle, Field("button", &UIToggle::button), Field("uIComplex", &UIToggle::uIComplex));
-KESTOVA_REGISTER_COMPONENT(UITabView);
-KESTOVA_REGISTER_COMPONENT(UIRateStarItem, Field("uIComplex", &UIRateStarItem::uIComplex));
-KESTOVA_REGISTER_COMPONENT(UIRateStar);
-KESTOVA_REGISTER_COMPONENT(UISelectable, Field("_Clip", &UISelectable::_Clip),
-                           Field("BreatheY", &UISelectable::BreatheY));
+KESTOVA_DECLARE_COMPONENT(UIToggle);
+KESTOVA_DECLARE_COMPONENT(UITabView);
+KESTOVA_DECLARE_COMPONENT(UIRateStarItem);
+KESTOVA_DECLARE_COMPONENT(UIRateStar);
+KESTOVA_DECLARE_COMPONENT(UISelectable);
 
 }  // namespace kestova

@@ -24,3 +24,10 @@ bool UIRaycasts::IsRaycastLocationValid(engine::Vec2 screenPoint) const {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(UIEmpty, Field("raycastTarget", &UIEmpty::raycastTarget));
+KESTOVA_DEFINE_COMPONENT(UIRaycasts, Field("raycastTarget", &UIRaycasts::raycastTarget));
+
+}  // namespace kestova

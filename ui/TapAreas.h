@@ -26,7 +26,7 @@ protected:
     void OnPopulateMesh(engine::ui::UiMesh& mesh) override { mesh.Clear(); }
 };
 
-KESTOVA_REGISTER_COMPONENT(UIEmpty, Field("raycastTarget", &UIEmpty::raycastTarget));
-KESTOVA_REGISTER_COMPONENT(UIRaycasts, Field("raycastTarget", &UIRaycasts::raycastTarget));
+KESTOVA_DECLARE_COMPONENT(UIEmpty);
+KESTOVA_DECLARE_COMPONENT(UIRaycasts);
 
 }  // namespace kestova

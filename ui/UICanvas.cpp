@@ -12,3 +12,9 @@ void UICanvas::Awake() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(UICanvas, Field("_renderMode", &UICanvas::_renderMode));
+
+}  // namespace kestova

@@ -15,6 +15,6 @@ protected:
     void Awake() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(UICanvas, Field("_renderMode", &UICanvas::_renderMode));
+KESTOVA_DECLARE_COMPONENT(UICanvas);
 
 }  // namespace kestova

@@ -21,3 +21,11 @@ void UIComplex::SetState(bool isDefault) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(UIComplex, Field("DefaultObject", &UIComplex::DefaultObject),
+                         Field("LightObject", &UIComplex::LightObject),
+                         Field("IsDefault", &UIComplex::IsDefault));
+
+}  // namespace kestova

@@ -24,7 +24,6 @@ private:
     void ShowLook(bool isDefault);
 };
 
-KESTOVA_REGISTER_COMPONENT(UIComplex, Field("DefaultObject", &UIComplex::DefaultObject),
-                           Field("LightObject", &UIComplex::LightObject), Field("IsDefault", &UIComplex::IsDefault));
+KESTOVA_DECLARE_COMPONENT(UIComplex);
 
 }  // namespace kestova

@@ -49,3 +49,9 @@ UIEffectHelper& UIEffectHelper::Get(engine::World& world, int16_t orderLayer) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(UIEffectHelper);
+
+}  // namespace kestova

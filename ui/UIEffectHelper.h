@@ -27,6 +27,6 @@ public:
     engine::Transform& root() { return transform(); }
 };
 
-KESTOVA_REGISTER_COMPONENT(UIEffectHelper);
+KESTOVA_DECLARE_COMPONENT(UIEffectHelper);
 
 }  // namespace kestova

@@ -49,3 +49,9 @@ void UIForceRenderRate::Update() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(UIForceRenderRate, Field("Rate", &UIForceRenderRate::Rate));
+
+}  // namespace kestova

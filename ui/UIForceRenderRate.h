@@ -27,6 +27,6 @@ protected:
     void Update() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(UIForceRenderRate, Field("Rate", &UIForceRenderRate::Rate));
+KESTOVA_DECLARE_COMPONENT(UIForceRenderRate);
 
 }  // namespace kestova

@@ -20,3 +20,12 @@ void LocalizationImage::Refresh() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(UIImage, Field("ImagePath", &UIImage::ImagePath));
+KESTOVA_DEFINE_COMPONENT(LocalizationImage, Field("onAwake", &LocalizationImage::onAwake),
+                         Field("path", &LocalizationImage::path), Field("key", &LocalizationImage::key),
+                         Field("UIImage", &LocalizationImage::UIImage));
+
+}  // namespace kestova

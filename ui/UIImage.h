@@ -34,9 +34,7 @@ protected:
     void Awake() override { Refresh(); }
 };
 
-KESTOVA_REGISTER_COMPONENT(UIImage, Field("ImagePath", &UIImage::ImagePath));
-KESTOVA_REGISTER_COMPONENT(LocalizationImage, Field("onAwake", &LocalizationImage::onAwake),
-                           Field("path", &LocalizationImage::path), Field("key", &LocalizationImage::key),
-                           Field("UIImage", &LocalizationImage::UIImage));
+KESTOVA_DECLARE_COMPONENT(UIImage);
+KESTOVA_DECLARE_COMPONENT(LocalizationImage);
 
 }  // namespace kestova

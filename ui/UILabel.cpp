@@ -46,3 +46,12 @@ void UIGrayLabel::SetGray(bool gray) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(UILabel, Field("gray_color", &UILabel::gray_color));
+KESTOVA_DEFINE_COMPONENT(UIGrayLabel, Field("gray_color", &UIGrayLabel::gray_color),
+                         Field("GrayShadows", &UIGrayLabel::GrayShadows),
+                         Field("NormalShadows", &UIGrayLabel::NormalShadows));
+
+}  // namespace kestova

@@ -41,9 +41,7 @@ protected:
     void Awake() override { Initialized(); }
 };
 
-KESTOVA_REGISTER_COMPONENT(UILabel, Field("gray_color", &UILabel::gray_color));
-KESTOVA_REGISTER_COMPONENT(UIGrayLabel, Field("gray_color", &UIGrayLabel::gray_color),
-                           Field("GrayShadows", &UIGrayLabel::GrayShadows),
-                           Field("NormalShadows", &UIGrayLabel::NormalShadows));
+KESTOVA_DECLARE_COMPONENT(UILabel);
+KESTOVA_DECLARE_COMPONENT(UIGrayLabel);
 
 }  // namespace kestova

@@ -93,3 +93,9 @@ void UIRemainLabel::SetString(engine::TimeSpan span, std::function<void()> actio
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(UIRemainLabel);
+
+}  // namespace kestova

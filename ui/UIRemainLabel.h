@@ -31,6 +31,6 @@ private:
     uint64_t countdown_ = 0;  // which countdown the running tick belongs to
 };
 
-KESTOVA_REGISTER_COMPONENT(UIRemainLabel);
+KESTOVA_DECLARE_COMPONENT(UIRemainLabel);
 
 }  // namespace kestova

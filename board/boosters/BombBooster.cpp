@@ -31,3 +31,9 @@ std::vector<BaseGrid*> BombBooster::GetForceGrids() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(BombBooster);
+
+}  // namespace kestova

@@ -18,6 +18,6 @@ protected:
     float IntervalyFactor() const override { return 0.1f; }
 };
 
-KESTOVA_REGISTER_COMPONENT(BombBooster);
+KESTOVA_DECLARE_COMPONENT(BombBooster);
 
 }  // namespace kestova

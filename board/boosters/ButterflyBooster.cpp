@@ -98,3 +98,9 @@ void ButterflyBooster::PopRemoved(BaseElement& piece, BaseGrid& cell, bool towar
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ButterflyBooster);
+
+}  // namespace kestova

@@ -24,6 +24,6 @@ private:
     LandingAction landing_;
 };
 
-KESTOVA_REGISTER_COMPONENT(ButterflyBooster);
+KESTOVA_DECLARE_COMPONENT(ButterflyBooster);
 
 }  // namespace kestova

@@ -488,3 +488,9 @@ void ColorBombBooster::OnDestroy() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ColorBombBooster);
+
+}  // namespace kestova

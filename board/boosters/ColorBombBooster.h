@@ -103,6 +103,6 @@ private:
     engine::TweenHandle breathe_;
 };
 
-KESTOVA_REGISTER_COMPONENT(ColorBombBooster);
+KESTOVA_DECLARE_COMPONENT(ColorBombBooster);
 
 }  // namespace kestova

@@ -45,3 +45,9 @@ std::vector<BaseGrid*> CrossBooster::GetForceGrids() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(CrossBooster, Field("isTwoFly", &CrossBooster::isTwoFly));
+
+}  // namespace kestova

@@ -18,6 +18,6 @@ public:
     std::string AnimationName() const override { return "CrossBooster"; }
 };
 
-KESTOVA_REGISTER_COMPONENT(CrossBooster, Field("isTwoFly", &CrossBooster::isTwoFly));
+KESTOVA_DECLARE_COMPONENT(CrossBooster);
 
 }  // namespace kestova

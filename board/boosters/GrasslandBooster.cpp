@@ -137,3 +137,10 @@ engine::Routine GrasslandBooster::Travel(BoardSprite& board, Point point, Direct
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(GrasslandBooster, Field("isVertical", &GrasslandBooster::isVertical),
+                         Field("isHorizontal", &GrasslandBooster::isHorizontal));
+
+}  // namespace kestova

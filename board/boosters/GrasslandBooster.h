@@ -34,7 +34,6 @@ private:
     std::vector<engine::Handle<engine::GameObject>> heads_;
 };
 
-KESTOVA_REGISTER_COMPONENT(GrasslandBooster, Field("isVertical", &GrasslandBooster::isVertical),
-                           Field("isHorizontal", &GrasslandBooster::isHorizontal));
+KESTOVA_DECLARE_COMPONENT(GrasslandBooster);
 
 }  // namespace kestova

@@ -59,3 +59,11 @@ engine::Routine LineBombBooster::Travel(BoardSprite& board, Point point, Directi
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(LineBombBooster, Field("isVertical", &LineBombBooster::isVertical),
+                         Field("isHorizontal", &LineBombBooster::isHorizontal),
+                         Field("fx_skill_h_fileName", &LineBombBooster::fx_skill_h_fileName));
+
+}  // namespace kestova

@@ -25,8 +25,6 @@ protected:
     engine::Routine Travel(BoardSprite& board, Point point, Direction direction, double& due) override;
 };
 
-KESTOVA_REGISTER_COMPONENT(LineBombBooster, Field("isVertical", &LineBombBooster::isVertical),
-                           Field("isHorizontal", &LineBombBooster::isHorizontal),
-                           Field("fx_skill_h_fileName", &LineBombBooster::fx_skill_h_fileName));
+KESTOVA_DECLARE_COMPONENT(LineBombBooster);
 
 }  // namespace kestova

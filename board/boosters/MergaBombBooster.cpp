@@ -22,3 +22,9 @@ std::vector<Point> MergaBombBooster::GetDestoryWalls() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(MergaBombBooster);
+
+}  // namespace kestova

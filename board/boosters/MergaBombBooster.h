@@ -18,6 +18,6 @@ protected:
     float IntervalyFactor() const override { return 0.05f; }
 };
 
-KESTOVA_REGISTER_COMPONENT(MergaBombBooster);
+KESTOVA_DECLARE_COMPONENT(MergaBombBooster);
 
 }  // namespace kestova

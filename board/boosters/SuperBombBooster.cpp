@@ -22,3 +22,9 @@ std::vector<BaseGrid*> SuperBombBooster::GetForceGrids() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(SuperBombBooster);
+
+}  // namespace kestova

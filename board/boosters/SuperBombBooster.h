@@ -19,6 +19,6 @@ protected:
     float IntervalyFactor() const override { return 0.1f; }
 };
 
-KESTOVA_REGISTER_COMPONENT(SuperBombBooster);
+KESTOVA_DECLARE_COMPONENT(SuperBombBooster);
 
 }  // namespace kestova

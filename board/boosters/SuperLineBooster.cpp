@@ -47,3 +47,11 @@ void SuperLineBooster::StartLine(const std::vector<Point>& points, const std::ve
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(SuperLineBooster, Field("isVertical", &LineBombBooster::isVertical),
+                         Field("isHorizontal", &LineBombBooster::isHorizontal),
+                         Field("fx_skill_h_fileName", &LineBombBooster::fx_skill_h_fileName));
+
+}  // namespace kestova

@@ -23,8 +23,6 @@ public:
                    std::function<void()> done);
 };
 
-KESTOVA_REGISTER_COMPONENT(SuperLineBooster, Field("isVertical", &LineBombBooster::isVertical),
-                           Field("isHorizontal", &LineBombBooster::isHorizontal),
-                           Field("fx_skill_h_fileName", &LineBombBooster::fx_skill_h_fileName));
+KESTOVA_DECLARE_COMPONENT(SuperLineBooster);
 
 }  // namespace kestova

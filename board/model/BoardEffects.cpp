@@ -23,3 +23,12 @@ void GeneratePrefab::Start() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(EffectPrefab, Field("prefab", &EffectPrefab::prefab),
+                         Field("localScale", &EffectPrefab::localScale));
+KESTOVA_DEFINE_COMPONENT(GeneratePrefab, Field("prefab", &GeneratePrefab::prefab),
+                         Field("isNormal", &GeneratePrefab::isNormal));
+
+}  // namespace kestova

@@ -40,9 +40,7 @@ struct BoosterClass {
     std::string booster;
 };
 
-KESTOVA_REGISTER_COMPONENT(EffectPrefab, Field("prefab", &EffectPrefab::prefab),
-                           Field("localScale", &EffectPrefab::localScale));
-KESTOVA_REGISTER_COMPONENT(GeneratePrefab, Field("prefab", &GeneratePrefab::prefab),
-                           Field("isNormal", &GeneratePrefab::isNormal));
+KESTOVA_DECLARE_COMPONENT(EffectPrefab);
+KESTOVA_DECLARE_COMPONENT(GeneratePrefab);
 
 }  // namespace kestova

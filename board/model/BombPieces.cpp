@@ -17,3 +17,13 @@ bool SpecialPiece::Matched(const std::string& step_identifier, const std::string
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(BigBomb);
+KESTOVA_DEFINE_COMPONENT(LineBomb, Field("isVertical", &LineBomb::isVertical),
+                         Field("isHorizontal", &LineBomb::isHorizontal));
+KESTOVA_DEFINE_COMPONENT(FlyBomb);
+KESTOVA_DEFINE_COMPONENT(ColorBomb);
+
+}  // namespace kestova

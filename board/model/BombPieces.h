@@ -36,10 +36,9 @@ public:
     bool IsColorBomb() const override { return true; }
 };
 
-KESTOVA_REGISTER_COMPONENT(BigBomb);
-KESTOVA_REGISTER_COMPONENT(LineBomb, Field("isVertical", &LineBomb::isVertical),
-                           Field("isHorizontal", &LineBomb::isHorizontal));
-KESTOVA_REGISTER_COMPONENT(FlyBomb);
-KESTOVA_REGISTER_COMPONENT(ColorBomb);
+KESTOVA_DECLARE_COMPONENT(BigBomb);
+KESTOVA_DECLARE_COMPONENT(LineBomb);
+KESTOVA_DECLARE_COMPONENT(FlyBomb);
+KESTOVA_DECLARE_COMPONENT(ColorBomb);
 
 }  // namespace kestova

@@ -33,3 +33,9 @@ void Bottle::Error() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(Bottle);
+
+}  // namespace kestova

@@ -25,6 +25,6 @@ public:
     void Error() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(Bottle);
+KESTOVA_DECLARE_COMPONENT(Bottle);
 
 }  // namespace kestova

@@ -29,3 +29,9 @@ void Box::EdgeMatched(const std::string& step_identifier, bool isBomb) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(Box);
+
+}  // namespace kestova

@@ -26,6 +26,6 @@ public:
     void EdgeMatched(const std::string& step_identifier, bool isBomb) override;
 };
 
-KESTOVA_REGISTER_COMPONENT(Box);
+KESTOVA_DECLARE_COMPONENT(Box);
 
 }  // namespace kestova

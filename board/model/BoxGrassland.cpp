@@ -56,3 +56,10 @@ void BoxGrassland::EdgeMatched(const std::string& step_identifier, bool isBomb) 
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(BoxGrassland, Field("isVertical", &BoxGrassland::isVertical),
+                         Field("isHorizontal", &BoxGrassland::isHorizontal));
+
+}  // namespace kestova

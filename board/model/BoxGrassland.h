@@ -36,7 +36,6 @@ public:
     std::string LookFamily() const;
 };
 
-KESTOVA_REGISTER_COMPONENT(BoxGrassland, Field("isVertical", &BoxGrassland::isVertical),
-                           Field("isHorizontal", &BoxGrassland::isHorizontal));
+KESTOVA_DECLARE_COMPONENT(BoxGrassland);
 
 }  // namespace kestova

@@ -130,3 +130,9 @@ engine::Routine Bucket::PlayAnimation() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(Bucket);
+
+}  // namespace kestova

@@ -38,6 +38,6 @@ private:
     void SpillInto(BaseGrid& cell, const std::string& step_identifier);
 };
 
-KESTOVA_REGISTER_COMPONENT(Bucket);
+KESTOVA_DECLARE_COMPONENT(Bucket);
 
 }  // namespace kestova

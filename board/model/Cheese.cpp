@@ -36,3 +36,9 @@ void Cheese::EdgeMatched(const std::string& step_identifier, bool isBomb) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(Cheese);
+
+}  // namespace kestova

@@ -21,6 +21,6 @@ public:
     void EdgeMatched(const std::string& step_identifier, bool isBomb) override;
 };
 
-KESTOVA_REGISTER_COMPONENT(Cheese);
+KESTOVA_DECLARE_COMPONENT(Cheese);
 
 }  // namespace kestova

@@ -239,3 +239,9 @@ engine::Routine ColaMachine::UpdateLight() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ColaMachine);
+
+}  // namespace kestova

@@ -46,6 +46,6 @@ private:
     engine::Transform* Spout() const;
 };
 
-KESTOVA_REGISTER_COMPONENT(ColaMachine);
+KESTOVA_DECLARE_COMPONENT(ColaMachine);
 
 }  // namespace kestova

@@ -28,3 +28,10 @@ void Cherry::UpperInBoard() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(CollectElement);
+KESTOVA_DEFINE_COMPONENT(Cherry);
+
+}  // namespace kestova

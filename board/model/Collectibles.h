@@ -32,7 +32,7 @@ public:
     void UpperInBoard() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(CollectElement);
-KESTOVA_REGISTER_COMPONENT(Cherry);
+KESTOVA_DECLARE_COMPONENT(CollectElement);
+KESTOVA_DECLARE_COMPONENT(Cherry);
 
 }  // namespace kestova

@@ -127,3 +127,9 @@ std::vector<BaseGrid*> Frame::GetGrids() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(Frame);
+
+}  // namespace kestova

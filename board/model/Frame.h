@@ -42,6 +42,6 @@ private:
     bool gridsFilled_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(Frame);
+KESTOVA_DECLARE_COMPONENT(Frame);
 
 }  // namespace kestova

@@ -79,3 +79,9 @@ engine::Routine HotDogMachine::SendHotDog(float delay, engine::Vec3 goal) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(HotDogMachine);
+
+}  // namespace kestova

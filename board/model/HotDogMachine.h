@@ -44,6 +44,6 @@ private:
     engine::Routine SendHotDog(float delay, engine::Vec3 goal);
 };
 
-KESTOVA_REGISTER_COMPONENT(HotDogMachine);
+KESTOVA_DECLARE_COMPONENT(HotDogMachine);
 
 }  // namespace kestova

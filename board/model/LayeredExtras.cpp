@@ -72,3 +72,10 @@ void Spider::Hop() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(Jelly);
+KESTOVA_DEFINE_COMPONENT(Spider);
+
+}  // namespace kestova

@@ -55,7 +55,7 @@ protected:
     void Start() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(Jelly);
-KESTOVA_REGISTER_COMPONENT(Spider);
+KESTOVA_DECLARE_COMPONENT(Jelly);
+KESTOVA_DECLARE_COMPONENT(Spider);
 
 }  // namespace kestova

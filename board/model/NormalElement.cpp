@@ -10,3 +10,9 @@ bool NormalElement::Matched(const std::string& step_identifier, const std::strin
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(NormalElement);
+
+}  // namespace kestova

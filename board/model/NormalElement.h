@@ -21,6 +21,6 @@ public:
     bool Matched(const std::string& step_identifier, const std::string& style) override;
 };
 
-KESTOVA_REGISTER_COMPONENT(NormalElement);
+KESTOVA_DECLARE_COMPONENT(NormalElement);
 
 }  // namespace kestova

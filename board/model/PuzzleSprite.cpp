@@ -52,3 +52,9 @@ void PuzzleSprite::SetFaceFront(bool isFront) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(PuzzleSprite);
+
+}  // namespace kestova

@@ -31,6 +31,6 @@ private:
     engine::SequenceHandle flip_;
 };
 
-KESTOVA_REGISTER_COMPONENT(PuzzleSprite);
+KESTOVA_DECLARE_COMPONENT(PuzzleSprite);
 
 }  // namespace kestova

@@ -74,3 +74,9 @@ std::vector<BaseGrid*> RattanFlower::GetBaseGrids() const {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(RattanFlower);
+
+}  // namespace kestova

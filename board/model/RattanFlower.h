@@ -44,6 +44,6 @@ public:
     void Start() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(RattanFlower);
+KESTOVA_DECLARE_COMPONENT(RattanFlower);
 
 }  // namespace kestova

@@ -23,3 +23,9 @@ void Roadblock::EdgeMatched(const std::string& step_identifier, bool isBomb) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(Roadblock);
+
+}  // namespace kestova

@@ -24,6 +24,6 @@ public:
     void EdgeMatched(const std::string& step_identifier, bool isBomb) override;
 };
 
-KESTOVA_REGISTER_COMPONENT(Roadblock);
+KESTOVA_DECLARE_COMPONENT(Roadblock);
 
 }  // namespace kestova

@@ -60,3 +60,15 @@ void ExtraSteps::Matched() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(Glass);
+KESTOVA_DEFINE_COMPONENT(Lock);
+KESTOVA_DEFINE_COMPONENT(Portal, Field("IsCollectPortal", &Portal::IsCollectPortal));
+KESTOVA_DEFINE_COMPONENT(TrumpWall, Field("Direction", &TrumpWall::Direction));
+KESTOVA_DEFINE_COMPONENT(BuildActivity);
+KESTOVA_DEFINE_COMPONENT(CollectExtra);
+KESTOVA_DEFINE_COMPONENT(ExtraSteps);
+
+}  // namespace kestova

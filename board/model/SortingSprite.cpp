@@ -61,3 +61,9 @@ void SortingSprite::UpdateSortingLayer(int sortingOrder) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(SortingSprite);
+
+}  // namespace kestova

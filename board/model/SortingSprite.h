@@ -25,6 +25,6 @@ public:
     void OnMessage(std::string_view name, const std::any& arg) override;
 };
 
-KESTOVA_REGISTER_COMPONENT(SortingSprite);
+KESTOVA_DECLARE_COMPONENT(SortingSprite);
 
 }  // namespace kestova

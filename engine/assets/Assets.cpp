@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 
@@ -79,10 +81,37 @@ void Asset::Release() {
     DropContent();
 }
 
+JsonAsset::JsonAsset(std::string name, std::vector<uint8_t> bytes, nlohmann::ordered_json document)
+    : TextAsset(std::move(name), std::move(bytes), AssetKind::Json),
+      document_(std::make_unique<nlohmann::ordered_json>(std::move(document))) {}
+
+JsonAsset::~JsonAsset() = default;
+
+TemplateAsset::TemplateAsset(std::string name, nlohmann::json document)
+    : Asset(std::move(name), AssetKind::Template),
+      document_(std::make_unique<nlohmann::json>(std::move(document))) {}
+
+TemplateAsset::~TemplateAsset() = default;
+
+void TemplateAsset::DropContent() {
+    *document_ = nullptr;
+    built_.reset();
+}
+
+ConfigAsset::ConfigAsset(std::string name, nlohmann::ordered_json data)
+    : Asset(std::move(name), AssetKind::Config),
+      data_(std::make_unique<nlohmann::ordered_json>(std::move(data))) {}
+
+ConfigAsset::~ConfigAsset() = default;
+
+void ConfigAsset::DropContent() {
+    *data_ = nullptr;
+}
+
 std::shared_ptr<const Template> TemplateAsset::GetTemplate(const ComponentRegistry& registry) {
     if (!tried_ && IsAlive()) {
         tried_ = true;
-        if (auto built = Template::FromJson(document_, name(), registry)) {
+        if (auto built = Template::FromJson(*document_, name(), registry)) {
             built_ = std::make_shared<const Template>(std::move(*built));
         }
     }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,32 +61,29 @@ private:
 // A JSON file; also readable as text. Member order is kept.
 class JsonAsset : public TextAsset {
 public:
-    JsonAsset(std::string name, std::vector<uint8_t> bytes, nlohmann::ordered_json document)
-        : TextAsset(std::move(name), std::move(bytes), AssetKind::Json), document_(std::move(document)) {}
-    const nlohmann::ordered_json& document() const { return document_; }
+    JsonAsset(std::string name, std::vector<uint8_t> bytes, nlohmann::ordered_json document);
+    ~JsonAsset() override;
+    const nlohmann::ordered_json& document() const { return *document_; }
 
 private:
-    nlohmann::ordered_json document_;
+    std::unique_ptr<nlohmann::ordered_json> document_;
 };
 
 // An object template: the JSON object tree, and the template built from it on first use.
 class TemplateAsset : public Asset {
 public:
-    TemplateAsset(std::string name, nlohmann::json document)
-        : Asset(std::move(name), AssetKind::Template), document_(std::move(document)) {}
-    const nlohmann::json& document() const { return document_; }
+    TemplateAsset(std::string name, nlohmann::json document);
+    ~TemplateAsset() override;
+    const nlohmann::json& document() const { return *document_; }
     // Null (logged by the template reader) when the tree names unknown components or is malformed.
     std::shared_ptr<const Template> GetTemplate(
         const ComponentRegistry& registry = ComponentRegistry::Default());
 
 protected:
-    void DropContent() override {
-        document_ = nullptr;
-        built_.reset();
-    }
+    void DropContent() override;
 
 private:
-    nlohmann::json document_;
+    std::unique_ptr<nlohmann::json> document_;
     std::shared_ptr<const Template> built_;
     bool tried_ = false;
 };
@@ -141,16 +138,16 @@ private:
 // is loaded, so every lookup sees the same values.
 class ConfigAsset : public Asset {
 public:
-    ConfigAsset(std::string name, nlohmann::ordered_json data)
-        : Asset(std::move(name), AssetKind::Config), data_(std::move(data)) {}
-    const nlohmann::ordered_json& data() const { return data_; }
-    nlohmann::ordered_json& mutableData() { return data_; }
+    ConfigAsset(std::string name, nlohmann::ordered_json data);
+    ~ConfigAsset() override;
+    const nlohmann::ordered_json& data() const { return *data_; }
+    nlohmann::ordered_json& mutableData() { return *data_; }
 
 protected:
-    void DropContent() override { data_ = nullptr; }
+    void DropContent() override;
 
 private:
-    nlohmann::ordered_json data_;
+    std::unique_ptr<nlohmann::ordered_json> data_;
 };
 
 struct BundleManifestEntry {

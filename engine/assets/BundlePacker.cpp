@@ -4,6 +4,8 @@
 #include <cctype>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/platform/FileBytes.h"
 #include "engine/platform/SafePath.h"

@@ -66,3 +66,11 @@ double AudioSource::time() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+KESTOVA_DEFINE_COMPONENT(AudioSource, Field("clip", &AudioSource::clip),
+                         Field("playOnAwake", &AudioSource::playOnAwake),
+                         Field("volume", &AudioSource::volume), Field("loop", &AudioSource::loop));
+
+}  // namespace engine

@@ -42,8 +42,6 @@ private:
     VoiceId voice_ = 0;
 };
 
-KESTOVA_REGISTER_COMPONENT(AudioSource, Field("clip", &AudioSource::clip),
-                           Field("playOnAwake", &AudioSource::playOnAwake),
-                           Field("volume", &AudioSource::volume), Field("loop", &AudioSource::loop));
+KESTOVA_DECLARE_COMPONENT(AudioSource);
 
 }  // namespace engine

@@ -374,3 +374,19 @@ void FieldCodec<T>::Write(const T& value, nlohmann::json& out, FieldWriteContext
         ::engine::ComponentRegistry::Default().Register<Type>(#Type).Fields(__VA_ARGS__); \
         return true;                                                                      \
     }()
+
+// The same, with the fields compiled once in the type's source file rather than in every file that includes
+// its header. After the class in its header:
+//   KESTOVA_DECLARE_COMPONENT(LineBomb);
+// and in its source file, in the same namespace:
+//   KESTOVA_DEFINE_COMPONENT(LineBomb, Field("isVertical", &LineBomb::isVertical));
+#define KESTOVA_DECLARE_COMPONENT(Type) \
+    bool kestovaRegister_##Type();      \
+    inline const bool kestovaRegistered_##Type = kestovaRegister_##Type()
+#define KESTOVA_DEFINE_COMPONENT(Type, ...)                                               \
+    bool kestovaRegister_##Type() {                                                       \
+        using ::engine::Field;                                                            \
+        ::engine::ComponentRegistry::Default().Register<Type>(#Type).Fields(__VA_ARGS__); \
+        return true;                                                                      \
+    }                                                                                     \
+    static_assert(true)

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
+#include "engine/core/TemplateNode.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -307,8 +308,17 @@ Template Template::FromObject(const GameObject& root, const ComponentRegistry& r
     return Template(std::move(n), root.name(), registry);
 }
 
+Template::Template(TemplateNode root, std::string source, const ComponentRegistry& registry)
+    : root_(std::make_shared<const TemplateNode>(std::move(root))),
+      source_(std::move(source)),
+      registry_(&registry) {}
+
+const std::string& Template::name() const {
+    return root_->name;
+}
+
 json Template::ToJson() const {
-    return NodeToJson(root_);
+    return NodeToJson(*root_);
 }
 
 GameObject& Instantiate(World& world, const Template& t, Transform* parent, bool worldPositionStays) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
@@ -20,24 +20,8 @@ class GameObject;
 class Transform;
 class World;
 
-struct TemplateComponent {
-    std::string type;
-    bool enabled = true;
-    nlohmann::json fields = nlohmann::json::object();
-};
-
-struct TemplateNode {
-    std::string name;
-    bool active = true;
-    int layer = 0;
-    std::string tag;
-    Vec3 position{};
-    Vec3 rotation{};
-    Vec3 scale{1, 1, 1};
-    nlohmann::json rect;  // null unless an interface object
-    std::vector<TemplateComponent> components;
-    std::vector<TemplateNode> children;
-};
+// The object tree itself (engine/core/TemplateNode.h).
+struct TemplateNode;
 
 class Template {
 public:
@@ -54,16 +38,16 @@ public:
                                const ComponentRegistry& registry = ComponentRegistry::Default());
 
     nlohmann::json ToJson() const;
-    const TemplateNode& root() const { return root_; }
-    const std::string& name() const { return root_.name; }
+    const TemplateNode& root() const { return *root_; }
+    const std::string& name() const;
     const std::string& source() const { return source_; }
     const ComponentRegistry& registry() const { return *registry_; }
 
 private:
-    Template(TemplateNode root, std::string source, const ComponentRegistry& registry)
-        : root_(std::move(root)), source_(std::move(source)), registry_(&registry) {}
+    Template(TemplateNode root, std::string source, const ComponentRegistry& registry);
 
-    TemplateNode root_;
+    // Shared between copies: a template never changes once built.
+    std::shared_ptr<const TemplateNode> root_;
     std::string source_;
     const ComponentRegistry* registry_;
 };

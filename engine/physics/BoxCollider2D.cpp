@@ -18,3 +18,10 @@ bool BoxCollider2D::ContainsWorldPoint(Vec2 world) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+KESTOVA_DEFINE_COMPONENT(BoxCollider2D, Field("size", &BoxCollider2D::size),
+                         Field("offset", &BoxCollider2D::offset));
+
+}  // namespace engine

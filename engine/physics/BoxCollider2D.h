@@ -15,7 +15,6 @@ public:
     bool ContainsWorldPoint(Vec2 world) const;
 };
 
-KESTOVA_REGISTER_COMPONENT(BoxCollider2D, Field("size", &BoxCollider2D::size),
-                           Field("offset", &BoxCollider2D::offset));
+KESTOVA_DECLARE_COMPONENT(BoxCollider2D);
 
 }  // namespace engine

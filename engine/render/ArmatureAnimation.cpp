@@ -25,3 +25,14 @@ void ArmatureAnimation::OnPassEnd(const std::string& clip, bool finished) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+KESTOVA_DEFINE_COMPONENT(ArmatureAnimation, Field("clips", &ClipAnimator::clips),
+                         Field("sprite", &ClipAnimator::sprite), Field("color", &ClipAnimator::color),
+                         Field("timeScale", &ClipAnimator::timeScale),
+                         Field("sortingLayer", &Renderer::sortingLayer),
+                         Field("sortingOrder", &Renderer::sortingOrder),
+                         Field("maskInteraction", &Renderer::maskInteraction));
+
+}  // namespace engine

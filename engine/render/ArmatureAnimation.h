@@ -21,11 +21,6 @@ protected:
     void OnPassEnd(const std::string& clip, bool finished) override;
 };
 
-KESTOVA_REGISTER_COMPONENT(ArmatureAnimation, Field("clips", &ClipAnimator::clips),
-                           Field("sprite", &ClipAnimator::sprite), Field("color", &ClipAnimator::color),
-                           Field("timeScale", &ClipAnimator::timeScale),
-                           Field("sortingLayer", &Renderer::sortingLayer),
-                           Field("sortingOrder", &Renderer::sortingOrder),
-                           Field("maskInteraction", &Renderer::maskInteraction));
+KESTOVA_DECLARE_COMPONENT(ArmatureAnimation);
 
 }  // namespace engine

@@ -47,3 +47,12 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+KESTOVA_DEFINE_COMPONENT(Camera, Field("orthographicSize", &Camera::orthographicSize),
+                         Field("cullingMask", &Camera::cullingMask), Field("depth", &Camera::depth),
+                         Field("clearFlags", &Camera::clearFlags),
+                         Field("backgroundColor", &Camera::backgroundColor));
+
+}  // namespace engine

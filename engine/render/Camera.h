@@ -45,9 +45,6 @@ public:
     float worldPerPixel() const;
 };
 
-KESTOVA_REGISTER_COMPONENT(Camera, Field("orthographicSize", &Camera::orthographicSize),
-                           Field("cullingMask", &Camera::cullingMask), Field("depth", &Camera::depth),
-                           Field("clearFlags", &Camera::clearFlags),
-                           Field("backgroundColor", &Camera::backgroundColor));
+KESTOVA_DECLARE_COMPONENT(Camera);
 
 }  // namespace engine

@@ -51,3 +51,17 @@ void LineRenderer::Collect(RenderQueue& queue) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+KESTOVA_DEFINE_COMPONENT(LineRenderer, Field("positions", &LineRenderer::positions),
+                         Field("useWorldSpace", &LineRenderer::useWorldSpace),
+                         Field("startWidth", &LineRenderer::startWidth),
+                         Field("endWidth", &LineRenderer::endWidth),
+                         Field("startColor", &LineRenderer::startColor),
+                         Field("endColor", &LineRenderer::endColor), Field("texture", &LineRenderer::texture),
+                         Field("sortingLayer", &Renderer::sortingLayer),
+                         Field("sortingOrder", &Renderer::sortingOrder),
+                         Field("maskInteraction", &Renderer::maskInteraction));
+
+}  // namespace engine

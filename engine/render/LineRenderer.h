@@ -27,12 +27,6 @@ public:
     void Collect(RenderQueue& queue) const override;
 };
 
-KESTOVA_REGISTER_COMPONENT(
-    LineRenderer, Field("positions", &LineRenderer::positions),
-    Field("useWorldSpace", &LineRenderer::useWorldSpace), Field("startWidth", &LineRenderer::startWidth),
-    Field("endWidth", &LineRenderer::endWidth), Field("startColor", &LineRenderer::startColor),
-    Field("endColor", &LineRenderer::endColor), Field("texture", &LineRenderer::texture),
-    Field("sortingLayer", &Renderer::sortingLayer), Field("sortingOrder", &Renderer::sortingOrder),
-    Field("maskInteraction", &Renderer::maskInteraction));
+KESTOVA_DECLARE_COMPONENT(LineRenderer);
 
 }  // namespace engine

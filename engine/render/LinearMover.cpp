@@ -19,3 +19,10 @@ void LinearMover::Update() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+KESTOVA_DEFINE_COMPONENT(LinearMover, Field("velocity", &LinearMover::velocity),
+                         Field("startDelay", &LinearMover::startDelay));
+
+}  // namespace engine

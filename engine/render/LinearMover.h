@@ -23,7 +23,6 @@ private:
     double elapsed_ = 0;
 };
 
-KESTOVA_REGISTER_COMPONENT(LinearMover, Field("velocity", &LinearMover::velocity),
-                           Field("startDelay", &LinearMover::startDelay));
+KESTOVA_DECLARE_COMPONENT(LinearMover);
 
 }  // namespace engine

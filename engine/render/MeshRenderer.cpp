@@ -24,3 +24,10 @@ void MeshRenderer::Collect(RenderQueue& queue) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+KESTOVA_DEFINE_COMPONENT(MeshFilter);
+KESTOVA_DEFINE_COMPONENT(MeshRenderer, Field("sortingOrder", &MeshRenderer::sortingOrder));
+
+}  // namespace engine

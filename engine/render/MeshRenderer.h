@@ -25,7 +25,7 @@ public:
     void Collect(RenderQueue& queue) const override;
 };
 
-KESTOVA_REGISTER_COMPONENT(MeshFilter);
-KESTOVA_REGISTER_COMPONENT(MeshRenderer, Field("sortingOrder", &MeshRenderer::sortingOrder));
+KESTOVA_DECLARE_COMPONENT(MeshFilter);
+KESTOVA_DECLARE_COMPONENT(MeshRenderer);
 
 }  // namespace engine

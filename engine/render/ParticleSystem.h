@@ -94,22 +94,6 @@ struct FieldCodec<ParticleSystem::Burst> {
     static void Write(const ParticleSystem::Burst& value, nlohmann::json& out, FieldWriteContext&);
 };
 
-KESTOVA_REGISTER_COMPONENT(
-    ParticleSystem, Field("duration", &ParticleSystem::duration), Field("looping", &ParticleSystem::looping),
-    Field("playOnAwake", &ParticleSystem::playOnAwake), Field("emissionRate", &ParticleSystem::emissionRate),
-    Field("bursts", &ParticleSystem::bursts), Field("maxParticles", &ParticleSystem::maxParticles),
-    Field("startLifetimeMin", &ParticleSystem::startLifetimeMin),
-    Field("startLifetimeMax", &ParticleSystem::startLifetimeMax),
-    Field("startSpeedMin", &ParticleSystem::startSpeedMin),
-    Field("startSpeedMax", &ParticleSystem::startSpeedMax),
-    Field("startSizeMin", &ParticleSystem::startSizeMin),
-    Field("startSizeMax", &ParticleSystem::startSizeMax), Field("startColor", &ParticleSystem::startColor),
-    Field("spreadAngle", &ParticleSystem::spreadAngle), Field("shapeRadius", &ParticleSystem::shapeRadius),
-    Field("gravity", &ParticleSystem::gravity), Field("endSizeScale", &ParticleSystem::endSizeScale),
-    Field("worldSpace", &ParticleSystem::worldSpace), Field("fadeOut", &ParticleSystem::fadeOut),
-    Field("sprite", &ParticleSystem::sprite), Field("blend", &ParticleSystem::blend),
-    Field("destroyWhenDone", &ParticleSystem::destroyWhenDone),
-    Field("sortingLayer", &Renderer::sortingLayer), Field("sortingOrder", &Renderer::sortingOrder),
-    Field("maskInteraction", &Renderer::maskInteraction));
+KESTOVA_DECLARE_COMPONENT(ParticleSystem);
 
 }  // namespace engine

@@ -14,3 +14,14 @@ bool SkeletonAnimation::SetAnimation(int track, const std::string& name, bool lo
 }
 
 }  // namespace engine
+
+namespace engine {
+
+KESTOVA_DEFINE_COMPONENT(SkeletonAnimation, Field("clips", &ClipAnimator::clips),
+                         Field("sprite", &ClipAnimator::sprite), Field("color", &ClipAnimator::color),
+                         Field("timeScale", &ClipAnimator::timeScale),
+                         Field("sortingLayer", &Renderer::sortingLayer),
+                         Field("sortingOrder", &Renderer::sortingOrder),
+                         Field("maskInteraction", &Renderer::maskInteraction));
+
+}  // namespace engine

@@ -17,11 +17,6 @@ protected:
     void OnPassEnd(const std::string& clip, bool) override { onComplete.Invoke(clip); }
 };
 
-KESTOVA_REGISTER_COMPONENT(SkeletonAnimation, Field("clips", &ClipAnimator::clips),
-                           Field("sprite", &ClipAnimator::sprite), Field("color", &ClipAnimator::color),
-                           Field("timeScale", &ClipAnimator::timeScale),
-                           Field("sortingLayer", &Renderer::sortingLayer),
-                           Field("sortingOrder", &Renderer::sortingOrder),
-                           Field("maskInteraction", &Renderer::maskInteraction));
+KESTOVA_DECLARE_COMPONENT(SkeletonAnimation);
 
 }  // namespace engine

@@ -12,3 +12,14 @@ bool SpriteMask::Affects(int sortingLayer, int sortingOrder) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+KESTOVA_DEFINE_COMPONENT(SpriteMask, Field("sprite", &SpriteMask::sprite),
+                         Field("isCustomRangeActive", &SpriteMask::isCustomRangeActive),
+                         Field("frontSortingLayer", &SpriteMask::frontSortingLayer),
+                         Field("frontSortingOrder", &SpriteMask::frontSortingOrder),
+                         Field("backSortingLayer", &SpriteMask::backSortingLayer),
+                         Field("backSortingOrder", &SpriteMask::backSortingOrder));
+
+}  // namespace engine

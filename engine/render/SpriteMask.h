@@ -23,11 +23,6 @@ public:
     bool Affects(int sortingLayer, int sortingOrder) const;
 };
 
-KESTOVA_REGISTER_COMPONENT(SpriteMask, Field("sprite", &SpriteMask::sprite),
-                           Field("isCustomRangeActive", &SpriteMask::isCustomRangeActive),
-                           Field("frontSortingLayer", &SpriteMask::frontSortingLayer),
-                           Field("frontSortingOrder", &SpriteMask::frontSortingOrder),
-                           Field("backSortingLayer", &SpriteMask::backSortingLayer),
-                           Field("backSortingOrder", &SpriteMask::backSortingOrder));
+KESTOVA_DECLARE_COMPONENT(SpriteMask);
 
 }  // namespace engine

@@ -12,3 +12,15 @@ void SpriteRenderer::Collect(RenderQueue& queue) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+KESTOVA_DEFINE_COMPONENT(SpriteRenderer, Field("sprite", &SpriteRenderer::sprite),
+                         Field("color", &SpriteRenderer::color), Field("flipX", &SpriteRenderer::flipX),
+                         Field("flipY", &SpriteRenderer::flipY),
+                         Field("sortingLayer", &Renderer::sortingLayer),
+                         Field("sortingOrder", &Renderer::sortingOrder),
+                         Field("maskInteraction", &Renderer::maskInteraction),
+                         Field("sharedMaterial", &Renderer::sharedMaterial));
+
+}  // namespace engine

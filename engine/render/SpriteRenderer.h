@@ -16,12 +16,6 @@ public:
     void Collect(RenderQueue& queue) const override;
 };
 
-KESTOVA_REGISTER_COMPONENT(SpriteRenderer, Field("sprite", &SpriteRenderer::sprite),
-                           Field("color", &SpriteRenderer::color), Field("flipX", &SpriteRenderer::flipX),
-                           Field("flipY", &SpriteRenderer::flipY),
-                           Field("sortingLayer", &Renderer::sortingLayer),
-                           Field("sortingOrder", &Renderer::sortingOrder),
-                           Field("maskInteraction", &Renderer::maskInteraction),
-                           Field("sharedMaterial", &Renderer::sharedMaterial));
+KESTOVA_DECLARE_COMPONENT(SpriteRenderer);
 
 }  // namespace engine

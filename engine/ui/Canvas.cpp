@@ -37,3 +37,12 @@ RectTransform& Canvas::rectTransform() const {
 }
 
 }  // namespace engine::ui
+
+namespace engine::ui {
+
+KESTOVA_DEFINE_COMPONENT(Canvas, Field("sortingOrder", &Canvas::sortingOrder),
+                         Field("renderMode", &Canvas::renderMode),
+                         Field("planeDistance", &Canvas::planeDistance));
+KESTOVA_DEFINE_COMPONENT(GraphicRaycaster);
+
+}  // namespace engine::ui

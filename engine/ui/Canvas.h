@@ -44,9 +44,7 @@ private:
 // The canvas's input switch: without it, or disabled, nothing in the canvas receives pointer events.
 class GraphicRaycaster : public Component {};
 
-KESTOVA_REGISTER_COMPONENT(Canvas, Field("sortingOrder", &Canvas::sortingOrder),
-                           Field("renderMode", &Canvas::renderMode),
-                           Field("planeDistance", &Canvas::planeDistance));
-KESTOVA_REGISTER_COMPONENT(GraphicRaycaster);
+KESTOVA_DECLARE_COMPONENT(Canvas);
+KESTOVA_DECLARE_COMPONENT(GraphicRaycaster);
 
 }  // namespace engine::ui

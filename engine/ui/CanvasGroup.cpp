@@ -19,3 +19,12 @@ GroupState GroupStateOf(const engine::GameObject& object) {
 }
 
 }  // namespace engine::ui
+
+namespace engine::ui {
+
+KESTOVA_DEFINE_COMPONENT(CanvasGroup, Field("alpha", &CanvasGroup::alpha),
+                         Field("interactable", &CanvasGroup::interactable),
+                         Field("blocksRaycasts", &CanvasGroup::blocksRaycasts),
+                         Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups));
+
+}  // namespace engine::ui

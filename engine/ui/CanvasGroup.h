@@ -16,10 +16,7 @@ public:
     bool ignoreParentGroups = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(CanvasGroup, Field("alpha", &CanvasGroup::alpha),
-                           Field("interactable", &CanvasGroup::interactable),
-                           Field("blocksRaycasts", &CanvasGroup::blocksRaycasts),
-                           Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups));
+KESTOVA_DECLARE_COMPONENT(CanvasGroup);
 
 struct GroupState {
     float alpha = 1;

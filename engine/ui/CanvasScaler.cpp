@@ -27,3 +27,9 @@ void engine::FieldCodec<engine::ui::ScalerSettings>::Write(const ui::ScalerSetti
            {"screenMatchMode", static_cast<int>(s.screenMatchMode)},
            {"matchWidthOrHeight", s.matchWidthOrHeight}};
 }
+
+namespace engine::ui {
+
+KESTOVA_DEFINE_COMPONENT(CanvasScaler, Field("settings", &CanvasScaler::settings));
+
+}  // namespace engine::ui

@@ -31,6 +31,6 @@ struct engine::FieldCodec<engine::ui::ScalerSettings> {
 
 namespace engine::ui {
 
-KESTOVA_REGISTER_COMPONENT(CanvasScaler, Field("settings", &CanvasScaler::settings));
+KESTOVA_DECLARE_COMPONENT(CanvasScaler);
 
 }  // namespace engine::ui

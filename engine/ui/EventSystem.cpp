@@ -168,3 +168,9 @@ bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint) {
 }
 
 }  // namespace engine::ui
+
+namespace engine::ui {
+
+KESTOVA_DEFINE_COMPONENT(EventSystem);
+
+}  // namespace engine::ui

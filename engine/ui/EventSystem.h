@@ -78,7 +78,7 @@ private:
     bool registered_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(EventSystem);
+KESTOVA_DECLARE_COMPONENT(EventSystem);
 
 // A screen point (pixels, origin top-left) in the rect's local space; false when it cannot be mapped.
 bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint, Vec2& localPoint);

@@ -62,3 +62,16 @@ void Gradient::ModifyMesh(UiMesh& mesh) {
 }
 
 }  // namespace engine::ui
+
+namespace engine::ui {
+
+KESTOVA_DEFINE_COMPONENT(Shadow, Field("effectColor", &Shadow::effectColor),
+                         Field("effectDistance", &Shadow::effectDistance),
+                         Field("useGraphicAlpha", &Shadow::useGraphicAlpha));
+KESTOVA_DEFINE_COMPONENT(Outline, Field("effectColor", &Outline::effectColor),
+                         Field("effectDistance", &Outline::effectDistance),
+                         Field("useGraphicAlpha", &Outline::useGraphicAlpha));
+KESTOVA_DEFINE_COMPONENT(Gradient, Field("topColor", &Gradient::topColor),
+                         Field("bottomColor", &Gradient::bottomColor));
+
+}  // namespace engine::ui

@@ -98,13 +98,8 @@ public:
     void ModifyMesh(UiMesh& mesh) override;
 };
 
-KESTOVA_REGISTER_COMPONENT(Shadow, Field("effectColor", &Shadow::effectColor),
-                           Field("effectDistance", &Shadow::effectDistance),
-                           Field("useGraphicAlpha", &Shadow::useGraphicAlpha));
-KESTOVA_REGISTER_COMPONENT(Outline, Field("effectColor", &Outline::effectColor),
-                           Field("effectDistance", &Outline::effectDistance),
-                           Field("useGraphicAlpha", &Outline::useGraphicAlpha));
-KESTOVA_REGISTER_COMPONENT(Gradient, Field("topColor", &Gradient::topColor),
-                           Field("bottomColor", &Gradient::bottomColor));
+KESTOVA_DECLARE_COMPONENT(Shadow);
+KESTOVA_DECLARE_COMPONENT(Outline);
+KESTOVA_DECLARE_COMPONENT(Gradient);
 
 }  // namespace engine::ui

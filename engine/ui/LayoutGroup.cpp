@@ -188,3 +188,32 @@ bool engine::FieldCodec<engine::ui::Padding>::Read(const nlohmann::json& j, ui::
 void engine::FieldCodec<engine::ui::Padding>::Write(const ui::Padding& p, nlohmann::json& out, FieldWriteContext&) {
     out = nlohmann::json::array({p.left, p.right, p.top, p.bottom});
 }
+
+namespace engine::ui {
+
+KESTOVA_DEFINE_COMPONENT(HorizontalLayoutGroup, Field("padding", &HorizontalLayoutGroup::padding),
+                         Field("childAlignment", &HorizontalLayoutGroup::childAlignment),
+                         Field("spacing", &HorizontalLayoutGroup::spacing),
+                         Field("childControlWidth", &HorizontalLayoutGroup::childControlWidth),
+                         Field("childControlHeight", &HorizontalLayoutGroup::childControlHeight),
+                         Field("childForceExpandWidth", &HorizontalLayoutGroup::childForceExpandWidth),
+                         Field("childForceExpandHeight", &HorizontalLayoutGroup::childForceExpandHeight));
+KESTOVA_DEFINE_COMPONENT(VerticalLayoutGroup, Field("padding", &VerticalLayoutGroup::padding),
+                         Field("childAlignment", &VerticalLayoutGroup::childAlignment),
+                         Field("spacing", &VerticalLayoutGroup::spacing),
+                         Field("childControlWidth", &VerticalLayoutGroup::childControlWidth),
+                         Field("childControlHeight", &VerticalLayoutGroup::childControlHeight),
+                         Field("childForceExpandWidth", &VerticalLayoutGroup::childForceExpandWidth),
+                         Field("childForceExpandHeight", &VerticalLayoutGroup::childForceExpandHeight));
+KESTOVA_DEFINE_COMPONENT(GridLayoutGroup, Field("padding", &GridLayoutGroup::padding),
+                         Field("childAlignment", &GridLayoutGroup::childAlignment),
+                         Field("cellSize", &GridLayoutGroup::cellSize),
+                         Field("spacing", &GridLayoutGroup::spacing),
+                         Field("startCorner", &GridLayoutGroup::startCorner),
+                         Field("startAxisHorizontal", &GridLayoutGroup::startAxisHorizontal),
+                         Field("constraint", &GridLayoutGroup::constraint),
+                         Field("constraintCount", &GridLayoutGroup::constraintCount));
+KESTOVA_DEFINE_COMPONENT(ContentSizeFitter, Field("horizontalFit", &ContentSizeFitter::horizontalFit),
+                         Field("verticalFit", &ContentSizeFitter::verticalFit));
+
+}  // namespace engine::ui

@@ -99,30 +99,10 @@ struct engine::FieldCodec<engine::ui::Padding> {
 
 namespace engine::ui {
 
-KESTOVA_REGISTER_COMPONENT(HorizontalLayoutGroup, Field("padding", &HorizontalLayoutGroup::padding),
-                           Field("childAlignment", &HorizontalLayoutGroup::childAlignment),
-                           Field("spacing", &HorizontalLayoutGroup::spacing),
-                           Field("childControlWidth", &HorizontalLayoutGroup::childControlWidth),
-                           Field("childControlHeight", &HorizontalLayoutGroup::childControlHeight),
-                           Field("childForceExpandWidth", &HorizontalLayoutGroup::childForceExpandWidth),
-                           Field("childForceExpandHeight", &HorizontalLayoutGroup::childForceExpandHeight));
-KESTOVA_REGISTER_COMPONENT(VerticalLayoutGroup, Field("padding", &VerticalLayoutGroup::padding),
-                           Field("childAlignment", &VerticalLayoutGroup::childAlignment),
-                           Field("spacing", &VerticalLayoutGroup::spacing),
-                           Field("childControlWidth", &VerticalLayoutGroup::childControlWidth),
-                           Field("childControlHeight", &VerticalLayoutGroup::childControlHeight),
-                           Field("childForceExpandWidth", &VerticalLayoutGroup::childForceExpandWidth),
-                           Field("childForceExpandHeight", &VerticalLayoutGroup::childForceExpandHeight));
-KESTOVA_REGISTER_COMPONENT(GridLayoutGroup, Field("padding", &GridLayoutGroup::padding),
-                           Field("childAlignment", &GridLayoutGroup::childAlignment),
-                           Field("cellSize", &GridLayoutGroup::cellSize),
-                           Field("spacing", &GridLayoutGroup::spacing),
-                           Field("startCorner", &GridLayoutGroup::startCorner),
-                           Field("startAxisHorizontal", &GridLayoutGroup::startAxisHorizontal),
-                           Field("constraint", &GridLayoutGroup::constraint),
-                           Field("constraintCount", &GridLayoutGroup::constraintCount));
-KESTOVA_REGISTER_COMPONENT(ContentSizeFitter, Field("horizontalFit", &ContentSizeFitter::horizontalFit),
-                           Field("verticalFit", &ContentSizeFitter::verticalFit));
+KESTOVA_DECLARE_COMPONENT(HorizontalLayoutGroup);
+KESTOVA_DECLARE_COMPONENT(VerticalLayoutGroup);
+KESTOVA_DECLARE_COMPONENT(GridLayoutGroup);
+KESTOVA_DECLARE_COMPONENT(ContentSizeFitter);
 
 // Lays out the subtree now: fitters and groups, horizontally then vertically, parents before children.
 void RunLayout(RectTransform& root);

@@ -33,3 +33,10 @@ std::optional<Rect> ClipRectOf(const engine::GameObject& object) {
 }
 
 }  // namespace engine::ui
+
+namespace engine::ui {
+
+KESTOVA_DEFINE_COMPONENT(Mask, Field("showMaskGraphic", &Mask::showMaskGraphic));
+KESTOVA_DEFINE_COMPONENT(RectMask2D);
+
+}  // namespace engine::ui

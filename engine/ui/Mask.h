@@ -20,8 +20,8 @@ public:
 // Clips the children to the object's rectangle.
 class RectMask2D : public Component {};
 
-KESTOVA_REGISTER_COMPONENT(Mask, Field("showMaskGraphic", &Mask::showMaskGraphic));
-KESTOVA_REGISTER_COMPONENT(RectMask2D);
+KESTOVA_DECLARE_COMPONENT(Mask);
+KESTOVA_DECLARE_COMPONENT(RectMask2D);
 
 // The intersection of the clips of the masks above the object (itself excluded), in canvas space
 // (pixels, origin bottom-left, y up); nothing when no mask applies. An empty rect clips everything.

@@ -247,3 +247,16 @@ void ScrollRect::SyncScrollbars() {
 }
 
 }  // namespace engine::ui
+
+namespace engine::ui {
+
+KESTOVA_DEFINE_COMPONENT(
+    ScrollRect, Field("content", &ScrollRect::content), Field("viewport", &ScrollRect::viewport),
+    Field("horizontal", &ScrollRect::horizontal), Field("vertical", &ScrollRect::vertical),
+    Field("movementType", &ScrollRect::movementType), Field("elasticity", &ScrollRect::elasticity),
+    Field("scrollSensitivity", &ScrollRect::scrollSensitivity), Field("inertia", &ScrollRect::inertia),
+    Field("decelerationRate", &ScrollRect::decelerationRate),
+    Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar),
+    Field("verticalScrollbar", &ScrollRect::verticalScrollbar));
+
+}  // namespace engine::ui

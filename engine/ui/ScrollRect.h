@@ -78,13 +78,6 @@ private:
     UiEvent<Vec2> onValueChanged_;
 };
 
-KESTOVA_REGISTER_COMPONENT(
-    ScrollRect, Field("content", &ScrollRect::content), Field("viewport", &ScrollRect::viewport),
-    Field("horizontal", &ScrollRect::horizontal), Field("vertical", &ScrollRect::vertical),
-    Field("movementType", &ScrollRect::movementType), Field("elasticity", &ScrollRect::elasticity),
-    Field("scrollSensitivity", &ScrollRect::scrollSensitivity),
-    Field("inertia", &ScrollRect::inertia), Field("decelerationRate", &ScrollRect::decelerationRate),
-    Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar),
-    Field("verticalScrollbar", &ScrollRect::verticalScrollbar));
+KESTOVA_DECLARE_COMPONENT(ScrollRect);
 
 }  // namespace engine::ui

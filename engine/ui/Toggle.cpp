@@ -80,3 +80,9 @@ void ToggleGroup::NotifyToggleOn(Toggle& on) {
 }
 
 }  // namespace engine::ui
+
+namespace engine::ui {
+
+KESTOVA_DEFINE_COMPONENT(ToggleGroup, Field("allowSwitchOff", &ToggleGroup::allowSwitchOff));
+
+}  // namespace engine::ui

@@ -61,6 +61,6 @@ inline const bool kestovaRegistered_Toggle = [] {
     b.Field("graphic", &Toggle::graphic);
     return true;
 }();
-KESTOVA_REGISTER_COMPONENT(ToggleGroup, Field("allowSwitchOff", &ToggleGroup::allowSwitchOff));
+KESTOVA_DECLARE_COMPONENT(ToggleGroup);
 
 }  // namespace engine::ui

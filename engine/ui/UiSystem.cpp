@@ -372,3 +372,9 @@ void UiSystem::Draw(RenderBackend& backend) {
 }
 
 }  // namespace engine::ui
+
+namespace engine::ui {
+
+KESTOVA_DEFINE_COMPONENT(UiSystem);
+
+}  // namespace engine::ui

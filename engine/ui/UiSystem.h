@@ -96,6 +96,6 @@ private:
     Subscription cameraItems_;
 };
 
-KESTOVA_REGISTER_COMPONENT(UiSystem);
+KESTOVA_DECLARE_COMPONENT(UiSystem);
 
 }  // namespace engine::ui

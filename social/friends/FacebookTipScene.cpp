@@ -53,3 +53,10 @@ void FacebookTipScene::Awake() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(FacebookTipScene, Field("UICanvas", &FacebookTipScene::UICanvas),
+                         Field("BackgroundCanvasUI", &FacebookTipScene::BackgroundCanvasUI));
+
+}  // namespace kestova

@@ -30,7 +30,6 @@ private:
 // The room-entry chain and the developer panel open the invitation through this.
 BaseScene* OpenFacebookTipScene();
 
-KESTOVA_REGISTER_COMPONENT(FacebookTipScene, Field("UICanvas", &FacebookTipScene::UICanvas),
-                           Field("BackgroundCanvasUI", &FacebookTipScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(FacebookTipScene);
 
 }  // namespace kestova

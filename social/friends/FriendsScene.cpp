@@ -185,3 +185,10 @@ ListViewItem* FriendsScene::OnGetItemByIndex(ListView& listView, int index) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(FriendsScene, Field("UICanvas", &FriendsScene::UICanvas),
+                         Field("BackgroundCanvasUI", &FriendsScene::BackgroundCanvasUI));
+
+}  // namespace kestova

@@ -51,7 +51,6 @@ private:
     std::vector<std::string> waitings_;
 };
 
-KESTOVA_REGISTER_COMPONENT(FriendsScene, Field("UICanvas", &FriendsScene::UICanvas),
-                           Field("BackgroundCanvasUI", &FriendsScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(FriendsScene);
 
 }  // namespace kestova

@@ -121,3 +121,9 @@ void InboxMessageUI::DestoryUI() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(InboxMessageUI);
+
+}  // namespace kestova

@@ -22,6 +22,6 @@ private:
     bool leaving_ = false;
 };
 
-KESTOVA_REGISTER_COMPONENT(InboxMessageUI);
+KESTOVA_DECLARE_COMPONENT(InboxMessageUI);
 
 }  // namespace kestova

@@ -108,3 +108,12 @@ void InboxNumberUI::UpdateNumberUI() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(InboxScene, Field("UICanvas", &InboxScene::UICanvas),
+                         Field("BackgroundCanvasUI", &InboxScene::BackgroundCanvasUI));
+KESTOVA_DEFINE_COMPONENT(TransformNumberUI);
+KESTOVA_DEFINE_COMPONENT(InboxNumberUI);
+
+}  // namespace kestova

@@ -45,9 +45,8 @@ protected:
     void Awake() override;
 };
 
-KESTOVA_REGISTER_COMPONENT(InboxScene, Field("UICanvas", &InboxScene::UICanvas),
-                           Field("BackgroundCanvasUI", &InboxScene::BackgroundCanvasUI));
-KESTOVA_REGISTER_COMPONENT(TransformNumberUI);
-KESTOVA_REGISTER_COMPONENT(InboxNumberUI);
+KESTOVA_DECLARE_COMPONENT(InboxScene);
+KESTOVA_DECLARE_COMPONENT(TransformNumberUI);
+KESTOVA_DECLARE_COMPONENT(InboxNumberUI);
 
 }  // namespace kestova

@@ -170,3 +170,9 @@ void SimulatedSocialWindowPanel::ShowAppRequest(const engine::SocialAppRequestDi
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(SimulatedSocialSheet);
+
+}  // namespace kestova

@@ -50,7 +50,7 @@ private:
     Chosen chosen_;
 };
 
-KESTOVA_REGISTER_COMPONENT(SimulatedSocialSheet);
+KESTOVA_DECLARE_COMPONENT(SimulatedSocialSheet);
 
 // Hands the simulated network's questions to the sheet.
 class SimulatedSocialWindowPanel : public engine::SimulatedSocialPanel {

@@ -198,3 +198,13 @@ void PlayerNameScene::Continue() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(AvatarScene, Field("UICanvas", &AvatarScene::UICanvas),
+                         Field("BackgroundCanvasUI", &AvatarScene::BackgroundCanvasUI));
+KESTOVA_DEFINE_COMPONENT(PlayerNameScene, Field("UICanvas", &PlayerNameScene::UICanvas),
+                         Field("BackgroundCanvasUI", &PlayerNameScene::BackgroundCanvasUI));
+KESTOVA_DEFINE_COMPONENT(PlayerDialogScene);
+
+}  // namespace kestova

@@ -45,8 +45,7 @@ private:
     std::function<void()> action_;
 };
 
-KESTOVA_REGISTER_COMPONENT(AvatarScene, Field("UICanvas", &AvatarScene::UICanvas),
-                           Field("BackgroundCanvasUI", &AvatarScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(AvatarScene);
 
 // Asks for a name once, during the opening comic; its button stays grey while the cleaned name is empty.
 class PlayerNameScene : public SoundScene {
@@ -65,8 +64,7 @@ private:
     void Continue();
 };
 
-KESTOVA_REGISTER_COMPONENT(PlayerNameScene, Field("UICanvas", &PlayerNameScene::UICanvas),
-                           Field("BackgroundCanvasUI", &PlayerNameScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(PlayerNameScene);
 
 // A screen whose start does nothing; kept for the screens that name it.
 class PlayerDialogScene : public BaseScene {
@@ -74,6 +72,6 @@ public:
     void OnStart(const std::string& /*player*/, const std::string& /*message*/) {}
 };
 
-KESTOVA_REGISTER_COMPONENT(PlayerDialogScene);
+KESTOVA_DECLARE_COMPONENT(PlayerDialogScene);
 
 }  // namespace kestova

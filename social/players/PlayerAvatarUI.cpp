@@ -131,3 +131,9 @@ engine::Routine PlayerAvatarUI::LoadPicture(std::string socialId) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(PlayerAvatarUI);
+
+}  // namespace kestova

@@ -43,6 +43,6 @@ private:
     void ShowAsset(const std::string& name);
 };
 
-KESTOVA_REGISTER_COMPONENT(PlayerAvatarUI);
+KESTOVA_DECLARE_COMPONENT(PlayerAvatarUI);
 
 }  // namespace kestova

@@ -98,3 +98,10 @@ void AboutScene::OnStart(std::function<void()> action) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(AboutScene, Field("UICanvas", &AboutScene::UICanvas),
+                         Field("BackgroundCanvasUI", &AboutScene::BackgroundCanvasUI));
+
+}  // namespace kestova

@@ -26,7 +26,6 @@ private:
     void Close();
 };
 
-KESTOVA_REGISTER_COMPONENT(AboutScene, Field("UICanvas", &AboutScene::UICanvas),
-                           Field("BackgroundCanvasUI", &AboutScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(AboutScene);
 
 }  // namespace kestova

@@ -80,3 +80,10 @@ void LanguageScene::OnStart(std::function<void()> action) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(LanguageScene, Field("UICanvas", &LanguageScene::UICanvas),
+                         Field("BackgroundCanvasUI", &LanguageScene::BackgroundCanvasUI));
+
+}  // namespace kestova

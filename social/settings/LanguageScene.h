@@ -25,7 +25,6 @@ private:
     void Choose(const std::string& fileName);
 };
 
-KESTOVA_REGISTER_COMPONENT(LanguageScene, Field("UICanvas", &LanguageScene::UICanvas),
-                           Field("BackgroundCanvasUI", &LanguageScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(LanguageScene);
 
 }  // namespace kestova

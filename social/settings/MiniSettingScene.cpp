@@ -33,3 +33,10 @@ void MiniSettingScene::OnStart(std::function<void()> action) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(MiniSettingScene, Field("UICanvas", &MiniSettingScene::UICanvas),
+                         Field("BackgroundCanvasUI", &MiniSettingScene::BackgroundCanvasUI));
+
+}  // namespace kestova

@@ -17,7 +17,6 @@ public:
     void OnStart(std::function<void()> action);
 };
 
-KESTOVA_REGISTER_COMPONENT(MiniSettingScene, Field("UICanvas", &MiniSettingScene::UICanvas),
-                           Field("BackgroundCanvasUI", &MiniSettingScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(MiniSettingScene);
 
 }  // namespace kestova

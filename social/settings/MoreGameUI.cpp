@@ -30,3 +30,9 @@ void MoreGameUI::OnStart(const MoreGameItemConfig& config) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(MoreGameUI);
+
+}  // namespace kestova

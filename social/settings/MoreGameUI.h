@@ -18,6 +18,6 @@ public:
     static bool IsWebAddress(const std::string& url);
 };
 
-KESTOVA_REGISTER_COMPONENT(MoreGameUI);
+KESTOVA_DECLARE_COMPONENT(MoreGameUI);
 
 }  // namespace kestova

@@ -151,3 +151,10 @@ void RateScene::Returned(float seconds) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(RateScene, Field("UICanvas", &RateScene::UICanvas),
+                         Field("BackgroundCanvasUI", &RateScene::BackgroundCanvasUI));
+
+}  // namespace kestova

@@ -47,7 +47,6 @@ private:
     int chosen_ = 0;
 };
 
-KESTOVA_REGISTER_COMPONENT(RateScene, Field("UICanvas", &RateScene::UICanvas),
-                           Field("BackgroundCanvasUI", &RateScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(RateScene);
 
 }  // namespace kestova

@@ -86,3 +86,10 @@ void ReportScene::OnStart(std::function<void()> action, const std::string& suppo
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ReportScene, Field("UICanvas", &ReportScene::UICanvas),
+                         Field("BackgroundCanvasUI", &ReportScene::BackgroundCanvasUI));
+
+}  // namespace kestova

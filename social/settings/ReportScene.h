@@ -27,7 +27,6 @@ private:
     void Close();
 };
 
-KESTOVA_REGISTER_COMPONENT(ReportScene, Field("UICanvas", &ReportScene::UICanvas),
-                           Field("BackgroundCanvasUI", &ReportScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(ReportScene);
 
 }  // namespace kestova

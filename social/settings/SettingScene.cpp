@@ -195,3 +195,10 @@ void SettingScene::UpdateButtons(const std::vector<SocialPlatformButton>& pairs)
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(SettingScene, Field("UICanvas", &SettingScene::UICanvas),
+                         Field("BackgroundCanvasUI", &SettingScene::BackgroundCanvasUI));
+
+}  // namespace kestova

@@ -26,7 +26,6 @@ private:
     void Close();
 };
 
-KESTOVA_REGISTER_COMPONENT(SettingScene, Field("UICanvas", &SettingScene::UICanvas),
-                           Field("BackgroundCanvasUI", &SettingScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(SettingScene);
 
 }  // namespace kestova

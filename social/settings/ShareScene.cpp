@@ -44,3 +44,10 @@ void ShareScene::OnStart(const std::string&, const std::string&) {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(ShareScene, Field("UICanvas", &ShareScene::UICanvas),
+                         Field("BackgroundCanvasUI", &ShareScene::BackgroundCanvasUI));
+
+}  // namespace kestova

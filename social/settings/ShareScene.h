@@ -18,7 +18,6 @@ public:
     void OnStart(const std::string& title, const std::string& subject) override;
 };
 
-KESTOVA_REGISTER_COMPONENT(ShareScene, Field("UICanvas", &ShareScene::UICanvas),
-                           Field("BackgroundCanvasUI", &ShareScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(ShareScene);
 
 }  // namespace kestova

@@ -39,3 +39,10 @@ void SynchronizeScene::OnStart(std::unique_ptr<GameDataHelper> onlineData, std::
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(SynchronizeScene, Field("UICanvas", &SynchronizeScene::UICanvas),
+                         Field("BackgroundCanvasUI", &SynchronizeScene::BackgroundCanvasUI));
+
+}  // namespace kestova

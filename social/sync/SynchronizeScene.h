@@ -34,7 +34,6 @@ private:
     std::unique_ptr<GameDataHelper> onlineData_;
 };
 
-KESTOVA_REGISTER_COMPONENT(SynchronizeScene, Field("UICanvas", &SynchronizeScene::UICanvas),
-                           Field("BackgroundCanvasUI", &SynchronizeScene::BackgroundCanvasUI));
+KESTOVA_DECLARE_COMPONENT(SynchronizeScene);
 
 }  // namespace kestova

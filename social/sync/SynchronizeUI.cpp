@@ -173,3 +173,9 @@ void SynchronizeUI::Cancel() {
 }
 
 }  // namespace kestova
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(SynchronizeUI);
+
+}  // namespace kestova

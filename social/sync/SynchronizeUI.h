@@ -44,6 +44,6 @@ private:
     std::function<void()> action_;
 };
 
-KESTOVA_REGISTER_COMPONENT(SynchronizeUI);
+KESTOVA_DECLARE_COMPONENT(SynchronizeUI);
 
 }  // namespace kestova

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "framework/ConfigMapper.h"
+#include "framework/FileHelper.h"
 #include "framework/GeneralConfigs.h"
 #include "framework/LocalSettings.h"
 #include "framework/MetaConfigs.h"
+#include "framework/StringExtension.h"
 #include "tests/framework/AssetTestSupport.h"
 
 namespace kestova {
