@@ -84,6 +84,7 @@ public:
             if (slot->removed) continue;
             if (slot->owner && !*slot->owner) {
                 slot->removed = true;
+                s.dirty = true;
                 continue;
             }
             slot->fn(args...);
@@ -93,6 +94,7 @@ public:
 
     void Clear() {
         for (auto& slot : state_->slots) slot->removed = true;
+        state_->dirty = true;
         if (state_->depth == 0) state_->Compact();
     }
 
@@ -113,6 +115,8 @@ private:
         std::vector<std::unique_ptr<Slot>> slots;
         uint64_t nextId = 1;
         int depth = 0;
+        // Some slot is marked removed; most calls find none, and skip the sweep.
+        bool dirty = false;
 
         uint64_t Add(std::function<void(Args...)> fn, std::shared_ptr<const bool> owner) {
             uint64_t id = nextId++;
@@ -120,11 +124,17 @@ private:
             return id;
         }
         void Unsubscribe(uint64_t id) override {
-            for (auto& slot : slots)
-                if (slot->id == id) slot->removed = true;
+            for (auto& slot : slots) {
+                if (slot->id == id) {
+                    slot->removed = true;
+                    dirty = true;
+                }
+            }
             if (depth == 0) Compact();
         }
         void Compact() {
+            if (!dirty) return;
+            dirty = false;
             std::erase_if(
                 slots, [](const std::unique_ptr<Slot>& s) { return s->removed || (s->owner && !*s->owner); });
         }

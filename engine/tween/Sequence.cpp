@@ -9,7 +9,15 @@ constexpr double kTimeEpsilon = 1e-6;
 
 Sequence::Sequence(uint64_t serial) : Tween(serial, 0, nullptr, Ease::Linear) {}
 
-double Sequence::PassDuration() const {
+void Sequence::Reuse(uint64_t serial) {
+    Tween::Reuse(serial, 0, nullptr, Ease::Linear);
+    open_ = 0;
+    intervalEnd_ = lastStart_ = time_ = 0;
+    length_ = 0;
+    lengthKnown_ = true;
+}
+
+double Sequence::Length() const {
     double length = intervalEnd_;
     for (const Item& item : items_) {
         length = std::max(length, item.start + (item.tween ? item.tween->Span() : 0.0));
@@ -17,12 +25,31 @@ double Sequence::PassDuration() const {
     return length;
 }
 
+double Sequence::PassDuration() const {
+    if (!lengthKnown_) {
+        length_ = Length();
+        lengthKnown_ = true;
+    }
+    return length_;
+}
+
+void Sequence::LengthChanged() {
+    lengthKnown_ = false;
+    SpanChanged();
+}
+
+void Sequence::ChildSpanChanged() {
+    LengthChanged();
+}
+
 void Sequence::Place(double at, Item item) {
     at = std::max(0.0, at);
     item.start = at;
+    if (item.tween) item.tween->SetParent(*this);
     auto pos = std::upper_bound(items_.begin(), items_.end(), at,
                                 [](double t, const Item& other) { return t < other.start; });
     items_.insert(pos, std::move(item));
+    LengthChanged();
 }
 
 void Sequence::Append(std::unique_ptr<Tween> tween) {
@@ -40,6 +67,7 @@ void Sequence::Insert(double at, std::unique_ptr<Tween> tween) {
 
 void Sequence::AppendInterval(double seconds) {
     intervalEnd_ = PassDuration() + std::max(0.0, seconds);
+    LengthChanged();
 }
 
 void Sequence::PrependInterval(double seconds) {
@@ -47,6 +75,7 @@ void Sequence::PrependInterval(double seconds) {
     for (Item& item : items_) item.start += seconds;
     intervalEnd_ += seconds;
     lastStart_ += seconds;
+    LengthChanged();
 }
 
 void Sequence::AppendCallback(std::function<void()> callback) {
@@ -63,7 +92,9 @@ void Sequence::ApplyPass(double passTime, bool atEnd) {
     if (!atEnd && pass > 0) t = EaseValue(ease, static_cast<float>(passTime / pass)) * pass;
     // Eases that dip backwards hold the timeline instead of replaying items.
     time_ = std::max(time_, t);
-    for (Item& item : items_) {
+    while (open_ < items_.size() && items_[open_].done) ++open_;
+    for (size_t i = open_; i < items_.size(); ++i) {
+        Item& item = items_[i];
         if (killed()) return;
         if (item.done) continue;
         if (time_ + kTimeEpsilon < item.start) break;
@@ -84,6 +115,7 @@ void Sequence::ApplyPass(double passTime, bool atEnd) {
 
 void Sequence::RestartPass() {
     time_ = 0;
+    open_ = 0;
     for (Item& item : items_) {
         item.done = false;
         if (item.tween) item.tween->Rewind();
@@ -96,6 +128,18 @@ void Sequence::MarkKilled(bool notify) {
     for (Item& item : items_) {
         if (item.tween) item.tween->MarkKilled(notify);
     }
+}
+
+void Sequence::Release() {
+    items_.clear();
+    Tween::Release();
+}
+
+void Sequence::TakeChildren(std::vector<std::unique_ptr<Tween>>& out) {
+    for (Item& item : items_) {
+        if (item.tween) out.push_back(std::move(item.tween));
+    }
+    items_.clear();
 }
 
 void Sequence::ForEachChild(const std::function<void(Tween&)>& visit) const {

@@ -12,6 +12,8 @@ namespace engine {
 class Sequence : public Tween {
 public:
     explicit Sequence(uint64_t serial);
+    // Makes a pooled record a new, empty sequence.
+    void Reuse(uint64_t serial);
 
     bool isSequence() const override { return true; }
     double PassDuration() const override;
@@ -28,11 +30,15 @@ public:
     void InsertCallback(double at, std::function<void()> callback);
 
     void MarkKilled(bool notify) override;
+    void Release() override;
     void ForEachChild(const std::function<void(Tween&)>& visit) const;
+    // Moves the nested tweens out, for the manager to keep their records.
+    void TakeChildren(std::vector<std::unique_ptr<Tween>>& out);
 
 protected:
     void ApplyPass(double passTime, bool atEnd) override;
     void RestartPass() override;
+    void ChildSpanChanged() override;
 
 private:
     struct Item {
@@ -42,11 +48,17 @@ private:
         bool done = false;
     };
     void Place(double at, Item item);
+    double Length() const;
+    void LengthChanged();
 
     std::vector<Item> items_;  // ordered by start time, ties in placement order
+    size_t open_ = 0;          // items before it are done for this pass
     double intervalEnd_ = 0;
     double lastStart_ = 0;  // start of the tween appended last
     double time_ = 0;
+    // The pass length is asked several times a frame; it changes only with placement or a child's span.
+    mutable double length_ = 0;
+    mutable bool lengthKnown_ = true;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -65,13 +66,20 @@ struct Access {
     }
 };
 
-// Start value captured at tween start, then `shape(start, current, eased)` written each step.
+// Start value captured at tween start, then the shape of (start, eased) written each step; a shape
+// that also takes the current value, (start, current, eased), keeps what it does not move.
+template <class Shape>
 class ShapedAction : public TweenAction {
 public:
-    using Shape = std::function<Vec3(Vec3 start, Vec3 current, float eased)>;
     ShapedAction(Access access, Shape shape) : access_(access), shape_(std::move(shape)) {}
     void Start() override { start_ = access_.Read(); }
-    void Apply(float eased) override { access_.Write(shape_(start_, access_.Read(), eased)); }
+    void Apply(float eased) override {
+        if constexpr (std::is_invocable_v<const Shape&, Vec3, Vec3, float>) {
+            access_.Write(shape_(start_, access_.Read(), eased));
+        } else {
+            access_.Write(shape_(start_, eased));
+        }
+    }
 
 private:
     Access access_;
@@ -79,18 +87,18 @@ private:
     Vec3 start_;
 };
 
-TweenHandle Make(Transform& transform, Getter get, Setter set, float duration, ShapedAction::Shape shape) {
+template <class Shape>
+TweenHandle Make(Transform& transform, Getter get, Setter set, float duration, Shape shape) {
     GameObject& object = transform.gameObject();
     TweenManager* tweens = TweenRunner::For(object.world());
     if (!tweens) return {};
     auto action =
-        std::make_unique<ShapedAction>(Access{Handle<GameObject>(object), get, set}, std::move(shape));
+        std::make_unique<ShapedAction<Shape>>(Access{Handle<GameObject>(object), get, set}, std::move(shape));
     return tweens->Create(duration, std::move(action)).SetTarget(TargetOf(object));
 }
 
 TweenHandle To(Transform& transform, Getter get, Setter set, Vec3 end, float duration) {
-    return Make(transform, get, set, duration,
-                [end](Vec3 start, Vec3, float e) { return Lerp(start, end, e); });
+    return Make(transform, get, set, duration, [end](Vec3 start, float e) { return Lerp(start, end, e); });
 }
 
 // One axis moves, the others keep whatever they hold at each step (a joined tween may move them).
@@ -143,7 +151,7 @@ TweenHandle Shake(Transform& transform, const ShakeSettings& settings, Random& r
     } else {
         for (Vec3& o : offsets) o.z = 0;
     }
-    auto shape = [offsets = std::move(offsets)](Vec3 start, Vec3, float e) {
+    auto shape = [offsets = std::move(offsets)](Vec3 start, float e) {
         return start + AlongOffsets(offsets, e);
     };
     return Make(transform, rotation ? GetLocalEuler : GetLocalPosition,
@@ -164,7 +172,7 @@ TweenHandle LocalMoveY(Transform& t, float end, float d) {
 }
 TweenHandle LocalMoveBy(Transform& t, Vec3 change, float d) {
     return Make(t, GetLocalPosition, SetLocalPosition, d,
-                [change](Vec3 start, Vec3, float e) { return Lerp(start, start + change, e); });
+                [change](Vec3 start, float e) { return Lerp(start, start + change, e); });
 }
 TweenHandle Move(Transform& t, Vec3 end, float d) {
     return To(t, GetPosition, SetPosition, end, d);
@@ -200,14 +208,12 @@ Vec3 QuadraticBezier(Vec3 a, Vec3 c, Vec3 b, float t) {
 }
 
 TweenHandle LocalPath(Transform& t, Vec3 control, Vec3 end, float d) {
-    return Make(t, GetLocalPosition, SetLocalPosition, d, [control, end](Vec3 start, Vec3, float e) {
-        return QuadraticBezier(start, control, end, e);
-    });
+    return Make(t, GetLocalPosition, SetLocalPosition, d,
+                [control, end](Vec3 start, float e) { return QuadraticBezier(start, control, end, e); });
 }
 TweenHandle Path(Transform& t, Vec3 control, Vec3 end, float d) {
-    return Make(t, GetPosition, SetPosition, d, [control, end](Vec3 start, Vec3, float e) {
-        return QuadraticBezier(start, control, end, e);
-    });
+    return Make(t, GetPosition, SetPosition, d,
+                [control, end](Vec3 start, float e) { return QuadraticBezier(start, control, end, e); });
 }
 
 TweenHandle LocalJump(Transform& t, Vec3 end, float power, int jumps, float d) {
@@ -215,7 +221,7 @@ TweenHandle LocalJump(Transform& t, Vec3 end, float power, int jumps, float d) {
         LogError("A jump needs at least one hop; using 1");
         jumps = 1;
     }
-    return Make(t, GetLocalPosition, SetLocalPosition, d, [end, power, jumps](Vec3 start, Vec3, float e) {
+    return Make(t, GetLocalPosition, SetLocalPosition, d, [end, power, jumps](Vec3 start, float e) {
         const float hop = e * static_cast<float>(jumps);
         const float within = e >= 1 ? 0.f : hop - std::floor(hop);
         Vec3 p = Lerp(start, end, e);

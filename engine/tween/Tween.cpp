@@ -14,8 +14,18 @@ Tween::Tween(uint64_t serial, float duration, std::unique_ptr<TweenAction> actio
     : ease(easeValue), serial_(serial), duration_(duration > 0 ? duration : 0), action_(std::move(action)) {}
 
 double Tween::Span() const {
-    if (loops < 0) return std::numeric_limits<double>::infinity();
-    return delay + PassDuration() * loops;
+    if (loops_ < 0) return std::numeric_limits<double>::infinity();
+    return delay_ + PassDuration() * loops_;
+}
+
+void Tween::SetDelay(float seconds) {
+    delay_ = seconds;
+    SpanChanged();
+}
+
+void Tween::SetLoops(int loops) {
+    loops_ = loops;
+    SpanChanged();
 }
 
 void Tween::StartIfNeeded() {
@@ -41,16 +51,16 @@ void Tween::Finish() {
 
 bool Tween::MoveTo(double t) {
     if (finished_ || killed_) return true;
-    if (t + kTimeEpsilon < delay) return false;
+    if (t + kTimeEpsilon < delay_) return false;
     StartIfNeeded();
     if (killed_) return true;
     const double pass = PassDuration();
-    const double local = t - delay;
+    const double local = t - delay_;
     if (pass <= kTimeEpsilon) {
         // A zero-length pass ends on the update that reaches it; endless ones run one pass per update.
         ApplyPass(0, true);
         if (!killed_ && onUpdate) onUpdate();
-        if (loops < 0) {
+        if (loops_ < 0) {
             RestartPass();
             return false;
         }
@@ -58,8 +68,8 @@ bool Tween::MoveTo(double t) {
         return true;
     }
     const auto reached = static_cast<int64_t>(std::floor((local + kTimeEpsilon) / pass));
-    const bool over = loops >= 0 && reached >= loops;
-    const int64_t target = over ? loops - 1 : reached;
+    const bool over = loops_ >= 0 && reached >= loops_;
+    const int64_t target = over ? loops_ - 1 : reached;
     if (!isSequence()) pass_ = std::max(pass_, target);
     // Sequences play every pass they cross so their callbacks fire once per pass.
     while (pass_ < target && !killed_) {
@@ -99,16 +109,20 @@ void Tween::Rewind() {
 }
 
 void Tween::Release() {
-    action_.reset();
-    id = {};
+    // Last declared first, as the destructor would.
+    onKill = nullptr;
+    onComplete = nullptr;
+    onUpdate = nullptr;
+    onStart = nullptr;
     target = {};
-    onStart = onUpdate = onComplete = onKill = nullptr;
+    id = {};
+    action_.reset();
 }
 
 void Tween::Reuse(uint64_t serial, float duration, std::unique_ptr<TweenAction> action, Ease easeValue) {
     Release();
-    delay = 0;
-    loops = 1;
+    delay_ = 0;
+    loops_ = 1;
     ease = easeValue;
     updateType = UpdateType::Scaled;
     elapsed = 0;
@@ -116,7 +130,8 @@ void Tween::Reuse(uint64_t serial, float duration, std::unique_ptr<TweenAction> 
     serial_ = serial;
     duration_ = duration > 0 ? duration : 0;
     action_ = std::move(action);
-    started_ = finished_ = nested_ = killed_ = false;
+    parent_ = nullptr;
+    started_ = finished_ = killed_ = false;
     pass_ = 0;
 }
 

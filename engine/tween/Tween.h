@@ -21,8 +21,10 @@ public:
     uint64_t serial() const { return serial_; }
 
     // Settings.
-    float delay = 0;
-    int loops = 1;  // -1 loops forever, restarting each pass
+    float delay() const { return delay_; }
+    int loops() const { return loops_; }  // -1 loops forever, restarting each pass
+    void SetDelay(float seconds);
+    void SetLoops(int loops);
     Ease ease = Ease::Linear;
     TweenId id;
     TweenTarget target;
@@ -36,8 +38,9 @@ public:
 
     bool started() const { return started_; }
     bool finished() const { return finished_; }
-    bool nested() const { return nested_; }
-    void SetNested() { nested_ = true; }
+    bool nested() const { return parent_ != nullptr; }
+    // The sequence that now owns this tween; it hears of every change to this tween's span.
+    void SetParent(Tween& parent) { parent_ = &parent; }
 
     // Moves forward to local time t (seconds since placement, delay included). Returns true once finished.
     bool MoveTo(double t);
@@ -50,7 +53,7 @@ public:
     void Rewind();
     // For the manager's pool of records: Release lets go of the action, target and callbacks of a removed
     // tween when it would have been freed; Reuse makes the record new again.
-    void Release();
+    virtual void Release();
     void Reuse(uint64_t serial, float duration, std::unique_ptr<TweenAction> action, Ease ease);
 
     // Top-level bookkeeping for the manager.
@@ -63,6 +66,12 @@ protected:
     virtual void StartPasses() {}
     // Resets whatever one pass consumed, before the next pass starts.
     virtual void RestartPass() {}
+    // A nested tween's delay, loops or length changed.
+    virtual void ChildSpanChanged() {}
+    // Tells the owning sequence, whose length may follow this tween's span.
+    void SpanChanged() {
+        if (parent_) parent_->ChildSpanChanged();
+    }
 
 private:
     void StartIfNeeded();
@@ -71,9 +80,11 @@ private:
     uint64_t serial_;
     double duration_;
     std::unique_ptr<TweenAction> action_;
+    Tween* parent_ = nullptr;
+    float delay_ = 0;
+    int loops_ = 1;
     bool started_ = false;
     bool finished_ = false;
-    bool nested_ = false;
     bool killed_ = false;
     int64_t pass_ = 0;
 };

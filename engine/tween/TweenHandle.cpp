@@ -27,7 +27,7 @@ Self& TweenControls<Self>::SetDelay(float seconds) {
             LogError("Tween delay must not be negative, got " + std::to_string(seconds) + "; using 0");
             seconds = 0;
         }
-        tween->delay = seconds;
+        tween->SetDelay(seconds);
     }
     return self();
 }
@@ -44,7 +44,7 @@ Self& TweenControls<Self>::SetLoops(int loops) {
             LogError("A tween inside a sequence cannot loop forever; using 1 loop");
             loops = 1;
         }
-        tween->loops = loops;
+        tween->SetLoops(loops);
     }
     return self();
 }
@@ -125,9 +125,9 @@ SequenceHandle& SequenceHandle::Add(Place place, float at, const TweenHandle& it
         LogError(std::string("Sequence item refused: ") + problem);
         return *this;
     }
-    if (child->loops < 0) {
+    if (child->loops() < 0) {
         LogError("A tween inside a sequence cannot loop forever; using 1 loop");
-        child->loops = 1;
+        child->SetLoops(1);
     }
     std::unique_ptr<Tween> owned = manager->TakeForNesting(*child);
     switch (place) {

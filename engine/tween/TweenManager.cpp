@@ -108,7 +108,14 @@ TweenHandle TweenManager::DelayedCall(float delay, std::function<void()> callbac
 
 SequenceHandle TweenManager::CreateSequence() {
     CheckCapacity(sequenceCount_, sequenceCapacity_, "sequences");
-    auto sequence = std::make_unique<Sequence>(nextSerial_++);
+    std::unique_ptr<Sequence> sequence;
+    if (spareSequences_.empty()) {
+        sequence = std::make_unique<Sequence>(nextSerial_++);
+    } else {
+        sequence = std::move(spareSequences_.back());
+        spareSequences_.pop_back();
+        sequence->Reuse(nextSerial_++);
+    }
     const uint64_t serial = Register(*sequence);
     active_.push_back(std::move(sequence));
     ++sequenceCount_;
@@ -133,11 +140,14 @@ void TweenManager::Forget(Tween& tween) {
 void TweenManager::Remove(Tween& tween, bool notify) {
     if (tween.removed) return;
     tween.removed = true;
+    needsCompact_ = true;
     Forget(tween);
     tween.MarkKilled(notify);
 }
 
 void TweenManager::Compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
     size_t kept = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
         std::unique_ptr<Tween>& tween = active_[i];
@@ -146,13 +156,26 @@ void TweenManager::Compact() {
             ++kept;
             continue;
         }
-        // What the tween held goes now, as it would with the record; a plain record waits for reuse.
-        if (tween && !tween->isSequence() && spare_.size() < size_t(tweenCapacity_)) {
-            tween->Release();
-            spare_.push_back(std::move(tween));
-        }
+        if (tween) Recycle(std::move(tween));
     }
     active_.resize(kept);
+}
+
+void TweenManager::Recycle(std::unique_ptr<Tween> tween) {
+    // What the tween held goes now, in the order its destructor would let go of it; the record waits
+    // for reuse. A sequence's children go first, in timeline order, as its vector of items would.
+    if (tween->isSequence()) {
+        const size_t first = children_.size();
+        static_cast<Sequence&>(*tween).TakeChildren(children_);
+        for (size_t i = first; i < children_.size(); ++i) Recycle(std::move(children_[i]));
+        children_.resize(first);
+    }
+    tween->Release();
+    if (!tween->isSequence()) {
+        if (spare_.size() < size_t(tweenCapacity_)) spare_.push_back(std::move(tween));
+    } else if (spareSequences_.size() < size_t(sequenceCapacity_)) {
+        spareSequences_.emplace_back(static_cast<Sequence*>(tween.release()));
+    }
 }
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
@@ -231,7 +254,7 @@ bool TweenManager::IsTweeningTarget(int64_t targetKey) const {
 std::unique_ptr<Tween> TweenManager::TakeForNesting(Tween& tween) {
     for (auto it = active_.rbegin(); it != active_.rend(); ++it) {
         if (it->get() == &tween) {
-            tween.SetNested();
+            needsCompact_ = true;
             return std::move(*it);  // the empty slot is dropped at the next compaction
         }
     }

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class Sequence;
 class Tween;
 
 class TweenManager {
@@ -67,15 +68,20 @@ private:
     void Forget(Tween& tween);
     void Remove(Tween& tween, bool notify);
     void Compact();
+    // Keeps a removed record, and those nested in it, for reuse while the pools have room.
+    void Recycle(std::unique_ptr<Tween> tween);
     int KillMatching(const std::function<bool(const Tween&)>& match, bool complete);
     void CheckCapacity(int count, int& capacity, const char* what);
 
     std::shared_ptr<TweenManager* const> link_;
     std::vector<std::unique_ptr<Tween>> active_;  // top level, creation order; null once nested
     std::unordered_map<uint64_t, Tween*> bySerial_;
-    // Records of removed plain tweens and serial-map nodes, reused so that a busy board allocates
-    // neither per tween.
+    // Records of removed tweens and sequences and serial-map nodes, reused so that a busy board
+    // allocates none of them per tween.
     std::vector<std::unique_ptr<Tween>> spare_;
+    std::vector<std::unique_ptr<Sequence>> spareSequences_;
+    std::vector<std::unique_ptr<Tween>> children_;  // scratch for Recycle
+    bool needsCompact_ = false;
     std::vector<std::unordered_map<uint64_t, Tween*>::node_type> spareNodes_;
     uint64_t nextSerial_ = 1;
     int busy_ = 0;

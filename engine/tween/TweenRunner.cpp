@@ -47,7 +47,7 @@ TweenManager* TweenRunner::For(const World& world) {
 }
 
 TweenTarget TargetOf(const Object& object) {
-    return TweenTarget{object.instanceId(), [alive = object.aliveToken()] { return *alive; }};
+    return TweenTarget{object.instanceId(), {}, object.aliveToken()};
 }
 
 }  // namespace engine

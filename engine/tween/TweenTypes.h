@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -15,13 +16,18 @@ using TweenId = std::variant<std::monostate, int64_t, std::string>;
 enum class UpdateType { Scaled, Unscaled };
 
 // What a tween animates. The key groups tweens for kill/complete by target; the liveness test lets the
-// manager drop a tween, without callbacks, once the thing it animates is gone.
+// manager drop a tween, without callbacks, once the thing it animates is gone. An object's alive token
+// answers without a call, as every tween on a world object asks each frame.
 struct TweenTarget {
     int64_t key = 0;  // 0 means no target
     std::function<bool()> isAlive;
+    std::shared_ptr<const bool> aliveToken;
 
     bool IsSet() const { return key != 0; }
-    bool Alive() const { return !isAlive || isAlive(); }
+    bool Alive() const {
+        if (aliveToken) return *aliveToken;
+        return !isAlive || isAlive();
+    }
 };
 
 // The value side of a tween: reads its start state when the tween starts, then applies eased progress.

@@ -104,6 +104,55 @@ TEST_F(SequenceTest, NestedSequencesPlayInsideTheirParent) {
     EXPECT_EQ(b, 1);
 }
 
+TEST_F(SequenceTest, ChildSettingsChangedAfterJoiningMoveEveryEnclosingEnd) {
+    float a = 0, b = 0;
+    TweenHandle child = FloatTo(a, 1, 0.5f);
+    SequenceHandle inner = tweens.CreateSequence().Append(child);
+    SequenceHandle outer =
+        tweens.CreateSequence().Append(inner).Join(FloatTo(b, 1, 0.25f)).OnComplete(Record("outer"));
+    EXPECT_NEAR(outer.Duration(), 0.5, 1e-6);
+    child.SetDelay(0.25f);
+    EXPECT_NEAR(inner.Duration(), 0.75, 1e-6);
+    EXPECT_NEAR(outer.Duration(), 0.75, 1e-6);
+    child.SetLoops(2);
+    EXPECT_NEAR(outer.Duration(), 1.25, 1e-6);
+    inner.SetDelay(0.25f);
+    EXPECT_NEAR(outer.Duration(), 1.5, 1e-6);
+    Frames(89);
+    EXPECT_TRUE(events.empty());
+    Frames(1);
+    EXPECT_EQ(events, std::vector<std::string>{"outer"});
+    EXPECT_EQ(a, 1);
+}
+
+TEST_F(SequenceTest, ReusedRecordsStartEmpty) {
+    float first = 0, second = 0;
+    int firstCalls = 0;
+    tweens.CreateSequence()
+        .AppendInterval(0.1f)
+        .Append(tweens.CreateSequence().Append(FloatTo(first, 1, 0.2f)))
+        .AppendCallback([&firstCalls] { ++firstCalls; })
+        .SetLoops(2)
+        .OnComplete(Record("first"));
+    Frames(36);
+    EXPECT_EQ(events, std::vector<std::string>{"first"});
+    EXPECT_EQ(firstCalls, 2);
+
+    // The records of the finished ones come back; nothing of theirs may stay in them.
+    SequenceHandle next =
+        tweens.CreateSequence().Append(FloatTo(second, 1, 0.05f)).OnComplete(Record("next"));
+    SequenceHandle empty = tweens.CreateSequence().OnComplete(Record("empty"));
+    EXPECT_NEAR(next.Duration(), 0.05, 1e-6);
+    EXPECT_NEAR(empty.Duration(), 0, 1e-6);
+    EXPECT_EQ(tweens.sequenceCount(), 2);
+    EXPECT_EQ(tweens.tweenCount(), 1);
+    Frames(3);
+    EXPECT_EQ(events, (std::vector<std::string>{"first", "empty", "next"}));
+    EXPECT_EQ(firstCalls, 2);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
 TEST_F(SequenceTest, EndlessSequenceRestartsAndCallsBackEachPass) {
     float scale = 1;
     int ticks = 0;
