@@ -39,7 +39,23 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
+    ForgetLookups();
     world_->RegisterComponent(c);
+}
+
+std::span<const GameObject::Match> GameObject::MatchesOf(const std::type_info& type, CastFn cast) const {
+    for (const Lookup& l : lookups_)
+        if (l.type == &type) return {matches_.data() + l.first, l.count};
+    Lookup l{&type, matches_.size(), 0};
+    for (const auto& c : components_) {
+        if (!c->IsAlive()) continue;
+        if (void* p = cast(c.get())) {
+            matches_.push_back({c.get(), p});
+            ++l.count;
+        }
+    }
+    lookups_.push_back(l);
+    return {matches_.data() + l.first, l.count};
 }
 
 void GameObject::VisitSubtree(bool includeInactive,

@@ -4,8 +4,10 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -50,9 +52,8 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (const Match& m : MatchesOf(typeid(T), &CastTo<T>))
+            if (m.component->IsAlive()) return static_cast<T*>(m.cast);
         return nullptr;
     }
     template <class T>
@@ -63,9 +64,8 @@ public:
     }
     template <class T>
     void AppendComponents(std::vector<T*>& out) const {
-        for (auto& c : components_)
-            if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const Match& m : MatchesOf(typeid(T), &CastTo<T>))
+            if (m.component->IsAlive()) out.push_back(static_cast<T*>(m.cast));
     }
     // Self first, then children depth-first; inactive objects are skipped unless asked for.
     template <class T>
@@ -109,6 +109,28 @@ private:
     void AttachComponent(std::unique_ptr<Component> component);
     bool VisitImpl(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
 
+    // The interface looks up the same few types on every object every frame, and a failed cast compares
+    // type names: each type's matches are kept until a component is added or freed. Destroyed ones
+    // stay listed and are skipped by their callers, as in components_.
+    struct Match {
+        Component* component;
+        void* cast;
+    };
+    struct Lookup {
+        const std::type_info* type;
+        std::size_t first, count;
+    };
+    using CastFn = void* (*)(Component*);
+    template <class T>
+    static void* CastTo(Component* c) {
+        return dynamic_cast<T*>(c);
+    }
+    std::span<const Match> MatchesOf(const std::type_info& type, CastFn cast) const;
+    void ForgetLookups() const {
+        lookups_.clear();
+        matches_.clear();
+    }
+
     World* world_;
     std::string name_;
     std::string tag_;
@@ -121,6 +143,8 @@ private:
     std::size_t worldSlot_ = 0;  // where the world keeps it
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;
+    mutable std::vector<Match> matches_;
 };
 
 }  // namespace engine

@@ -406,6 +406,7 @@ void World::ProcessDestroyed() {
         GameObject* go = c->gameObject_;
         if (go->freed_) continue;
         std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        go->ForgetLookups();
     }
     if (freedObjects.empty()) return;
     // Freed in creation order; their places stay empty until holes are half the list, so a frame

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -19,10 +20,24 @@ void SetAlong(Vec2& v, Axis a, float value) {
     (a == Axis::Horizontal ? v.x : v.y) = value;
 }
 
-void PreOrder(GameObject& go, const std::function<void(GameObject&)>& fn) {
+// One fitter or group to run, in the order the layout pass runs them.
+struct LayoutStep {
+    ContentSizeFitter* fitter = nullptr;
+    LayoutGroup* group = nullptr;
+};
+
+// Each object's fitters, then its groups, parents before children.
+void CollectSteps(GameObject& go, std::vector<LayoutStep>& steps, std::vector<ContentSizeFitter*>& fitters,
+                  std::vector<LayoutGroup*>& groups) {
     if (!go.activeInHierarchy()) return;
-    fn(go);
-    for (Transform* child : go.transform().children()) PreOrder(child->gameObject(), fn);
+    fitters.clear();
+    groups.clear();
+    go.AppendComponents(fitters);
+    go.AppendComponents(groups);
+    for (ContentSizeFitter* f : fitters) steps.push_back({f, nullptr});
+    for (LayoutGroup* g : groups) steps.push_back({nullptr, g});
+    for (Transform* child : go.transform().children())
+        CollectSteps(child->gameObject(), steps, fitters, groups);
 }
 
 }  // namespace
@@ -166,26 +181,34 @@ void ContentSizeFitter::SetLayoutOn(Axis axis) {
 }
 
 void RunLayout(RectTransform& root) {
+    // A world without fitters or groups has nothing to lay out.
+    World& world = root.world();
+    if (world.FindFirst<ContentSizeFitter>() == nullptr && world.FindFirst<LayoutGroup>() == nullptr) return;
+    std::vector<LayoutStep> steps;
+    std::vector<ContentSizeFitter*> fitters;
+    std::vector<LayoutGroup*> groups;
+    CollectSteps(root.gameObject(), steps, fitters, groups);
+    // Placing rects wakes no hooks, so the steps found hold for both axes.
     for (Axis axis : {Axis::Horizontal, Axis::Vertical}) {
-        PreOrder(root.gameObject(), [axis](GameObject& go) {
-            for (ContentSizeFitter* f : go.GetComponents<ContentSizeFitter>())
-                if (f->isActiveAndEnabled()) f->SetLayoutOn(axis);
-            for (LayoutGroup* g : go.GetComponents<LayoutGroup>())
-                if (g->isActiveAndEnabled()) g->SetLayoutOn(axis);
-        });
+        for (const LayoutStep& step : steps) {
+            if (step.fitter != nullptr && step.fitter->isActiveAndEnabled()) step.fitter->SetLayoutOn(axis);
+            if (step.group != nullptr && step.group->isActiveAndEnabled()) step.group->SetLayoutOn(axis);
+        }
     }
 }
 
 }  // namespace engine::ui
 
-bool engine::FieldCodec<engine::ui::Padding>::Read(const nlohmann::json& j, ui::Padding& out, FieldReadContext&) {
+bool engine::FieldCodec<engine::ui::Padding>::Read(const nlohmann::json& j, ui::Padding& out,
+                                                   FieldReadContext&) {
     float v[4] = {};
     if (!detail::ReadFloats(j, v, 4, 4)) return false;
     out = {v[0], v[1], v[2], v[3]};
     return true;
 }
 
-void engine::FieldCodec<engine::ui::Padding>::Write(const ui::Padding& p, nlohmann::json& out, FieldWriteContext&) {
+void engine::FieldCodec<engine::ui::Padding>::Write(const ui::Padding& p, nlohmann::json& out,
+                                                    FieldWriteContext&) {
     out = nlohmann::json::array({p.left, p.right, p.top, p.bottom});
 }
 

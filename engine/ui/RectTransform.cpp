@@ -121,22 +121,43 @@ bool InstallRectTemplateHandler(ComponentRegistry& registry) {
 }
 
 void RectTransform::SyncTransform() {
+    RectTransform* parent = parentRectTransform();
+    if (parent == nullptr) {
+        SyncTransform(nullptr);
+        return;
+    }
+    const Rect r = parent->rect();
+    SyncTransform(&r);
+}
+
+Rect RectTransform::SyncTransform(const Rect* parentRect) {
+    if (parentRect == nullptr) {  // roots are placed by their canvas
+        placed_ = false;
+        return LocalRect(data_, Rect{});
+    }
     const Vec3 local = transform().localPosition();
-    if (placed_ && parentRectTransform() != nullptr && (local.x != placedAt_.x || local.y != placedAt_.y)) {
+    if (placed_ && (local.x != placedAt_.x || local.y != placedAt_.y)) {
         data_.anchoredPosition.x += local.x - placedAt_.x;
         data_.anchoredPosition.y += local.y - placedAt_.y;
     }
-    Place();
+    PlaceIn(*parentRect);
+    return LocalRect(data_, *parentRect);
 }
 
 void RectTransform::Place() {
-    if (parentRectTransform() == nullptr) {  // roots are placed by their canvas
+    RectTransform* parent = parentRectTransform();
+    if (parent == nullptr) {  // roots are placed by their canvas
         placed_ = false;
         return;
     }
-    Vec2 p = PivotInParent(data_, parentRect());
+    PlaceIn(parent->rect());
+}
+
+void RectTransform::PlaceIn(Rect parentRect) {
+    Vec2 p = PivotInParent(data_, parentRect);
     Vec3 local = transform().localPosition();
-    transform().SetLocalPosition({p.x, p.y, local.z});
+    // Setting the same place again would drop the kept world matrices of the whole subtree.
+    if (local.x != p.x || local.y != p.y) transform().SetLocalPosition({p.x, p.y, local.z});
     placedAt_ = p;
     placed_ = true;
 }

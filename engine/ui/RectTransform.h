@@ -41,6 +41,9 @@ public:
     // before layout and drawing. A move made through the Transform since it was last placed (a tween, a
     // world position) is first taken into the anchored position; the setters place without that.
     void SyncTransform();
+    // The same inside a walk down the tree that has the parent's rect at hand; null when the parent has no
+    // rect. Returns this object's rect.
+    Rect SyncTransform(const Rect* parentRect);
 
 protected:
     void Awake() override { SyncTransform(); }
@@ -48,6 +51,7 @@ protected:
 private:
     // Places the transform from the data as set, dropping moves made through the transform.
     void Place();
+    void PlaceIn(Rect parentRect);
     RectData data_;
     Vec2 placedAt_;
     bool placed_ = false;

@@ -20,11 +20,16 @@
 namespace engine::ui {
 namespace {
 
-void Visit(Transform& t, const std::function<void(GameObject&)>& fn) {
+// Places every rect under `t` from its parent's, computed once per parent on the way down.
+void SyncRects(Transform& t, const Rect* parentRect) {
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
-    fn(go);
-    for (Transform* child : t.children()) Visit(*child, fn);
+    if (RectTransform* rt = go.GetComponent<RectTransform>()) {
+        const Rect own = rt->SyncTransform(parentRect);
+        for (Transform* child : t.children()) SyncRects(*child, &own);
+        return;
+    }
+    for (Transform* child : t.children()) SyncRects(*child, nullptr);
 }
 
 bool Drawable(const Graphic& g) {
@@ -72,7 +77,8 @@ std::optional<UiDrawItem> WaveDisc(const UiDrawItem& on, const Material& materia
     disc.vertices.push_back({centre[0], centre[1], 0, 0, rgba});
     for (int k = 0; k <= kSegments; ++k) {
         float a = 2 * 3.14159265f * static_cast<float>(k) / kSegments;
-        disc.vertices.push_back({centre[0] + radius * std::cos(a), centre[1] + radius * std::sin(a), 0, 0, rgba});
+        disc.vertices.push_back(
+            {centre[0] + radius * std::cos(a), centre[1] + radius * std::sin(a), 0, 0, rgba});
     }
     for (int k = 1; k <= kSegments; ++k) disc.indices.insert(disc.indices.end(), {0, k, k + 1});
     return disc;
@@ -207,7 +213,8 @@ void UiSystem::PlaceCanvas(Canvas& canvas) {
     if (Transform* parent = t.parent()) parentScale = parent->lossyScale();
     auto safe = [](float v) { return std::abs(v) > 1e-12f ? v : 1.0f; };
     t.SetLocalEulerAngles({0, 0, 0});
-    t.SetLocalScale({worldScale / safe(parentScale.x), worldScale / safe(parentScale.y), 1 / safe(parentScale.z)});
+    t.SetLocalScale(
+        {worldScale / safe(parentScale.x), worldScale / safe(parentScale.y), 1 / safe(parentScale.z)});
     t.SetPosition(at);
 }
 
@@ -215,9 +222,12 @@ void UiSystem::UpdateCanvases() {
     for (Canvas* canvas : SortedRootCanvases()) {
         PlaceCanvas(*canvas);
         RectTransform& root = canvas->rectTransform();
-        Visit(canvas->transform(), [](GameObject& go) {
-            if (RectTransform* rt = go.GetComponent<RectTransform>()) rt->SyncTransform();
-        });
+        if (RectTransform* parent = root.parentRectTransform()) {
+            const Rect r = parent->rect();
+            SyncRects(canvas->transform(), &r);
+        } else {
+            SyncRects(canvas->transform(), nullptr);
+        }
         RunLayout(root);
         for (Graphic* g : GraphicsOf(*canvas)) g->Rebuild();
     }
@@ -227,13 +237,23 @@ void UiSystem::ForceRebuildLayout(RectTransform& root) {
     RunLayout(root);
 }
 
+namespace {
+
+void AppendDrawables(Transform& t, std::vector<Graphic*>& out) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    const auto from = static_cast<std::ptrdiff_t>(out.size());
+    go.AppendComponents(out);
+    out.erase(std::remove_if(out.begin() + from, out.end(), [](const Graphic* g) { return !Drawable(*g); }),
+              out.end());
+    for (Transform* child : t.children()) AppendDrawables(*child, out);
+}
+
+}  // namespace
+
 std::vector<Graphic*> UiSystem::GraphicsOf(Canvas& canvas) const {
     std::vector<Graphic*> out;
-    Visit(canvas.transform(), [&](GameObject& go) {
-        for (Graphic* g : go.GetComponents<Graphic>()) {
-            if (Drawable(*g)) out.push_back(g);
-        }
-    });
+    AppendDrawables(canvas.transform(), out);
     return out;
 }
 
@@ -334,7 +354,9 @@ void UiSystem::CollectCamera(const Camera& camera, RenderQueue& queue) {
             item.instanceId = canvas->instanceId();
             item.drawnId = g->instanceId();
             item.vertices.reserve(g->mesh().vertices.size());
-            ForEachWorldVertex(*g, [&](Vec3 p, Vec2 uv, Color c) { item.vertices.push_back({{p.x, p.y}, uv, c}); });
+            ForEachWorldVertex(*g, [&](Vec3 p, Vec2 uv, Color c) {
+                item.vertices.push_back({{p.x, p.y}, uv, c});
+            });
             item.indices = g->mesh().indices;
             item.clip = PixelClip(g->gameObject(), toPixels);
             if (item.clip && (item.clip->width == 0 || item.clip->height == 0)) continue;
@@ -345,7 +367,8 @@ void UiSystem::CollectCamera(const Camera& camera, RenderQueue& queue) {
                 item.desaturate = g->material() && g->material()->desaturate;
             }
             if (const auto& m = g->material(); m && m->shaderName == kGlowShader)
-                if (auto glow = GlowBehind(item, *m, world().time().unscaledTime)) queue.push_back(std::move(*glow));
+                if (auto glow = GlowBehind(item, *m, world().time().unscaledTime))
+                    queue.push_back(std::move(*glow));
             queue.push_back(std::move(item));
         }
     }

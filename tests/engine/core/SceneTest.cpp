@@ -171,6 +171,39 @@ TEST(SceneTest, DestroyingAComponentLeavesTheObject) {
     EXPECT_EQ(trace.size(), 2u);
 }
 
+// An interface that does not start a component's memory, so the pointer found differs from the component's.
+struct Sized {
+    virtual ~Sized() = default;
+    int size = 7;
+};
+class SizedPart : public Component, public Sized {};
+
+TEST(SceneTest, LookupsAskedAgainFollowComponentsAddedDestroyedAndFreed) {
+    HeadlessWorld h;
+    auto& go = h.Create("go");
+    EXPECT_EQ(go.GetComponent<Base>(), nullptr);
+    auto& b = go.AddComponent<DerivedB>();
+    EXPECT_EQ(go.GetComponent<Base>(), &b);
+    auto& a = go.AddComponent<DerivedA>();
+    auto& sized = go.AddComponent<SizedPart>();
+    EXPECT_EQ(go.GetComponent<Base>(), &b);
+    EXPECT_EQ(go.GetComponents<Base>(), (std::vector<Base*>{&b, &a}));
+    ASSERT_EQ(go.GetComponent<Sized>(), static_cast<Sized*>(&sized));
+    EXPECT_EQ(go.GetComponent<Sized>()->size, 7);
+
+    h.world().Destroy(b);
+    EXPECT_EQ(go.GetComponent<Base>(), &a);
+    EXPECT_EQ(go.GetComponents<Base>(), (std::vector<Base*>{&a}));
+    h.Step();  // b is freed
+    EXPECT_EQ(go.GetComponent<Base>(), &a);
+    auto& b2 = go.AddComponent<DerivedB>();
+    EXPECT_EQ(go.GetComponents<Base>(), (std::vector<Base*>{&a, &b2}));
+    h.world().Destroy(a);
+    h.world().Destroy(b2);
+    EXPECT_EQ(go.GetComponent<Base>(), nullptr);
+    EXPECT_EQ(go.GetComponent<Sized>(), static_cast<Sized*>(&sized));
+}
+
 TEST(SceneTest, DestroyAfterDelayCountsScaledTimeLikeAWait) {
     HeadlessWorld h;
     auto& go = h.Create("spark");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestScene.h"
@@ -177,6 +179,54 @@ TEST_F(GraphicsTest, AClipPlayerOnAnImageShowsItsFramesInTheImagesRect) {
     player.SetAnimation(0, "idle", true);
     t->scene.Step();
     shows(figure.sprite());
+}
+
+// The top-left corner of a graphic as drawn, in screen pixels.
+Vec2 DrawnCorner(const UiSystem& ui, const Graphic& g) {
+    for (const UiDrawItem& item : ui.BuildDrawList()) {
+        if (item.graphic != &g) continue;
+        Vec2 c{item.vertices[0].x, item.vertices[0].y};
+        for (const DrawVertex& v : item.vertices) c = {std::min(c.x, v.x), std::min(c.y, v.y)};
+        return c;
+    }
+    ADD_FAILURE() << "not drawn";
+    return {};
+}
+
+TEST_F(GraphicsTest, AChangeDeepAboveAGraphicShowsOnTheNextFrame) {
+    // canvas > outer (centred) > middle (stretched) > row (a column group) > badge in the top-right corner
+    GameObject& outer = t->AddRect(*canvas, "Outer", {0, 0}, {400, 200});
+    GameObject& middle = t->AddRect(outer, "Middle", {0, 0}, {0, 0}, {0, 0}, {1, 1});
+    GameObject& row = t->AddRect(middle, "Row", {0, 0}, {0, 0}, {0, 0}, {1, 1});
+    auto& column = row.AddComponent<VerticalLayoutGroup>();
+    column.childForceExpandHeight = false;
+    Image& first = t->AddImage(row, "First", {0, 0}, {50, 20});
+    GameObject& corner = t->AddRect(middle, "Corner", {0, 0}, {0, 0}, {1, 1}, {1, 1});
+    Image& badge = t->AddImage(corner, "Badge", {0, 0}, {10, 10});
+    t->scene.Step();
+    EXPECT_EQ(DrawnCorner(*t->ui, badge), (Vec2{595, 195}));
+    EXPECT_EQ(DrawnCorner(*t->ui, first), (Vec2{200, 200}));
+
+    outer.GetComponent<RectTransform>()->SetSizeDelta({500, 300});
+    t->scene.Step();
+    EXPECT_EQ(DrawnCorner(*t->ui, badge), (Vec2{645, 145}));
+    EXPECT_EQ(DrawnCorner(*t->ui, first), (Vec2{150, 150}));
+
+    // A move made on the transform, as a tween makes it, carries the subtree.
+    Vec3 at = middle.transform().localPosition();
+    middle.transform().SetLocalPosition({at.x + 7, at.y - 3, at.z});
+    t->scene.Step();
+    EXPECT_EQ(DrawnCorner(*t->ui, badge), (Vec2{652, 148}));
+    t->scene.Step();
+    EXPECT_EQ(DrawnCorner(*t->ui, badge), (Vec2{652, 148}));
+
+    // A child added to the group takes its place below the first.
+    Image& second = t->AddImage(row, "Second", {0, 0}, {50, 20});
+    t->scene.Step();
+    EXPECT_EQ(DrawnCorner(*t->ui, second), (Vec2{157, 173}));
+    first.gameObject().SetActive(false);
+    t->scene.Step();
+    EXPECT_EQ(DrawnCorner(*t->ui, second), (Vec2{157, 153}));
 }
 
 }  // namespace
