@@ -17,6 +17,7 @@ const ComponentRegistry::FieldInfo* ComponentRegistry::TypeInfo::FindField(std::
 }
 
 ComponentRegistry::TypeInfo& ComponentRegistry::Insert(TypeInfo info) {
+    ++version_;
     // Registering a name again replaces the earlier entry (tests re-register freely).
     if (auto it = byName_.find(info.name); it != byName_.end()) {
         TypeInfo* old = it->second;

@@ -73,6 +73,14 @@ template <class T>
 struct IsAssetRef<AssetRef<T>> : std::true_type {
     using Asset = T;
 };
+// Field kinds whose value is the same in every copy of a template: they name no object of the copy.
+template <class T>
+struct IsPlainField
+    : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+                         std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Color> ||
+                         IsAssetRef<T>::value> {};
+template <class T, class A>
+struct IsPlainField<std::vector<T, A>> : IsPlainField<T> {};
 
 bool ReadFloats(const nlohmann::json& j, float* out, int minCount, int maxCount);
 Component* FindComponentByTypeName(const ComponentRegistry& registry, GameObject& go, std::string_view type);
@@ -138,9 +146,13 @@ struct FieldCodec {
 class ComponentRegistry {
 public:
     struct FieldInfo {
+        using Apply = std::function<void(Component&)>;
         std::string name;
         std::function<bool(Component&, const nlohmann::json&, FieldReadContext&)> read;
         std::function<void(const Component&, nlohmann::json& out, FieldWriteContext&)> write;
+        // For plain fields: reads the value once and returns what sets it on each copy; empty when the
+        // value cannot be used. Unset for fields that name objects, which are read for every copy.
+        std::function<Apply(const nlohmann::json&, FieldReadContext&)> decode;
     };
     struct TypeInfo {
         std::string name;
@@ -163,6 +175,7 @@ public:
         Builder& Field(std::string name, M C::*member) {
             static_assert(std::is_base_of_v<C, T>, "the field must belong to the component or its base");
             info_->fields.push_back(MakeField<C, M>(std::move(name), member));
+            ++registry_.version_;
             return *this;
         }
         template <class... Specs>
@@ -176,6 +189,7 @@ public:
             static_assert(std::is_base_of_v<B, T>);
             if (const TypeInfo* base = registry_.Find(typeid(B)))
                 for (const auto& f : base->fields) info_->fields.push_back(f);
+            ++registry_.version_;
             return *this;
         }
 
@@ -207,6 +221,8 @@ public:
     const TypeInfo* Find(std::type_index type) const;
     std::string_view NameOf(const Component& c) const;
 
+    // Moves whenever a type or field is registered, so that what was looked up from it can be redone.
+    std::uint64_t version() const { return version_; }
     void SetAssetResolver(const AssetResolver* resolver) { assets_ = resolver; }
     const AssetResolver* assetResolver() const { return assets_; }
     void SetRectHandler(RectHandler handler) { rect_ = std::move(handler); }
@@ -223,6 +239,14 @@ private:
         f.write = [member](const Component& c, nlohmann::json& out, FieldWriteContext& ctx) {
             FieldCodec<M>::Write(static_cast<const C&>(c).*member, out, ctx);
         };
+        if constexpr (detail::IsPlainField<M>::value) {
+            f.decode = [member](const nlohmann::json& j, FieldReadContext& ctx) -> FieldInfo::Apply {
+                M value{};
+                if (!FieldCodec<M>::Read(j, value, ctx)) return {};
+                return
+                    [member, value = std::move(value)](Component& c) { static_cast<C&>(c).*member = value; };
+            };
+        }
         return f;
     }
     TypeInfo& Insert(TypeInfo info);
@@ -232,6 +256,7 @@ private:
     std::unordered_map<std::type_index, TypeInfo*> byType_;
     const AssetResolver* assets_ = nullptr;
     RectHandler rect_;
+    std::uint64_t version_ = 0;
 };
 
 // A field for Register<T>().Fields(...) and KESTOVA_REGISTER_COMPONENT.

@@ -12,6 +12,26 @@
 #include "engine/core/World.h"
 
 namespace engine {
+
+// Each component of the tree in the order a copy makes them, with its type and fields looked up.
+struct Template::Plan {
+    struct Field {
+        const ComponentRegistry::FieldInfo* info = nullptr;
+        const std::string* key = nullptr;
+        const nlohmann::json* value = nullptr;
+        ComponentRegistry::FieldInfo::Apply apply;  // empty: read from the value for each copy
+    };
+    struct Part {
+        const TemplateComponent* data = nullptr;
+        const ComponentRegistry::TypeInfo* info = nullptr;  // none: the type is no longer known
+        std::vector<Field> fields;
+    };
+    std::uint64_t version = 0;
+    const AssetResolver* assets = nullptr;
+    std::string cloneName;
+    std::vector<Part> parts;
+};
+
 namespace {
 
 using nlohmann::json;
@@ -161,11 +181,11 @@ json NodeToJson(const TemplateNode& n) {
 // Creates the tree with every object still unawoken; fields are applied once all objects exist.
 struct Pending {
     Component* component;
-    const TemplateComponent* data;
+    const Template::Plan::Part* part;
 };
 
-GameObject& Build(World& world, const TemplateNode& n, Transform* parent, std::vector<Pending>& pending,
-                  const ComponentRegistry& registry) {
+GameObject& Build(World& world, const TemplateNode& n, Transform* parent, const Template::Plan& plan,
+                  std::size_t& next, std::vector<Pending>& pending, const ComponentRegistry& registry) {
     GameObject& go = world.CreateObject(n.name, parent);
     go.SetActive(n.active);  // under the inactive staging object, so no hooks run yet
     go.SetLayer(n.layer);
@@ -174,26 +194,51 @@ GameObject& Build(World& world, const TemplateNode& n, Transform* parent, std::v
     go.transform().SetLocalEulerAngles(n.rotation);
     go.transform().SetLocalScale(n.scale);
     if (!n.rect.is_null() && registry.rectHandler().read) registry.rectHandler().read(go, n.rect);
-    for (const auto& c : n.components) {
-        const auto* info = registry.Find(c.type);
-        if (!info || !info->add) continue;  // checked at load; the registry may have changed since
-        Component& comp = info->add(go);
-        comp.SetEnabled(c.enabled);
-        pending.push_back({&comp, &c});
+    for (std::size_t i = 0; i < n.components.size(); ++i) {
+        const Template::Plan::Part& part = plan.parts[next++];
+        if (!part.info) continue;  // checked at load; the registry may have changed since
+        Component& comp = part.info->add(go);
+        comp.SetEnabled(part.data->enabled);
+        pending.push_back({&comp, &part});
     }
-    for (const auto& child : n.children) Build(world, child, &go.transform(), pending, registry);
+    for (const auto& child : n.children) Build(world, child, &go.transform(), plan, next, pending, registry);
     return go;
+}
+
+void PlanNode(const TemplateNode& n, const ComponentRegistry& registry, FieldReadContext& ctx,
+              Template::Plan& plan) {
+    for (const auto& c : n.components) {
+        Template::Plan::Part& part = plan.parts.emplace_back();
+        part.data = &c;
+        const auto* info = registry.Find(c.type);
+        if (!info || !info->add) continue;
+        part.info = info;
+        for (auto it = c.fields.begin(); it != c.fields.end(); ++it) {
+            const auto* field = info->FindField(it.key());
+            if (!field) continue;
+            Template::Plan::Field& f = part.fields.emplace_back();
+            f.info = field;
+            f.key = &it.key();
+            f.value = &it.value();
+            // A value that cannot be used is read again for each copy, which reports it.
+            if (field->decode) f.apply = field->decode(it.value(), ctx);
+        }
+    }
+    for (const auto& child : n.children) PlanNode(child, registry, ctx, plan);
 }
 
 GameObject& InstantiateImpl(World& world, const Template& t, Transform* parent, bool worldPositionStays,
                             const std::optional<std::pair<Vec3, Vec3>>& worldPlacement) {
     const ComponentRegistry& registry = t.registry();
+    const Template::Plan& plan = t.plan();
     // Built inactive under no parent, so nothing wakes before its fields are set.
     GameObject& staging = world.CreateObject("__template_staging__");
     staging.SetActive(false);
     std::vector<Pending> pending;
-    GameObject& root = Build(world, t.root(), &staging.transform(), pending, registry);
-    root.SetName(t.name() + "(Clone)");
+    pending.reserve(plan.parts.size());
+    std::size_t next = 0;
+    GameObject& root = Build(world, t.root(), &staging.transform(), plan, next, pending, registry);
+    root.SetName(plan.cloneName);
 
     FieldReadContext ctx{registry, registry.assetResolver(), t.source(),
                          [&root](std::string_view path) -> GameObject* {
@@ -201,14 +246,14 @@ GameObject& InstantiateImpl(World& world, const Template& t, Transform* parent, 
                              return found ? &found->gameObject() : nullptr;
                          }};
     for (const Pending& p : pending) {
-        const auto* info = registry.Find(p.data->type);
-        for (auto it = p.data->fields.begin(); it != p.data->fields.end(); ++it) {
-            const auto* field = info ? info->FindField(it.key()) : nullptr;
-            if (!field) continue;
-            if (!field->read(*p.component, it.value(), ctx))
-                LogError("template " + t.source() + ": field \"" + it.key() + "\" of \"" + p.data->type +
+        for (const Template::Plan::Field& f : p.part->fields) {
+            if (f.apply) {
+                f.apply(*p.component);
+            } else if (!f.info->read(*p.component, *f.value, ctx)) {
+                LogError("template " + t.source() + ": field \"" + *f.key + "\" of \"" + p.part->data->type +
                          "\" on \"" + p.component->gameObject().name() +
-                         "\" has a value it cannot use: " + it.value().dump());
+                         "\" has a value it cannot use: " + f.value->dump());
+            }
         }
     }
 
@@ -308,8 +353,23 @@ Template Template::FromObject(const GameObject& root, const ComponentRegistry& r
     return Template(std::move(n), root.name(), registry);
 }
 
+const Template::Plan& Template::plan() const {
+    std::unique_ptr<Plan>& held = *plan_;
+    const AssetResolver* assets = registry_->assetResolver();
+    if (held && held->version == registry_->version() && held->assets == assets) return *held;
+    auto made = std::make_unique<Plan>();
+    made->version = registry_->version();
+    made->assets = assets;
+    made->cloneName = root_->name + "(Clone)";
+    FieldReadContext ctx{*registry_, assets, source_, nullptr};
+    PlanNode(*root_, *registry_, ctx, *made);
+    held = std::move(made);
+    return *held;
+}
+
 Template::Template(TemplateNode root, std::string source, const ComponentRegistry& registry)
     : root_(std::make_shared<const TemplateNode>(std::move(root))),
+      plan_(std::make_shared<std::unique_ptr<Plan>>()),
       source_(std::move(source)),
       registry_(&registry) {}
 

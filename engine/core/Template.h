@@ -43,11 +43,17 @@ public:
     const std::string& source() const { return source_; }
     const ComponentRegistry& registry() const { return *registry_; }
 
+    // The tree with its types and fields looked up and its plain values decoded, for the registry and
+    // asset resolver of now; made at the first copy and again after either changes.
+    struct Plan;
+    const Plan& plan() const;
+
 private:
     Template(TemplateNode root, std::string source, const ComponentRegistry& registry);
 
     // Shared between copies: a template never changes once built.
     std::shared_ptr<const TemplateNode> root_;
+    std::shared_ptr<std::unique_ptr<Plan>> plan_;
     std::string source_;
     const ComponentRegistry* registry_;
 };

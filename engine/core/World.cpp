@@ -115,7 +115,12 @@ void World::OnActiveChanged(GameObject& root) {
     if (now == root.activeInHierarchy_) return;
     startsDue_ = true;
 
+    // Hooks below may change activity again, so each call takes its own list from the spares.
     std::vector<GameObject*> changed;
+    if (!spareLists_.empty()) {
+        changed = std::move(spareLists_.back());
+        spareLists_.pop_back();
+    }
     auto collect = [&](auto& self, GameObject& go) -> void {
         go.activeInHierarchy_ = now;
         changed.push_back(&go);
@@ -146,6 +151,8 @@ void World::OnActiveChanged(GameObject& root) {
             }
         }
     }
+    changed.clear();
+    spareLists_.push_back(std::move(changed));
 }
 
 void World::MarkDestroyed(GameObject& go, std::unordered_set<const Component*>& stopped) {
@@ -353,9 +360,10 @@ void World::ProcessDestroyed() {
             runHooks(*c);
             markFreed(*c);
         }
+        std::vector<GameObject*> subtree;
         for (GameObject* root : objects) {
             if (root->freed_) continue;
-            std::vector<GameObject*> subtree;
+            subtree.clear();
             auto collect = [&](auto& self, GameObject& go) -> void {
                 subtree.push_back(&go);
                 for (Transform* child : go.transform_.children_) self(self, child->gameObject());
@@ -389,8 +397,11 @@ void World::ProcessDestroyed() {
     }
     if (!destroyedComponents_.empty() || !destroyedObjects_.empty())
         LogError("destroy hooks keep destroying; the rest waits for the next frame");
-    if (freedComponents.empty() && freedObjects.empty()) return;
+    if (!freedComponents.empty()) ForgetComponents(freedComponents);
+    if (!freedObjects.empty()) FreeObjects(freedObjects);
+}
 
+void World::ForgetComponents(const std::vector<Component*>& freedComponents) {
     auto gone = [](const Component* c) { return c->freed_; };
     std::erase_if(updaters_, gone);
     std::erase_if(lateUpdaters_, gone);
@@ -408,7 +419,9 @@ void World::ProcessDestroyed() {
         std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         go->ForgetLookups();
     }
-    if (freedObjects.empty()) return;
+}
+
+void World::FreeObjects(std::vector<GameObject*>& freedObjects) {
     // Freed in creation order; their places stay empty until holes are half the list, so a frame
     // costs what it destroys rather than every object there is.
     std::sort(freedObjects.begin(), freedObjects.end(),

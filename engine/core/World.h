@@ -185,7 +185,9 @@ private:
     void RunUpdates(bool late);
     void RunTimedDestroys();
     void ProcessDestroyed();
-    void FreeObjects();
+    // The end of a destroy pass: freed components leave the world's lists, freed objects are deleted.
+    void ForgetComponents(const std::vector<Component*>& freedComponents);
+    void FreeObjects(std::vector<GameObject*>& freedObjects);
     void DetachFromParent(GameObject& go);
     void MarkDestroyed(GameObject& go, std::unordered_set<const Component*>& stopped);
     void RootInsert(GameObject& go, int index);
@@ -219,6 +221,7 @@ private:
     std::vector<GameObject*> destroyedObjects_;
     std::vector<Component*> destroyedComponents_;
     std::vector<TimedDestroy> timedDestroys_;
+    std::vector<std::vector<GameObject*>> spareLists_;  // kept for activity changes, which come often
     Event<> phases_[3];
     RoutineScheduler routines_;
 };

@@ -93,12 +93,18 @@ std::shared_ptr<void> BoardTemplates::Resolve(std::string_view loaderName, std::
 }
 
 engine::GameObject* BoardTemplates::Instantiate(const std::string& name, engine::Transform* parent) {
-    // The loader adds ".prefab" to a template name without extension.
-    std::string file = name;
-    auto slash = file.find_last_of('/');
-    if (file.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) file += ".prefab";
-    if (templates_.Get(file)) return templates_.Instantiate(file, parent);
-    return MakeFallbackLook(file, parent);
+    // Pieces are made by the thousand, so what a name stands for is worked out once.
+    auto named = named_.find(name);
+    if (named == named_.end()) {
+        // The loader adds ".prefab" to a template name without extension.
+        std::string file = name;
+        auto slash = file.find_last_of('/');
+        if (file.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) file += ".prefab";
+        auto found = templates_.Get(file);
+        named = named_.emplace(name, Named{std::move(file), std::move(found)}).first;
+    }
+    if (named->second.found) return &engine::Instantiate(*named->second.found, parent, false);
+    return MakeFallbackLook(named->second.file, parent);
 }
 
 engine::GameObject* BoardTemplates::MakeFallbackLook(const std::string& file, engine::Transform* parent) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 
 #include "board/model/ContentAssets.h"
 #include "board/model/ContentTemplates.h"
@@ -42,8 +43,15 @@ public:
 private:
     engine::GameObject* MakeFallbackLook(const std::string& file, engine::Transform* parent);
 
+    // A name asked for, the file it stands for and its template, or none.
+    struct Named {
+        std::string file;
+        std::shared_ptr<const engine::Template> found;
+    };
+
     ContentAssets assets_;
     ContentTemplates templates_;
+    std::unordered_map<std::string, Named> named_;
     std::shared_ptr<engine::Sprite> tile_;
     mutable std::map<std::string, std::shared_ptr<engine::Sprite>, std::less<>> sprites_;
     std::set<std::string> reported_;

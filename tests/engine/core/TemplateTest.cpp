@@ -140,6 +140,32 @@ TEST_F(TemplateTest, InstantiatesACloneWithItsFieldsSetBeforeAwake) {
     EXPECT_EQ(parent.transform().childCount(), 2);
 }
 
+TEST_F(TemplateTest, EachCopyStartsFromTheTemplateAndFollowsTheRegistryOfNow) {
+    HeadlessWorld h;
+    auto t = Template::FromJson(BombJson(), "Elements/Bomb.prefab", registry);
+    ASSERT_TRUE(t);
+    Piece* first = Instantiate(*t).GetComponent<Piece>();
+    first->steps.push_back(4);
+    first->label = "changed";
+    Piece* second = Instantiate(*t).GetComponent<Piece>();
+    EXPECT_EQ(second->steps, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(second->label, "odd \"name\"");
+    EXPECT_NE(second->partner.get(), first->partner.get());
+
+    // Without a resolver a sprite keeps its name only.
+    registry.SetAssetResolver(nullptr);
+    Piece* unresolved = Instantiate(*t).GetComponent<Piece>();
+    EXPECT_EQ(unresolved->sprite.path, "Sprites/bomb.png");
+    EXPECT_FALSE(unresolved->sprite);
+
+    // A type registered again with fewer fields sets only those.
+    registry.Register<Piece>("Piece").Fields(Field("score", &Piece::score));
+    Piece* narrow = Instantiate(*t).GetComponent<Piece>();
+    EXPECT_EQ(narrow->score, 7);
+    EXPECT_TRUE(narrow->label.empty());
+    EXPECT_TRUE(narrow->steps.empty());
+}
+
 TEST_F(TemplateTest, RoundTripsThroughALiveCopy) {
     HeadlessWorld h;
     json original = BombJson();
