@@ -224,6 +224,16 @@ void SdlBackend::Draw(const DrawBatch& batch) {
                           static_cast<int>(batch.indices.size()), sizeof(int));
 }
 
+void SdlBackend::CopyArea(TextureId from, PixelRect area) {
+    SDL_Texture* texture = Lookup(from);
+    if (texture == nullptr) return;
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect part{area.x, area.y, area.width, area.height};
+    SDL_RenderCopy(renderer_.get(), texture, &part, &part);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
 void SdlBackend::Present() {
     if (offscreen_) return;
     SDL_SetRenderTarget(renderer_.get(), nullptr);

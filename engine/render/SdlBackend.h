@@ -36,6 +36,7 @@ public:
     void Clear(Rgba8 color) override;
     void ClearArea(Rgba8 color, PixelRect area) override;
     void Draw(const DrawBatch& batch) override;
+    void CopyArea(TextureId from, PixelRect area) override;
     void Present() override;
     void PresentAreas(std::span<const PixelRect> areas) override;
     Image ReadPixels() override;
