@@ -40,28 +40,37 @@ constexpr size_t kMostAreas = 16;
 // Two areas whose bounding area is at most this much larger than the two together are drawn as one.
 constexpr int64_t kJoinSlack = 32 * 32;
 
-// Adds `r` to `areas`, joining it with any area it overlaps or lies close to, so the areas stay apart.
-void AddArea(std::vector<PixelRect>& areas, PixelRect r) {
-    if (IsEmpty(r)) return;
+bool Contains(const PixelRect& outer, const PixelRect& inner) {
+    return Intersect(outer, inner) == inner;
+}
+
+// Adds `a` to `areas`, joining it with any area it overlaps or lies close to, so the areas stay apart.
+template <typename Area>
+void AddArea(std::vector<Area>& areas, Area a) {
+    if (IsEmpty(a.rect)) return;
     for (size_t i = 0; i < areas.size();) {
-        const PixelRect joined = Unite(areas[i], r);
-        const bool overlap = !IsEmpty(Intersect(areas[i], r));
-        if (overlap || PixelsIn(joined) <= PixelsIn(areas[i]) + PixelsIn(r) + kJoinSlack) {
+        const PixelRect joined = Unite(areas[i].rect, a.rect);
+        const bool overlap = !IsEmpty(Intersect(areas[i].rect, a.rect));
+        if (overlap || PixelsIn(joined) <= PixelsIn(areas[i].rect) + PixelsIn(a.rect) + kJoinSlack) {
             // The joined area may now reach one already passed.
-            r = joined;
+            a = {joined, std::min(a.firstChange, areas[i].firstChange)};
             areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
             i = 0;
         } else {
             ++i;
         }
     }
-    areas.push_back(r);
+    areas.push_back(a);
     if (areas.size() > kMostAreas) {
-        PixelRect all;
-        for (const PixelRect& a : areas) all = Unite(all, a);
+        Area all = areas.front();
+        for (const Area& other : areas)
+            all = {Unite(all.rect, other.rect), std::min(all.firstChange, other.firstChange)};
         areas.assign(1, all);
     }
 }
+
+// Kept layers this many at most; each is a picture the size of the frame.
+constexpr size_t kMostLayers = 4;
 
 // Commands between the frames' equal ends matched in order one by one; longer runs than this compare place
 // by place.
@@ -137,66 +146,106 @@ void FrameRecord::Begin() {
     current_.size = target_.OutputSize();
 }
 
-bool FrameRecord::Same(const Command& before, const Command& now) const {
+FrameRecord::~FrameRecord() {
+    DropLayers([](const Layers&) { return true; });
+}
+
+void FrameRecord::MarkChanged() {
+    changed_ = true;
+    // Whatever made the picture change may have drawn into a texture the layers show.
+    DropLayers([](const Layers&) { return true; });
+}
+
+void FrameRecord::MarkTextureChanged(TextureId texture) {
+    changedTextures_.insert(texture);
+    DropLayers([texture](const Layers& layers) {
+        return std::any_of(
+            layers.below.commands.begin(), layers.below.commands.end(),
+            [texture](const Command& c) { return c.kind == Kind::Draw && c.texture == texture; });
+    });
+}
+
+void FrameRecord::DestroyTexture(TextureId texture) {
+    MarkTextureChanged(texture);
+    target_.DestroyTexture(texture);
+}
+
+template <typename Pred>
+void FrameRecord::DropLayers(Pred drop) {
+    std::erase_if(layers_, [&](const Layers& layers) {
+        if (!drop(layers)) return false;
+        if (layers.picture != 0) target_.DestroyTexture(layers.picture);
+        return true;
+    });
+}
+
+bool FrameRecord::Same(const Frame& was, const Command& before, const Command& now) const {
     if (before.kind != now.kind || before.texture != now.texture || before.clip != now.clip) return false;
     if (now.kind == Kind::Target) return true;
     if (now.kind == Kind::Clear) return before.color == now.color;
     return before.blend == now.blend && before.vertexCount == now.vertexCount &&
            before.indexCount == now.indexCount && !changedTextures_.contains(now.texture) &&
-           std::memcmp(last_.vertices.data() + before.firstVertex, current_.vertices.data() + now.firstVertex,
+           std::memcmp(was.vertices.data() + before.firstVertex, current_.vertices.data() + now.firstVertex,
                        now.vertexCount * sizeof(DrawVertex)) == 0 &&
            std::equal(current_.indices.begin() + static_cast<std::ptrdiff_t>(now.firstIndex),
                       current_.indices.begin() + static_cast<std::ptrdiff_t>(now.firstIndex + now.indexCount),
-                      last_.indices.begin() + static_cast<std::ptrdiff_t>(before.firstIndex));
+                      was.indices.begin() + static_cast<std::ptrdiff_t>(before.firstIndex));
 }
 
-std::optional<std::vector<PixelRect>> FrameRecord::ChangedAreas() const {
+std::optional<std::vector<FrameRecord::Area>> FrameRecord::ChangedAreas() const {
     if (changed_ || current_.size != last_.size) return std::nullopt;
     // What is drawn into a texture shows wherever that texture is drawn: such a frame is drawn whole.
     if (current_.DrawsIntoTextures() || last_.DrawsIntoTextures()) return std::nullopt;
     // A pixel outside the areas is touched by the same commands in the same order in both frames.
-    std::vector<PixelRect> areas;
+    std::vector<Area> areas;
     const std::vector<Command>& before = last_.commands;
     const std::vector<Command>& now = current_.commands;
     // A command shown or hidden shifts those after it: they are matched from the end.
     size_t head = 0, tail = 0;
-    while (head < before.size() && head < now.size() && Same(before[head], now[head])) ++head;
+    while (head < before.size() && head < now.size() && Same(last_, before[head], now[head])) ++head;
     while (tail < before.size() - head && tail < now.size() - head &&
-           Same(before[before.size() - 1 - tail], now[now.size() - 1 - tail]))
+           Same(last_, before[before.size() - 1 - tail], now[now.size() - 1 - tail]))
         ++tail;
     const size_t n = before.size() - head - tail, m = now.size() - head - tail;
     std::vector<bool> keptBefore(n), keptNow(m);
     if (n == m && n > kMostMatched) {
-        for (size_t i = 0; i < n; ++i) keptBefore[i] = keptNow[i] = Same(before[head + i], now[head + i]);
+        for (size_t i = 0; i < n; ++i)
+            keptBefore[i] = keptNow[i] = Same(last_, before[head + i], now[head + i]);
     } else if (n <= kMostMatched && m <= kMostMatched) {
         MatchInOrder(
-            n, m, [&](size_t i, size_t j) { return Same(before[head + i], now[head + j]); }, keptBefore,
-            keptNow);
+            n, m, [&](size_t i, size_t j) { return Same(last_, before[head + i], now[head + j]); },
+            keptBefore, keptNow);
     }
-    for (size_t i = 0; i < n; ++i) {
-        if (!keptBefore[i]) AddArea(areas, last_.Area(before[head + i]));
+    // A command gone counts as a change where the commands kept after it now start.
+    for (size_t i = 0, j = 0; i < n; ++i) {
+        if (keptBefore[i]) {
+            while (j < m && !keptNow[j]) ++j;
+            ++j;
+        } else {
+            AddArea(areas, Area{last_.Area(before[head + i]), head + j});
+        }
     }
     for (size_t j = 0; j < m; ++j) {
-        if (!keptNow[j]) AddArea(areas, current_.Area(now[head + j]));
+        if (!keptNow[j]) AddArea(areas, Area{current_.Area(now[head + j]), head + j});
     }
     return areas;
 }
 
 bool FrameRecord::Play() {
-    std::optional<std::vector<PixelRect>> areas = ChangedAreas();
+    std::optional<std::vector<Area>> areas = ChangedAreas();
     if (areas && areas->empty()) return false;
+    ++plays_;
+    // Kept layers may show what was drawn into a texture.
+    if (current_.DrawsIntoTextures()) DropLayers([](const Layers&) { return true; });
     if (areas) {
         std::vector<PixelRect> boxes;
         boxes.reserve(current_.commands.size());
         for (const Command& c : current_.commands) boxes.push_back(current_.Area(c));
-        // Each area is drawn from its first clear up, so areas drawn one after another show the frame.
-        for (const PixelRect& area : *areas) {
-            for (size_t i = 0; i < current_.commands.size(); ++i) {
-                if (current_.commands[i].kind == Kind::Target || !IsEmpty(Intersect(boxes[i], area)))
-                    Send(current_.commands[i], area);
-            }
+        played_.clear();
+        for (const Area& area : *areas) {
+            PlayArea(area, *areas, boxes);
+            played_.push_back(area.rect);
         }
-        played_ = std::move(*areas);
     } else {
         for (const Command& c : current_.commands) Send(c, std::nullopt);
         played_.assign(1, PixelRect{0, 0, current_.size.width, current_.size.height});
@@ -205,6 +254,120 @@ bool FrameRecord::Play() {
     changedTextures_.clear();
     changed_ = false;
     return true;
+}
+
+void FrameRecord::PlayArea(const Area& area, const std::vector<Area>& areas,
+                           const std::vector<PixelRect>& boxes) {
+    size_t from = 0;
+    Layers* layers = KeptLayers(area.rect, boxes, from);
+    // Layers that stop well below the change are made again up to it.
+    if (layers != nullptr &&
+        std::any_of(boxes.begin() + static_cast<std::ptrdiff_t>(from),
+                    boxes.begin() + static_cast<std::ptrdiff_t>(std::max(from, area.firstChange)),
+                    [&](const PixelRect& box) { return !IsEmpty(Intersect(box, area.rect)); }))
+        layers = nullptr;
+    if (layers == nullptr) layers = MakeLayers(area, areas, boxes, from);
+    if (layers != nullptr) {
+        target_.SetTarget(0);
+        target_.CopyArea(layers->picture, area.rect);
+    }
+    // Each area is drawn from its first clear up, so areas drawn one after another show the frame.
+    for (size_t i = from; i < current_.commands.size(); ++i) {
+        if (current_.commands[i].kind == Kind::Target || !IsEmpty(Intersect(boxes[i], area.rect)))
+            Send(current_.commands[i], area.rect);
+    }
+}
+
+FrameRecord::Layers* FrameRecord::KeptLayers(const PixelRect& rect, const std::vector<PixelRect>& boxes,
+                                             size_t& from) {
+    for (Layers& layers : layers_) {
+        if (layers.picture == 0 || layers.below.size != current_.size || !Contains(layers.rect, rect))
+            continue;
+        // The layers hold the frame's first commands there when those are the ones drawn into them.
+        const std::vector<Command>& below = layers.below.commands;
+        size_t matched = 0, after = 0;
+        for (size_t i = 0; i < current_.commands.size() && matched < below.size(); ++i) {
+            const Command& c = current_.commands[i];
+            if (c.kind == Kind::Target || IsEmpty(Intersect(boxes[i], layers.rect))) continue;
+            if (!Same(layers.below, below[matched], c)) break;
+            ++matched;
+            after = i + 1;
+        }
+        if (matched < below.size()) continue;
+        layers.reused = true;
+        layers.usedAt = plays_;
+        from = after;
+        return &layers;
+    }
+    return nullptr;
+}
+
+FrameRecord::Layers* FrameRecord::MakeLayers(const Area& area, const std::vector<Area>& areas,
+                                             const std::vector<PixelRect>& boxes, size_t& from) {
+    Layers& layers = LayersSlot(area.rect);
+    PixelRect rect = area.rect;
+    // Layers that served a frame grow to take in the changes around them, so a change that wobbles in
+    // place soon draws only its own commands; others start again from the area.
+    if (const PixelRect grown = Unite(layers.rect, rect); layers.reused &&
+                                                          !IsEmpty(Intersect(layers.rect, rect)) &&
+                                                          PixelsIn(grown) <= 2 * PixelsIn(rect) + kJoinSlack)
+        rect = grown;
+    size_t first = area.firstChange;
+    for (const Area& other : areas) {
+        if (!IsEmpty(Intersect(other.rect, rect))) first = std::min(first, other.firstChange);
+    }
+    // Worth keeping only over a draw, and only from a clear that covers them, so what lay on the
+    // picture before does not show.
+    bool covered = false, drawn = false;
+    for (size_t i = 0; i < first; ++i) {
+        const Command& c = current_.commands[i];
+        if (c.kind == Kind::Target || IsEmpty(Intersect(boxes[i], rect))) continue;
+        if (!covered && !(c.kind == Kind::Clear && Contains(boxes[i], rect))) break;
+        covered = true;
+        drawn = drawn || c.kind == Kind::Draw;
+    }
+    if (!covered || !drawn) return nullptr;
+    if (layers.picture == 0 || layers.below.size != current_.size) {
+        if (layers.picture != 0) target_.DestroyTexture(layers.picture);
+        layers.picture = target_.CreateRenderTarget(current_.size);
+        if (layers.picture == 0) return nullptr;
+    }
+    layers.below.Clear();
+    layers.below.size = current_.size;
+    layers.rect = rect;
+    layers.reused = false;
+    layers.usedAt = plays_;
+    target_.SetTarget(layers.picture);
+    Frame& below = layers.below;
+    for (size_t i = 0; i < first; ++i) {
+        const Command& c = current_.commands[i];
+        if (c.kind == Kind::Target || IsEmpty(Intersect(boxes[i], rect))) continue;
+        Send(c, rect);
+        Command kept = c;
+        kept.firstVertex = below.vertices.size();
+        kept.firstIndex = below.indices.size();
+        below.vertices.insert(
+            below.vertices.end(), current_.vertices.begin() + static_cast<std::ptrdiff_t>(c.firstVertex),
+            current_.vertices.begin() + static_cast<std::ptrdiff_t>(c.firstVertex + c.vertexCount));
+        below.indices.insert(
+            below.indices.end(), current_.indices.begin() + static_cast<std::ptrdiff_t>(c.firstIndex),
+            current_.indices.begin() + static_cast<std::ptrdiff_t>(c.firstIndex + c.indexCount));
+        below.commands.push_back(kept);
+    }
+    from = first;
+    return &layers;
+}
+
+FrameRecord::Layers& FrameRecord::LayersSlot(const PixelRect& rect) {
+    for (Layers& layers : layers_) {
+        if (!IsEmpty(Intersect(layers.rect, rect))) return layers;
+    }
+    for (Layers& layers : layers_) {
+        if (layers.picture == 0) return layers;
+    }
+    if (layers_.size() < kMostLayers) return layers_.emplace_back();
+    return *std::min_element(layers_.begin(), layers_.end(),
+                             [](const Layers& a, const Layers& b) { return a.usedAt < b.usedAt; });
 }
 
 void FrameRecord::Send(const Command& c, const std::optional<PixelRect>& area) {

@@ -33,6 +33,7 @@ public:
     void Clear(Rgba8) override;
     void ClearArea(Rgba8, PixelRect) override {}
     void Draw(const DrawBatch& batch) override;
+    void CopyArea(TextureId from, PixelRect area) override { copied_.push_back({from, area}); }
     void Present() override { ++presentCount_; }
     Image ReadPixels() override { return {}; }
     bool KeepsDrawing() const override { return recording_; }
@@ -41,6 +42,11 @@ public:
     // What was drawn since the last Clear of the window (render-target draws included).
     const std::vector<Recorded>& drawn() const { return drawn_; }
     int presentCount() const { return presentCount_; }
+    struct Copied {
+        TextureId from = 0;
+        PixelRect area;
+    };
+    const std::vector<Copied>& copied() const { return copied_; }
     size_t liveTextureCount() const { return textures_.size(); }
 
 private:
@@ -50,6 +56,7 @@ private:
     TextureId nextId_ = 1;
     std::map<TextureId, PixelSize> textures_;
     std::vector<Recorded> drawn_;
+    std::vector<Copied> copied_;
     int presentCount_ = 0;
 };
 

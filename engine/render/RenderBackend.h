@@ -62,6 +62,8 @@ public:
     // Clears only `area` of the current target; the rest keeps its pixels.
     virtual void ClearArea(Rgba8 color, PixelRect area) = 0;
     virtual void Draw(const DrawBatch& batch) = 0;
+    // Replaces `area` of the current target with the same pixels of `from`, a render target of its size.
+    virtual void CopyArea(TextureId from, PixelRect area) = 0;
     // Shows the frame in the window; the frame stays readable until the next Clear.
     virtual void Present() = 0;
     // Present when only `areas` changed since the last frame presented; shows the whole frame unless the

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/SoftwareGl.h"
 
 namespace engine {
 
@@ -43,12 +44,31 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options)
         LogError(std::string("Cannot create renderer: ") + SDL_GetError());
         return nullptr;
     }
+    if (!options.offscreen) backend->PreferSoftwareOverSoftwareGl();
     PixelSize size = options.size;
     if (!options.offscreen) SDL_GetRendererOutputSize(backend->renderer_.get(), &size.width, &size.height);
     if (!backend->MakeFrame(size)) return nullptr;
-    if (!options.offscreen)
+    if (!options.offscreen && !backend->softwareWindow_)
         backend->subBuffer_ = SubBufferCopy::For(backend->window_.get(), backend->renderer_.get());
     return backend;
+}
+
+void SdlBackend::PreferSoftwareOverSoftwareGl() {
+    // A renderer asked for by name is kept.
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || !RasterisesGlInSoftware(renderer_.get())) return;
+    renderer_.reset();
+    // The window's own pixels, sent to the display as they are, not through another OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_.reset(
+        SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+    if (renderer_) {
+        LogInfo("OpenGL draws on the CPU here: the window uses the software renderer");
+        softwareWindow_ = true;
+        return;
+    }
+    LogWarning(std::string("No software renderer, staying with OpenGL: ") + SDL_GetError());
+    renderer_.reset(
+        SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC));
 }
 
 SdlBackend::~SdlBackend() {
@@ -204,6 +224,16 @@ void SdlBackend::Draw(const DrawBatch& batch) {
                           static_cast<int>(batch.indices.size()), sizeof(int));
 }
 
+void SdlBackend::CopyArea(TextureId from, PixelRect area) {
+    SDL_Texture* texture = Lookup(from);
+    if (texture == nullptr) return;
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect part{area.x, area.y, area.width, area.height};
+    SDL_RenderCopy(renderer_.get(), texture, &part, &part);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
 void SdlBackend::Present() {
     if (offscreen_) return;
     SDL_SetRenderTarget(renderer_.get(), nullptr);
@@ -212,22 +242,30 @@ void SdlBackend::Present() {
     if (subBuffer_) {
         const PixelRect whole{0, 0, frameSize_.width, frameSize_.height};
         subBuffer_->Show(renderer_.get(), std::span(&whole, 1), frameSize_.height);
-        backHoldsFrame_ = true;
     } else {
         SDL_RenderPresent(renderer_.get());
     }
+    // The window's surface is never swapped: it keeps the frame.
+    backHoldsFrame_ = subBuffer_ || softwareWindow_;
     SetTarget(target_);
 }
 
 void SdlBackend::PresentAreas(std::span<const PixelRect> areas) {
-    if (!subBuffer_ || !backHoldsFrame_) return Present();
+    if (!(subBuffer_ || softwareWindow_) || !backHoldsFrame_) return Present();
     SDL_SetRenderTarget(renderer_.get(), nullptr);
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    parts_.clear();
     for (const PixelRect& area : areas) {
         const SDL_Rect part{area.x, area.y, area.width, area.height};
         SDL_RenderCopy(renderer_.get(), frame_.get(), &part, &part);
+        parts_.push_back(part);
     }
-    subBuffer_->Show(renderer_.get(), areas, frameSize_.height);
+    if (subBuffer_) {
+        subBuffer_->Show(renderer_.get(), areas, frameSize_.height);
+    } else {
+        SDL_RenderFlush(renderer_.get());
+        SDL_UpdateWindowSurfaceRects(window_.get(), parts_.data(), static_cast<int>(parts_.size()));
+    }
     SetTarget(target_);
 }
 

@@ -36,6 +36,7 @@ public:
     void Clear(Rgba8 color) override;
     void ClearArea(Rgba8 color, PixelRect area) override;
     void Draw(const DrawBatch& batch) override;
+    void CopyArea(TextureId from, PixelRect area) override;
     void Present() override;
     void PresentAreas(std::span<const PixelRect> areas) override;
     Image ReadPixels() override;
@@ -53,6 +54,8 @@ private:
 
     SdlBackend() = default;
     bool MakeFrame(PixelSize size);
+    // Where OpenGL only rasterises on the CPU, SDL's software renderer draws the same for less.
+    void PreferSoftwareOverSoftwareGl();
     SDL_Texture* Lookup(TextureId id) const;
 
     std::unique_ptr<sdl::SubsystemGuard> video_;
@@ -68,7 +71,10 @@ private:
     // Where the window can show part of its back buffer, nothing is swapped: the back buffer keeps the
     // last frame presented, and a frame that changed a little copies only that part.
     std::optional<SubBufferCopy> subBuffer_;
+    // The software renderer draws into the window's own surface, which also keeps the last frame.
+    bool softwareWindow_ = false;
     bool backHoldsFrame_ = false;
+    std::vector<SDL_Rect> parts_;
     std::vector<DrawVertex> snapped_;
 };
 

@@ -89,17 +89,19 @@ TEST(UnchangedFrame, OnlyFramesThatDifferReachTheBackEnd) {
 struct Still {
     explicit Still(bool skip) : s(engine::SdlBackend::Create({"partial", {200, 160}, true})) {
         s.render->SkipUnchangedFrames(skip);
-        s.AddSprite("back", {0, 0, 0}, 0, SolidSprite(200, 200, {40, 90, 160, 255}));
+        back = &s.AddSprite("back", {0, 0, 0}, 0, SolidSprite(200, 200, {40, 90, 160, 255}));
         mover = &s.AddSprite("mover", {-0.3f, 0.1f, 0}, 1, SolidSprite(50, 30, {250, 200, 20, 255}));
         mover->color = engine::Color{1, 1, 1, 0.6f};
-        auto& turned = s.AddSprite("turned", {0.2f, -0.1f, 0}, 2, SolidSprite(40, 40, {200, 30, 90, 255}));
-        turned.transform().SetLocalEulerAngles({0, 0, 30});
-        turned.transform().SetLocalScale({1.3f, 0.7f, 1});
-        turned.color = engine::Color{1, 1, 1, 0.5f};
+        turned = &s.AddSprite("turned", {0.2f, -0.1f, 0}, 2, SolidSprite(40, 40, {200, 30, 90, 255}));
+        turned->transform().SetLocalEulerAngles({0, 0, 30});
+        turned->transform().SetLocalScale({1.3f, 0.7f, 1});
+        turned->color = engine::Color{1, 1, 1, 0.5f};
         s.AddSprite("front", {0.6f, 0.5f, 0}, 3, SolidSprite(30, 30, {20, 220, 120, 255}));
     }
     RenderTestScene s;
+    engine::SpriteRenderer* back = nullptr;
     engine::SpriteRenderer* mover = nullptr;
+    engine::SpriteRenderer* turned = nullptr;
 };
 
 // A window frame drawn again only where it changed shows exactly what drawing it whole shows.
@@ -122,6 +124,87 @@ TEST(UnchangedFrame, APartlyRedrawnFrameMatchesAWholeOne) {
         ASSERT_FALSE(expected.empty());
         EXPECT_TRUE(shown.pixels() == expected.pixels());
     }
+}
+
+// A change that lasts keeps a picture of the still draws below it; each frame after must still show what
+// drawing it whole shows, however the draws below it change.
+TEST(UnchangedFrame, FramesDrawnOverKeptLayersMatchWholeOnes) {
+    struct Step {
+        const char* name;
+        std::function<void(Still&)> make;
+    };
+    auto nudge = [](float x, float y) {
+        return [x, y](Still& still) { still.mover->transform().SetPosition({x, y, 0}); };
+    };
+    const Step steps[] = {
+        {"nudged right", nudge(-0.28f, 0.1f)},
+        {"nudged back", nudge(-0.3f, 0.1f)},
+        {"nudged right again", nudge(-0.28f, 0.12f)},
+        {"the back recoloured",
+         [](Still& still) {
+             still.back->color = engine::Color{0.8f, 1, 0.7f, 1};
+         }},
+        {"nudged after the back changed", nudge(-0.3f, 0.1f)},
+        {"the back's pixels changed under it",
+         [](Still& still) {
+             auto& texture = *still.back->sprite.asset->texture;
+             // All of it: a scaled picture clipped apart may sample its inner edges a row off.
+             for (int y = 0; y < texture.height(); ++y)
+                 for (int x = 0; x < texture.width(); ++x)
+                     texture.SetPixel(x, y, engine::Color{1, 0.2f, 0.1f, 1});
+             texture.Apply();
+         }},
+        {"nudged after the pixels changed", nudge(-0.29f, 0.11f)},
+        {"a sprite moved below it",
+         [](Still& still) {
+             still.turned->sortingOrder = 0;
+             still.turned->transform().SetPosition({-0.25f, 0.05f, 0});
+         }},
+        {"nudged over that sprite", nudge(-0.3f, 0.08f)},
+        {"that sprite moved on",
+         [](Still& still) {
+             still.turned->transform().SetPosition({-0.2f, 0.1f, 0});
+         }},
+        {"nudged again", nudge(-0.31f, 0.1f)},
+        {"hidden", [](Still& still) { still.mover->SetEnabled(false); }},
+        {"shown", [](Still& still) { still.mover->SetEnabled(true); }},
+        {"nudged once more", nudge(-0.3f, 0.1f)},
+    };
+    Still partly(true), whole(false);
+    partly.s.scene.Step();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.make(partly);
+        step.make(whole);
+        partly.s.scene.Step();
+        whole.s.scene.Step();
+        const engine::Image shown = partly.s.render->ReadScreen(), expected = whole.s.render->ReadScreen();
+        ASSERT_FALSE(expected.empty());
+        EXPECT_TRUE(shown.pixels() == expected.pixels());
+    }
+}
+
+// Once a change has been drawn over a kept picture of the still draws below it, the next frame copies that
+// picture and draws again only the draws from the change up.
+TEST(UnchangedFrame, ALastingChangeRedrawsOnlyTheDrawsFromItUp) {
+    RenderTestScene s;
+    s.render->SkipUnchangedFrames(true);
+    s.AddSprite("back", {0, 0, 0}, 0, SolidSprite(200, 200));
+    s.AddSprite("under", {-0.45f, -0.5f, 0}, 1);
+    auto& mover = s.AddSprite("mover", {-0.5f, -0.5f, 0}, 2);
+    s.AddSprite("over", {-0.55f, -0.5f, 0}, 3);
+    s.scene.Step();
+    mover.transform().SetPosition({-0.45f, -0.5f, 0});
+    s.scene.Step();
+    ASSERT_EQ(s.nullBackend->copied().size(), 1u);
+    const size_t drawn = s.nullBackend->drawn().size();
+    mover.transform().SetPosition({-0.5f, -0.5f, 0});
+    s.scene.Step();
+    ASSERT_EQ(s.nullBackend->copied().size(), 2u);
+    EXPECT_EQ(s.nullBackend->copied()[1].from, s.nullBackend->copied()[0].from) << "the same picture";
+    ASSERT_EQ(s.nullBackend->drawn().size(), drawn + 2) << "the mover and the sprite over it";
+    EXPECT_EQ(s.nullBackend->drawn()[drawn].target, 0u);
+    EXPECT_EQ(s.nullBackend->drawn()[drawn + 1].target, 0u);
 }
 
 // Only the changed area is drawn again: draws wholly outside it are left out, the rest are clipped to it.
