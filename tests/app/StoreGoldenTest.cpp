@@ -7,7 +7,7 @@
 #include "app/PurchaseWiring.h"
 #include "board/model/ContentAssets.h"
 #include "economy/SafeScene.h"
-#include "economy/SpecialSaleScene.h"
+#include "economy/SaleScene.h"
 #include "economy/SpendingFlows.h"
 #include "economy/StoreScene.h"
 #include "economy/TamberPurchasingHelper.h"

@@ -8,7 +8,7 @@
 #include "economy/PackageString.h"
 #include "economy/PurchasingDelivery.h"
 #include "economy/SaleOffers.h"
-#include "economy/SpecialSaleScene.h"
+#include "economy/SaleScene.h"
 #include "economy/SpendingFlows.h"
 #include "economy/TamberPurchasingHelper.h"
 #include "engine/core/Log.h"

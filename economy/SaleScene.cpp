@@ -1,4 +1,4 @@
-#include "economy/SpecialSaleScene.h"
+#include "economy/SaleScene.h"
 
 #include <memory>
 
