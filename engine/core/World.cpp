@@ -83,8 +83,6 @@ std::vector<Transform*>& World::SiblingsOf(Transform& t) {
 void World::RegisterComponent(Component& c) {
     ++changes_;
     c.SetInstanceId(NextInstanceId());
-    updaters_.push_back(&c);
-    lateUpdaters_.push_back(&c);
     auto [bucket, added] = byType_.try_emplace(std::type_index(typeid(c)));
     if (added) buckets_.push_back(&bucket->second);
     bucket->second.push_back(&c);
@@ -283,10 +281,23 @@ void World::RunStarts() {
         Component* c = pendingStart_[i];
         if (!c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
+            ListForUpdates(updaters_, *c);
+            ListForUpdates(lateUpdaters_, *c);
             RunHook(*c, &Component::Start, "Start");
         }
     }
     std::erase_if(pendingStart_, [](Component* c) { return c->started_ || !c->IsAlive(); });
+}
+
+void World::ListForUpdates(std::vector<Component*>& list, Component& c) {
+    // Creation order; most components start in it, so they go at the end.
+    const auto earlier = [](const Component* a, const Component* b) {
+        return a->instanceId() < b->instanceId();
+    };
+    if (list.empty() || earlier(list.back(), &c))
+        list.push_back(&c);
+    else
+        list.insert(std::upper_bound(list.begin(), list.end(), &c, earlier), &c);
 }
 
 void World::RunUpdates(bool late) {

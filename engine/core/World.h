@@ -182,6 +182,7 @@ private:
     void ActivateComponent(Component& c);
     void OnActiveChanged(GameObject& root);
     void RunStarts();
+    static void ListForUpdates(std::vector<Component*>& list, Component& c);
     void RunUpdates(bool late);
     void RunTimedDestroys();
     void ProcessDestroyed();
@@ -210,8 +211,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; freed ones leave holes
     std::size_t holes_ = 0;
     std::vector<Transform*> roots_;  // sibling order of top-level objects
-    // Components that may have a per-frame step, in creation order; one that turns out to keep the
-    // default step leaves its list after the first call.
+    // Started components that may have a per-frame step, in creation order; one that turns out to keep
+    // the default step leaves its list after the first call. Most components wait unstarted on inactive
+    // objects, so they join only when they start.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::unordered_map<std::type_index, Bucket> byType_;  // by concrete type, creation order

@@ -78,6 +78,23 @@ TEST(LifecycleTest, CallbacksRunInCreationOrderAndStartPrecedesFirstUpdate) {
     EXPECT_EQ(trace, (Trace{"b.Start", "a.Start", "b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"}));
 }
 
+TEST(LifecycleTest, ComponentStartingLateStillStepsInCreationOrder) {
+    Trace trace;
+    HeadlessWorld h;
+    auto& waiting = h.Create("waiting");
+    waiting.SetActive(false);
+    waiting.AddComponent<Traced>(trace, "early");
+    auto& running = h.Create("running");
+    running.AddComponent<Traced>(trace, "mid");
+    running.AddComponent<Traced>(trace, "late");
+    h.Step();
+    waiting.SetActive(true);
+    trace.clear();
+    h.Step();
+    EXPECT_EQ(trace, (Trace{"early.Start", "early.Update", "mid.Update", "late.Update", "early.LateUpdate",
+                            "mid.LateUpdate", "late.LateUpdate"}));
+}
+
 class Spawner : public Traced {
 public:
     using Traced::Traced;
