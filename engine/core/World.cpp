@@ -26,6 +26,10 @@ World::~World() {
     // Destroy hooks may create objects of their own; a few rounds clear those too.
     for (int round = 0; round < 8 && objects_.size() > holes_; ++round) {
         for (Transform* root : std::vector<Transform*>(roots_)) Destroy(root->gameObject());
+        // A copy whose build failed part way is still under the staging holder.
+        if (staging_)
+            for (Transform* held : std::vector<Transform*>(staging_->transform_.children_))
+                Destroy(held->gameObject());
         ProcessDestroyed();
         routines_.Clear();
     }
@@ -39,6 +43,7 @@ World::~World() {
     byType_.clear();
     roots_.clear();
     objects_.clear();
+    staging_.reset();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -213,6 +218,15 @@ GameObject* World::FindByName(std::string_view name) const {
     for (auto& go : objects_)
         if (go && go->IsAlive() && go->activeInHierarchy_ && go->name_ == name) return go.get();
     return nullptr;
+}
+
+Transform& World::staging() {
+    if (!staging_) {
+        staging_ = std::make_unique<GameObject>(*this, "__template_staging__");
+        staging_->activeSelf_ = false;
+        staging_->activeInHierarchy_ = false;
+    }
+    return staging_->transform_;
 }
 
 std::vector<GameObject*> World::roots() const {

@@ -88,6 +88,9 @@ public:
     GameObject* FindByName(std::string_view name) const;
     // Live root objects in sibling order.
     std::vector<GameObject*> roots() const;
+    // An inactive holder outside the scene, for a tree that must not wake until it is complete (template
+    // copies); the builder moves what it built out of it.
+    Transform& staging();
     size_t objectCount() const;
 
     // One frame; see engine/README.md for the order.
@@ -208,6 +211,7 @@ private:
     // Marks still to leave on their own: (time due, frame noted), soonest first.
     std::vector<std::pair<double, int64_t>> wakes_;
 
+    std::unique_ptr<GameObject> staging_;  // listed nowhere; outlives every object built under it
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; freed ones leave holes
     std::size_t holes_ = 0;
     std::vector<Transform*> roots_;  // sibling order of top-level objects
