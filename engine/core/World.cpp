@@ -427,16 +427,34 @@ void World::ProcessDestroyed() {
 }
 
 void World::ForgetComponents(const std::vector<Component*>& freedComponents) {
-    auto gone = [](const Component* c) { return c->freed_; };
-    std::erase_if(updaters_, gone);
-    std::erase_if(lateUpdaters_, gone);
-    std::erase_if(pendingStart_, gone);
-    std::vector<std::type_index> touched;
+    // Every list is in creation order and what is freed is mostly new, so each list is swept from its
+    // earliest freed component on rather than from the start.
+    auto sweep = [](std::vector<Component*>& list, int firstId) {
+        auto from = std::lower_bound(list.begin(), list.end(), firstId,
+                                     [](const Component* c, int id) { return c->instanceId() < id; });
+        list.erase(std::remove_if(from, list.end(), [](const Component* c) { return c->freed_; }),
+                   list.end());
+    };
+    struct Touched {
+        const std::type_info* type;
+        int firstId;
+    };
+    std::vector<Touched> touched;
+    int firstId = freedComponents.front()->instanceId();
     for (const Component* c : freedComponents) {
-        const std::type_index type(typeid(*c));
-        if (std::find(touched.begin(), touched.end(), type) == touched.end()) touched.push_back(type);
+        firstId = std::min(firstId, c->instanceId());
+        const std::type_info* type = &typeid(*c);
+        auto seen =
+            std::find_if(touched.begin(), touched.end(), [type](const Touched& t) { return t.type == type; });
+        if (seen == touched.end())
+            touched.push_back({type, c->instanceId()});
+        else
+            seen->firstId = std::min(seen->firstId, c->instanceId());
     }
-    for (const auto& type : touched) std::erase_if(byType_[type], gone);
+    sweep(updaters_, firstId);
+    sweep(lateUpdaters_, firstId);
+    sweep(pendingStart_, firstId);
+    for (const Touched& t : touched) sweep(byType_[std::type_index(*t.type)], t.firstId);
     // Components destroyed on their own leave their (live) object now; the rest go with their object.
     for (const Component* c : freedComponents) {
         GameObject* go = c->gameObject_;

@@ -83,9 +83,9 @@ TEST(LifecycleTest, ComponentStartingLateStillStepsInCreationOrder) {
     HeadlessWorld h;
     auto& waiting = h.Create("waiting");
     waiting.SetActive(false);
-    waiting.AddComponent<Traced>(trace, "early");
+    auto& early = waiting.AddComponent<Traced>(trace, "early");
     auto& running = h.Create("running");
-    running.AddComponent<Traced>(trace, "mid");
+    auto& mid = running.AddComponent<Traced>(trace, "mid");
     running.AddComponent<Traced>(trace, "late");
     h.Step();
     waiting.SetActive(true);
@@ -93,6 +93,15 @@ TEST(LifecycleTest, ComponentStartingLateStillStepsInCreationOrder) {
     h.Step();
     EXPECT_EQ(trace, (Trace{"early.Start", "early.Update", "mid.Update", "late.Update", "early.LateUpdate",
                             "mid.LateUpdate", "late.LateUpdate"}));
+
+    // Freed newest first: every list forgets both, the older one too.
+    h.world().Destroy(mid);
+    h.world().Destroy(early);
+    h.Step();
+    trace.clear();
+    h.Step();
+    EXPECT_EQ(trace, (Trace{"late.Update", "late.LateUpdate"}));
+    EXPECT_EQ(h.world().FindAll<Traced>().size(), 1u);
 }
 
 class Spawner : public Traced {
