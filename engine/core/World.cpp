@@ -97,7 +97,7 @@ void World::RegisterComponent(Component& c) {
         return;
     }
     pendingStart_.push_back(&c);
-    startsDue_ = true;
+    NoteStartable(c);
     if (go.activeInHierarchy()) ActivateComponent(c);
 }
 
@@ -116,7 +116,6 @@ void World::OnActiveChanged(GameObject& root) {
     Transform* parent = root.transform_.parent_;
     bool now = root.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (now == root.activeInHierarchy_) return;
-    startsDue_ = true;
 
     // Hooks below may change activity again, so each call takes its own list from the spares.
     std::vector<GameObject*> changed;
@@ -136,6 +135,7 @@ void World::OnActiveChanged(GameObject& root) {
         for (GameObject* go : changed) {
             for (size_t i = 0; i < go->components_.size(); ++i) {
                 Component& c = *go->components_[i];
+                NoteStartable(c);
                 if (c.IsAlive() && go->activeInHierarchy_) ActivateComponent(c);
             }
         }
@@ -288,10 +288,14 @@ void World::Step(float unscaledDelta) {
 
 void World::RunStarts() {
     // Waiting components start only once added, activated or enabled; until then a pass finds nothing.
-    if (!startsDue_) return;
-    startsDue_ = false;
+    // Those older than the oldest such one were looked at before and still cannot start.
+    if (startsFrom_ == kNoStarts) return;
+    const auto first = std::lower_bound(pendingStart_.begin(), pendingStart_.end(), startsFrom_,
+                                        [](const Component* c, int id) { return c->instanceId() < id; });
+    const auto from = std::size_t(first - pendingStart_.begin());
+    startsFrom_ = kNoStarts;
     // Components added by a Start hook start in the same pass.
-    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    for (size_t i = from; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (!c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
@@ -300,7 +304,9 @@ void World::RunStarts() {
             RunHook(*c, &Component::Start, "Start");
         }
     }
-    std::erase_if(pendingStart_, [](Component* c) { return c->started_ || !c->IsAlive(); });
+    pendingStart_.erase(std::remove_if(pendingStart_.begin() + std::ptrdiff_t(from), pendingStart_.end(),
+                                       [](const Component* c) { return c->started_ || !c->IsAlive(); }),
+                        pendingStart_.end());
 }
 
 void World::ListForUpdates(std::vector<Component*>& list, Component& c) {

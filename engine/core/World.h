@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -207,7 +208,11 @@ private:
     bool quitRequested_ = false;
     bool tearingDown_ = false;
     uint64_t changes_ = 0;
-    bool startsDue_ = false;  // a waiting component may be able to start
+    // The oldest waiting component that may have become able to start since the last start pass (added,
+    // activated or enabled since); none when it is kNoStarts.
+    static constexpr int kNoStarts = std::numeric_limits<int>::max();
+    int startsFrom_ = kNoStarts;
+    void NoteStartable(const Component& c) { startsFrom_ = std::min(startsFrom_, c.instanceId()); }
     // Marks still to leave on their own: (time due, frame noted), soonest first.
     std::vector<std::pair<double, int64_t>> wakes_;
 
