@@ -10,6 +10,12 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr uint64_t kVisualStream = 1;
+
+// Where a list in creation order reaches instance id `id`.
+std::vector<Component*>::iterator FirstFrom(std::vector<Component*>& list, int id) {
+    return std::lower_bound(list.begin(), list.end(), id,
+                            [](const Component* c, int from) { return c->instanceId() < from; });
+}
 }  // namespace
 
 World::World(WorldOptions options)
@@ -290,9 +296,7 @@ void World::RunStarts() {
     // Waiting components start only once added, activated or enabled; until then a pass finds nothing.
     // Those older than the oldest such one were looked at before and still cannot start.
     if (startsFrom_ == kNoStarts) return;
-    const auto first = std::lower_bound(pendingStart_.begin(), pendingStart_.end(), startsFrom_,
-                                        [](const Component* c, int id) { return c->instanceId() < id; });
-    const auto from = std::size_t(first - pendingStart_.begin());
+    const auto from = std::size_t(FirstFrom(pendingStart_, startsFrom_) - pendingStart_.begin());
     startsFrom_ = kNoStarts;
     // Components added by a Start hook start in the same pass.
     for (size_t i = from; i < pendingStart_.size(); ++i) {
@@ -311,13 +315,7 @@ void World::RunStarts() {
 
 void World::ListForUpdates(std::vector<Component*>& list, Component& c) {
     // Creation order; most components start in it, so they go at the end.
-    const auto earlier = [](const Component* a, const Component* b) {
-        return a->instanceId() < b->instanceId();
-    };
-    if (list.empty() || earlier(list.back(), &c))
-        list.push_back(&c);
-    else
-        list.insert(std::upper_bound(list.begin(), list.end(), &c, earlier), &c);
+    list.insert(FirstFrom(list, c.instanceId()), &c);
 }
 
 void World::RunUpdates(bool late) {
@@ -436,9 +434,8 @@ void World::ForgetComponents(const std::vector<Component*>& freedComponents) {
     // Every list is in creation order and what is freed is mostly new, so each list is swept from its
     // earliest freed component on rather than from the start.
     auto sweep = [](std::vector<Component*>& list, int firstId) {
-        auto from = std::lower_bound(list.begin(), list.end(), firstId,
-                                     [](const Component* c, int id) { return c->instanceId() < id; });
-        list.erase(std::remove_if(from, list.end(), [](const Component* c) { return c->freed_; }),
+        list.erase(std::remove_if(FirstFrom(list, firstId), list.end(),
+                                  [](const Component* c) { return c->freed_; }),
                    list.end());
     };
     struct Touched {
