@@ -19,7 +19,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (gameObject_) gameObject_->world().startsDue_ = true;
+    if (gameObject_ && enabled) gameObject_->world().NoteStartable(*this);
     if (!IsAlive() || !gameObject_) return;
     if (enabled) {
         if (awoken_ && !enabledState_ && gameObject_->activeInHierarchy()) {

@@ -187,7 +187,7 @@ struct Pending {
 GameObject& Build(World& world, const TemplateNode& n, Transform* parent, const Template::Plan& plan,
                   std::size_t& next, std::vector<Pending>& pending, const ComponentRegistry& registry) {
     GameObject& go = world.CreateObject(n.name, parent);
-    go.SetActive(n.active);  // under the inactive staging object, so no hooks run yet
+    go.SetActive(n.active);  // under the inactive staging holder, so no hooks run yet
     go.SetLayer(n.layer);
     go.SetTag(n.tag);
     go.transform().SetLocalPosition(n.position);
@@ -231,13 +231,11 @@ GameObject& InstantiateImpl(World& world, const Template& t, Transform* parent, 
                             const std::optional<std::pair<Vec3, Vec3>>& worldPlacement) {
     const ComponentRegistry& registry = t.registry();
     const Template::Plan& plan = t.plan();
-    // Built inactive under no parent, so nothing wakes before its fields are set.
-    GameObject& staging = world.CreateObject("__template_staging__");
-    staging.SetActive(false);
+    // Built under the world's inactive staging holder, so nothing wakes before its fields are set.
     std::vector<Pending> pending;
     pending.reserve(plan.parts.size());
     std::size_t next = 0;
-    GameObject& root = Build(world, t.root(), &staging.transform(), plan, next, pending, registry);
+    GameObject& root = Build(world, t.root(), &world.staging(), plan, next, pending, registry);
     root.SetName(plan.cloneName);
 
     FieldReadContext ctx{registry, registry.assetResolver(), t.source(),
@@ -257,14 +255,13 @@ GameObject& InstantiateImpl(World& world, const Template& t, Transform* parent, 
         }
     }
 
-    // The staging object sits at the origin, so the root's local placement is also its world placement.
+    // The staging holder sits at the origin, so the root's local placement is also its world placement.
     // Moving the root out of it is what wakes the tree.
     if (worldPlacement) {
         root.transform().SetLocalPosition(worldPlacement->first);
         root.transform().SetLocalEulerAngles(worldPlacement->second);
     }
     root.transform().SetParent(parent, worldPositionStays);
-    world.Destroy(staging);
     return root;
 }
 

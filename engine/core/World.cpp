@@ -10,6 +10,12 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr uint64_t kVisualStream = 1;
+
+// Where a list in creation order reaches instance id `id`.
+std::vector<Component*>::iterator FirstFrom(std::vector<Component*>& list, int id) {
+    return std::lower_bound(list.begin(), list.end(), id,
+                            [](const Component* c, int from) { return c->instanceId() < from; });
+}
 }  // namespace
 
 World::World(WorldOptions options)
@@ -26,6 +32,10 @@ World::~World() {
     // Destroy hooks may create objects of their own; a few rounds clear those too.
     for (int round = 0; round < 8 && objects_.size() > holes_; ++round) {
         for (Transform* root : std::vector<Transform*>(roots_)) Destroy(root->gameObject());
+        // A copy whose build failed part way is still under the staging holder.
+        if (staging_)
+            for (Transform* held : std::vector<Transform*>(staging_->transform_.children_))
+                Destroy(held->gameObject());
         ProcessDestroyed();
         routines_.Clear();
     }
@@ -39,6 +49,7 @@ World::~World() {
     byType_.clear();
     roots_.clear();
     objects_.clear();
+    staging_.reset();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -83,8 +94,6 @@ std::vector<Transform*>& World::SiblingsOf(Transform& t) {
 void World::RegisterComponent(Component& c) {
     ++changes_;
     c.SetInstanceId(NextInstanceId());
-    updaters_.push_back(&c);
-    lateUpdaters_.push_back(&c);
     auto [bucket, added] = byType_.try_emplace(std::type_index(typeid(c)));
     if (added) buckets_.push_back(&bucket->second);
     bucket->second.push_back(&c);
@@ -94,7 +103,7 @@ void World::RegisterComponent(Component& c) {
         return;
     }
     pendingStart_.push_back(&c);
-    startsDue_ = true;
+    NoteStartable(c);
     if (go.activeInHierarchy()) ActivateComponent(c);
 }
 
@@ -113,7 +122,6 @@ void World::OnActiveChanged(GameObject& root) {
     Transform* parent = root.transform_.parent_;
     bool now = root.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (now == root.activeInHierarchy_) return;
-    startsDue_ = true;
 
     // Hooks below may change activity again, so each call takes its own list from the spares.
     std::vector<GameObject*> changed;
@@ -133,6 +141,7 @@ void World::OnActiveChanged(GameObject& root) {
         for (GameObject* go : changed) {
             for (size_t i = 0; i < go->components_.size(); ++i) {
                 Component& c = *go->components_[i];
+                NoteStartable(c);
                 if (c.IsAlive() && go->activeInHierarchy_) ActivateComponent(c);
             }
         }
@@ -217,6 +226,15 @@ GameObject* World::FindByName(std::string_view name) const {
     return nullptr;
 }
 
+Transform& World::staging() {
+    if (!staging_) {
+        staging_ = std::make_unique<GameObject>(*this, "__template_staging__");
+        staging_->activeSelf_ = false;
+        staging_->activeInHierarchy_ = false;
+    }
+    return staging_->transform_;
+}
+
 std::vector<GameObject*> World::roots() const {
     std::vector<GameObject*> out;
     for (Transform* t : roots_)
@@ -276,17 +294,28 @@ void World::Step(float unscaledDelta) {
 
 void World::RunStarts() {
     // Waiting components start only once added, activated or enabled; until then a pass finds nothing.
-    if (!startsDue_) return;
-    startsDue_ = false;
+    // Those older than the oldest such one were looked at before and still cannot start.
+    if (startsFrom_ == kNoStarts) return;
+    const auto from = std::size_t(FirstFrom(pendingStart_, startsFrom_) - pendingStart_.begin());
+    startsFrom_ = kNoStarts;
     // Components added by a Start hook start in the same pass.
-    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    for (size_t i = from; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (!c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
+            ListForUpdates(updaters_, *c);
+            ListForUpdates(lateUpdaters_, *c);
             RunHook(*c, &Component::Start, "Start");
         }
     }
-    std::erase_if(pendingStart_, [](Component* c) { return c->started_ || !c->IsAlive(); });
+    pendingStart_.erase(std::remove_if(pendingStart_.begin() + std::ptrdiff_t(from), pendingStart_.end(),
+                                       [](const Component* c) { return c->started_ || !c->IsAlive(); }),
+                        pendingStart_.end());
+}
+
+void World::ListForUpdates(std::vector<Component*>& list, Component& c) {
+    // Creation order; most components start in it, so they go at the end.
+    list.insert(FirstFrom(list, c.instanceId()), &c);
 }
 
 void World::RunUpdates(bool late) {
@@ -402,16 +431,33 @@ void World::ProcessDestroyed() {
 }
 
 void World::ForgetComponents(const std::vector<Component*>& freedComponents) {
-    auto gone = [](const Component* c) { return c->freed_; };
-    std::erase_if(updaters_, gone);
-    std::erase_if(lateUpdaters_, gone);
-    std::erase_if(pendingStart_, gone);
-    std::vector<std::type_index> touched;
+    // Every list is in creation order and what is freed is mostly new, so each list is swept from its
+    // earliest freed component on rather than from the start.
+    auto sweep = [](std::vector<Component*>& list, int firstId) {
+        list.erase(std::remove_if(FirstFrom(list, firstId), list.end(),
+                                  [](const Component* c) { return c->freed_; }),
+                   list.end());
+    };
+    struct Touched {
+        const std::type_info* type;
+        int firstId;
+    };
+    std::vector<Touched> touched;
+    int firstId = freedComponents.front()->instanceId();
     for (const Component* c : freedComponents) {
-        const std::type_index type(typeid(*c));
-        if (std::find(touched.begin(), touched.end(), type) == touched.end()) touched.push_back(type);
+        firstId = std::min(firstId, c->instanceId());
+        const std::type_info* type = &typeid(*c);
+        auto seen =
+            std::find_if(touched.begin(), touched.end(), [type](const Touched& t) { return t.type == type; });
+        if (seen == touched.end())
+            touched.push_back({type, c->instanceId()});
+        else
+            seen->firstId = std::min(seen->firstId, c->instanceId());
     }
-    for (const auto& type : touched) std::erase_if(byType_[type], gone);
+    sweep(updaters_, firstId);
+    sweep(lateUpdaters_, firstId);
+    sweep(pendingStart_, firstId);
+    for (const Touched& t : touched) sweep(byType_[std::type_index(*t.type)], t.firstId);
     // Components destroyed on their own leave their (live) object now; the rest go with their object.
     for (const Component* c : freedComponents) {
         GameObject* go = c->gameObject_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,6 +89,9 @@ public:
     GameObject* FindByName(std::string_view name) const;
     // Live root objects in sibling order.
     std::vector<GameObject*> roots() const;
+    // An inactive holder outside the scene, for a tree that must not wake until it is complete (template
+    // copies); the builder moves what it built out of it.
+    Transform& staging();
     size_t objectCount() const;
 
     // One frame; see engine/README.md for the order.
@@ -182,6 +186,7 @@ private:
     void ActivateComponent(Component& c);
     void OnActiveChanged(GameObject& root);
     void RunStarts();
+    static void ListForUpdates(std::vector<Component*>& list, Component& c);
     void RunUpdates(bool late);
     void RunTimedDestroys();
     void ProcessDestroyed();
@@ -203,15 +208,21 @@ private:
     bool quitRequested_ = false;
     bool tearingDown_ = false;
     uint64_t changes_ = 0;
-    bool startsDue_ = false;  // a waiting component may be able to start
+    // The oldest waiting component that may have become able to start since the last start pass (added,
+    // activated or enabled since); none when it is kNoStarts.
+    static constexpr int kNoStarts = std::numeric_limits<int>::max();
+    int startsFrom_ = kNoStarts;
+    void NoteStartable(const Component& c) { startsFrom_ = std::min(startsFrom_, c.instanceId()); }
     // Marks still to leave on their own: (time due, frame noted), soonest first.
     std::vector<std::pair<double, int64_t>> wakes_;
 
+    std::unique_ptr<GameObject> staging_;  // listed nowhere; outlives every object built under it
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; freed ones leave holes
     std::size_t holes_ = 0;
     std::vector<Transform*> roots_;  // sibling order of top-level objects
-    // Components that may have a per-frame step, in creation order; one that turns out to keep the
-    // default step leaves its list after the first call.
+    // Started components that may have a per-frame step, in creation order; one that turns out to keep
+    // the default step leaves its list after the first call. Most components wait unstarted on inactive
+    // objects, so they join only when they start.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::unordered_map<std::type_index, Bucket> byType_;  // by concrete type, creation order

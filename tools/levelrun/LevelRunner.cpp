@@ -165,7 +165,6 @@ RunReport RunLevel(const RunOptions& options, BoardTemplates& templates, LevelCa
     RunReport report;
     const bool known = cache.read && cache.level == options.level && cache.levelFile == options.levelFile;
     std::optional<LevelConfig> file;
-    if (known) file = cache.read->Clone();
     if (!known && !options.levelFile.empty()) {
         file = ReadLevelFile(options.levelFile);
         if (!file) {
@@ -188,18 +187,23 @@ RunReport RunLevel(const RunOptions& options, BoardTemplates& templates, LevelCa
     }
     const std::string name =
         options.levelFile.empty() ? LevelFileName("Normals", options.level) : options.levelFile;
-    if (!file) file = LoadLevel(templates.assets(), "Normals", options.level);
-    if (!file) engine::LogError("Level " + name + " cannot be opened");
-    if (file && !known) cache = {options.level, options.levelFile, std::make_shared<const LevelConfig>(file->Clone())};
+    if (!known && !file) file = LoadLevel(templates.assets(), "Normals", options.level);
+    if (!known && !file) engine::LogError("Level " + name + " cannot be opened");
+    if (!known && file)
+        cache = {options.level, options.levelFile, std::make_shared<const LevelConfig>(std::move(*file))};
+    const LevelConfig* level = known || file ? cache.read.get() : nullptr;
     // A level the game would not offer (a mode without moves or time, a name no template answers)
-    // is refused rather than played empty or for ever.
-    std::optional<SupportConfig> support = LoadSupportConfig(templates.assets());
-    if (!file || !support || !IsPlayable(*file, *support, name)) {
+    // is refused rather than played empty or for ever. The answer holds for the batch.
+    if (level && !cache.playable) {
+        std::optional<SupportConfig> support = LoadSupportConfig(templates.assets());
+        cache.playable = support && IsPlayable(*level, *support, name);
+    }
+    if (!level || !cache.playable) {
         report.refused = true;
         return report;
     }
     auto scene = std::make_unique<RunnerScene>(world, report, options.trace);
-    LevelConfig copy = file->Clone();
+    LevelConfig copy = level->Clone();
     EngineRandom random(world.random());
     copy.RandomElements(random);
     BoardSprite* board = scene->Play(std::move(copy));

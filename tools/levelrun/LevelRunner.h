@@ -51,6 +51,7 @@ struct LevelCache {
     int level = 0;
     std::string levelFile;
     std::shared_ptr<const LevelConfig> read;
+    bool playable = false;  // it passed the playable check against the shipped support table
 };
 
 // Reads the shipped content for this one run.

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "board/engine/host/BoardTemplates.h"
+#include "board/model/ContentAssets.h"
 #include "board/model/LevelConfig.h"
 #include "engine/core/Log.h"
 #include "tests/board/engine/BoardFixture.h"
@@ -238,12 +240,20 @@ TEST(LevelRun, LevelsThatCannotBePlayedAreRefused) {
         {"unknown_cell", R"({"grids": [{"prefabName": "MarbleGrid"}]})", "does not support"},
         {"creator_without_table", R"({"elements": []})", "empty spawn table"},
     };
+    // Played as the next level of a batch whose cache has just passed a playable one.
+    BoardTemplates content(ContentAssets::DefaultContentDir());
+    RunOptions playable;
+    playable.levelFile = WriteRules("playable_first", {"A A B . C C D . E E F", "B B A . D D C . F F E"},
+                                    R"({"Mode": "Puzzle", "ModeVaule": 3, "targets": []})")
+                             .string();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        LevelCache cache;
+        ASSERT_FALSE(RunLevel(playable, content, cache).refused);
         RunOptions options;
         options.levelFile = WriteRules(c.name, rows, c.rules).string();
         engine::ScopedLogCapture log;
-        RunReport report = RunLevel(options);
+        RunReport report = RunLevel(options, content, cache);
         EXPECT_TRUE(report.refused);
         EXPECT_EQ(report.frames, 0);
         EXPECT_TRUE(log.Contains(engine::LogType::Error, c.reason));

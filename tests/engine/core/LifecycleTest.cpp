@@ -78,6 +78,32 @@ TEST(LifecycleTest, CallbacksRunInCreationOrderAndStartPrecedesFirstUpdate) {
     EXPECT_EQ(trace, (Trace{"b.Start", "a.Start", "b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"}));
 }
 
+TEST(LifecycleTest, ComponentStartingLateStillStepsInCreationOrder) {
+    Trace trace;
+    HeadlessWorld h;
+    auto& waiting = h.Create("waiting");
+    waiting.SetActive(false);
+    auto& early = waiting.AddComponent<Traced>(trace, "early");
+    auto& running = h.Create("running");
+    auto& mid = running.AddComponent<Traced>(trace, "mid");
+    running.AddComponent<Traced>(trace, "late");
+    h.Step();
+    waiting.SetActive(true);
+    trace.clear();
+    h.Step();
+    EXPECT_EQ(trace, (Trace{"early.Start", "early.Update", "mid.Update", "late.Update", "early.LateUpdate",
+                            "mid.LateUpdate", "late.LateUpdate"}));
+
+    // Freed newest first: every list forgets both, the older one too.
+    h.world().Destroy(mid);
+    h.world().Destroy(early);
+    h.Step();
+    trace.clear();
+    h.Step();
+    EXPECT_EQ(trace, (Trace{"late.Update", "late.LateUpdate"}));
+    EXPECT_EQ(h.world().FindAll<Traced>().size(), 1u);
+}
+
 class Spawner : public Traced {
 public:
     using Traced::Traced;

@@ -164,6 +164,10 @@ TEST_F(TemplateTest, EachCopyStartsFromTheTemplateAndFollowsTheRegistryOfNow) {
     EXPECT_EQ(narrow->score, 7);
     EXPECT_TRUE(narrow->label.empty());
     EXPECT_TRUE(narrow->steps.empty());
+
+    // Copies without a parent are roots of the scene; nothing stays behind in the staging holder.
+    EXPECT_EQ(h.world().roots().size(), 4u);
+    EXPECT_EQ(h.world().staging().childCount(), 0);
 }
 
 TEST_F(TemplateTest, RoundTripsThroughALiveCopy) {
