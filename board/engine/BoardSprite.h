@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/engine/BoardGravity.h"
 #include "board/engine/BoardSeams.h"
 #include "board/engine/GridTable.h"
 #include "board/model/BaseEdge.h"
@@ -78,6 +79,7 @@ public:
     // searches so that each one refills the same buffer.
     QuietAnswer quietHintsAt;
     std::vector<HintResult> hints;
+    GravityBuffers gravityBuffers;
 
     engine::Event<> OnStepStart;
     engine::Event<> OnVisableChanged;
