@@ -98,9 +98,11 @@ void BoardGravity::UpdateDrop() {
         portals = AnyPortal();
     };
     forget();
-    ReadEmpties(g, rows - 1);
+    // Each row is read as the sweep reaches it, the row below having been read just before; what moves
+    // has its own row and the one below read again, and the rows above are still to be read.
     for (int row = rows - 1; row >= 0; --row) {
         const std::size_t r = std::size_t(row);
+        ReadEmpties(g, row);
         if (!portals && !buffers.rowEmpty[r] && !buffers.rowEmpty[r + 1]) continue;
         for (int col = 0; col < cols; ++col) {
             BaseGrid* cell = g.At(row, col);
@@ -118,6 +120,7 @@ void BoardGravity::UpdateDrop() {
                 }
                 DropGrid(*spawner, *cell, true);
                 forget();
+                ReadEmpties(g, row);
                 ReadEmpties(g, row + 1);
                 continue;
             }
@@ -126,6 +129,7 @@ void BoardGravity::UpdateDrop() {
             if (UpdateDropGrid(row, col, g, true) == DropStyle::Droping) {
                 acted = true;
                 forget();
+                ReadEmpties(g, row);
                 ReadEmpties(g, row + 1);
             }
         }
@@ -135,19 +139,17 @@ void BoardGravity::UpdateDrop() {
     board_.quietDrop = {!acted && world.Changes() == before, before, &g, false};
 }
 
-void BoardGravity::ReadEmpties(const GridTable& g, int lastRow) {
+void BoardGravity::ReadEmpties(const GridTable& g, int row) {
+    if (row < 0 || row >= g.rows()) return;
     GravityBuffers& buffers = *sweep_;
-    const std::size_t stride = std::size_t(g.cols()) + 2;
-    for (int row = 0; row <= lastRow && row < g.rows(); ++row) {
-        char* line = &buffers.empty[std::size_t(row) * stride + 1];
-        char any = 0;
-        for (int col = 0; col < g.cols(); ++col) {
-            const BaseGrid* cell = g.SlotAt(row, col).get();
-            line[col] = cell && cell->IsEmpty();
-            any |= line[col];
-        }
-        buffers.rowEmpty[std::size_t(row)] = any;
+    char* line = &buffers.empty[std::size_t(row) * (std::size_t(g.cols()) + 2) + 1];
+    char any = 0;
+    for (int col = 0; col < g.cols(); ++col) {
+        const BaseGrid* cell = g.SlotAt(row, col).get();
+        line[col] = cell && cell->IsEmpty();
+        any |= line[col];
     }
+    buffers.rowEmpty[std::size_t(row)] = any;
 }
 
 BaseGrid* BoardGravity::EmptyBelow(int row, int col, const GridTable& grids) {

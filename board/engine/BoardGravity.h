@@ -55,8 +55,8 @@ private:
     bool ColaDue() const;
     bool AnyPortal() const;
     BaseGrid* EmptyBelow(int row, int col, const GridTable& grids);
-    // Which cells of rows 0 to `lastRow` are empty, into the sweep's buffers.
-    void ReadEmpties(const GridTable& g, int lastRow);
+    // Which cells of one row are empty, into the sweep's buffers; nothing off the table.
+    void ReadEmpties(const GridTable& g, int row);
 
     BoardSprite& board_;
     GravityBuffers* sweep_ = nullptr;  // set during a sweep, when the column walks are remembered
