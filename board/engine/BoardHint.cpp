@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "board/engine/BoardSprite.h"
 #include "board/engine/LevelRulesSeams.h"
@@ -144,6 +145,10 @@ void BoardHint::Search(BoardSprite& board, const GridTable& grids, std::uint64_t
                        std::vector<HintResult>& out) {
     out.clear();
     const GridTable* window = &grids;
+    std::vector<size_t>& keys = board.hintKeys;
+    MatchFinder::ReadKindKeys(grids, keys);
+    const int cols = grids.cols();
+    auto keyAt = [&](int row, int col) -> size_t& { return MatchFinder::KindKeyAt(keys, cols, row, col); };
     for (int i = 0; i < window->rows(); ++i) {
         for (int j = 0; j < window->cols(); ++j) {
             BaseGrid* g1 = window->At(i, j);
@@ -169,13 +174,17 @@ void BoardHint::Search(BoardSprite& board, const GridTable& grids, std::uint64_t
                     continue;
                 }
                 if (!allowed) continue;
+                // Shapes join only pieces of one kind, so a cell without two such neighbours is passed
+                // over; the kinds are tried first, and the pieces exchanged only where a shape may form.
+                std::swap(keyAt(i, j), keyAt(i + di, j + dj));
+                const bool mayFirst = MatchFinder::MayMatch(keys, cols, i, j);
+                const bool maySecond = MatchFinder::MayMatch(keys, cols, i + di, j + dj);
+                std::swap(keyAt(i, j), keyAt(i + di, j + dj));
+                if (!mayFirst && !maySecond) continue;
                 ExchangePieces(*g1, *g2);
-                // Shapes join only pieces of one kind, so a cell without two such neighbours is passed over.
                 std::optional<MatchPoint> atFirst, atSecond;
-                if (MatchFinder::MayMatch(i, j, *window))
-                    atFirst = board.Seams().CheckDetection(board, *g1, *window, true);
-                if (MatchFinder::MayMatch(i + di, j + dj, *window))
-                    atSecond = board.Seams().CheckDetection(board, *g2, *window, true);
+                if (mayFirst) atFirst = board.Seams().CheckDetection(board, *g1, *window, true);
+                if (maySecond) atSecond = board.Seams().CheckDetection(board, *g2, *window, true);
                 ExchangePieces(*g1, *g2);
                 exchanges += 2;
                 // g2's piece moves into g1's cell first.

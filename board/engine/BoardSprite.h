@@ -79,6 +79,7 @@ public:
     // searches so that each one refills the same buffer.
     QuietAnswer quietHintsAt;
     std::vector<HintResult> hints;
+    std::vector<std::size_t> hintKeys;  // the search's kind keys, refilled by each search
     GravityBuffers gravityBuffers;
 
     engine::Event<> OnStepStart;
