@@ -337,16 +337,23 @@ bool BoardGravity::IsStepCompleted(bool isMatching) {
 
 bool BoardGravity::CellsStill(const GridTable& g, bool isMatching) {
     const bool portals = AnyPortal();
+    auto still = [&](int row, int col) {
+        BaseGrid* cell = g.At(row, col);
+        if (!cell) return true;
+        if (portals && cell->Element && cell->IsDropable() && OpenPortalExit(*cell, false)) return false;
+        return !cell->IsAnimation() && board_.IsStay(row, col, g) && !(cell->IsEmpty() && cell->IsCreator());
+    };
+    // While the board moves, the cell that kept it from being still last time mostly still does.
+    Point& busy = board_.gravityBuffers.busy;
+    if (g.Contains(busy.row, busy.col) && !still(busy.row, busy.col)) return false;
     for (int row = 0; row < g.rows(); ++row) {
         for (int col = 0; col < g.cols(); ++col) {
-            BaseGrid* cell = g.At(row, col);
-            if (!cell) continue;
-            if (portals && cell->Element && cell->IsDropable() && OpenPortalExit(*cell, false)) return false;
-            if (cell->IsAnimation()) return false;
-            if (!board_.IsStay(row, col, g)) return false;
-            if (cell->IsEmpty() && cell->IsCreator()) return false;
+            if (still(row, col)) continue;
+            busy = {row, col};
+            return false;
         }
     }
+    busy = {-1, -1};
     // Every cell of the window stays put by now, so the match test need not ask that again.
     return !isMatching || !MatchFinder(board_).AnyMatch(g, board_.gravityBuffers.matchKeys);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/engine/GridTableFwd.h"
+#include "framework/Point.h"
 
 namespace kestova {
 
@@ -26,6 +27,8 @@ struct GravityBuffers {
     std::vector<BaseGrid*> below;
     std::uint32_t stamp = 0;
     std::vector<std::size_t> matchKeys;
+    // The cell the settled test last found busy, asked first next time; none when it found none.
+    Point busy{-1, -1};
 };
 
 class BoardGravity {
