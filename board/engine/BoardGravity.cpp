@@ -327,7 +327,16 @@ bool BoardGravity::IsStepCompleted(bool isMatching) {
     BoardSprite::QuietAnswer& quiet = board_.quietSettled[isMatching ? 1 : 0];
     bool still = quiet.answer;
     if (!quiet.Holds(before, g)) {
-        still = CellsStill(g, isMatching);
+        // Still with the match test is still without it and no match: the other answer, while it holds,
+        // settles the cells.
+        const BoardSprite::QuietAnswer& plain = board_.quietSettled[0];
+        const BoardSprite::QuietAnswer& matched = board_.quietSettled[1];
+        if (isMatching && plain.Holds(before, g))
+            still = plain.answer && !MatchFinder(board_).AnyMatch(g, board_.gravityBuffers.matchKeys);
+        else if (!isMatching && matched.Holds(before, g) && matched.answer)
+            still = true;
+        else
+            still = CellsStill(g, isMatching);
         // Asking may expire timed marks; such an answer is not kept.
         quiet = {world.Changes() == before, before, &g, still};
     }
