@@ -132,7 +132,7 @@ const std::vector<HintResult>& BoardHint::FindHints(BoardSprite& board) {
     const std::uint64_t before = world.Changes();
     if (board.quietHintsAt.Holds(before, *window)) return board.hints;
     std::uint64_t exchanges = 0;
-    Search(board, *window, exchanges, board.hints);
+    Search(board, *window, exchanges, board.hints, false);
     // The trial exchanges put every piece back; the answer is kept when nothing else changed.
     if (world.Changes() == before + exchanges)
         board.quietHintsAt = {true, world.Changes(), window.get(), false};
@@ -141,8 +141,18 @@ const std::vector<HintResult>& BoardHint::FindHints(BoardSprite& board) {
     return board.hints;
 }
 
+bool BoardHint::HasMove(BoardSprite& board) {
+    std::shared_ptr<const GridTable> window = board.GetVisableGrids();
+    if (board.quietHintsAt.Holds(board.world().Changes(), *window)) return !board.hints.empty();
+    // The list may end early, so it is not kept as every move.
+    std::uint64_t exchanges = 0;
+    Search(board, *window, exchanges, board.hints, true);
+    board.quietHintsAt = {};
+    return !board.hints.empty();
+}
+
 void BoardHint::Search(BoardSprite& board, const GridTable& grids, std::uint64_t& exchanges,
-                       std::vector<HintResult>& out) {
+                       std::vector<HintResult>& out, bool firstOnly) {
     out.clear();
     const GridTable* window = &grids;
     std::vector<size_t>& keys = board.hintKeys;
@@ -154,6 +164,7 @@ void BoardHint::Search(BoardSprite& board, const GridTable& grids, std::uint64_t
             BaseGrid* g1 = window->At(i, j);
             if (!g1) continue;
             for (auto [di, dj] : {std::pair{0, 1}, std::pair{1, 0}}) {
+                if (firstOnly && !out.empty()) return;
                 BaseGrid* g2 = window->At(i + di, j + dj);
                 if (!g2) {
                     if (IsMovableBomb(*g1)) out.push_back(Move(g1));
