@@ -102,6 +102,7 @@ BaseGrid* BoardSprite::GetBaseGrid(int row, int col, const std::string& defaultG
 void BoardSprite::OnStart(BoardSeams& playScene, LevelConfig config) {
     levelConfig_ = std::move(config);
     playScene_ = &playScene;
+    rulesKnown_ = false;
     world().NoteChange();
     // No move has been made, so no cheese growth is owed.
     Cheesing = false;

@@ -72,40 +72,44 @@ void BoardGravity::UpdateDrop() {
     if (board_.quietDrop.Holds(before, g)) return;
     bool acted = false;
     bool cola = ColaDue();
+    const int rows = g.rows(), cols = g.cols();
+    const std::size_t stride = std::size_t(cols) + 2;
     // A settled board asks every cell for the column below it; the answers hold until a piece moves
     // or is made, so they are forgotten then.
-    EmptyBelowMemo memo;
-    memo.cols = g.cols();
-    memo.known.assign(std::size_t(g.rows()) * std::size_t(g.cols()), 0);
-    memo.value.assign(memo.known.size(), nullptr);
-    memo_ = &memo;
-    // Without portals a piece falls or slides only into an empty cell below it.
-    bool portals = AnyPortal();
-    // Which cells of one row are empty, so that the cells above it ask each only once; read again after
-    // anything that may move a piece. Shifted by one column, so the edges need no test.
-    std::vector<char> empties(std::size_t(g.cols()) + 2, 0);
-    int emptiesRow = -1;
-    auto emptyBelow = [&](int row, int col) {
-        if (emptiesRow != row + 1) {
-            emptiesRow = row + 1;
-            for (int c = 0; c < g.cols(); ++c) {
-                const BaseGrid* below = g.At(row + 1, c);
-                empties[std::size_t(c) + 1] = below && below->IsEmpty();
-            }
-        }
-        const std::size_t at = std::size_t(col) + 1;
-        return empties[at - 1] || empties[at] || empties[at + 1];
-    };
+    GravityBuffers& buffers = board_.gravityBuffers;
+    const std::size_t cells = std::size_t(rows) * std::size_t(cols);
+    if (buffers.known.size() != cells) {
+        buffers.known.assign(cells, 0);
+        buffers.below.assign(cells, nullptr);
+        buffers.stamp = 0;
+    }
+    buffers.empty.assign((std::size_t(rows) + 1) * stride, 0);
+    buffers.rowEmpty.assign(std::size_t(rows) + 1, 0);
+    sweep_ = &buffers;
+    sweepCols_ = cols;
+    // Without portals a piece falls or slides only into an empty cell below it, and a spawn cell is
+    // itself empty: a row without an empty cell in it or below it has nothing to do.
+    bool portals = false;
     auto forget = [&] {
-        std::fill(memo.known.begin(), memo.known.end(), 0);
+        if (++buffers.stamp == 0) {
+            std::fill(buffers.known.begin(), buffers.known.end(), 0);
+            buffers.stamp = 1;
+        }
         portals = AnyPortal();
     };
-    for (int row = g.rows() - 1; row >= 0; --row) {
-        for (int col = 0; col < g.cols(); ++col) {
+    forget();
+    // Each row is read as the sweep reaches it, the row below having been read just before; what moves
+    // has its own row and the one below read again, and the rows above are still to be read.
+    for (int row = rows - 1; row >= 0; --row) {
+        const std::size_t r = std::size_t(row);
+        ReadEmpties(g, row);
+        if (!portals && !buffers.rowEmpty[r] && !buffers.rowEmpty[r + 1]) continue;
+        for (int col = 0; col < cols; ++col) {
             BaseGrid* cell = g.At(row, col);
-            BaseGrid* spawner = cell ? cell->CreatorGrid.get() : nullptr;
-            if (cell && cell->IsEmpty() && spawner && spawner->IsEmpty() && !cell->IsAnimation()) {
-                emptiesRow = -1;
+            if (!cell) continue;
+            BaseGrid* spawner = cell->CreatorGrid.get();
+            if (cell->IsEmpty()) {
+                if (!spawner || !spawner->IsEmpty() || cell->IsAnimation()) continue;
                 acted = true;
                 forget();
                 if (cola) {
@@ -116,30 +120,45 @@ void BoardGravity::UpdateDrop() {
                 }
                 DropGrid(*spawner, *cell, true);
                 forget();
-            } else if (cell && !cell->IsEmpty() && !portals && !emptyBelow(row, col)) {
+                ReadEmpties(g, row);
+                ReadEmpties(g, row + 1);
                 continue;
-            } else {
-                const bool dropped = UpdateDropGrid(row, col, g, true) == DropStyle::Droping;
-                emptiesRow = -1;
-                if (dropped) {
-                    acted = true;
-                    forget();
-                }
+            }
+            const char* below = &buffers.empty[(r + 1) * stride + std::size_t(col)];
+            if (!portals && !below[0] && !below[1] && !below[2]) continue;
+            if (UpdateDropGrid(row, col, g, true) == DropStyle::Droping) {
+                acted = true;
+                forget();
+                ReadEmpties(g, row);
+                ReadEmpties(g, row + 1);
             }
         }
     }
-    memo_ = nullptr;
+    sweep_ = nullptr;
     // A sweep that moved nothing and saw nothing change does nothing again until something does.
     board_.quietDrop = {!acted && world.Changes() == before, before, &g, false};
 }
 
+void BoardGravity::ReadEmpties(const GridTable& g, int row) {
+    if (row < 0 || row >= g.rows()) return;
+    GravityBuffers& buffers = *sweep_;
+    char* line = &buffers.empty[std::size_t(row) * (std::size_t(g.cols()) + 2) + 1];
+    char any = 0;
+    for (int col = 0; col < g.cols(); ++col) {
+        const BaseGrid* cell = g.SlotAt(row, col).get();
+        line[col] = cell && cell->IsEmpty();
+        any |= line[col];
+    }
+    buffers.rowEmpty[std::size_t(row)] = any;
+}
+
 BaseGrid* BoardGravity::EmptyBelow(int row, int col, const GridTable& grids) {
-    if (!memo_) return board_.IsHasEmptyGridInDown(row, col, grids);
+    if (!sweep_) return board_.IsHasEmptyGridInDown(row, col, grids);
     // The same walk as the board's, down the column until a lock, a wall of pieces or an empty cell.
     BaseGrid* cell = grids.At(row, col);
     if (!cell) return nullptr;
-    const std::size_t at = std::size_t(row) * std::size_t(memo_->cols) + std::size_t(col);
-    if (memo_->known[at]) return memo_->value[at];
+    const std::size_t at = std::size_t(row) * std::size_t(sweepCols_) + std::size_t(col);
+    if (sweep_->known[at] == sweep_->stamp) return sweep_->below[at];
     BaseGrid* found = nullptr;
     if (cell->IsDirectionLock(LockDirection::Down)) {
         found = nullptr;
@@ -148,8 +167,8 @@ BaseGrid* BoardGravity::EmptyBelow(int row, int col, const GridTable& grids) {
     } else if (cell->IsDropable()) {
         found = cell->IsEmpty() ? cell : EmptyBelow(row + 1, col, grids);
     }
-    memo_->known[at] = 1;
-    memo_->value[at] = found;
+    sweep_->known[at] = sweep_->stamp;
+    sweep_->below[at] = found;
     return found;
 }
 
@@ -308,7 +327,16 @@ bool BoardGravity::IsStepCompleted(bool isMatching) {
     BoardSprite::QuietAnswer& quiet = board_.quietSettled[isMatching ? 1 : 0];
     bool still = quiet.answer;
     if (!quiet.Holds(before, g)) {
-        still = CellsStill(g, isMatching);
+        // Still with the match test is still without it and no match: the other answer, while it holds,
+        // settles the cells.
+        const BoardSprite::QuietAnswer& plain = board_.quietSettled[0];
+        const BoardSprite::QuietAnswer& matched = board_.quietSettled[1];
+        if (isMatching && plain.Holds(before, g))
+            still = plain.answer && !MatchFinder(board_).AnyMatch(g, board_.gravityBuffers.matchKeys);
+        else if (!isMatching && matched.Holds(before, g) && matched.answer)
+            still = true;
+        else
+            still = CellsStill(g, isMatching);
         // Asking may expire timed marks; such an answer is not kept.
         quiet = {world.Changes() == before, before, &g, still};
     }
@@ -318,18 +346,25 @@ bool BoardGravity::IsStepCompleted(bool isMatching) {
 
 bool BoardGravity::CellsStill(const GridTable& g, bool isMatching) {
     const bool portals = AnyPortal();
+    auto still = [&](int row, int col) {
+        BaseGrid* cell = g.At(row, col);
+        if (!cell) return true;
+        if (portals && cell->Element && cell->IsDropable() && OpenPortalExit(*cell, false)) return false;
+        return !cell->IsAnimation() && board_.IsStay(row, col, g) && !(cell->IsEmpty() && cell->IsCreator());
+    };
+    // While the board moves, the cell that kept it from being still last time mostly still does.
+    Point& busy = board_.gravityBuffers.busy;
+    if (g.Contains(busy.row, busy.col) && !still(busy.row, busy.col)) return false;
     for (int row = 0; row < g.rows(); ++row) {
         for (int col = 0; col < g.cols(); ++col) {
-            BaseGrid* cell = g.At(row, col);
-            if (!cell) continue;
-            if (portals && cell->Element && cell->IsDropable() && OpenPortalExit(*cell, false)) return false;
-            if (cell->IsAnimation()) return false;
-            if (!board_.IsStay(row, col, g)) return false;
-            if (cell->IsEmpty() && cell->IsCreator()) return false;
+            if (still(row, col)) continue;
+            busy = {row, col};
+            return false;
         }
     }
+    busy = {-1, -1};
     // Every cell of the window stays put by now, so the match test need not ask that again.
-    return !isMatching || !MatchFinder(board_).AnyMatch(g, matchKeys_);
+    return !isMatching || !MatchFinder(board_).AnyMatch(g, board_.gravityBuffers.matchKeys);
 }
 
 }  // namespace kestova

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/engine/GridTableFwd.h"
+#include "framework/Point.h"
 
 namespace kestova {
 
@@ -15,6 +16,20 @@ class BaseGrid;
 class BoardSprite;
 
 enum class DropStyle { Droping = 0, Waiting = 1, None = 2 };
+
+// Buffers of the gravity sweep and the settled test, kept on the board so that a frame allocates none.
+struct GravityBuffers {
+    // Which cells were empty, one row per table row plus a row of none below, shifted by one column.
+    std::vector<char> empty;
+    std::vector<char> rowEmpty;
+    // The column walk below each cell; an answer is known while its stamp is the current one.
+    std::vector<std::uint32_t> known;
+    std::vector<BaseGrid*> below;
+    std::uint32_t stamp = 0;
+    std::vector<std::size_t> matchKeys;
+    // The cell the settled test last found busy, asked first next time; none when it found none.
+    Point busy{-1, -1};
+};
 
 class BoardGravity {
 public:
@@ -37,23 +52,18 @@ public:
     bool IsStepCompleted(bool isMatching);
 
 private:
-    // The empty cell each column offers below a cell, remembered for one sweep while nothing moves.
-    struct EmptyBelowMemo {
-        int cols = 0;
-        std::vector<std::uint8_t> known;
-        std::vector<BaseGrid*> value;
-    };
-
     // No piece of the window moves, waits to move or is busy; with `isMatching` none matches either.
     bool CellsStill(const GridTable& window, bool isMatching);
     void Land(BaseGrid& cell, BaseElement& piece, bool sound);
     bool ColaDue() const;
     bool AnyPortal() const;
     BaseGrid* EmptyBelow(int row, int col, const GridTable& grids);
+    // Which cells of one row are empty, into the sweep's buffers; nothing off the table.
+    void ReadEmpties(const GridTable& g, int row);
 
     BoardSprite& board_;
-    EmptyBelowMemo* memo_ = nullptr;  // set during a sweep
-    std::vector<size_t> matchKeys_;   // scratch of the settled test
+    GravityBuffers* sweep_ = nullptr;  // set during a sweep, when the column walks are remembered
+    int sweepCols_ = 0;
 };
 
 }  // namespace kestova

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "board/engine/BoardSprite.h"
 #include "board/engine/LevelRulesSeams.h"
@@ -131,7 +132,7 @@ const std::vector<HintResult>& BoardHint::FindHints(BoardSprite& board) {
     const std::uint64_t before = world.Changes();
     if (board.quietHintsAt.Holds(before, *window)) return board.hints;
     std::uint64_t exchanges = 0;
-    Search(board, *window, exchanges, board.hints);
+    Search(board, *window, exchanges, board.hints, false);
     // The trial exchanges put every piece back; the answer is kept when nothing else changed.
     if (world.Changes() == before + exchanges)
         board.quietHintsAt = {true, world.Changes(), window.get(), false};
@@ -140,15 +141,30 @@ const std::vector<HintResult>& BoardHint::FindHints(BoardSprite& board) {
     return board.hints;
 }
 
+bool BoardHint::HasMove(BoardSprite& board) {
+    std::shared_ptr<const GridTable> window = board.GetVisableGrids();
+    if (board.quietHintsAt.Holds(board.world().Changes(), *window)) return !board.hints.empty();
+    // The list may end early, so it is not kept as every move.
+    std::uint64_t exchanges = 0;
+    Search(board, *window, exchanges, board.hints, true);
+    board.quietHintsAt = {};
+    return !board.hints.empty();
+}
+
 void BoardHint::Search(BoardSprite& board, const GridTable& grids, std::uint64_t& exchanges,
-                       std::vector<HintResult>& out) {
+                       std::vector<HintResult>& out, bool firstOnly) {
     out.clear();
     const GridTable* window = &grids;
+    std::vector<size_t>& keys = board.hintKeys;
+    MatchFinder::ReadKindKeys(grids, keys);
+    const int cols = grids.cols();
+    auto keyAt = [&](int row, int col) -> size_t& { return MatchFinder::KindKeyAt(keys, cols, row, col); };
     for (int i = 0; i < window->rows(); ++i) {
         for (int j = 0; j < window->cols(); ++j) {
             BaseGrid* g1 = window->At(i, j);
             if (!g1) continue;
             for (auto [di, dj] : {std::pair{0, 1}, std::pair{1, 0}}) {
+                if (firstOnly && !out.empty()) return;
                 BaseGrid* g2 = window->At(i + di, j + dj);
                 if (!g2) {
                     if (IsMovableBomb(*g1)) out.push_back(Move(g1));
@@ -169,13 +185,17 @@ void BoardHint::Search(BoardSprite& board, const GridTable& grids, std::uint64_t
                     continue;
                 }
                 if (!allowed) continue;
+                // Shapes join only pieces of one kind, so a cell without two such neighbours is passed
+                // over; the kinds are tried first, and the pieces exchanged only where a shape may form.
+                std::swap(keyAt(i, j), keyAt(i + di, j + dj));
+                const bool mayFirst = MatchFinder::MayMatch(keys, cols, i, j);
+                const bool maySecond = MatchFinder::MayMatch(keys, cols, i + di, j + dj);
+                std::swap(keyAt(i, j), keyAt(i + di, j + dj));
+                if (!mayFirst && !maySecond) continue;
                 ExchangePieces(*g1, *g2);
-                // Shapes join only pieces of one kind, so a cell without two such neighbours is passed over.
                 std::optional<MatchPoint> atFirst, atSecond;
-                if (MatchFinder::MayMatch(i, j, *window))
-                    atFirst = board.Seams().CheckDetection(board, *g1, *window, true);
-                if (MatchFinder::MayMatch(i + di, j + dj, *window))
-                    atSecond = board.Seams().CheckDetection(board, *g2, *window, true);
+                if (mayFirst) atFirst = board.Seams().CheckDetection(board, *g1, *window, true);
+                if (maySecond) atSecond = board.Seams().CheckDetection(board, *g2, *window, true);
                 ExchangePieces(*g1, *g2);
                 exchanges += 2;
                 // g2's piece moves into g1's cell first.

@@ -29,6 +29,8 @@ public:
     // Every possible move of the board's window, in search order. The list lives on the board and
     // holds until the next search.
     static const std::vector<HintResult>& FindHints(BoardSprite& board);
+    // Whether the window has any move; without a list that still holds, the search stops at the first.
+    static bool HasMove(BoardSprite& board);
     static int Score(BoardSprite& board, const HintResult& result, engine::Random& random);
     // The best move, or none when there is no move.
     static std::optional<HintResult> FindBestHintResult(BoardSprite& board);
@@ -49,9 +51,10 @@ protected:
     void Awake() override;
 
 private:
-    // The search itself into `out`; `exchanges` counts the trial exchanges it made and undid.
+    // The search itself into `out`; `exchanges` counts the trial exchanges it made and undid. With
+    // `firstOnly` it ends once a move is found.
     static void Search(BoardSprite& board, const GridTable& window, std::uint64_t& exchanges,
-                       std::vector<HintResult>& out);
+                       std::vector<HintResult>& out, bool firstOnly);
     engine::Routine IdleWait();
     engine::RoutineHandle _StartHintCoroutine;
 };

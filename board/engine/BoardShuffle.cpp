@@ -47,7 +47,7 @@ void BoardShuffle::Awake() {
 }
 
 bool BoardShuffle::HasResults(BoardSprite& board) {
-    return !BoardHint::FindHints(board).empty();
+    return BoardHint::HasMove(board);
 }
 
 std::vector<BaseGrid*> BoardShuffle::GetMaxGrids(const std::vector<BaseGrid*>& grids) {

@@ -1,5 +1,6 @@
 #include "board/engine/BoardSprite.h"
 
+#include "board/engine/LevelRulesSeams.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -16,8 +17,17 @@ BoardSeams& BoardSprite::Seams() const {
     return playScene_ ? *playScene_ : idle;
 }
 
+LevelRulesSeams* BoardSprite::RulesSeams() const {
+    if (!rulesKnown_) {
+        rulesSeams_ = dynamic_cast<LevelRulesSeams*>(playScene_);
+        rulesKnown_ = true;
+    }
+    return rulesSeams_;
+}
+
 void BoardSprite::ForgetPlayScene() {
     playScene_ = nullptr;
+    rulesKnown_ = false;
     world().NoteChange();
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/engine/BoardGravity.h"
 #include "board/engine/BoardSeams.h"
 #include "board/engine/GridTable.h"
 #include "board/model/BaseEdge.h"
@@ -27,6 +28,7 @@ class PointerHandler;
 
 namespace kestova {
 
+class LevelRulesSeams;
 class RattanFlower;
 
 class BoardSprite : public PieceBoard {
@@ -78,6 +80,8 @@ public:
     // searches so that each one refills the same buffer.
     QuietAnswer quietHintsAt;
     std::vector<HintResult> hints;
+    std::vector<std::size_t> hintKeys;  // the search's kind keys, refilled by each search
+    GravityBuffers gravityBuffers;
 
     engine::Event<> OnStepStart;
     engine::Event<> OnVisableChanged;
@@ -88,6 +92,8 @@ public:
     int AnalyticsScore() const { return analyticsScore_; }
     const LevelConfig& Level() const { return levelConfig_; }
     BoardSeams* PlayScene() const { return playScene_; }
+    // The level rules the level screen offers beside its seams, found by a cast once per screen.
+    LevelRulesSeams* RulesSeams() const;
     BoardSeams& Seams() const;
     // The level screen is going away before the board; the board asks nobody from now on.
     void ForgetPlayScene();
@@ -248,6 +254,8 @@ private:
 
     LevelConfig levelConfig_;
     BoardSeams* playScene_ = nullptr;
+    mutable bool rulesKnown_ = false;
+    mutable LevelRulesSeams* rulesSeams_ = nullptr;
     bool isPlaying_ = false;
     int analyticsScore_ = 0;
     bool clipsPieces_ = false;

@@ -33,7 +33,7 @@ public:
 };
 
 inline LevelRulesSeams* RulesSeamsOf(const BoardSprite& board) {
-    return dynamic_cast<LevelRulesSeams*>(board.PlayScene());
+    return board.RulesSeams();
 }
 
 }  // namespace kestova

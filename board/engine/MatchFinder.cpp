@@ -127,15 +127,32 @@ bool MatchFinder::HasMatch(int row, int col, const GridTable& grids, bool isStay
     return false;
 }
 
-bool MatchFinder::MayMatch(int row, int col, const GridTable& grids) {
-    const size_t kind = KeyOf(grids.At(row, col));
+constexpr int kKeyRing = 2;
+
+bool MatchFinder::MayMatch(const std::vector<size_t>& keys, int cols, int row, int col) {
+    const int stride = cols + 2 * kKeyRing;
+    const size_t* at = keys.data() + std::size_t((row + kKeyRing) * stride + col + kKeyRing);
+    const size_t kind = *at;
     if (!kind) return false;
-    auto same = [&](int dr, int dc) { return KeyOf(grids.At(row + dr, col + dc)) == kind; };
+    auto same = [&](int dr, int dc) { return at[dr * stride + dc] == kind; };
     const bool left = same(0, -1), right = same(0, 1), up = same(-1, 0), down = same(1, 0);
     if ((left && (right || same(0, -2))) || (right && same(0, 2))) return true;
     if ((up && (down || same(-2, 0))) || (down && same(2, 0))) return true;
     return (up && right && same(-1, 1)) || (right && down && same(1, 1)) || (down && left && same(1, -1)) ||
            (left && up && same(-1, -1));
+}
+
+size_t& MatchFinder::KindKeyAt(std::vector<size_t>& keys, int cols, int row, int col) {
+    return keys[std::size_t((row + kKeyRing) * (cols + 2 * kKeyRing) + col + kKeyRing)];
+}
+
+void MatchFinder::ReadKindKeys(const GridTable& grids, std::vector<size_t>& keys) {
+    const int stride = grids.cols() + 2 * kKeyRing;
+    keys.assign(std::size_t(grids.rows() + 2 * kKeyRing) * std::size_t(stride), 0);
+    for (int r = 0; r < grids.rows(); ++r) {
+        size_t* row = keys.data() + std::size_t((r + kKeyRing) * stride + kKeyRing);
+        for (int c = 0; c < grids.cols(); ++c) row[c] = KeyOf(grids.SlotAt(r, c).get());
+    }
 }
 
 bool MatchFinder::AnyMatch(const GridTable& grids, std::vector<size_t>& keys) const {

@@ -29,7 +29,13 @@ public:
     bool HasMatch(int row, int col, const GridTable& grids, bool isStay) const;
     // Whether the piece at [row, col] has, by kind alone, two neighbours in a line or three filling a
     // square with it: what any match shape around it needs. False settles most trial swaps cheaply.
-    static bool MayMatch(int row, int col, const GridTable& grids);
+    // Read from kind keys: `keys` as ReadKindKeys leaves them for a table `cols` wide.
+    static bool MayMatch(const std::vector<size_t>& keys, int cols, int row, int col);
+    // The kind keys of the table's cells (0 without a piece) with two rings of zeros round the table, so
+    // that a trial swap can exchange two keys instead of two pieces.
+    static void ReadKindKeys(const GridTable& grids, std::vector<size_t>& keys);
+    // The key of [row, col] among keys read so.
+    static size_t& KindKeyAt(std::vector<size_t>& keys, int cols, int row, int col);
     // Whether HasMatch, not asking IsStay, holds for any cell with a piece. `keys` is scratch the caller
     // keeps between calls.
     bool AnyMatch(const GridTable& grids, std::vector<size_t>& keys) const;

@@ -25,8 +25,11 @@ void BaseEdge::UpdateLayer(engine::Transform& transform, int sortingOrder) {
 }
 
 void BaseEdge::UpdateLayer(int sortingOrder) {
-    UpdateLayer(transform(), sortingOrder);
-    SetMasking(masking_);
+    // One walk sets both: each tile is looked up once.
+    for (auto* renderer : gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+        renderer->sortingOrder = sortingOrder;
+        renderer->maskInteraction = masking_;
+    }
 }
 
 void BaseEdge::SetMasking(engine::SpriteMaskInteraction masking) {

@@ -1,5 +1,6 @@
 #include "board/model/SortingSprite.h"
 
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,12 @@ void SortingSprite::UpdateSortingLayer(int sortingOrder) {
         const int order = sortingOrder + p.order;
         for (const auto& c : p.object->components()) {
             if (!c->IsAlive()) continue;
+            // Most components are plain sprite renderers, which are nothing else: no cast need ask.
+            engine::Component& component = *c;
+            if (typeid(component) == typeid(engine::SpriteRenderer)) {
+                static_cast<engine::SpriteRenderer&>(component).sortingOrder = order;
+                continue;
+            }
             if (auto* r = dynamic_cast<engine::SpriteRenderer*>(c.get())) r->sortingOrder = order;
             if (auto* r = dynamic_cast<engine::ParticleSystem*>(c.get())) r->sortingOrder = order;
             if (auto* r = dynamic_cast<engine::ArmatureAnimation*>(c.get())) r->sortingOrder = order;

@@ -108,7 +108,8 @@ TEST(Gravity, TheSettledTestWaitsForOpenMatchesOnlyWhenAsked) {
 // must be seen at once, or a board would wait or refill late.
 TEST(Gravity, KeptAnswersFollowEveryKindOfChange) {
     PartsFixture f;
-    f.Open(PartsFixture::Level({"* * *", "A B C", "B C A", "C A B"}, {{0, "DDDD"}, {1, "EEEE"}, {2, "FFFF"}}));
+    f.Open(
+        PartsFixture::Level({"* * *", "A B C", "B C A", "C A B"}, {{0, "DDDD"}, {1, "EEEE"}, {2, "FFFF"}}));
     ASSERT_TRUE(f.Settle(5));
     BoardGravity gravity(*f.board);
     ASSERT_TRUE(gravity.IsStepCompleted(false));
@@ -135,6 +136,37 @@ TEST(Gravity, KeptAnswersFollowEveryKindOfChange) {
     EXPECT_FALSE(gravity.IsStepCompleted(false));
     f.Cell(1, 2)->Element->DeleteAnimation(AnimationStyle::Bombing, "held");
     EXPECT_TRUE(gravity.IsStepCompleted(false));
+}
+
+// The sweep passes over rows with nothing empty in or below them; a hole anywhere must still be answered
+// by the same sweep: the piece above starts to fall into it, or the spawner above an empty spawn cell fills.
+TEST(Gravity, OneSweepAnswersAHoleInAnyRow) {
+    const std::vector<std::string> rows = {"A B C", "B C A", "C A B", "A B C"};
+    for (int r = 1; r < int(rows.size()); ++r) {
+        for (int c = 0; c < 3; ++c) {
+            SCOPED_TRACE("hole at " + std::to_string(r) + "," + std::to_string(c));
+            PartsFixture f;
+            f.OpenStill(PartsFixture::Level(rows));
+            BaseElement* above = f.Cell(r - 1, c)->Element.get();
+            ASSERT_TRUE(above);
+            f.Cell(r, c)->UpdateElement(nullptr, true);
+            BoardGravity(*f.board).UpdateDrop();
+            EXPECT_TRUE(above->IsAnimation(AnimationStyle::ProhibitMatchable));
+            EXPECT_TRUE(f.Cell(r, c)->IsAnimation(AnimationStyle::ProhibitMatchable));
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE("spawn cell " + std::to_string(c));
+        std::vector<std::string> spawn = rows;
+        spawn[0] = std::string(spawn[0]).replace(std::size_t(2 * c), 1, "*");
+        PartsFixture f;
+        f.OpenStill(PartsFixture::Level(spawn, {{c, "D"}}));
+        BaseGrid* spawner = f.Cell(0, c)->CreatorGrid.get();
+        ASSERT_TRUE(spawner);
+        ASSERT_FALSE(spawner->Element);
+        BoardGravity(*f.board).UpdateDrop();
+        EXPECT_TRUE(spawner->Element);
+    }
 }
 
 TEST(Gravity, AMissingEffectDoesNotLeaveClearedCellsBusy) {

@@ -133,6 +133,8 @@ TEST(MatchShapes, RunsStopBeforePiecesThatAreAboutToFall) {
 void ExpectQuickTestAgrees(PartsFixture& f, const std::string& where) {
     MatchFinder finder(*f.board);
     const GridTable& window = *f.board->GetVisableGrids();
+    std::vector<size_t> kinds;
+    MatchFinder::ReadKindKeys(window, kinds);
     bool any = false;
     for (int r = 0; r < window.rows(); ++r) {
         for (int c = 0; c < window.cols(); ++c) {
@@ -140,7 +142,7 @@ void ExpectQuickTestAgrees(PartsFixture& f, const std::string& where) {
                 const bool matches = finder.CheckDetection(r, c, window, stay).IsMatch();
                 ASSERT_EQ(finder.HasMatch(r, c, window, stay), matches)
                     << where << " cell " << r << "," << c << " stay " << stay;
-                ASSERT_TRUE(!matches || MatchFinder::MayMatch(r, c, window))
+                ASSERT_TRUE(!matches || MatchFinder::MayMatch(kinds, window.cols(), r, c))
                     << where << " cell " << r << "," << c << " stay " << stay;
             }
             const BaseGrid* cell = window.At(r, c);

@@ -91,7 +91,9 @@ TEST(Shuffle, StuckBoardIsDealtAgainWithAMoveAndNoMatch) {
         std::sort(before.begin(), before.end());
         std::sort(after.begin(), after.end());
         EXPECT_EQ(after, before) << "the same pieces, dealt anew";
+        const std::vector<std::string> dealt = s.Names(4, 6);
         EXPECT_TRUE(BoardShuffle::HasResults(board)) << "seed " << seed;
+        EXPECT_EQ(s.Names(4, 6), dealt) << "the search for a move puts every piece back";
         EXPECT_FALSE(s.HasReadyMatch(4, 6)) << "seed " << seed;
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 6; ++c) {
