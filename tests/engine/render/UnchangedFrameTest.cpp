@@ -196,8 +196,9 @@ TEST(UnchangedFrame, FramesDrawnOverKeptLayersMatchWholeOnes) {
     }
 }
 
-// Once a change has been drawn over a kept picture of the still draws below it, the next frame copies that
-// picture and draws again only the draws from the change up.
+// Once a change has been drawn over a kept picture of the still draws below it, the next frames copy that
+// picture and draw again only the draws from the change up, also when the change wobbles a few pixels past
+// the area it last changed.
 TEST(UnchangedFrame, ALastingChangeRedrawsOnlyTheDrawsFromItUp) {
     RenderTestScene s;
     s.render->SkipUnchangedFrames(true);
@@ -209,32 +210,9 @@ TEST(UnchangedFrame, ALastingChangeRedrawsOnlyTheDrawsFromItUp) {
     mover.transform().SetPosition({-0.45f, -0.5f, 0});
     s.scene.Step();
     ASSERT_EQ(s.nullBackend->copied().size(), 1u);
-    const size_t drawn = s.nullBackend->drawn().size();
-    mover.transform().SetPosition({-0.5f, -0.5f, 0});
-    s.scene.Step();
-    ASSERT_EQ(s.nullBackend->copied().size(), 2u);
-    EXPECT_EQ(s.nullBackend->copied()[1].from, s.nullBackend->copied()[0].from) << "the same picture";
-    ASSERT_EQ(s.nullBackend->drawn().size(), drawn + 2) << "the mover and the sprite over it";
-    EXPECT_EQ(s.nullBackend->drawn()[drawn].target, 0u);
-    EXPECT_EQ(s.nullBackend->drawn()[drawn + 1].target, 0u);
-}
-
-// A change that wobbles a few pixels past the area it last changed keeps the picture below it, instead of
-// drawing that picture again each time it pokes out.
-TEST(UnchangedFrame, AWobblingChangeKeepsItsLayers) {
-    RenderTestScene s;
-    s.render->SkipUnchangedFrames(true);
-    s.AddSprite("back", {0, 0, 0}, 0, SolidSprite(200, 200));
-    s.AddSprite("under", {-0.45f, -0.5f, 0}, 1);
-    auto& mover = s.AddSprite("mover", {-0.5f, -0.5f, 0}, 2);
-    s.AddSprite("over", {-0.55f, -0.5f, 0}, 3);
-    s.scene.Step();
-    mover.transform().SetPosition({-0.45f, -0.5f, 0});
-    s.scene.Step();
-    ASSERT_EQ(s.nullBackend->copied().size(), 1u);
     const engine::TextureId picture = s.nullBackend->copied()[0].from;
-    for (engine::Vec2 at : {engine::Vec2{-0.42f, -0.5f}, engine::Vec2{-0.53f, -0.52f},
-                            engine::Vec2{-0.47f, -0.47f}, engine::Vec2{-0.5f, -0.5f}}) {
+    for (engine::Vec2 at : {engine::Vec2{-0.5f, -0.5f}, engine::Vec2{-0.42f, -0.5f},
+                            engine::Vec2{-0.53f, -0.52f}, engine::Vec2{-0.47f, -0.47f}}) {
         SCOPED_TRACE(at.x);
         const size_t drawn = s.nullBackend->drawn().size(), copied = s.nullBackend->copied().size();
         mover.transform().SetPosition({at.x, at.y, 0});
