@@ -98,6 +98,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options)
         return nullptr;
     }
     if (!options.offscreen) backend->PreferSoftwareOverSoftwareGl();
+    SDL_RendererInfo info;
+    backend->softwareRenderer_ = SDL_GetRendererInfo(backend->renderer_.get(), &info) == 0 &&
+                                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     PixelSize size = options.size;
     if (!options.offscreen) SDL_GetRendererOutputSize(backend->renderer_.get(), &size.width, &size.height);
     if (!backend->MakeFrame(size)) return nullptr;
@@ -286,6 +289,8 @@ void SdlBackend::Draw(const DrawBatch& batch) {
 }
 
 bool SdlBackend::DrawStretched(const DrawBatch& batch, SDL_Texture* texture, SDL_BlendMode blend) {
+    // Only the software renderer scales such a picture whole.
+    if (!softwareRenderer_) return false;
     auto entry = textures_.find(batch.texture);
     // What is drawn into a render target changes without UpdateTexture: a kept picture of it goes stale.
     if (entry == textures_.end() || entry->second.renderTarget) return false;

@@ -90,6 +90,7 @@ private:
     std::optional<SubBufferCopy> subBuffer_;
     // The software renderer draws into the window's own surface, which also keeps the last frame.
     bool softwareWindow_ = false;
+    bool softwareRenderer_ = false;
     bool backHoldsFrame_ = false;
     std::vector<SDL_Rect> parts_;
     std::vector<DrawVertex> snapped_;
