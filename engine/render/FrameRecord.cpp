@@ -71,6 +71,9 @@ void AddArea(std::vector<Area>& areas, Area a) {
 
 // Kept layers this many at most; each is a picture the size of the frame.
 constexpr size_t kMostLayers = 4;
+// Kept layers hold this much more than their change all round, so a change that wobbles a few pixels out
+// of its last area, or shrinks to a part poking past it, still finds them instead of drawing them again.
+constexpr int kLayersMargin = 12;
 
 // Commands between the frames' equal ends matched in order one by one; longer runs than this compare place
 // by place.
@@ -312,6 +315,9 @@ FrameRecord::Layers* FrameRecord::MakeLayers(const Area& area, const std::vector
                                                           !IsEmpty(Intersect(layers.rect, rect)) &&
                                                           PixelsIn(grown) <= 2 * PixelsIn(rect) + kJoinSlack)
         rect = grown;
+    rect = Intersect({rect.x - kLayersMargin, rect.y - kLayersMargin, rect.width + 2 * kLayersMargin,
+                      rect.height + 2 * kLayersMargin},
+                     {0, 0, current_.size.width, current_.size.height});
     size_t first = area.firstChange;
     for (const Area& other : areas) {
         if (!IsEmpty(Intersect(other.rect, rect))) first = std::min(first, other.firstChange);

@@ -2,12 +2,65 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/render/SoftwareGl.h"
 
 namespace engine {
+namespace {
+
+// Kept stretched pictures at most; each is as large as it is drawn.
+constexpr size_t kMostStretched = 4;
+
+struct RectQuad {
+    int topLeft = 0, bottomRight = 0;
+};
+
+// A quad SDL's software renderer draws as one copy of a texture rectangle: the four corners of an upright
+// rectangle in one colour, split along the diagonal from the top left to the bottom right.
+std::optional<RectQuad> AsRectQuad(std::span<const DrawVertex> vertices, std::span<const int> indices) {
+    if (vertices.size() != 4 || indices.size() != 6) return std::nullopt;
+    float x0 = vertices[0].x, x1 = x0, y0 = vertices[0].y, y1 = y0;
+    for (const DrawVertex& v : vertices) {
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        if (v.u < 0 || v.u > 1 || v.v < 0 || v.v > 1) return std::nullopt;
+        if (std::memcmp(&v.color, &vertices[0].color, sizeof(Rgba8)) != 0) return std::nullopt;
+    }
+    if (!(x0 < x1 && y0 < y1)) return std::nullopt;
+    RectQuad quad;
+    unsigned corners = 0;
+    for (int k = 0; k < 4; ++k) {
+        const DrawVertex& v = vertices[static_cast<size_t>(k)];
+        if ((v.x != x0 && v.x != x1) || (v.y != y0 && v.y != y1)) return std::nullopt;
+        const unsigned corner = (v.x == x1 ? 1u : 0u) | (v.y == y1 ? 2u : 0u);
+        corners |= 1u << corner;
+        if (corner == 0) quad.topLeft = k;
+        if (corner == 3) quad.bottomRight = k;
+    }
+    if (corners != 0xFu) return std::nullopt;
+    int thirds[2] = {-1, -1};
+    for (int t = 0; t < 2; ++t) {
+        const int* tri = indices.data() + 3 * t;
+        if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2]) return std::nullopt;
+        bool hasTopLeft = false, hasBottomRight = false;
+        for (int j = 0; j < 3; ++j) {
+            if (tri[j] < 0 || tri[j] >= 4) return std::nullopt;
+            hasTopLeft = hasTopLeft || tri[j] == quad.topLeft;
+            hasBottomRight = hasBottomRight || tri[j] == quad.bottomRight;
+            if (tri[j] != quad.topLeft && tri[j] != quad.bottomRight) thirds[t] = tri[j];
+        }
+        if (!hasTopLeft || !hasBottomRight) return std::nullopt;
+    }
+    if (thirds[0] == thirds[1]) return std::nullopt;
+    return quad;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options) {
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
@@ -45,6 +98,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options)
         return nullptr;
     }
     if (!options.offscreen) backend->PreferSoftwareOverSoftwareGl();
+    SDL_RendererInfo info;
+    backend->softwareRenderer_ = SDL_GetRendererInfo(backend->renderer_.get(), &info) == 0 &&
+                                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     PixelSize size = options.size;
     if (!options.offscreen) SDL_GetRendererOutputSize(backend->renderer_.get(), &size.width, &size.height);
     if (!backend->MakeFrame(size)) return nullptr;
@@ -73,6 +129,7 @@ void SdlBackend::PreferSoftwareOverSoftwareGl() {
 
 SdlBackend::~SdlBackend() {
     // Textures belong to the renderer: free them before it goes.
+    stretched_.clear();
     textures_.clear();
     frame_.reset();
     renderer_.reset();
@@ -131,6 +188,7 @@ TextureId SdlBackend::CreateTexture(const Image& image) {
 void SdlBackend::UpdateTexture(TextureId id, const Image& image) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
+    ForgetStretched(id);
     if (it->second.size != PixelSize{image.width(), image.height()}) {
         // A new size needs a new texture; the id stays the same for its users.
         sdl::TexturePtr texture(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
@@ -155,13 +213,18 @@ TextureId SdlBackend::CreateRenderTarget(PixelSize size) {
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     const TextureId id = nextId_++;
-    textures_[id] = {std::move(texture), size};
+    textures_[id] = {std::move(texture), size, true};
     return id;
 }
 
 void SdlBackend::DestroyTexture(TextureId id) {
     if (id == target_) SetTarget(0);
+    ForgetStretched(id);
     textures_.erase(id);
+}
+
+void SdlBackend::ForgetStretched(TextureId source) {
+    std::erase_if(stretched_, [source](const Stretched& s) { return s.source == source; });
 }
 
 PixelSize SdlBackend::TextureSize(TextureId id) const {
@@ -215,6 +278,7 @@ void SdlBackend::Draw(const DrawBatch& batch) {
         v.x = std::round(v.x);
         v.y = std::round(v.y);
     }
+    if (texture != nullptr && DrawStretched(batch, texture, blend)) return;
     const DrawVertex& first = snapped_.front();
     const int stride = static_cast<int>(sizeof(DrawVertex));
     static_assert(sizeof(Rgba8) == sizeof(SDL_Color));
@@ -222,6 +286,84 @@ void SdlBackend::Draw(const DrawBatch& batch) {
                           reinterpret_cast<const SDL_Color*>(&first.color), stride, &first.u, stride,
                           static_cast<int>(snapped_.size()), batch.indices.data(),
                           static_cast<int>(batch.indices.size()), sizeof(int));
+}
+
+bool SdlBackend::DrawStretched(const DrawBatch& batch, SDL_Texture* texture, SDL_BlendMode blend) {
+    // Only the software renderer scales such a picture whole.
+    if (!softwareRenderer_) return false;
+    auto entry = textures_.find(batch.texture);
+    // What is drawn into a render target changes without UpdateTexture: a kept picture of it goes stale.
+    if (entry == textures_.end() || entry->second.renderTarget) return false;
+    const std::optional<RectQuad> quad = AsRectQuad(snapped_, batch.indices);
+    if (!quad) return false;
+    const DrawVertex& a = snapped_[static_cast<size_t>(quad->topLeft)];
+    const DrawVertex& b = snapped_[static_cast<size_t>(quad->bottomRight)];
+    // The texture rectangle and the place SDL takes from the two corners.
+    const PixelSize tex = entry->second.size;
+    SDL_Rect part;
+    part.x = static_cast<int>(a.u * static_cast<float>(tex.width));
+    part.y = static_cast<int>(a.v * static_cast<float>(tex.height));
+    part.w = static_cast<int>(b.u * static_cast<float>(tex.width) - static_cast<float>(part.x));
+    part.h = static_cast<int>(b.v * static_cast<float>(tex.height) - static_cast<float>(part.y));
+    const SDL_Rect place{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                         static_cast<int>(b.y - a.y)};
+    if (part.w <= 0 || part.h <= 0 || (part.w == place.w && part.h == place.h)) return false;
+    // Only a picture scaled past an edge goes through SDL's whole-picture scaling; one off the target
+    // altogether is not drawn at all.
+    const PixelSize out = target_ == 0 ? frameSize_ : TextureSize(target_);
+    const bool inside =
+        place.x >= 0 && place.y >= 0 && place.x + place.w <= out.width && place.y + place.h <= out.height;
+    const bool seen =
+        place.x < out.width && place.y < out.height && place.x + place.w > 0 && place.y + place.h > 0;
+    if (inside || !seen) return false;
+    SDL_Texture* picture = StretchedPicture(batch.texture, texture, part, {place.w, place.h});
+    if (picture == nullptr) return false;
+    const Rgba8 c = a.color;
+    SDL_SetTextureColorMod(picture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(picture, c.a);
+    SDL_SetTextureBlendMode(picture, blend);
+    SDL_RenderCopy(renderer_.get(), picture, nullptr, &place);
+    // Left tinted as SDL's own copy of the quad leaves it.
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    return true;
+}
+
+SDL_Texture* SdlBackend::StretchedPicture(TextureId source, SDL_Texture* texture, const SDL_Rect& part,
+                                          PixelSize size) {
+    ++draws_;
+    for (Stretched& s : stretched_) {
+        if (s.source == source && SDL_RectEquals(&s.part, &part) && s.size == size) {
+            s.usedAt = draws_;
+            return s.picture.get();
+        }
+    }
+    sdl::TexturePtr picture(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
+                                              SDL_TEXTUREACCESS_TARGET, size.width, size.height));
+    if (!picture) return nullptr;
+    // Scaled untinted and unblended, as SDL scales it before blending it on.
+    SDL_Rect clip;
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_.get()) == SDL_TRUE;
+    SDL_RenderGetClipRect(renderer_.get(), &clip);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_SetRenderTarget(renderer_.get(), picture.get());
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderCopy(renderer_.get(), texture, &part, nullptr);
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_Texture* target = target_ == 0 ? frame_.get() : Lookup(target_);
+    SDL_SetRenderTarget(renderer_.get(), target);
+    SDL_RenderSetClipRect(renderer_.get(), clipped ? &clip : nullptr);
+    if (stretched_.size() >= kMostStretched) {
+        stretched_.erase(
+            std::min_element(stretched_.begin(), stretched_.end(),
+                             [](const Stretched& x, const Stretched& y) { return x.usedAt < y.usedAt; }));
+    }
+    stretched_.push_back({source, part, size, std::move(picture), draws_});
+    return stretched_.back().picture.get();
 }
 
 void SdlBackend::CopyArea(TextureId from, PixelRect area) {

@@ -1,6 +1,7 @@
 // SDL2 back-end: a resizable window, or the offscreen video driver for frames without a display.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,6 +51,16 @@ private:
     struct Entry {
         sdl::TexturePtr texture;
         PixelSize size;
+        bool renderTarget = false;
+    };
+    // A picture drawn scaled past an edge of the target, kept at the size it is drawn: SDL's software
+    // renderer scales all of such a picture again for every draw, whatever part of it the clip lets show.
+    struct Stretched {
+        TextureId source = 0;
+        SDL_Rect part{};
+        PixelSize size;
+        sdl::TexturePtr picture;
+        uint64_t usedAt = 0;
     };
 
     SdlBackend() = default;
@@ -57,6 +68,12 @@ private:
     // Where OpenGL only rasterises on the CPU, SDL's software renderer draws the same for less.
     void PreferSoftwareOverSoftwareGl();
     SDL_Texture* Lookup(TextureId id) const;
+    // Draws `batch` from a kept stretched picture where SDL would scale the whole picture for it; false
+    // when the batch is not such a draw.
+    bool DrawStretched(const DrawBatch& batch, SDL_Texture* texture, SDL_BlendMode blend);
+    SDL_Texture* StretchedPicture(TextureId source, SDL_Texture* texture, const SDL_Rect& part,
+                                  PixelSize size);
+    void ForgetStretched(TextureId source);
 
     std::unique_ptr<sdl::SubsystemGuard> video_;
     sdl::WindowPtr window_;
@@ -73,9 +90,12 @@ private:
     std::optional<SubBufferCopy> subBuffer_;
     // The software renderer draws into the window's own surface, which also keeps the last frame.
     bool softwareWindow_ = false;
+    bool softwareRenderer_ = false;
     bool backHoldsFrame_ = false;
     std::vector<SDL_Rect> parts_;
     std::vector<DrawVertex> snapped_;
+    std::vector<Stretched> stretched_;
+    uint64_t draws_ = 0;
 };
 
 }  // namespace engine

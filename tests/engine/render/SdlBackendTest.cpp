@@ -1,8 +1,11 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/render/SdlBackend.h"
+#include "engine/render/SdlHandles.h"
 
 namespace kestova::testing {
 namespace {
@@ -44,6 +47,135 @@ TEST(SdlBackend, SlicesMeetingAtAFractionalEdgeLeaveNoSeam) {
         const engine::Image frame = backend->ReadPixels();
         ASSERT_EQ(frame.width(), 48);
         for (int x = 3; x < 39; ++x) EXPECT_EQ(frame.GetPixel(x, 8).r, 255) << "column " << x;
+    }
+}
+
+// A picture with a different colour in every pixel, half see-through, so any sample off shows.
+engine::Image Pattern(int width, int height, int seed) {
+    engine::Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.SetPixel(x, y,
+                           {uint8_t(x * 7 + seed), uint8_t(y * 11 + seed * 3), uint8_t((x ^ y) * 5),
+                            uint8_t(x + y < width ? 255 : 128)});
+        }
+    }
+    return image;
+}
+
+struct StretchCase {
+    const char* name;
+    float x0, y0, x1, y1;  // where the picture goes on the 64 x 48 target
+    float u1 = 1;          // the right edge of the picture part drawn
+    engine::Rgba8 tint{255, 255, 255, 255};
+    engine::BlendMode blend = engine::BlendMode::Alpha;
+    std::optional<engine::PixelRect> clip;
+};
+
+std::vector<engine::DrawVertex> StretchQuad(const StretchCase& c) {
+    return {{c.x0, c.y0, 0, 0, c.tint},
+            {c.x1, c.y0, c.u1, 0, c.tint},
+            {c.x1, c.y1, c.u1, 1, c.tint},
+            {c.x0, c.y1, 0, 1, c.tint}};
+}
+
+// What SDL's software renderer draws for the quad on a target of its own, with nothing kept in between.
+engine::Image DrawnBySdl(const engine::Image& background, const engine::Image& picture,
+                         const StretchCase& c) {
+    engine::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGBA32));
+    engine::sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    auto upload = [&](const engine::Image& image) {
+        engine::sdl::TexturePtr texture(SDL_CreateTexture(
+            renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width(), image.height()));
+        SDL_UpdateTexture(texture.get(), nullptr, image.pixels().data(), image.width() * 4);
+        return texture;
+    };
+    engine::sdl::TexturePtr target(
+        SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 64, 48));
+    engine::sdl::TexturePtr back = upload(background);
+    engine::sdl::TexturePtr texture = upload(picture);
+    SDL_SetRenderTarget(renderer.get(), target.get());
+    SDL_SetTextureBlendMode(back.get(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer.get(), back.get(), nullptr, nullptr);
+    const SDL_BlendMode blend =
+        c.blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(texture.get(), blend);
+    SDL_SetRenderDrawBlendMode(renderer.get(), blend);
+    if (c.clip) {
+        const SDL_Rect clip{c.clip->x, c.clip->y, c.clip->width, c.clip->height};
+        SDL_RenderSetClipRect(renderer.get(), &clip);
+    }
+    const std::vector<engine::DrawVertex> quad = StretchQuad(c);
+    const int indices[] = {0, 1, 2, 0, 2, 3};
+    const int stride = int(sizeof(engine::DrawVertex));
+    SDL_RenderGeometryRaw(renderer.get(), texture.get(), &quad[0].x, stride,
+                          reinterpret_cast<const SDL_Color*>(&quad[0].color), stride, &quad[0].u, stride, 4,
+                          indices, 6, sizeof(int));
+    engine::Image out(64, 48);
+    SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels().data(), 64 * 4);
+    return out;
+}
+
+int PixelsApart(const engine::Image& a, const engine::Image& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return -1;
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) apart += a.GetPixel(x, y) == b.GetPixel(x, y) ? 0 : 1;
+    }
+    return apart;
+}
+
+void DrawStretch(engine::SdlBackend& backend, engine::TextureId background, engine::TextureId texture,
+                 const StretchCase& c) {
+    const std::vector<engine::DrawVertex> quad = StretchQuad(c);
+    const int indices[] = {0, 1, 2, 0, 2, 3};
+    backend.CopyArea(background, {0, 0, 64, 48});
+    engine::DrawBatch batch;
+    batch.texture = texture;
+    batch.blend = c.blend;
+    batch.clip = c.clip;
+    batch.vertices = quad;
+    batch.indices = indices;
+    backend.Draw(batch);
+}
+
+// A picture scaled past the target's edges is drawn from a kept scaled copy: the pixels must be the ones
+// SDL draws for the quad itself, on each draw, and new ones once the picture changes.
+TEST(SdlBackend, PictureStretchedPastTheEdgesDrawsWhatSdlDraws) {
+    const StretchCase cases[] = {
+        {"past the left and top", -13, -9, 40, 30},
+        {"past the right and bottom", 20, 15, 75, 61},
+        {"past every edge", -20, -17, 90, 70},
+        {"part of the picture", -7, -5, 70, 52, 0.6f},
+        {"tinted and faded", -10, -4, 80, 55, 1, {200, 120, 255, 150}},
+        {"added", -11, -6, 71, 50, 1, {255, 255, 255, 200}, engine::BlendMode::Additive},
+        // clang-format off
+        {.name = "clipped", .x0 = -25, .y0 = -12, .x1 = 85, .y1 = 66, .clip = engine::PixelRect{9, 7, 30, 21}},
+        {.name = "clipped at an edge", .x0 = -30, .y0 = 3, .x1 = 60, .y1 = 57,
+         .clip = engine::PixelRect{0, 20, 64, 28}},
+        // clang-format on
+        {"shrunk", -4, -3, 18, 12},
+    };
+    auto backend = engine::SdlBackend::Create({"stretch", {64, 48}, true});
+    ASSERT_TRUE(backend) << "the offscreen SDL driver must be available";
+    const engine::Image background = Pattern(64, 48, 90);
+    const engine::TextureId back = backend->CreateRenderTarget({64, 48});
+    backend->UpdateTexture(back, background);
+    ASSERT_EQ(backend->ReadPixels().width(), 64);
+    for (const StretchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::Image first = Pattern(40, 30, 1), second = Pattern(40, 30, 2);
+        const engine::TextureId texture = backend->CreateTexture(first);
+        for (int round = 0; round < 2; ++round) {
+            DrawStretch(*backend, back, texture, c);
+            EXPECT_EQ(PixelsApart(backend->ReadPixels(), DrawnBySdl(background, first, c)), 0)
+                << "draw " << round + 1;
+        }
+        backend->UpdateTexture(texture, second);
+        DrawStretch(*backend, back, texture, c);
+        EXPECT_EQ(PixelsApart(backend->ReadPixels(), DrawnBySdl(background, second, c)), 0)
+            << "after the picture changed";
+        backend->DestroyTexture(texture);
     }
 }
 

@@ -97,11 +97,15 @@ struct Still {
         turned->transform().SetLocalScale({1.3f, 0.7f, 1});
         turned->color = engine::Color{1, 1, 1, 0.5f};
         s.AddSprite("front", {0.6f, 0.5f, 0}, 3, SolidSprite(30, 30, {20, 220, 120, 255}));
+        // Below the mover, a few pixels right of where it goes.
+        beside = &s.AddSprite("beside", {0.06f, 0.1f, 0}, 0, SolidSprite(10, 10, {240, 240, 240, 255}));
+        beside->SetEnabled(false);
     }
     RenderTestScene s;
     engine::SpriteRenderer* back = nullptr;
     engine::SpriteRenderer* mover = nullptr;
     engine::SpriteRenderer* turned = nullptr;
+    engine::SpriteRenderer* beside = nullptr;
 };
 
 // A window frame drawn again only where it changed shows exactly what drawing it whole shows.
@@ -140,6 +144,14 @@ TEST(UnchangedFrame, FramesDrawnOverKeptLayersMatchWholeOnes) {
         {"nudged right", nudge(-0.28f, 0.1f)},
         {"nudged back", nudge(-0.3f, 0.1f)},
         {"nudged right again", nudge(-0.28f, 0.12f)},
+        {"nudged past its last area", nudge(-0.33f, 0.14f)},
+        {"a sprite just beside it shown", [](Still& still) { still.beside->SetEnabled(true); }},
+        {"nudged towards that sprite", nudge(-0.3f, 0.1f)},
+        {"that sprite recoloured",
+         [](Still& still) {
+             still.beside->color = engine::Color{0.2f, 1, 1, 1};
+         }},
+        {"nudged back from it", nudge(-0.33f, 0.12f)},
         {"the back recoloured",
          [](Still& still) {
              still.back->color = engine::Color{0.8f, 1, 0.7f, 1};
@@ -184,8 +196,9 @@ TEST(UnchangedFrame, FramesDrawnOverKeptLayersMatchWholeOnes) {
     }
 }
 
-// Once a change has been drawn over a kept picture of the still draws below it, the next frame copies that
-// picture and draws again only the draws from the change up.
+// Once a change has been drawn over a kept picture of the still draws below it, the next frames copy that
+// picture and draw again only the draws from the change up, also when the change wobbles a few pixels past
+// the area it last changed.
 TEST(UnchangedFrame, ALastingChangeRedrawsOnlyTheDrawsFromItUp) {
     RenderTestScene s;
     s.render->SkipUnchangedFrames(true);
@@ -197,14 +210,19 @@ TEST(UnchangedFrame, ALastingChangeRedrawsOnlyTheDrawsFromItUp) {
     mover.transform().SetPosition({-0.45f, -0.5f, 0});
     s.scene.Step();
     ASSERT_EQ(s.nullBackend->copied().size(), 1u);
-    const size_t drawn = s.nullBackend->drawn().size();
-    mover.transform().SetPosition({-0.5f, -0.5f, 0});
-    s.scene.Step();
-    ASSERT_EQ(s.nullBackend->copied().size(), 2u);
-    EXPECT_EQ(s.nullBackend->copied()[1].from, s.nullBackend->copied()[0].from) << "the same picture";
-    ASSERT_EQ(s.nullBackend->drawn().size(), drawn + 2) << "the mover and the sprite over it";
-    EXPECT_EQ(s.nullBackend->drawn()[drawn].target, 0u);
-    EXPECT_EQ(s.nullBackend->drawn()[drawn + 1].target, 0u);
+    const engine::TextureId picture = s.nullBackend->copied()[0].from;
+    for (engine::Vec2 at : {engine::Vec2{-0.5f, -0.5f}, engine::Vec2{-0.42f, -0.5f},
+                            engine::Vec2{-0.53f, -0.52f}, engine::Vec2{-0.47f, -0.47f}}) {
+        SCOPED_TRACE(at.x);
+        const size_t drawn = s.nullBackend->drawn().size(), copied = s.nullBackend->copied().size();
+        mover.transform().SetPosition({at.x, at.y, 0});
+        s.scene.Step();
+        ASSERT_EQ(s.nullBackend->copied().size(), copied + 1);
+        EXPECT_EQ(s.nullBackend->copied().back().from, picture) << "the same picture";
+        ASSERT_EQ(s.nullBackend->drawn().size(), drawn + 2) << "the mover and the sprite over it";
+        EXPECT_EQ(s.nullBackend->drawn()[drawn].target, 0u);
+        EXPECT_EQ(s.nullBackend->drawn()[drawn + 1].target, 0u);
+    }
 }
 
 // Only the changed area is drawn again: draws wholly outside it are left out, the rest are clipped to it.
@@ -223,19 +241,25 @@ TEST(UnchangedFrame, AMovedSpriteRedrawsOnlyAroundItself) {
     for (size_t i = first; i < first + 2; ++i) {
         const auto clip = s.nullBackend->drawn()[i].clip;
         ASSERT_TRUE(clip);
-        // Old and new place of a 20-pixel sprite 5 pixels apart, with a pixel of margin.
-        EXPECT_LE(clip->width, 28);
-        EXPECT_LE(clip->height, 23);
+        // Old and new place of a 20-pixel sprite 5 pixels apart, with a pixel of margin; the picture kept
+        // below it holds a margin more all round.
+        const int margin = s.nullBackend->drawn()[i].target == 0 ? 0 : 2 * 12;
+        EXPECT_LE(clip->width, 28 + margin);
+        EXPECT_LE(clip->height, 23 + margin);
     }
 }
 
-// The clips of the draws the last frame sent again, after the first `from`.
-std::vector<engine::PixelRect> RedrawnClips(const RenderTestScene& s, size_t from) {
+// The areas the last frame drew again on the window, after the first `from` draw and `fromCopy` copy:
+// the clips of its draws there and the parts it copied from kept pictures.
+std::vector<engine::PixelRect> RedrawnClips(const RenderTestScene& s, size_t from, size_t fromCopy) {
     std::vector<engine::PixelRect> clips;
     for (size_t i = from; i < s.nullBackend->drawn().size(); ++i) {
+        if (s.nullBackend->drawn()[i].target != 0) continue;
         const auto clip = s.nullBackend->drawn()[i].clip;
         clips.push_back(clip.value_or(engine::PixelRect{0, 0, 200, 200}));
     }
+    for (size_t i = fromCopy; i < s.nullBackend->copied().size(); ++i)
+        clips.push_back(s.nullBackend->copied()[i].area);
     return clips;
 }
 
@@ -270,10 +294,10 @@ TEST(UnchangedFrame, ChangesApartRedrawApart) {
         auto& left = s.AddSprite("left", {-0.8f, -0.8f, 0}, 1);
         auto& right = s.AddSprite("right", {0.8f, 0.8f, 0}, 2);
         s.scene.Step();
-        const size_t first = s.nullBackend->drawn().size();
+        const size_t first = s.nullBackend->drawn().size(), firstCopy = s.nullBackend->copied().size();
         c.make(left, right);
         s.scene.Step();
-        const std::vector<engine::PixelRect> clips = RedrawnClips(s, first);
+        const std::vector<engine::PixelRect> clips = RedrawnClips(s, first, firstCopy);
         ASSERT_FALSE(clips.empty());
         std::vector<engine::PixelRect> areas;
         for (const engine::PixelRect& clip : clips) {
