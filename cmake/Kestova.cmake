@@ -54,16 +54,23 @@ function(kestova_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# kestova_test(<name> SOURCES <files>... DEPS <targets>... [LABELS <labels>...] [SHARDS <n>])
-# One test binary per test folder; ctest runs each binary as one test, or a long binary as <n> tests
-# ("<name>_shard_<i>"), each running every n-th case, so that they run side by side.
-function(kestova_test name)
-  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
-  if(NOT ARG_SOURCES)
-    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  endif()
-  add_executable(${name} ${ARG_SOURCES})
+# ccache caches a file built on a precompiled header only when it may overlook #define and __TIME__.
+if(KESTOVA_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(KESTOVA_TEST_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+                            ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+# The compile options of test code; the shared precompiled header is built with the same ones.
+function(kestova_test_options name)
   target_compile_options(${name} PRIVATE ${KESTOVA_WARNINGS})
+  if(KESTOVA_PCH)
+    # A precompiled header is used only under the macros it was made with, and SDL's flags define
+    # feature macros (no-ops beside g++'s own _GNU_SOURCE): all test code gets them.
+    target_compile_options(${name} PRIVATE ${SDL2_CFLAGS_OTHER})
+  endif()
+  if(KESTOVA_TEST_LAUNCHER)
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${KESTOVA_TEST_LAUNCHER}")
+  endif()
   if(KESTOVA_SANITIZE)
     # Test bodies are checked, not timed: unoptimised and compiled a few files at a time they build
     # in a fifth of the time, and the code under test keeps its libraries' -O1. A test file's
@@ -74,6 +81,33 @@ function(kestova_test name)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()
+  endif()
+endfunction()
+
+# kestova_test_pch()
+# Every test file includes GoogleTest and most the JSON library: parsed once into a precompiled header
+# that each test binary reuses. A test file still includes what it uses, so it builds without one.
+function(kestova_test_pch)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/kestova_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header's own object.\n")
+  add_library(kestova_test_pch OBJECT ${source})
+  kestova_test_options(kestova_test_pch)
+  target_link_libraries(kestova_test_pch PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
+  target_precompile_headers(kestova_test_pch PRIVATE <gtest/gtest.h> <nlohmann/json.hpp>)
+endfunction()
+
+# kestova_test(<name> SOURCES <files>... DEPS <targets>... [LABELS <labels>...] [SHARDS <n>])
+# One test binary per test folder; ctest runs each binary as one test, or a long binary as <n> tests
+# ("<name>_shard_<i>"), each running every n-th case, so that they run side by side.
+function(kestova_test name)
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  kestova_test_options(${name})
+  if(KESTOVA_PCH)
+    target_precompile_headers(${name} REUSE_FROM kestova_test_pch)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(environment "KESTOVA_SOURCE_DIR=${PROJECT_SOURCE_DIR};KESTOVA_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

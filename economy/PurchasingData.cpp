@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "framework/SingletonDataDefinitions.h"
 
 namespace kestova {
 
@@ -43,5 +44,7 @@ void from_json(const nlohmann::json& j, PurchasingData& data) {
         data.packages.push_back({entry["id"].get<std::string>(), entry["package"].get<std::string>()});
     }
 }
+
+template class SingletonData<PurchasingData>;
 
 }  // namespace kestova

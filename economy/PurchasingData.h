@@ -36,4 +36,6 @@ void to_json(nlohmann::json& j, const PurchasingData& data);
 // Entries without "id" or "package" are dropped.
 void from_json(const nlohmann::json& j, PurchasingData& data);
 
+extern template class SingletonData<PurchasingData>;
+
 }  // namespace kestova

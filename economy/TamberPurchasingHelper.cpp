@@ -10,6 +10,7 @@
 #include "framework/GameDataHelper.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/MemoryStringExtensions.h"
+#include "framework/PlayerPrefsHelper.h"
 
 namespace kestova {
 

@@ -5,17 +5,13 @@
 #include <mutex>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/JsonLimits.h"
-#include "engine/core/Log.h"
-#include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
 
 namespace kestova {
 
 // T derives from SingletonData<T>, names its entry with `static constexpr const char* kTypeName`,
-// and has nlohmann to_json/from_json that leave absent members at their defaults.
+// and has nlohmann to_json/from_json that leave absent members at their defaults. The members that
+// read and write JSON are in SingletonDataDefinitions.h, instantiated once next to T.
 template <class T>
 class SingletonData {
 public:
@@ -39,39 +35,13 @@ public:
 
     static void Dispose() { instance_.reset(); }
 
-    void FlushData() {
-        PlayerPrefsHelper::SetString(T::kTypeName, nlohmann::json(static_cast<const T&>(*this)).dump());
-        engine::LogInfo(std::string("Save Completed:") + T::kTypeName);
-    }
+    void FlushData();
 
 private:
-    static std::unique_ptr<T> Read() {
-        const std::string key = T::kTypeName;
-        const auto text = PlayerPrefsHelper::TryGetString(key);
-        if (text && text->empty()) return std::make_unique<T>();
-        if (text) {
-            try {
-                const auto j = engine::ParseBoundedOrThrow(engine::JsonKind::SavedGame, *text);
-                if (j.is_object()) return std::make_unique<T>(j.template get<T>());
-            } catch (const std::exception&) {
-            }
-        }
-        KeepAside(key);
-        return std::make_unique<T>();
-    }
-
+    static std::unique_ptr<T> Read();
     // An unreadable entry is copied to a side key before defaults replace it, so a later
     // FlushData cannot destroy the only copy.
-    static void KeepAside(const std::string& key) {
-        try {
-            const std::string side = PlayerPrefsHelper::KeepCopyAside(key, PlayerPrefsHelper::GetRaw(key));
-            engine::LogError("Stored \"" + key + "\" cannot be read; kept it under \"" + side +
-                             "\" and started with defaults");
-        } catch (const std::exception& e) {
-            engine::LogError("Stored \"" + key +
-                             "\" cannot be read and could not be kept aside: " + e.what());
-        }
-    }
+    static void KeepAside(const std::string& key);
 
     inline static std::unique_ptr<T> instance_;
     inline static std::mutex lock_;

@@ -8,6 +8,6 @@ namespace kestova {
 
 class TutorialOverlay : public engine::Component {};
 
-KESTOVA_REGISTER_COMPONENT(TutorialOverlay);
+KESTOVA_DECLARE_COMPONENT(TutorialOverlay);
 
 }  // namespace kestova

@@ -45,8 +45,8 @@ public:
     bool IsBomb() const override { return false; }
 };
 
-KESTOVA_REGISTER_COMPONENT(NormalGrid);
-KESTOVA_REGISTER_COMPONENT(ThroughGrid);
-KESTOVA_REGISTER_COMPONENT(VirtualGrid);
+KESTOVA_DECLARE_COMPONENT(NormalGrid);
+KESTOVA_DECLARE_COMPONENT(ThroughGrid);
+KESTOVA_DECLARE_COMPONENT(VirtualGrid);
 
 }  // namespace kestova

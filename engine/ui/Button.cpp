@@ -12,4 +12,10 @@ void Button::OnPointerClick(const PointerEventData& e) {
     Click();
 }
 
+bool kestovaRegister_Button() {
+    auto b = ComponentRegistry::Default().Register<Button>("Button");
+    Selectable::SelectableFields(b);
+    return true;
+}
+
 }  // namespace engine::ui

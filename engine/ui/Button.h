@@ -20,10 +20,6 @@ private:
     UiEvent<> onClick_;
 };
 
-inline const bool kestovaRegistered_Button = [] {
-    auto b = ComponentRegistry::Default().Register<Button>("Button");
-    Selectable::SelectableFields(b);
-    return true;
-}();
+KESTOVA_DECLARE_COMPONENT(Button);
 
 }  // namespace engine::ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ClipAnimator.h"
 #include "engine/ui/RectTransform.h"
@@ -76,6 +77,26 @@ void RawImage::OnPopulateMesh(UiMesh& mesh) {
     ImageGeometry g;
     g.uv = uvRect;
     BuildImageMesh(mesh, rectTransform().rect(), g, color());
+}
+
+bool Image::RegisterTemplateFields() {
+    auto b = ComponentRegistry::Default().Register<Image>("Image");
+    GraphicFields(b);
+    b.Field("sprite", &Image::sprite_)
+        .Field("type", &Image::type)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillAmount", &Image::fillAmount_)
+        .Field("fillClockwise", &Image::fillClockwise)
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("border", &Image::border);
+    return true;
+}
+
+bool RawImage::RegisterTemplateFields() {
+    auto b = ComponentRegistry::Default().Register<RawImage>("RawImage");
+    GraphicFields(b);
+    return true;
 }
 
 }  // namespace engine::ui

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "engine/core/FieldCodecs.h"
 #include "engine/render/ClipView.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
@@ -37,19 +36,7 @@ public:
 
     std::shared_ptr<Texture> mainTexture() const override;
 
-    static bool RegisterTemplateFields() {
-        auto b = ComponentRegistry::Default().Register<Image>("Image");
-        GraphicFields(b);
-        b.Field("sprite", &Image::sprite_)
-            .Field("type", &Image::type)
-            .Field("fillMethod", &Image::fillMethod)
-            .Field("fillOrigin", &Image::fillOrigin)
-            .Field("fillAmount", &Image::fillAmount_)
-            .Field("fillClockwise", &Image::fillClockwise)
-            .Field("preserveAspect", &Image::preserveAspect)
-            .Field("border", &Image::border);
-        return true;
-    }
+    static bool RegisterTemplateFields();
     LayoutSizes LayoutSizesOn(Axis axis) override;
 
 protected:
@@ -68,11 +55,7 @@ public:
     void SetNativeSize();
     std::shared_ptr<Texture> mainTexture() const override { return texture; }
 
-    static bool RegisterTemplateFields() {
-        auto b = ComponentRegistry::Default().Register<RawImage>("RawImage");
-        GraphicFields(b);
-        return true;
-    }
+    static bool RegisterTemplateFields();
 
 protected:
     void OnPopulateMesh(UiMesh& mesh) override;

@@ -143,4 +143,11 @@ void InputField::UpdateCaret() {
     rect->SetData(d);
 }
 
+bool kestovaRegister_InputField() {
+    auto b = ComponentRegistry::Default().Register<InputField>("InputField");
+    Selectable::SelectableFields(b);
+    b.Field("textComponent", &InputField::textComponent).Field("placeholder", &InputField::placeholder);
+    return true;
+}
+
 }  // namespace engine::ui

@@ -60,11 +60,6 @@ private:
     UiEvent<const std::string&> onSubmit_;
 };
 
-inline const bool kestovaRegistered_InputField = [] {
-    auto b = ComponentRegistry::Default().Register<InputField>("InputField");
-    Selectable::SelectableFields(b);
-    b.Field("textComponent", &InputField::textComponent).Field("placeholder", &InputField::placeholder);
-    return true;
-}();
+KESTOVA_DECLARE_COMPONENT(InputField);
 
 }  // namespace engine::ui

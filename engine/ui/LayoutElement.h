@@ -26,13 +26,7 @@ public:
     float flexibleHeight = -1;
 };
 
-KESTOVA_REGISTER_COMPONENT(LayoutElement, Field("ignoreLayout", &LayoutElement::ignoreLayout),
-                           Field("minWidth", &LayoutElement::minWidth),
-                           Field("minHeight", &LayoutElement::minHeight),
-                           Field("preferredWidth", &LayoutElement::preferredWidth),
-                           Field("preferredHeight", &LayoutElement::preferredHeight),
-                           Field("flexibleWidth", &LayoutElement::flexibleWidth),
-                           Field("flexibleHeight", &LayoutElement::flexibleHeight));
+KESTOVA_DECLARE_COMPONENT(LayoutElement);
 
 // The sizes of an object along an axis from all its layout elements.
 LayoutSizes LayoutSizesOf(engine::GameObject& object, Axis axis);

@@ -66,4 +66,13 @@ void Scrollbar::OnDrag(const PointerEventData& e) {
     SetValue(dragStartValue_ + (IsReversed(direction) ? -moved : moved));
 }
 
+bool kestovaRegister_Scrollbar() {
+    auto b = ComponentRegistry::Default().Register<Scrollbar>("Scrollbar");
+    Selectable::SelectableFields(b);
+    b.Field("handleRect", &Scrollbar::handleRect)
+        .Field("direction", &Scrollbar::direction)
+        .Field("numberOfSteps", &Scrollbar::numberOfSteps);
+    return true;
+}
+
 }  // namespace engine::ui

@@ -38,13 +38,6 @@ private:
     UiEvent<float> onValueChanged_;
 };
 
-inline const bool kestovaRegistered_Scrollbar = [] {
-    auto b = ComponentRegistry::Default().Register<Scrollbar>("Scrollbar");
-    Selectable::SelectableFields(b);
-    b.Field("handleRect", &Scrollbar::handleRect)
-        .Field("direction", &Scrollbar::direction)
-        .Field("numberOfSteps", &Scrollbar::numberOfSteps);
-    return true;
-}();
+KESTOVA_DECLARE_COMPONENT(Scrollbar);
 
 }  // namespace engine::ui

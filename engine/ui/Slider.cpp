@@ -83,4 +83,14 @@ void Slider::OnDrag(const PointerEventData& e) {
     if (IsInteractable()) SetFromPointer(e.position);
 }
 
+bool kestovaRegister_Slider() {
+    auto b = ComponentRegistry::Default().Register<Slider>("Slider");
+    Selectable::SelectableFields(b);
+    b.Field("fillRect", &Slider::fillRect)
+        .Field("handleRect", &Slider::handleRect)
+        .Field("direction", &Slider::direction)
+        .Field("wholeNumbers", &Slider::wholeNumbers);
+    return true;
+}
+
 }  // namespace engine::ui

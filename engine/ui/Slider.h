@@ -52,14 +52,6 @@ private:
     UiEvent<float> onValueChanged_;
 };
 
-inline const bool kestovaRegistered_Slider = [] {
-    auto b = ComponentRegistry::Default().Register<Slider>("Slider");
-    Selectable::SelectableFields(b);
-    b.Field("fillRect", &Slider::fillRect)
-        .Field("handleRect", &Slider::handleRect)
-        .Field("direction", &Slider::direction)
-        .Field("wholeNumbers", &Slider::wholeNumbers);
-    return true;
-}();
+KESTOVA_DECLARE_COMPONENT(Slider);
 
 }  // namespace engine::ui

@@ -83,4 +83,20 @@ LayoutSizes Text::LayoutSizesOn(Axis axis) {
     return {0, axis == Axis::Horizontal ? preferred.x : preferred.y, 0};
 }
 
+bool Text::RegisterTemplateFields() {
+    auto b = ComponentRegistry::Default().Register<Text>("Text");
+    GraphicFields(b);
+    b.Field("text", &Text::text_)
+        .Field("fontSize", &Text::fontSize)
+        .Field("fontStyle", &Text::fontStyle)
+        .Field("alignment", &Text::alignment)
+        .Field("wrap", &Text::wrap)
+        .Field("richText", &Text::richText)
+        .Field("bestFit", &Text::bestFit)
+        .Field("minSize", &Text::minSize)
+        .Field("maxSize", &Text::maxSize)
+        .Field("lineSpacing", &Text::lineSpacing);
+    return true;
+}
+
 }  // namespace engine::ui

@@ -44,21 +44,7 @@ public:
     LayoutSizes LayoutSizesOn(Axis axis) override;
     Font* fontTexture() const override { return activeFont(); }
 
-    static bool RegisterTemplateFields() {
-        auto b = ComponentRegistry::Default().Register<Text>("Text");
-        GraphicFields(b);
-        b.Field("text", &Text::text_)
-            .Field("fontSize", &Text::fontSize)
-            .Field("fontStyle", &Text::fontStyle)
-            .Field("alignment", &Text::alignment)
-            .Field("wrap", &Text::wrap)
-            .Field("richText", &Text::richText)
-            .Field("bestFit", &Text::bestFit)
-            .Field("minSize", &Text::minSize)
-            .Field("maxSize", &Text::maxSize)
-            .Field("lineSpacing", &Text::lineSpacing);
-        return true;
-    }
+    static bool RegisterTemplateFields();
 
 protected:
     // Sets what the layout draws, bypassing any parsing of derived labels.

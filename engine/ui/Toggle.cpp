@@ -85,4 +85,11 @@ namespace engine::ui {
 
 KESTOVA_DEFINE_COMPONENT(ToggleGroup, Field("allowSwitchOff", &ToggleGroup::allowSwitchOff));
 
+bool kestovaRegister_Toggle() {
+    auto b = ComponentRegistry::Default().Register<Toggle>("Toggle");
+    Selectable::SelectableFields(b);
+    b.Field("graphic", &Toggle::graphic);
+    return true;
+}
+
 }  // namespace engine::ui

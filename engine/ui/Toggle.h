@@ -55,12 +55,7 @@ private:
     std::vector<Handle<Toggle>> toggles_;
 };
 
-inline const bool kestovaRegistered_Toggle = [] {
-    auto b = ComponentRegistry::Default().Register<Toggle>("Toggle");
-    Selectable::SelectableFields(b);
-    b.Field("graphic", &Toggle::graphic);
-    return true;
-}();
+KESTOVA_DECLARE_COMPONENT(Toggle);
 KESTOVA_DECLARE_COMPONENT(ToggleGroup);
 
 }  // namespace engine::ui

@@ -8,6 +8,7 @@
 #include "framework/Guid.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SavedValue.h"
+#include "framework/backend/ApiHelper.h"
 #include "protocol/BaseResponse.h"
 #include "protocol/ProtoDataUtility.h"
 #include "protocol/Storage.h"

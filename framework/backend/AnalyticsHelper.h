@@ -12,7 +12,7 @@
 
 #include "engine/core/Clock.h"
 #include "framework/SingletonBehaviour.h"
-#include "framework/backend/ApiHelper.h"
+#include "framework/backend/Bytes.h"
 
 namespace kestova {
 

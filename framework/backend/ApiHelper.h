@@ -20,11 +20,10 @@
 #include "engine/platform/HttpClient.h"
 #include "framework/LocalSettings.h"
 #include "framework/SingletonBehaviour.h"
+#include "framework/backend/Bytes.h"
 #include "protocol/ProtoDataUtility.h"
 
 namespace kestova {
-
-using Bytes = std::vector<std::uint8_t>;
 
 class ApiHelper : public SingletonBehaviour<ApiHelper> {
 public:

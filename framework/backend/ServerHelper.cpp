@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/DateTimeExtensions.h"
+#include "framework/backend/ApiHelper.h"
 
 namespace kestova {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "framework/GeneralConfigs.h"
 #include "framework/SingletonBehaviour.h"
-#include "framework/backend/ApiHelper.h"
+#include "framework/backend/Bytes.h"
 
 namespace kestova {
 

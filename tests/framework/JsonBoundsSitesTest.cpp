@@ -11,7 +11,7 @@
 #include "framework/GeneralConfigs.h"
 #include "framework/LocalizationHelper.h"
 #include "framework/PlayerPrefsHelper.h"
-#include "framework/SingletonData.h"
+#include "framework/SingletonDataDefinitions.h"
 #include "tests/framework/MemoryStoreFixture.h"
 
 namespace kestova {

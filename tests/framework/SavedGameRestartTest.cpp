@@ -10,7 +10,7 @@
 #include "framework/GameDataHelper.h"
 #include "framework/PlatformKeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
-#include "framework/SingletonData.h"
+#include "framework/SingletonDataDefinitions.h"
 #include "tests/framework/TempFolder.h"
 
 namespace kestova {

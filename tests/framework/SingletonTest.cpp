@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/SingletonClass.h"
-#include "framework/SingletonData.h"
+#include "framework/SingletonDataDefinitions.h"
 #include "framework/StringExtension.h"
 
 namespace kestova {

@@ -1,0 +1,7 @@
+#include "level/TutorialOverlay.h"
+
+namespace kestova {
+
+KESTOVA_DEFINE_COMPONENT(TutorialOverlay);
+
+}  // namespace kestova
