@@ -68,7 +68,7 @@ void BoardGravity::UpdateDrop() {
     std::shared_ptr<const GridTable> drop = board_.GetDropGrids();
     const GridTable& g = *drop;
     engine::World& world = board_.world();
-    const std::uint64_t before = world.Changes();
+    const std::uint64_t before = world.RuleChanges();
     if (board_.quietDrop.Holds(before, g)) return;
     bool acted = false;
     bool cola = ColaDue();
@@ -136,7 +136,7 @@ void BoardGravity::UpdateDrop() {
     }
     sweep_ = nullptr;
     // A sweep that moved nothing and saw nothing change does nothing again until something does.
-    board_.quietDrop = {!acted && world.Changes() == before, before, &g, false};
+    board_.quietDrop = {!acted && world.RuleChanges() == before, before, &g, false};
 }
 
 void BoardGravity::ReadEmpties(const GridTable& g, int row) {
@@ -323,7 +323,7 @@ bool BoardGravity::IsStepCompleted(bool isMatching) {
     std::shared_ptr<const GridTable> window = board_.GetVisableGrids();
     const GridTable& g = *window;
     engine::World& world = board_.world();
-    const std::uint64_t before = world.Changes();
+    const std::uint64_t before = world.RuleChanges();
     BoardSprite::QuietAnswer& quiet = board_.quietSettled[isMatching ? 1 : 0];
     bool still = quiet.answer;
     if (!quiet.Holds(before, g)) {
@@ -338,7 +338,7 @@ bool BoardGravity::IsStepCompleted(bool isMatching) {
         else
             still = CellsStill(g, isMatching);
         // Asking may expire timed marks; such an answer is not kept.
-        quiet = {world.Changes() == before, before, &g, still};
+        quiet = {world.RuleChanges() == before, before, &g, still};
     }
     // Effects are the level screen's to answer, so they are asked each time.
     return still && !board_.Seams().HasBoosterEffects(board_);

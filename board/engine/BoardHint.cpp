@@ -129,13 +129,13 @@ const std::vector<HintResult>& BoardHint::FindHints(BoardSprite& board) {
     std::shared_ptr<const GridTable> window = board.GetVisableGrids();
     // The shuffle check, the idle hint and a player's next move all ask of the same settled board.
     engine::World& world = board.world();
-    const std::uint64_t before = world.Changes();
+    const std::uint64_t before = world.RuleChanges();
     if (board.quietHintsAt.Holds(before, *window)) return board.hints;
     std::uint64_t exchanges = 0;
     Search(board, *window, exchanges, board.hints, false);
     // The trial exchanges put every piece back; the answer is kept when nothing else changed.
-    if (world.Changes() == before + exchanges)
-        board.quietHintsAt = {true, world.Changes(), window.get(), false};
+    if (world.RuleChanges() == before + exchanges)
+        board.quietHintsAt = {true, world.RuleChanges(), window.get(), false};
     else
         board.quietHintsAt = {};
     return board.hints;
@@ -143,7 +143,7 @@ const std::vector<HintResult>& BoardHint::FindHints(BoardSprite& board) {
 
 bool BoardHint::HasMove(BoardSprite& board) {
     std::shared_ptr<const GridTable> window = board.GetVisableGrids();
-    if (board.quietHintsAt.Holds(board.world().Changes(), *window)) return !board.hints.empty();
+    if (board.quietHintsAt.Holds(board.world().RuleChanges(), *window)) return !board.hints.empty();
     // The list may end early, so it is not kept as every move.
     std::uint64_t exchanges = 0;
     Search(board, *window, exchanges, board.hints, true);

@@ -63,7 +63,7 @@ public:
     int booster_uild_activity_total = 0;
     float booster_uild_activity_random = 0;
 
-    // The last gravity sweep and settled cell tests that changed nothing, by the world's change count:
+    // The last gravity sweep and settled cell tests that changed nothing, by the world's rule count:
     // while nothing changes they would answer the same, so a quiet frame need not walk the board.
     struct QuietAnswer {
         bool known = false;

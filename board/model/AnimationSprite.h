@@ -16,6 +16,9 @@ enum class AnimationStyle : std::int32_t { ProhibitMatchable = 0, Bombing = 1 };
 
 class AnimationSprite : public DelayBehaviour {
 public:
+    // Cells, pieces and overlays are what gravity, hints and matches read.
+    AnimationSprite() { HoldsRuleState(); }
+
     void AppendAnimation(AnimationStyle style, const std::string& animation);
     // Adds a fresh GUID name that is removed again after `seconds` of game time; returns the name.
     std::string AppendAnimation(AnimationStyle style, float seconds);

@@ -46,6 +46,8 @@ protected:
     virtual void LateUpdate() { noLateUpdate_ = true; }
     // At the end of the frame in which the component or its object was destroyed.
     virtual void OnDestroy() {}
+    // Called from the constructor: this component's coming and going moves the world's rule count.
+    void HoldsRuleState() { holdsRuleState_ = true; }
 
 public:
     // Named message sent to every component of an object; ignore what you do not handle.
@@ -67,6 +69,7 @@ private:
     bool freed_ = false;  // its destroy hooks have run; the world frees it at the end of the pass
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
+    bool holdsRuleState_ = false;
     int routineCount_ = 0;
 };
 

@@ -92,7 +92,7 @@ std::vector<Transform*>& World::SiblingsOf(Transform& t) {
 }
 
 void World::RegisterComponent(Component& c) {
-    ++changes_;
+    NoteComponentChange(c);
     c.SetInstanceId(NextInstanceId());
     auto [bucket, added] = byType_.try_emplace(std::type_index(typeid(c)));
     if (added) buckets_.push_back(&bucket->second);
@@ -168,6 +168,7 @@ void World::MarkDestroyed(GameObject& go, std::unordered_set<const Component*>& 
     go.Object::MarkDestroyed();
     for (auto& c : go.components_) {
         c->Object::MarkDestroyed();
+        if (c->holdsRuleState_) ++ruleChanges_;
         if (c->routineCount_ > 0) stopped.insert(c.get());
     }
     for (Transform* child : go.transform_.children_) MarkDestroyed(child->gameObject(), stopped);
@@ -195,28 +196,32 @@ void World::Destroy(GameObject& object, float delaySeconds) {
 void World::Destroy(Component& component) {
     if (component.destroyQueued_) return;
     component.destroyQueued_ = true;
-    ++changes_;
+    NoteComponentChange(component);
     component.Object::MarkDestroyed();
     routines_.StopAll(component);
     destroyedComponents_.push_back(&component);
 }
 
 void World::NoteChangeAfter(double seconds) {
-    ++changes_;
+    NoteChange();
     wakes_.emplace_back(time_.time + seconds, time_.frameCount);
     std::push_heap(wakes_.begin(), wakes_.end(), std::greater<>{});
 }
 
-uint64_t World::Changes() {
+void World::ExpireWakes() {
     // A little early rather than late: an answer kept past a mark's leaving would be wrong.
     constexpr double kEarly = 1e-5;
     while (!wakes_.empty() && wakes_.front().first <= time_.time + kEarly) {
-        ++changes_;
+        NoteChange();
         // Noted this frame: it leaves no sooner than the next, so it stays due until then.
         if (wakes_.front().second >= time_.frameCount) break;
         std::pop_heap(wakes_.begin(), wakes_.end(), std::greater<>{});
         wakes_.pop_back();
     }
+}
+
+uint64_t World::Changes() {
+    ExpireWakes();
     return changes_;
 }
 
@@ -359,7 +364,9 @@ void World::ProcessDestroyed() {
     // Flags on the freed rather than sets of them: a frame with a destroy costs what it destroys.
     std::vector<Component*> freedComponents;
     std::vector<GameObject*> freedObjects;
-    auto runHooks = [](Component& c) {
+    auto runHooks = [this](Component& c) {
+        // Its hooks may change the rule state it leaves behind.
+        if (c.holdsRuleState_) ++ruleChanges_;
         if (c.enabledState_) {
             c.enabledState_ = false;
             RunHook(c, &Component::OnDisable, "OnDisable");

@@ -133,11 +133,18 @@ public:
     // A count of changes to what lives in the world and to the marks game rules read, so that a check
     // whose inputs have not changed may keep its last answer. Components added and objects destroyed
     // count on their own; game code notes its own marks.
-    void NoteChange() { ++changes_; }
+    void NoteChange() {
+        ++changes_;
+        ++ruleChanges_;
+    }
     // A mark that leaves on its own once `seconds` of scaled time have passed since now and a frame
     // has begun; the count moves when that time comes.
     void NoteChangeAfter(double seconds);
     uint64_t Changes();
+    // The part of the count game rules read: notes, timed marks, and components that hold rule state
+    // coming and going. Looks such as particles leave it alone, so a rule check keeps its answer
+    // while they play.
+    uint64_t RuleChanges();
 
 private:
     friend class GameObject;
@@ -208,6 +215,9 @@ private:
     bool quitRequested_ = false;
     bool tearingDown_ = false;
     uint64_t changes_ = 0;
+    uint64_t ruleChanges_ = 0;
+    void NoteComponentChange(const Component& c);
+    void ExpireWakes();
     // The oldest waiting component that may have become able to start since the last start pass (added,
     // activated or enabled since); none when it is kNoStarts.
     static constexpr int kNoStarts = std::numeric_limits<int>::max();

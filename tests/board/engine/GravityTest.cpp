@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "board/engine/BoardGravity.h"
+#include "board/engine/BoardHint.h"
 #include "board/engine/BoardSprite.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Ease.h"
 #include "tests/board/engine/PartsFixture.h"
@@ -136,6 +139,68 @@ TEST(Gravity, KeptAnswersFollowEveryKindOfChange) {
     EXPECT_FALSE(gravity.IsStepCompleted(false));
     f.Cell(1, 2)->Element->DeleteAnimation(AnimationStyle::Bombing, "held");
     EXPECT_TRUE(gravity.IsStepCompleted(false));
+}
+
+// Every way the board's state changes, made by hand on a still board whose kept answers are warm.
+// The kept settled test and move list must then answer as a fresh look would, and the sweep must let
+// the column fall: a change nobody counts leaves a stale hint or a hole that never fills.
+struct BoardChange {
+    const char* name;
+    std::function<void(PartsFixture&, BaseGrid&)> make;
+    const char* topRowAfter;  // once settled
+};
+
+std::vector<std::pair<Point, Point>> Moves(BoardSprite& board) {
+    std::vector<std::pair<Point, Point>> out;
+    for (const HintResult& r : BoardHint::FindHints(board))
+        out.emplace_back(r.MainGrid->Point, r.ToGrid ? r.ToGrid->Point : Point{-1, -1});
+    return out;
+}
+
+TEST(Gravity, KeptAnswersSeeEachKindOfBoardChange) {
+    const BoardChange changes[] = {
+        {"piece object destroyed",
+         [](PartsFixture& f, BaseGrid& c) { f.world().Destroy(c.Element->gameObject()); }, "A _ A"},
+        {"piece component destroyed", [](PartsFixture& f, BaseGrid& c) { f.world().Destroy(*c.Element); },
+         "A _ A"},
+        {"piece taken by its cell", [](PartsFixture&, BaseGrid& c) { c.UpdateElement(nullptr, true); },
+         "A _ A"},
+        {"piece of another kind made",
+         [](PartsFixture&, BaseGrid& c) {
+             c.UpdateElement(nullptr, true);
+             c.UpdateElement(c.transform().position(), "Book", "");
+         },
+         "A B A"},
+        {"cell marked busy",
+         [](PartsFixture&, BaseGrid& c) { c.AppendAnimation(AnimationStyle::ProhibitMatchable, 0.2f); },
+         "A B A"},
+        {"a look only, on the cell",
+         [](PartsFixture& f, BaseGrid& c) {
+             f.world().CreateObject("spark", &c.transform()).AddComponent<engine::SpriteRenderer>();
+         },
+         "A B A"},
+    };
+    for (const BoardChange& change : changes) {
+        SCOPED_TRACE(change.name);
+        PartsFixture f;
+        BoardSprite& board = f.Open(PartsFixture::Level({"A B A", "C A C", "B C B"}));
+        ASSERT_TRUE(f.Settle(5));
+        BoardGravity gravity(board);
+        gravity.UpdateDrop();
+        ASSERT_TRUE(gravity.IsStepCompleted(false));
+        ASSERT_FALSE(Moves(board).empty());
+
+        change.make(f, *f.Cell(1, 1));
+        const bool keptStill = gravity.IsStepCompleted(false);
+        const auto keptMoves = Moves(board);
+        board.quietSettled[0] = {};
+        board.quietHintsAt = {};
+        EXPECT_EQ(keptStill, gravity.IsStepCompleted(false));
+        EXPECT_EQ(keptMoves, Moves(board));
+
+        ASSERT_TRUE(f.Settle(5));
+        EXPECT_EQ(f.Snapshot(3, 3)[0], change.topRowAfter);
+    }
 }
 
 // The sweep passes over rows with nothing empty in or below them; a hole anywhere must still be answered

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ namespace {
 
 class Marker : public Component {};
 class OtherKind : public Component {};
+class RuleState : public Component {
+public:
+    RuleState() { HoldsRuleState(); }
+};
 class Starter : public Component {
 public:
     int starts = 0;
@@ -41,6 +46,7 @@ TEST(WorldChanges, AMarkThatLeavesOnItsOwnMovesTheCountWhenItsTimeComes) {
     h.RunFrames(1);
     world.NoteChangeAfter(0.25);
     const uint64_t noted = world.Changes();
+    const uint64_t rulesNoted = world.RuleChanges();
     int frames = 0;
     while (world.Changes() == noted && frames < 60) {
         h.Step();
@@ -52,6 +58,50 @@ TEST(WorldChanges, AMarkThatLeavesOnItsOwnMovesTheCountWhenItsTimeComes) {
     const uint64_t after = world.Changes();
     h.RunFrames(5);
     EXPECT_EQ(world.Changes(), after) << "a mark that has left moves the count once";
+    EXPECT_GT(world.RuleChanges(), rulesNoted) << "rule checks read timed marks too";
+}
+
+// Rule checks keep their answers by the rule count: it must move for every change to rule state, at once,
+// and stay put for looks, or effects playing would make every check start over.
+TEST(WorldChanges, TheRuleCountMovesForRuleStateAndNotesButNotForLooks) {
+    struct Case {
+        const char* name;
+        std::function<void(HeadlessWorld&, GameObject&)> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"rule state added", [](HeadlessWorld&, GameObject& go) { go.AddComponent<RuleState>(); }, true},
+        {"its object destroyed",
+         [](HeadlessWorld& h, GameObject&) { h.world().Destroy(*h.world().FindByName("held")); }, true},
+        {"the parent of its object destroyed",
+         [](HeadlessWorld& h, GameObject& go) { h.world().Destroy(go); }, true},
+        {"the component alone destroyed",
+         [](HeadlessWorld& h, GameObject&) { h.world().Destroy(*h.world().FindFirst<RuleState>(true)); },
+         true},
+        {"a note", [](HeadlessWorld& h, GameObject&) { h.world().NoteChange(); }, true},
+        {"a look added", [](HeadlessWorld&, GameObject& go) { go.AddComponent<Marker>(); }, false},
+        {"an object of looks made and destroyed",
+         [](HeadlessWorld& h, GameObject& go) {
+             GameObject& spark = h.world().CreateObject("spark", &go.transform());
+             spark.AddComponent<OtherKind>();
+             h.world().Destroy(spark);
+             h.RunFrames(1);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessWorld h;
+        World& world = h.world();
+        GameObject& parent = h.Create("parent");
+        world.CreateObject("held", &parent.transform()).AddComponent<RuleState>();
+        h.RunFrames(1);
+        const uint64_t rules = world.RuleChanges();
+        const uint64_t all = world.Changes();
+        c.change(h, parent);
+        EXPECT_EQ(world.RuleChanges() != rules, c.moves);
+        EXPECT_GT(world.Changes(), all) << "the whole count moves for everything";
+    }
 }
 
 TEST(WorldChanges, SearchesFindKindsWhoseListWasEmptyWhenFirstAsked) {
