@@ -49,7 +49,7 @@ std::span<const GameObject::Match> GameObject::MatchesOf(const std::type_info& t
     Lookup l{&type, matches_.size(), 0};
     for (const auto& c : components_) {
         if (!c->IsAlive()) continue;
-        if (void* p = cast(c.get())) {
+        if (void* p = world_->CastOf(*c, type, cast)) {
             matches_.push_back({c.get(), p});
             ++l.count;
         }
