@@ -38,6 +38,8 @@ void GameObject::SendMessage(std::string_view name, const std::any& arg) {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
+    // Most objects get a few components; one allocation instead of one per doubling.
+    if (components_.empty()) components_.reserve(4);
     components_.push_back(std::move(component));
     ForgetLookups();
     world_->RegisterComponent(c);
@@ -49,7 +51,7 @@ std::span<const GameObject::Match> GameObject::MatchesOf(const std::type_info& t
     Lookup l{&type, matches_.size(), 0};
     for (const auto& c : components_) {
         if (!c->IsAlive()) continue;
-        if (void* p = cast(c.get())) {
+        if (void* p = world_->CastOf(*c, type, cast)) {
             matches_.push_back({c.get(), p});
             ++l.count;
         }

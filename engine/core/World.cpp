@@ -69,6 +69,18 @@ void World::RunHook(Component& c, void (Component::*hook)(), const char* name) {
     }
 }
 
+void* World::CastOf(Component& c, const std::type_info& to, void* (*cast)(Component*)) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(&c);
+    auto [known, fresh] = casts_.try_emplace(CastKey{&typeid(c), &to}, kNoCast);
+    if (fresh) {
+        void* part = cast(&c);
+        if (part) known->second = static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(part) - at);
+        return part;
+    }
+    if (known->second == kNoCast) return nullptr;
+    return reinterpret_cast<void*>(at + static_cast<std::uintptr_t>(known->second));
+}
+
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& go = *owned;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -185,6 +186,22 @@ private:
         return m.hits;
     }
 
+    // A component's `to` part through `cast` (a dynamic_cast), or null. The answer, as an offset from the
+    // component, is the same for every component of one concrete type, and a failed dynamic_cast
+    // compares type names: each (concrete type, wanted type) pair is cast once per world.
+    void* CastOf(Component& c, const std::type_info& to, void* (*cast)(Component*)) const;
+    struct CastKey {
+        const std::type_info* from;
+        const std::type_info* to;
+        bool operator==(const CastKey&) const = default;
+    };
+    struct CastKeyHash {
+        size_t operator()(const CastKey& k) const {
+            return std::hash<const void*>()(k.from) * 31 + std::hash<const void*>()(k.to);
+        }
+    };
+    static constexpr std::ptrdiff_t kNoCast = std::numeric_limits<std::ptrdiff_t>::min();
+
     static void RunHook(Component& c, void (Component::*hook)(), const char* name);
     static bool Findable(const Component& c, bool includeInactive) {
         return c.IsAlive() && (includeInactive || c.gameObject().activeInHierarchy());
@@ -207,6 +224,8 @@ private:
 
     uint64_t seed_;
     std::unique_ptr<Clock> clock_;
+    // Before the objects, which may still look components up while they are freed.
+    mutable std::unordered_map<CastKey, std::ptrdiff_t, CastKeyHash> casts_;
     Random random_;
     Random visualRandom_;
     Time time_;

@@ -114,7 +114,7 @@ double Evaluate(Ease ease, double t) {
 
 }  // namespace
 
-float EaseValue(Ease ease, float t) {
+float CurveValue(Ease ease, float t) {
     const double clamped = std::clamp(static_cast<double>(t), 0.0, 1.0);
     // Ends are exact so a finished tween lands precisely on its end value.
     if (clamped == 0) return 0;

@@ -38,6 +38,13 @@ enum class Ease {
 };
 
 // Shaped progress for t in [0, 1]; t outside is clamped. Every curve gives 0 at 0 and 1 at 1.
-float EaseValue(Ease ease, float t);
+float CurveValue(Ease ease, float t);
+
+// The same; sequences play linear by default and ask every frame, so that curve is answered inline.
+inline float EaseValue(Ease ease, float t) {
+    if (ease != Ease::Linear) return CurveValue(ease, t);
+    if (t > 0) return t < 1 ? t : 1.f;
+    return t == t ? 0.f : t;  // a NaN stays one
+}
 
 }  // namespace engine

@@ -7,14 +7,12 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-Sequence::Sequence(uint64_t serial) : Tween(serial, 0, nullptr, Ease::Linear) {}
+Sequence::Sequence(uint64_t serial) : Tween(SequenceKind{}, serial) {}
 
 void Sequence::Reuse(uint64_t serial) {
     Tween::Reuse(serial, 0, nullptr, Ease::Linear);
     open_ = 0;
     intervalEnd_ = lastStart_ = time_ = 0;
-    length_ = 0;
-    lengthKnown_ = true;
 }
 
 double Sequence::Length() const {
@@ -25,16 +23,8 @@ double Sequence::Length() const {
     return length;
 }
 
-double Sequence::PassDuration() const {
-    if (!lengthKnown_) {
-        length_ = Length();
-        lengthKnown_ = true;
-    }
-    return length_;
-}
-
 void Sequence::LengthChanged() {
-    lengthKnown_ = false;
+    ForgetLength();
     SpanChanged();
 }
 

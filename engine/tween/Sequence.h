@@ -15,9 +15,6 @@ public:
     // Makes a pooled record a new, empty sequence.
     void Reuse(uint64_t serial);
 
-    bool isSequence() const override { return true; }
-    double PassDuration() const override;
-
     // After everything already placed.
     void Append(std::unique_ptr<Tween> tween);
     // Together with the tween appended last (inserts and callbacks do not count).
@@ -48,7 +45,7 @@ private:
         bool done = false;
     };
     void Place(double at, Item item);
-    double Length() const;
+    double Length() const override;
     void LengthChanged();
 
     std::vector<Item> items_;  // ordered by start time, ties in placement order
@@ -56,9 +53,6 @@ private:
     double intervalEnd_ = 0;
     double lastStart_ = 0;  // start of the tween appended last
     double time_ = 0;
-    // The pass length is asked several times a frame; it changes only with placement or a child's span.
-    mutable double length_ = 0;
-    mutable bool lengthKnown_ = true;
 };
 
 }  // namespace engine

@@ -13,6 +13,10 @@ constexpr double kTimeEpsilon = 1e-6;
 Tween::Tween(uint64_t serial, float duration, std::unique_ptr<TweenAction> action, Ease easeValue)
     : ease(easeValue), serial_(serial), duration_(duration > 0 ? duration : 0), action_(std::move(action)) {}
 
+Tween::Tween(SequenceKind, uint64_t serial) : Tween(serial, 0, nullptr, Ease::Linear) {
+    sequence_ = true;
+}
+
 double Tween::Span() const {
     if (loops_ < 0) return std::numeric_limits<double>::infinity();
     return delay_ + PassDuration() * loops_;
@@ -67,7 +71,9 @@ bool Tween::MoveTo(double t) {
         Finish();
         return true;
     }
-    const auto reached = static_cast<int64_t>(std::floor((local + kTimeEpsilon) / pass));
+    // Passes reached; the quotient is almost never negative, and truncation is floor above zero.
+    const double passes = (local + kTimeEpsilon) / pass;
+    const auto reached = static_cast<int64_t>(passes >= 0 ? passes : std::floor(passes));
     const bool over = loops_ >= 0 && reached >= loops_;
     const int64_t target = over ? loops_ - 1 : reached;
     if (!isSequence()) pass_ = std::max(pass_, target);
@@ -129,6 +135,7 @@ void Tween::Reuse(uint64_t serial, float duration, std::unique_ptr<TweenAction> 
     removed = false;
     serial_ = serial;
     duration_ = duration > 0 ? duration : 0;
+    lengthKnown_ = true;
     action_ = std::move(action);
     parent_ = nullptr;
     started_ = finished_ = killed_ = false;

@@ -17,7 +17,8 @@ public:
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
 
-    virtual bool isSequence() const { return false; }
+    // Asked on every update of every tween, so a flag rather than a virtual call.
+    bool isSequence() const { return sequence_; }
     uint64_t serial() const { return serial_; }
 
     // Settings.
@@ -31,8 +32,15 @@ public:
     UpdateType updateType = UpdateType::Scaled;
     std::function<void()> onStart, onUpdate, onComplete, onKill;
 
-    // Length of one pass, without delay or loops.
-    virtual double PassDuration() const { return duration_; }
+    // Length of one pass, without delay or loops. A sequence works its length out again only after
+    // something placed in it changed.
+    double PassDuration() const {
+        if (!lengthKnown_) {
+            duration_ = Length();
+            lengthKnown_ = true;
+        }
+        return duration_;
+    }
     // Delay plus every pass; infinite for endless loops.
     double Span() const;
 
@@ -61,6 +69,14 @@ public:
     bool removed = false;
 
 protected:
+    // For Sequence: its records are the same kind as the manager pools them.
+    struct SequenceKind {};
+    Tween(SequenceKind, uint64_t serial);
+    // The pass length of a sequence, worked out from what it holds; called when it is not known.
+    virtual double Length() const { return duration_; }
+    // What was placed changed: the length is worked out again when next asked.
+    void ForgetLength() { lengthKnown_ = false; }
+
     // Plays the current pass up to passTime; atEnd means the pass is over.
     virtual void ApplyPass(double passTime, bool atEnd);
     virtual void StartPasses() {}
@@ -78,7 +94,9 @@ private:
     void Finish();
 
     uint64_t serial_;
-    double duration_;
+    mutable double duration_;
+    mutable bool lengthKnown_ = true;
+    bool sequence_ = false;
     std::unique_ptr<TweenAction> action_;
     Tween* parent_ = nullptr;
     float delay_ = 0;

@@ -204,6 +204,48 @@ TEST(SceneTest, LookupsAskedAgainFollowComponentsAddedDestroyedAndFreed) {
     EXPECT_EQ(go.GetComponent<Sized>(), static_cast<Sized*>(&sized));
 }
 
+// The same interface at the start of one type's memory and further in for another, and a type without it.
+class SizedFirst : public Sized, public Component {};
+class SizedDerived : public SizedPart {
+public:
+    SizedDerived() { size = 9; }
+};
+
+TEST(SceneTest, LookupsOfOneWantedTypeAnswerForEachConcreteTypeOnItsOwn) {
+    HeadlessWorld h;
+    struct Case {
+        const char* name;
+        GameObject* go;
+        Component* component;
+        Sized* sized;  // where the interface of its component is, or null
+        Base* base;
+    };
+    std::vector<Case> cases;
+    // Each type twice, interleaved, so that an answer kept for one type or one object shows on the next.
+    for (int round = 0; round < 2; ++round) {
+        auto& a = h.Create("a").AddComponent<SizedPart>();
+        cases.push_back({"part", &a.gameObject(), &a, &a, nullptr});
+        auto& b = h.Create("b").AddComponent<SizedFirst>();
+        cases.push_back({"first", &b.gameObject(), &b, &b, nullptr});
+        auto& c = h.Create("c").AddComponent<DerivedA>();
+        cases.push_back({"plain", &c.gameObject(), &c, nullptr, &c});
+        auto& d = h.Create("d").AddComponent<SizedDerived>();
+        cases.push_back({"derived", &d.gameObject(), &d, &d, nullptr});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.go->GetComponent<Sized>(), c.sized);
+        if (c.sized) {
+            EXPECT_EQ(c.go->GetComponent<Sized>()->size, c.sized->size);
+        }
+        EXPECT_EQ(c.go->GetComponent<Base>(), c.base);
+        EXPECT_EQ(c.go->GetComponent<Component>(), c.component);
+    }
+    EXPECT_NE(static_cast<void*>(static_cast<Sized*>(cases[0].sized)),
+              static_cast<void*>(cases[0].component));
+    EXPECT_NE(static_cast<void*>(cases[1].sized), static_cast<void*>(cases[1].component));
+}
+
 TEST(SceneTest, DestroyAfterDelayCountsScaledTimeLikeAWait) {
     HeadlessWorld h;
     auto& go = h.Create("spark");

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 namespace engine {
 namespace {
 
@@ -50,6 +54,26 @@ TEST(EaseTest, MatchesKnownValues) {
     for (const EaseCase& c : cases) {
         EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5f)
             << "ease " << static_cast<int>(c.ease) << " at " << c.t;
+    }
+}
+
+// The inline linear answer must be the general one to the bit: a sign of zero or a NaN lost would
+// move a sequence's timeline differently.
+TEST(EaseTest, LinearAnswersBitForBitAsTheGeneralCurve) {
+    const float values[] = {-0.f,
+                            0.f,
+                            1e-30f,
+                            0.25f,
+                            0.99999994f,
+                            1.f,
+                            1.5f,
+                            -2.f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    for (float t : values) {
+        const float fast = EaseValue(Ease::Linear, t), general = CurveValue(Ease::Linear, t);
+        EXPECT_EQ(std::bit_cast<uint32_t>(fast), std::bit_cast<uint32_t>(general)) << t;
     }
 }
 
