@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "app/ContentBundles.h"
 #include "app/PlayerSummary.h"
 #include "app/PurchaseScreens.h"

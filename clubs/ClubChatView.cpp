@@ -1,6 +1,8 @@
 // The club screen's chat tab: message and ask rows merged into one list, send, and the ask button.
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "clubs/ClubChatTexts.h"
 #include "clubs/ClubRecords.h"
 #include "clubs/ClubScene.h"

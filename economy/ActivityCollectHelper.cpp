@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "economy/CurrentLevel.h"
 #include "economy/EventCalendar.h"
 #include "economy/EventGroups.h"

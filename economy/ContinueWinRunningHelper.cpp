@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "economy/CurrentLevel.h"
 #include "economy/EventCalendar.h"
 #include "economy/EventGroups.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "economy/CurrentLevel.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "economy/BoosterHelper.h"
 #include "economy/DailyBonus.h"
 #include "engine/core/GameObject.h"

@@ -1,5 +1,7 @@
 #include "economy/KestovaVideoHelper.h"
 
+#include <nlohmann/json.hpp>
+
 #include "economy/CurrentLevel.h"
 #include "economy/GoogleAdHelper.h"
 #include "engine/core/Log.h"

@@ -1,5 +1,7 @@
 #include "economy/PassLevelRewardLevelHelper.h"
 
+#include <nlohmann/json.hpp>
+
 #include "economy/CurrentLevel.h"
 #include "engine/core/World.h"
 #include "framework/GameDataHelper.h"

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "economy/BoosterHelper.h"
 #include "economy/PackageString.h"
 #include "economy/SaveUpload.h"

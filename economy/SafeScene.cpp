@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "board/model/ParticleSystemHelper.h"
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"

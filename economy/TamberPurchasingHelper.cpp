@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "economy/PurchasingDelivery.h"
 #include "economy/TamberPurchasingConfig.h"
 #include "engine/core/Log.h"
@@ -123,11 +125,11 @@ bool TamberPurchasingHelper::Dispatch(const std::string& transactionID, const Pu
     const auto list = delegateList;
     for (const auto& handler : list) {
         auto& data = GameDataHelper::Get();
-        const Json before = data.jsonValue;
+        const Json before = data.jsonValue();
         try {
             if (handler.call && handler.call(transactionID, item)) return true;
         } catch (const std::exception& e) {
-            data.jsonValue = before;
+            data.jsonValue() = before;
             engine::LogError("Purchase handler \"" + handler.operation + "\" failed on " + transactionID +
                              ": " + e.what() + "; the next one is asked");
         }

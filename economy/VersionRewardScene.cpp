@@ -1,5 +1,7 @@
 #include "economy/VersionRewardScene.h"
 
+#include <nlohmann/json.hpp>
+
 #include "economy/BoosterHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,5 +1,7 @@
 #include "framework/GameDataHelper.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "framework/Guid.h"
@@ -8,13 +10,15 @@
 
 namespace kestova {
 
-GameDataHelper::GameDataHelper() {
+GameDataHelper::GameDataHelper() : data_(std::make_unique<Json>(Json::object())) {
     Reload();
 }
 
-GameDataHelper::GameDataHelper(std::string_view content) {
+GameDataHelper::GameDataHelper(std::string_view content) : data_(std::make_unique<Json>(Json::object())) {
     Adopt(content, false);
 }
+
+GameDataHelper::~GameDataHelper() = default;
 
 std::unique_ptr<GameDataHelper> GameDataHelper::Get(std::string_view content) {
     return std::make_unique<GameDataHelper>(content);
@@ -22,7 +26,7 @@ std::unique_ptr<GameDataHelper> GameDataHelper::Get(std::string_view content) {
 
 void GameDataHelper::Reload() {
     valid_ = true;
-    jsonValue = Json::object();
+    jsonValue() = Json::object();
     KeyValueStore& store = PlayerPrefsHelper::Store();
     try {
         if (!store.HasKey(_playData)) return;
@@ -34,14 +38,14 @@ void GameDataHelper::Reload() {
 }
 
 void GameDataHelper::Adopt(std::string_view text, bool keepSideCopy) {
-    jsonValue = Json::object();
+    jsonValue() = Json::object();
     valid_ = true;
     if (text.empty()) return;
     engine::JsonCheck check;
     Json parsed = engine::ParseBounded(engine::JsonKind::SavedGame, text, &check);
     if (check.ok() && parsed.is_object()) {
         SavedValue::Normalise(parsed);
-        jsonValue = std::move(parsed);
+        jsonValue() = std::move(parsed);
         return;
     }
     valid_ = false;
@@ -63,7 +67,7 @@ void GameDataHelper::Adopt(std::string_view text, bool keepSideCopy) {
 }
 
 std::string GameDataHelper::TOString() const {
-    return SavedValue::Write(jsonValue);
+    return SavedValue::Write(jsonValue());
 }
 
 bool GameDataHelper::Save() {
@@ -89,13 +93,13 @@ bool GameDataHelper::Save() {
 }
 
 std::string GameDataHelper::GetPlayerId() {
-    if (!jsonValue.contains(_dataId)) jsonValue[_dataId] = NewGuid();
-    return SavedValue::AsText(jsonValue[_dataId]).value_or(std::string());
+    if (!jsonValue().contains(_dataId)) jsonValue()[_dataId] = NewGuid();
+    return SavedValue::AsText(jsonValue()[_dataId]).value_or(std::string());
 }
 
 void GameDataHelper::UpdatePlayerId(const std::string& id) {
-    jsonValue.erase(_dataId);
-    jsonValue[_dataId] = id;
+    jsonValue().erase(_dataId);
+    jsonValue()[_dataId] = id;
 }
 
 Json GameDataHelper::getValue(const Json& object, const std::string& id, const Json& defaultValue) {
@@ -123,57 +127,57 @@ Json* GameDataHelper::GroupFor(Json& parent, const std::string& key) {
 }
 
 Json GameDataHelper::GetValue(const std::string& id, const Json& defaultValue) const {
-    return getValue(jsonValue, id, defaultValue);
+    return getValue(jsonValue(), id, defaultValue);
 }
 
 void GameDataHelper::SetValue(const std::string& id, Json value) {
-    setValue(jsonValue, id, std::move(value));
+    setValue(jsonValue(), id, std::move(value));
 }
 
 void GameDataHelper::ClearValue(const std::string& id) {
-    clearValue(jsonValue, id);
+    clearValue(jsonValue(), id);
 }
 
 Json GameDataHelper::GetGroupValue(const std::string& group, const std::string& id,
                                    const Json& defaultValue) const {
-    auto it = jsonValue.find(group);
-    if (it == jsonValue.end()) return defaultValue;
+    auto it = jsonValue().find(group);
+    if (it == jsonValue().end()) return defaultValue;
     return getValue(*it, id, defaultValue);
 }
 
 void GameDataHelper::SetGroupValue(const std::string& group, const std::string& id, Json value) {
-    if (Json* g = GroupFor(jsonValue, group)) setValue(*g, id, std::move(value));
+    if (Json* g = GroupFor(jsonValue(), group)) setValue(*g, id, std::move(value));
 }
 
 void GameDataHelper::ClearValue(const std::string& group, const std::string& id) {
-    auto it = jsonValue.find(group);
-    if (it != jsonValue.end()) clearValue(*it, id);
+    auto it = jsonValue().find(group);
+    if (it != jsonValue().end()) clearValue(*it, id);
 }
 
 Json GameDataHelper::GetGroup2Value(const std::string& group1, const std::string& group2,
                                     const std::string& id, const Json& defaultValue) const {
-    auto g1 = jsonValue.find(group1);
-    if (g1 == jsonValue.end() || !g1->is_object()) return defaultValue;
+    auto g1 = jsonValue().find(group1);
+    if (g1 == jsonValue().end() || !g1->is_object()) return defaultValue;
     auto g2 = g1->find(group2);
     if (g2 == g1->end()) return defaultValue;
     return getValue(*g2, id, defaultValue);
 }
 
 Json GameDataHelper::GetGroup2Value(const std::string& group1, const std::string& group2) const {
-    auto g1 = jsonValue.find(group1);
-    if (g1 == jsonValue.end() || !g1->is_object()) return Json(nullptr);
+    auto g1 = jsonValue().find(group1);
+    if (g1 == jsonValue().end() || !g1->is_object()) return Json(nullptr);
     return getValue(*g1, group2, Json(nullptr));
 }
 
 void GameDataHelper::SetGroup2Value(const std::string& group1, const std::string& group2,
                                     const std::string& id, Json value) {
-    Json* g1 = GroupFor(jsonValue, group1);
+    Json* g1 = GroupFor(jsonValue(), group1);
     if (!g1) return;
     if (Json* g2 = GroupFor(*g1, group2)) setValue(*g2, id, std::move(value));
 }
 
 bool GameDataHelper::HasValue(const std::vector<std::string>& path) const {
-    const Json* current = &jsonValue;
+    const Json* current = &jsonValue();
     for (const auto& key : path) {
         if (!current->is_object()) return false;
         auto it = current->find(key);

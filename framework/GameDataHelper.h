@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "framework/SavedValue.h"
 #include "framework/SingletonClass.h"
 
@@ -18,12 +16,15 @@ public:
     static constexpr const char* _playData = "_Kestova_GameData.dat";
     static constexpr const char* _dataId = "_dataId";
 
-    Json jsonValue = Json::object();
-
     // The shared store: reads the key-value entry.
     GameDataHelper();
     // A detached store from text ("" gives an empty object).
     explicit GameDataHelper(std::string_view content);
+    ~GameDataHelper();
+
+    // The whole saved game; kept behind a pointer so this header needs only the JSON declarations.
+    Json& jsonValue() { return *data_; }
+    const Json& jsonValue() const { return *data_; }
 
     using SingletonClass<GameDataHelper>::Get;
     static std::unique_ptr<GameDataHelper> Get(std::string_view content);
@@ -70,6 +71,7 @@ private:
     static Json* GroupFor(Json& parent, const std::string& key);
     void Adopt(std::string_view text, bool keepSideCopy);
 
+    std::unique_ptr<Json> data_;
     bool valid_ = true;
 };
 

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "engine/assets/Assets.h"
-#include "framework/LoaderHelper.h"
 #include "framework/PlatformHelper.h"
 #include "framework/SingletonClass.h"
 #include "framework/TypeName.h"
@@ -19,6 +18,10 @@ namespace kestova {
 // record type next to that type, so that callers of ScriptConfig need not parse JSON.
 template <class T>
 void FillConfigRecord(const engine::ConfigAsset& asset, T& record);
+
+// The settings asset of that name, as the loader finds it; out of line, so that callers of ScriptConfig
+// need not see the loader and its bundles.
+std::shared_ptr<engine::ConfigAsset> FindConfigAsset(const std::string& fileName);
 
 // The records made from settings assets, so that the same asset always gives the same object.
 class ScriptConfigCache : public SingletonClass<ScriptConfigCache> {
@@ -49,7 +52,7 @@ class ScriptConfig {
 public:
     // Null when no loaded bundle or built-in resource holds that asset.
     static std::shared_ptr<T> Get(const std::string& fileName) {
-        auto asset = LoaderHelper::Get().GetAsset<engine::ConfigAsset>(fileName);
+        auto asset = FindConfigAsset(fileName);
         if (!asset) return nullptr;
         return ScriptConfigCache::Get().For<T>(asset);
     }

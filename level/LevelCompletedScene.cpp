@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "board/model/ParticleSystemHelper.h"
 #include "economy/BoosterHelper.h"
 #include "economy/ContinueWinRunningHelper.h"

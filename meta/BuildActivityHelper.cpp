@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
 #include "economy/OpenScreens.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "economy/SpendingFlows.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"

@@ -4,6 +4,8 @@
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -163,7 +165,7 @@ std::string DecorationHelper::SavedTheme(const std::string& roomId, const std::s
 }
 
 void DecorationHelper::SetTheme(const std::string& roomId, const std::string& placement, const std::string& themeId) {
-    Json& root = Data().jsonValue;
+    Json& root = Data().jsonValue();
     if (!root.contains("theme") || !root["theme"].is_object()) {
         if (root.contains("theme")) engine::LogError("Saved game: \"theme\" was not a group; it starts again empty");
         root["theme"] = Json::object();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "board/model/ParticleSystemHelper.h"
 #include "economy/OpenScreens.h"
 #include "engine/assets/Assets.h"

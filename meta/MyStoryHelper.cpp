@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "economy/BoosterHelper.h"
 #include "economy/CurrentLevel.h"
 #include "economy/OpenScreens.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "economy/ActivityCollectHelper.h"
 #include "economy/ContinueWinRunningHelper.h"
 #include "economy/CurrentLevel.h"

@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include <nlohmann/json.hpp>
+
 #include "board/model/LevelConfig.h"
 #include "board/model/ParticleSystemHelper.h"
 #include "board/model/SupportConfig.h"

@@ -8,6 +8,7 @@
 
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 
 namespace engine {
 namespace {

@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Template.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/platform/DecodedImage.h"
 
 namespace engine {
+
+class Template;
 
 enum class AssetKind { Text, Json, Template, Texture, Sound, Font, Config, Manifest };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
 #include "framework/GameDataHelper.h"
 #include "framework/PlatformHelper.h"
@@ -90,7 +92,7 @@ std::optional<std::string> ApiHelper::Token(const std::string& playerId) {
 
 std::optional<std::string> ApiHelper::OwnToken() {
     // Read without GetPlayerId, which would give the saved game an id as a side effect.
-    const Json& data = GameDataHelper::Get().jsonValue;
+    const Json& data = GameDataHelper::Get().jsonValue();
     auto id = data.is_object() && data.contains(GameDataHelper::_dataId)
                   ? SavedValue::AsText(data[GameDataHelper::_dataId])
                   : std::nullopt;

@@ -1,5 +1,7 @@
 #include "framework/backend/KestovaHelper3.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
 #include "framework/GameDataHelper.h"
 #include "framework/backend/ServerHelper.h"

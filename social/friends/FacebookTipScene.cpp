@@ -1,5 +1,7 @@
 #include "social/friends/FacebookTipScene.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "framework/GameDataHelper.h"

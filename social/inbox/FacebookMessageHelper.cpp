@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "economy/BoosterHelper.h"
 #include "economy/ServerHeartHelper.h"
 #include "engine/core/Log.h"

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"

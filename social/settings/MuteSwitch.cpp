@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "framework/AudioHelper.h"
 #include "framework/GameDataHelper.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "economy/BoosterHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenRunner.h"

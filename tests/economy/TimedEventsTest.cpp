@@ -179,12 +179,12 @@ TEST_F(TimedEventsTest, ALevelsCountIsHandedOverOnceOnAWinAndNotAfterTheWindow) 
 
 TEST_F(TimedEventsTest, PassLevelRewardIsDormantUnlessTheSaveCarriesIt) {
     SetNow(At(2019, 11, 14, 12));
-    const nlohmann::json before = data().jsonValue;
+    const nlohmann::json before = data().jsonValue();
     EXPECT_FALSE(PassLevelRewardLevelHelper::IsRunning());
     EXPECT_FALSE(PassLevelRewardLevelHelper::Reward());
     EXPECT_FALSE(PassLevelRewardLevelHelper::Open(true));
     EXPECT_FALSE(PassLevelRewardLevelHelper::Open(false));
-    EXPECT_EQ(data().jsonValue, before);
+    EXPECT_EQ(data().jsonValue(), before);
 
     // A saved game that carries the event holds the collect event back.
     data().SetGroupValue("_PassLevelRewardLevel", "_Enable", true);

@@ -88,9 +88,9 @@ TEST_F(VideoPlacementsTest, PlacementsAreOfferedByCapsGatesCountersAndPlayerKind
          },
          {true, false, true, true}},
     };
-    const nlohmann::json fresh = data().jsonValue;
+    const nlohmann::json fresh = data().jsonValue();
     for (const auto& c : cases) {
-        data().jsonValue = fresh;
+        data().jsonValue() = fresh;
         if (!video().IsLoaded()) {
             video().LoadAd("unit");
             Run(1);

@@ -114,7 +114,7 @@ TEST_F(GameDataHelperTest, NonFiniteNumbersAreNeverWritten) {
     EXPECT_EQ(store_->GetString("_Kestova_GameData.dat"),
               "{\"PlayLevelTime\":null,\"list\":[1,null],\"pack\":{\"x\":null}}");
     // Even a value put straight into the object cannot break the write.
-    data.jsonValue["raw"] = std::nan("");
+    data.jsonValue()["raw"] = std::nan("");
     EXPECT_EQ(data.TOString().find("nan"), std::string::npos);
     EXPECT_TRUE(data.Save());
     EXPECT_GE(logs.Count(engine::LogType::Error), 4);

@@ -9,6 +9,7 @@
 #include "engine/assets/AssetBundles.h"
 #include "engine/assets/BundlePacker.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/platform/SafePath.h"
 
 using namespace engine;

@@ -139,7 +139,7 @@ TEST_F(CityPlayerHelperTest, TheSocialNameIsStoredOnlyFromAWholeReplyAndNotSaved
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Players().Players.push_back(nullptr);
-        const Json before = Saved().jsonValue;
+        const Json before = Saved().jsonValue();
         int changed = 0;
         auto sub = Players().onSelfChanged.Subscribe([&] { ++changed; });
         net_->ScriptGraphReply("me", c.reply);
@@ -150,7 +150,7 @@ TEST_F(CityPlayerHelperTest, TheSocialNameIsStoredOnlyFromAWholeReplyAndNotSaved
         if (c.group) {
             EXPECT_EQ(Saved().GetGroupValue(c.group, "name", Json()), c.stored);
         } else {
-            EXPECT_EQ(Saved().jsonValue, before);
+            EXPECT_EQ(Saved().jsonValue(), before);
         }
     }
     EXPECT_EQ(PlayerPrefsHelper::Store().GetString(GameDataHelper::_playData), savedBefore);

@@ -56,7 +56,7 @@ TEST_F(SettingSceneTest, SwitchesShowTheSavedFlagAndSaveEveryTap) {
     for (const auto& p : popups) {
         for (const auto& v : saved) {
             SCOPED_TRACE(std::string(p.name) + " / " + v.name);
-            GameDataHelper::Get().jsonValue = Json::object();
+            GameDataHelper::Get().jsonValue() = Json::object();
             if (!v.value.is_null()) GameDataHelper::Get().SetValue(MuteSwitch::kMusicKey, v.value);
             store_->DeleteKey(GameDataHelper::_playData);
             BaseScene* s = p.open();

@@ -1,5 +1,7 @@
 #include "tests/support/bench/BenchPurchases.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/InterfaceRect.h"
 #include "app/PurchaseWiring.h"
 #include "economy/PurchasingDelivery.h"

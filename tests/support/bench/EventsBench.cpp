@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/AdvertView.h"
 #include "app/EventsWiring.h"
 #include "app/InterfaceRect.h"
