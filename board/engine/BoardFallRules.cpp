@@ -175,6 +175,22 @@ bool BoardSprite::HasElementOrDropIn(int row, int col, const GridTable& g, bool 
 
 bool BoardSprite::HasElementOrDropIn(int row, int col, const GridTable& g, bool isThrough,
                                      std::vector<Point>& portalsSeen) const {
+    // Within a sweep the cells hold still between moves, and the walk up branches at every slide.
+    const GravityBuffers& sweep = gravityBuffers;
+    if (sweep.feedsTable != &g || !g.Contains(row, col))
+        return FeedsFromAbove(row, col, g, isThrough, portalsSeen);
+    const std::size_t at =
+        2 * (std::size_t(row) * std::size_t(g.cols()) + std::size_t(col)) + (isThrough ? 1 : 0);
+    if (sweep.feedsKnown[at] != sweep.stamp) {
+        const bool answer = FeedsFromAbove(row, col, g, isThrough, portalsSeen);
+        sweep.feedsKnown[at] = sweep.stamp;
+        sweep.feeds[at] = answer;
+    }
+    return sweep.feeds[at];
+}
+
+bool BoardSprite::FeedsFromAbove(int row, int col, const GridTable& g, bool isThrough,
+                                 std::vector<Point>& portalsSeen) const {
     BaseGrid* cell = g.At(row, col);
     if (cell && !cell->IsEmpty() && cell->IsDropable()) return true;
     if (cell && cell->IsCreator()) return true;

@@ -81,6 +81,8 @@ void BoardGravity::UpdateDrop() {
     if (buffers.known.size() != cells) {
         buffers.known.assign(cells, 0);
         buffers.below.assign(cells, nullptr);
+        buffers.feedsKnown.assign(2 * cells, 0);
+        buffers.feeds.assign(2 * cells, 0);
         buffers.stamp = 0;
     }
     buffers.empty.assign((std::size_t(rows) + 1) * stride, 0);
@@ -93,9 +95,12 @@ void BoardGravity::UpdateDrop() {
     auto forget = [&] {
         if (++buffers.stamp == 0) {
             std::fill(buffers.known.begin(), buffers.known.end(), 0);
+            std::fill(buffers.feedsKnown.begin(), buffers.feedsKnown.end(), 0);
             buffers.stamp = 1;
         }
         portals = AnyPortal();
+        // A portal's loop guard makes an answer depend on the way it was reached.
+        buffers.feedsTable = portals ? nullptr : &g;
     };
     forget();
     // Each row is read as the sweep reaches it, the row below having been read just before; what moves
@@ -135,6 +140,7 @@ void BoardGravity::UpdateDrop() {
         }
     }
     sweep_ = nullptr;
+    buffers.feedsTable = nullptr;
     // A sweep that moved nothing and saw nothing change does nothing again until something does.
     board_.quietDrop = {!acted && world.RuleChanges() == before, before, &g, false};
 }

@@ -26,6 +26,11 @@ struct GravityBuffers {
     std::vector<std::uint32_t> known;
     std::vector<BaseGrid*> below;
     std::uint32_t stamp = 0;
+    // While a sweep of a board without portals runs: whether a piece can still come down into each cell,
+    // as asked by the diagonal slides, by the same stamps; two answers a cell, within a column and across.
+    const GridTable* feedsTable = nullptr;
+    mutable std::vector<std::uint32_t> feedsKnown;
+    mutable std::vector<char> feeds;
     std::vector<std::size_t> matchKeys;
     // The cell the settled test last found busy, asked first next time; none when it found none.
     Point busy{-1, -1};

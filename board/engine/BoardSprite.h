@@ -249,6 +249,8 @@ private:
     bool InputAccepted() const;
     bool HasElementOrDropIn(int row, int col, const GridTable& g, bool isThrough,
                             std::vector<Point>& portalsSeen) const;
+    bool FeedsFromAbove(int row, int col, const GridTable& g, bool isThrough,
+                        std::vector<Point>& portalsSeen) const;
     bool IsExistDropable(int row, int col, const GridTable& g) const;
     engine::GameObject* MakeCell(const std::string& templateName, int row, int col);
 
