@@ -54,6 +54,19 @@ bool ClipApart(const ClipPolygon& subject, std::span<const Vec2> mask) {
     return hi.x < mlo.x || mhi.x < lo.x || hi.y < mlo.y || mhi.y < lo.y;
 }
 
+bool ClipContains(const ClipPolygon& subject, std::span<const Vec2> mask) {
+    if (mask.size() < 3 || subject.size() < 3) return false;
+    const float sign = Orientation(mask);
+    for (size_t i = 0; i < mask.size(); ++i) {
+        const Vec2 a = mask[i], b = mask[(i + 1) % mask.size()];
+        for (const WorldVertex& v : subject) {
+            // As ClipHalf keeps a vertex, so the two agree on what lies inside.
+            if (!(sign * Cross(a, b, v.position) >= 0)) return false;
+        }
+    }
+    return true;
+}
+
 std::vector<ClipPolygon> ClipInside(const ClipPolygon& subject, std::span<const Vec2> mask) {
     if (mask.size() < 3) return {};
     const float sign = Orientation(mask);

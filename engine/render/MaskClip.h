@@ -14,6 +14,8 @@ using ClipPolygon = std::vector<WorldVertex>;
 std::vector<ClipPolygon> ClipInside(const ClipPolygon& subject, std::span<const Vec2> mask);
 // Parts of `subject` outside `mask`, as disjoint convex pieces.
 std::vector<ClipPolygon> ClipOutside(const ClipPolygon& subject, std::span<const Vec2> mask);
+// True when `subject` lies wholly inside the convex polygon `mask`: clipping leaves it as it is.
+bool ClipContains(const ClipPolygon& subject, std::span<const Vec2> mask);
 // True when the bounding boxes of `subject` and `mask` do not meet: the mask leaves the subject whole.
 bool ClipApart(const ClipPolygon& subject, std::span<const Vec2> mask);
 

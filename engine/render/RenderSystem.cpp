@@ -218,12 +218,18 @@ void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera, std::vector<
             }
             indexScratch_ = item.indices;
         } else {
+            ClipPolygon& triangle = triangleScratch_;
             for (size_t t = 0; t + 2 < item.indices.size(); t += 3) {
-                const ClipPolygon triangle{item.vertices[item.indices[t]], item.vertices[item.indices[t + 1]],
-                                           item.vertices[item.indices[t + 2]]};
+                triangle.assign({item.vertices[item.indices[t]], item.vertices[item.indices[t + 1]],
+                                 item.vertices[item.indices[t + 2]]});
                 if (item.maskInteraction == SpriteMaskInteraction::VisibleInsideMask) {
                     for (const ScreenMask* mask : active) {
                         if (ClipApart(triangle, mask->shape)) continue;
+                        // Most pieces lie wholly inside the board's mask.
+                        if (ClipContains(triangle, mask->shape)) {
+                            emit(triangle);
+                            continue;
+                        }
                         for (const ClipPolygon& piece : ClipInside(triangle, mask->shape)) emit(piece);
                     }
                 } else {

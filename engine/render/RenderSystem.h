@@ -98,6 +98,7 @@ private:
     std::vector<Drawn> drawn_;
     std::vector<DrawVertex> vertexScratch_;
     std::vector<int> indexScratch_;
+    std::vector<WorldVertex> triangleScratch_;
 };
 
 }  // namespace engine

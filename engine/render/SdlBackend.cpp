@@ -13,8 +13,9 @@
 namespace engine {
 namespace {
 
-// Kept stretched pictures at most; each is as large as it is drawn.
-constexpr size_t kMostStretched = 4;
+// Kept stretched pictures at most, and their pixels together; each is as large as it is drawn.
+constexpr size_t kMostStretched = 64;
+constexpr int64_t kMostStretchedPixels = int64_t{8} << 20;
 
 struct RectQuad {
     int topLeft = 0, bottomRight = 0;
@@ -58,6 +59,82 @@ std::optional<RectQuad> AsRectQuad(std::span<const DrawVertex> vertices, std::sp
     }
     if (thirds[0] == thirds[1]) return std::nullopt;
     return quad;
+}
+
+// Drops the least recently used of `kept` until one more picture of `size` fits in `most` of them and in
+// `budget` pixels together.
+template <typename Kept>
+void MakeRoom(std::vector<Kept>& kept, PixelSize size, size_t most, int64_t budget) {
+    const auto pixels = [](PixelSize s) { return int64_t{s.width} * s.height; };
+    int64_t total = pixels(size);
+    for (const Kept& k : kept) total += pixels(k.size);
+    while (!kept.empty() && (kept.size() >= most || total > budget)) {
+        auto oldest = std::min_element(kept.begin(), kept.end(),
+                                       [](const Kept& x, const Kept& y) { return x.usedAt < y.usedAt; });
+        total -= pixels(oldest->size);
+        kept.erase(oldest);
+    }
+}
+
+// Triangles kept as a picture at most, and their pixels together.
+constexpr size_t kMostKeptMeshes = 96;
+constexpr int64_t kMostKeptMeshPixels = int64_t{6} << 20;
+constexpr size_t kMostKeptTriangles = 256;
+
+const DrawVertex& Corner(std::span<const DrawVertex> vertices, std::span<const int> indices, size_t k) {
+    return vertices[static_cast<size_t>(indices[k])];
+}
+
+// True when SDL's software renderer would draw some pair of the triangles as one copy of a rectangle:
+// two in a row that share an edge and span an upright rectangle.
+bool HasRectPair(std::span<const DrawVertex> vertices, std::span<const int> indices) {
+    for (size_t t = 3; t + 2 < indices.size(); t += 3) {
+        int shared = 0;
+        for (size_t i = t - 3; i < t; ++i)
+            for (size_t j = t; j < t + 3; ++j) shared += indices[i] == indices[j] ? 1 : 0;
+        if (shared != 2) continue;
+        float x0 = Corner(vertices, indices, t).x, x1 = x0, y0 = Corner(vertices, indices, t).y, y1 = y0;
+        for (size_t k = t - 3; k < t + 3; ++k) {
+            const DrawVertex& v = Corner(vertices, indices, k);
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        }
+        bool upright = true;
+        for (size_t k = t - 3; k < t + 3; ++k) {
+            const DrawVertex& v = Corner(vertices, indices, k);
+            upright = upright && (v.x == x0 || v.x == x1) && (v.y == y0 || v.y == y1);
+        }
+        if (upright) return true;
+    }
+    return false;
+}
+
+// True when no two of the triangles overlap, edges and corners apart: each pixel then takes one of them.
+bool TrianglesApart(std::span<const DrawVertex> vertices, std::span<const int> indices) {
+    const size_t count = indices.size() / 3;
+    auto separated = [&](size_t a, size_t b) {
+        for (size_t tri : {a, b}) {
+            for (size_t e = 0; e < 3; ++e) {
+                const DrawVertex& p = Corner(vertices, indices, 3 * tri + e);
+                const DrawVertex& q = Corner(vertices, indices, 3 * tri + (e + 1) % 3);
+                const float nx = q.y - p.y, ny = p.x - q.x;
+                float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+                for (int side = 0; side < 2; ++side) {
+                    for (size_t k = 0; k < 3; ++k) {
+                        const DrawVertex& v = Corner(vertices, indices, 3 * (side == 0 ? a : b) + k);
+                        const float d = nx * v.x + ny * v.y;
+                        lo[side] = std::min(lo[side], d), hi[side] = std::max(hi[side], d);
+                    }
+                }
+                const float slack = 1e-3f * (std::abs(nx) + std::abs(ny));
+                if (hi[0] <= lo[1] + slack || hi[1] <= lo[0] + slack) return true;
+            }
+        }
+        return false;
+    };
+    for (size_t a = 0; a < count; ++a)
+        for (size_t b = a + 1; b < count; ++b)
+            if (!separated(a, b)) return false;
+    return true;
 }
 
 }  // namespace
@@ -130,6 +207,7 @@ void SdlBackend::PreferSoftwareOverSoftwareGl() {
 SdlBackend::~SdlBackend() {
     // Textures belong to the renderer: free them before it goes.
     stretched_.clear();
+    keptMeshes_.clear();
     textures_.clear();
     frame_.reset();
     renderer_.reset();
@@ -225,6 +303,7 @@ void SdlBackend::DestroyTexture(TextureId id) {
 
 void SdlBackend::ForgetStretched(TextureId source) {
     std::erase_if(stretched_, [source](const Stretched& s) { return s.source == source; });
+    std::erase_if(keptMeshes_, [source](const KeptMesh& m) { return m.source == source; });
 }
 
 PixelSize SdlBackend::TextureSize(TextureId id) const {
@@ -278,7 +357,8 @@ void SdlBackend::Draw(const DrawBatch& batch) {
         v.x = std::round(v.x);
         v.y = std::round(v.y);
     }
-    if (texture != nullptr && DrawStretched(batch, texture, blend)) return;
+    if (texture != nullptr && (DrawStretched(batch, texture, blend) || DrawKeptMesh(batch, texture, blend)))
+        return;
     const DrawVertex& first = snapped_.front();
     const int stride = static_cast<int>(sizeof(DrawVertex));
     static_assert(sizeof(Rgba8) == sizeof(SDL_Color));
@@ -308,14 +388,13 @@ bool SdlBackend::DrawStretched(const DrawBatch& batch, SDL_Texture* texture, SDL
     const SDL_Rect place{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
                          static_cast<int>(b.y - a.y)};
     if (part.w <= 0 || part.h <= 0 || (part.w == place.w && part.h == place.h)) return false;
-    // Only a picture scaled past an edge goes through SDL's whole-picture scaling; one off the target
-    // altogether is not drawn at all.
+    // A picture scaled past an edge goes through SDL's whole-picture scaling; one inside is scaled again on
+    // every draw, and from a part rounded to the clip, so a frame drawn again in areas could sample it a
+    // row off. One off the target altogether is not drawn at all.
     const PixelSize out = target_ == 0 ? frameSize_ : TextureSize(target_);
-    const bool inside =
-        place.x >= 0 && place.y >= 0 && place.x + place.w <= out.width && place.y + place.h <= out.height;
     const bool seen =
         place.x < out.width && place.y < out.height && place.x + place.w > 0 && place.y + place.h > 0;
-    if (inside || !seen) return false;
+    if (!seen) return false;
     SDL_Texture* picture = StretchedPicture(batch.texture, texture, part, {place.w, place.h});
     if (picture == nullptr) return false;
     const Rgba8 c = a.color;
@@ -329,6 +408,87 @@ bool SdlBackend::DrawStretched(const DrawBatch& batch, SDL_Texture* texture, SDL
     return true;
 }
 
+bool SdlBackend::DrawKeptMesh(const DrawBatch& batch, SDL_Texture* texture, SDL_BlendMode blend) {
+    // SDL's software renderer fills triangles texel by texel; the same triangles filled once into a picture
+    // of their own are copied on far faster, and the same whatever part of them a clip lets show.
+    if (!softwareRenderer_) return false;
+    auto entry = textures_.find(batch.texture);
+    // What is drawn into a render target changes without UpdateTexture: a kept picture of it goes stale.
+    if (entry == textures_.end() || entry->second.renderTarget) return false;
+    const size_t triangles = batch.indices.size() / 3;
+    if (triangles == 0 || triangles > kMostKeptTriangles || batch.indices.size() % 3 != 0) return false;
+    for (int i : batch.indices) {
+        if (i < 0 || static_cast<size_t>(i) >= snapped_.size()) return false;
+    }
+    // Those SDL copies as rectangles are drawn as SDL draws them.
+    if (HasRectPair(snapped_, batch.indices)) return false;
+    const PixelSize out = target_ == 0 ? frameSize_ : TextureSize(target_);
+    float x0 = snapped_.front().x, x1 = x0, y0 = snapped_.front().y, y1 = y0;
+    for (const DrawVertex& v : snapped_) {
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    // Only the part on the target is kept.
+    const SDL_Rect place{std::max(0, static_cast<int>(std::floor(x0))),
+                         std::max(0, static_cast<int>(std::floor(y0))), 0, 0};
+    const int right = std::min(out.width, static_cast<int>(std::ceil(x1))),
+              bottom = std::min(out.height, static_cast<int>(std::ceil(y1)));
+    if (right <= place.x || bottom <= place.y) return false;
+    const PixelSize size{right - place.x, bottom - place.y};
+    meshScratch_.assign(snapped_.begin(), snapped_.end());
+    for (DrawVertex& v : meshScratch_) {
+        v.x -= static_cast<float>(place.x);
+        v.y -= static_cast<float>(place.y);
+    }
+    SDL_Texture* picture = KeptMeshPicture(batch, texture, size);
+    if (picture == nullptr) return false;
+    SDL_SetTextureBlendMode(picture, blend);
+    const SDL_Rect to{place.x, place.y, size.width, size.height};
+    SDL_RenderCopy(renderer_.get(), picture, nullptr, &to);
+    return true;
+}
+
+SDL_Texture* SdlBackend::KeptMeshPicture(const DrawBatch& batch, SDL_Texture* texture, PixelSize size) {
+    ++draws_;
+    const auto same = [&](const KeptMesh& m) {
+        return m.source == batch.texture && m.size == size && m.vertices.size() == meshScratch_.size() &&
+               std::equal(m.indices.begin(), m.indices.end(), batch.indices.begin(), batch.indices.end()) &&
+               std::memcmp(m.vertices.data(), meshScratch_.data(),
+                           meshScratch_.size() * sizeof(DrawVertex)) == 0;
+    };
+    for (KeptMesh& m : keptMeshes_) {
+        if (same(m)) {
+            m.usedAt = draws_;
+            return m.picture.get();
+        }
+    }
+    // Each pixel must take one triangle, as it does when they are blended on one by one.
+    if (!TrianglesApart(meshScratch_, batch.indices)) return nullptr;
+    SDL_BlendMode drawBlend = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer_.get(), &drawBlend);
+    sdl::TexturePtr picture = DrawIntoPicture(texture, size, [&] {
+        SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
+        SDL_RenderClear(renderer_.get());
+        // Filled tinted and unblended: what blending puts on the frame, with nothing around it.
+        const DrawVertex& first = meshScratch_.front();
+        const int stride = static_cast<int>(sizeof(DrawVertex));
+        SDL_RenderGeometryRaw(renderer_.get(), texture, &first.x, stride,
+                              reinterpret_cast<const SDL_Color*>(&first.color), stride, &first.u, stride,
+                              static_cast<int>(meshScratch_.size()), batch.indices.data(),
+                              static_cast<int>(batch.indices.size()), sizeof(int));
+        SDL_SetRenderDrawBlendMode(renderer_.get(), drawBlend);
+    });
+    if (!picture) return nullptr;
+    MakeRoom(keptMeshes_, size, kMostKeptMeshes, kMostKeptMeshPixels);
+    keptMeshes_.push_back({batch.texture,
+                           size,
+                           meshScratch_,
+                           {batch.indices.begin(), batch.indices.end()},
+                           std::move(picture),
+                           draws_});
+    return keptMeshes_.back().picture.get();
+}
+
 SDL_Texture* SdlBackend::StretchedPicture(TextureId source, SDL_Texture* texture, const SDL_Rect& part,
                                           PixelSize size) {
     ++draws_;
@@ -338,10 +498,23 @@ SDL_Texture* SdlBackend::StretchedPicture(TextureId source, SDL_Texture* texture
             return s.picture.get();
         }
     }
+    // Scaled untinted and unblended, as SDL scales it before blending it on.
+    sdl::TexturePtr picture = DrawIntoPicture(texture, size, [&] {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_RenderCopy(renderer_.get(), texture, &part, nullptr);
+    });
+    if (!picture) return nullptr;
+    MakeRoom(stretched_, size, kMostStretched, kMostStretchedPixels);
+    stretched_.push_back({source, part, size, std::move(picture), draws_});
+    return stretched_.back().picture.get();
+}
+
+template <typename Steps>
+sdl::TexturePtr SdlBackend::DrawIntoPicture(SDL_Texture* texture, PixelSize size, Steps draw) {
     sdl::TexturePtr picture(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
                                               SDL_TEXTUREACCESS_TARGET, size.width, size.height));
-    if (!picture) return nullptr;
-    // Scaled untinted and unblended, as SDL scales it before blending it on.
+    if (!picture) return picture;
     SDL_Rect clip;
     const bool clipped = SDL_RenderIsClipEnabled(renderer_.get()) == SDL_TRUE;
     SDL_RenderGetClipRect(renderer_.get(), &clip);
@@ -350,20 +523,12 @@ SDL_Texture* SdlBackend::StretchedPicture(TextureId source, SDL_Texture* texture
     SDL_SetRenderTarget(renderer_.get(), picture.get());
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_RenderCopy(renderer_.get(), texture, &part, nullptr);
+    draw();
     SDL_SetTextureBlendMode(texture, blend);
     SDL_Texture* target = target_ == 0 ? frame_.get() : Lookup(target_);
     SDL_SetRenderTarget(renderer_.get(), target);
     SDL_RenderSetClipRect(renderer_.get(), clipped ? &clip : nullptr);
-    if (stretched_.size() >= kMostStretched) {
-        stretched_.erase(
-            std::min_element(stretched_.begin(), stretched_.end(),
-                             [](const Stretched& x, const Stretched& y) { return x.usedAt < y.usedAt; }));
-    }
-    stretched_.push_back({source, part, size, std::move(picture), draws_});
-    return stretched_.back().picture.get();
+    return picture;
 }
 
 void SdlBackend::CopyArea(TextureId from, PixelRect area) {

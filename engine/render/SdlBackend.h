@@ -53,12 +53,24 @@ private:
         PixelSize size;
         bool renderTarget = false;
     };
-    // A picture drawn scaled past an edge of the target, kept at the size it is drawn: SDL's software
-    // renderer scales all of such a picture again for every draw, whatever part of it the clip lets show.
+    // A picture drawn scaled, kept at the size it is drawn: SDL's software renderer scales it again for
+    // every draw (all of it when it reaches past an edge of the target), and from a part rounded to the
+    // clip, so the frame drawn again in areas would not always match it drawn whole.
     struct Stretched {
         TextureId source = 0;
         SDL_Rect part{};
         PixelSize size;
+        sdl::TexturePtr picture;
+        uint64_t usedAt = 0;
+    };
+
+    // Triangles filled once into a picture as large as the part of them on the target, for the frames
+    // that draw them again in the same place.
+    struct KeptMesh {
+        TextureId source = 0;
+        PixelSize size;
+        std::vector<DrawVertex> vertices;  // from the picture's top left
+        std::vector<int> indices;
         sdl::TexturePtr picture;
         uint64_t usedAt = 0;
     };
@@ -68,11 +80,18 @@ private:
     // Where OpenGL only rasterises on the CPU, SDL's software renderer draws the same for less.
     void PreferSoftwareOverSoftwareGl();
     SDL_Texture* Lookup(TextureId id) const;
-    // Draws `batch` from a kept stretched picture where SDL would scale the whole picture for it; false
-    // when the batch is not such a draw.
+    // Draws `batch` from a kept stretched picture where SDL would scale a picture for it; false when the
+    // batch is not such a draw.
     bool DrawStretched(const DrawBatch& batch, SDL_Texture* texture, SDL_BlendMode blend);
     SDL_Texture* StretchedPicture(TextureId source, SDL_Texture* texture, const SDL_Rect& part,
                                   PixelSize size);
+    // Draws `batch` from a kept picture of its triangles; false when they cannot be kept so.
+    bool DrawKeptMesh(const DrawBatch& batch, SDL_Texture* texture, SDL_BlendMode blend);
+    SDL_Texture* KeptMeshPicture(const DrawBatch& batch, SDL_Texture* texture, PixelSize size);
+    // A new render target of `size` with `draw` run on it, unclipped, `texture` unblended meanwhile; the
+    // target and clip are left as they were.
+    template <typename Steps>
+    sdl::TexturePtr DrawIntoPicture(SDL_Texture* texture, PixelSize size, Steps draw);
     void ForgetStretched(TextureId source);
 
     std::unique_ptr<sdl::SubsystemGuard> video_;
@@ -95,6 +114,8 @@ private:
     std::vector<SDL_Rect> parts_;
     std::vector<DrawVertex> snapped_;
     std::vector<Stretched> stretched_;
+    std::vector<KeptMesh> keptMeshes_;
+    std::vector<DrawVertex> meshScratch_;
     uint64_t draws_ = 0;
 };
 

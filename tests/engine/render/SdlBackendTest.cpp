@@ -79,41 +79,52 @@ std::vector<engine::DrawVertex> StretchQuad(const StretchCase& c) {
             {c.x0, c.y1, 0, 1, c.tint}};
 }
 
-// What SDL's software renderer draws for the quad on a target of its own, with nothing kept in between.
-engine::Image DrawnBySdl(const engine::Image& background, const engine::Image& picture,
-                         const StretchCase& c) {
-    engine::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGBA32));
-    engine::sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
-    auto upload = [&](const engine::Image& image) {
+// A software renderer of its own on a 64 x 48 picture, so nothing is kept between its draws.
+struct SoftwareCanvas {
+    engine::sdl::SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGBA32)};
+    engine::sdl::RendererPtr renderer{SDL_CreateSoftwareRenderer(surface.get())};
+
+    engine::sdl::TexturePtr Upload(const engine::Image& image) const {
         engine::sdl::TexturePtr texture(SDL_CreateTexture(
             renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width(), image.height()));
         SDL_UpdateTexture(texture.get(), nullptr, image.pixels().data(), image.width() * 4);
         return texture;
-    };
+    }
+    engine::Image Read() const {
+        engine::Image out(64, 48);
+        SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels().data(), 64 * 4);
+        return out;
+    }
+};
+
+// What SDL's software renderer draws for the quad on a target of its own, with nothing kept in between.
+engine::Image DrawnBySdl(const engine::Image& background, const engine::Image& picture,
+                         const StretchCase& c) {
+    const SoftwareCanvas canvas;
+    SDL_Renderer* renderer = canvas.renderer.get();
+    auto upload = [&](const engine::Image& image) { return canvas.Upload(image); };
     engine::sdl::TexturePtr target(
-        SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 64, 48));
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 64, 48));
     engine::sdl::TexturePtr back = upload(background);
     engine::sdl::TexturePtr texture = upload(picture);
-    SDL_SetRenderTarget(renderer.get(), target.get());
+    SDL_SetRenderTarget(renderer, target.get());
     SDL_SetTextureBlendMode(back.get(), SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer.get(), back.get(), nullptr, nullptr);
+    SDL_RenderCopy(renderer, back.get(), nullptr, nullptr);
     const SDL_BlendMode blend =
         c.blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     SDL_SetTextureBlendMode(texture.get(), blend);
-    SDL_SetRenderDrawBlendMode(renderer.get(), blend);
+    SDL_SetRenderDrawBlendMode(renderer, blend);
     if (c.clip) {
         const SDL_Rect clip{c.clip->x, c.clip->y, c.clip->width, c.clip->height};
-        SDL_RenderSetClipRect(renderer.get(), &clip);
+        SDL_RenderSetClipRect(renderer, &clip);
     }
     const std::vector<engine::DrawVertex> quad = StretchQuad(c);
     const int indices[] = {0, 1, 2, 0, 2, 3};
     const int stride = int(sizeof(engine::DrawVertex));
-    SDL_RenderGeometryRaw(renderer.get(), texture.get(), &quad[0].x, stride,
+    SDL_RenderGeometryRaw(renderer, texture.get(), &quad[0].x, stride,
                           reinterpret_cast<const SDL_Color*>(&quad[0].color), stride, &quad[0].u, stride, 4,
                           indices, 6, sizeof(int));
-    engine::Image out(64, 48);
-    SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels().data(), 64 * 4);
-    return out;
+    return canvas.Read();
 }
 
 int PixelsApart(const engine::Image& a, const engine::Image& b) {
@@ -176,6 +187,120 @@ TEST(SdlBackend, PictureStretchedPastTheEdgesDrawsWhatSdlDraws) {
         EXPECT_EQ(PixelsApart(backend->ReadPixels(), DrawnBySdl(background, second, c)), 0)
             << "after the picture changed";
         backend->DestroyTexture(texture);
+    }
+}
+
+// A picture scaled inside the target shows, in any area a frame is drawn again in, what drawing it whole
+// shows there: SDL scales a clipped copy from a part rounded to the clip, which can sample it a row off.
+TEST(SdlBackend, PictureScaledInsideShowsInEachAreaWhatAWholeDrawShows) {
+    const StretchCase scaled{"inside", 5, 4, 59, 44};
+    const engine::PixelRect areas[] = {{0, 0, 64, 48}, {9, 7, 30, 21}, {20, 11, 7, 30}, {33, 0, 31, 48}};
+    auto backend = engine::SdlBackend::Create({"areas", {64, 48}, true});
+    ASSERT_TRUE(backend) << "the offscreen SDL driver must be available";
+    const engine::Image background = Pattern(64, 48, 90);
+    const engine::TextureId back = backend->CreateRenderTarget({64, 48});
+    backend->UpdateTexture(back, background);
+    const engine::TextureId texture = backend->CreateTexture(Pattern(40, 30, 1));
+    const engine::Image whole = DrawnBySdl(background, Pattern(40, 30, 1), scaled);
+    for (const engine::PixelRect& area : areas) {
+        SCOPED_TRACE(::testing::Message()
+                     << area.x << "," << area.y << " " << area.width << "x" << area.height);
+        StretchCase c = scaled;
+        c.clip = area;
+        DrawStretch(*backend, back, texture, c);
+        const engine::Image frame = backend->ReadPixels();
+        int apart = 0;
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (int x = area.x; x < area.x + area.width; ++x)
+                apart += frame.GetPixel(x, y) == whole.GetPixel(x, y) ? 0 : 1;
+        EXPECT_EQ(apart, 0);
+    }
+}
+
+// Triangles SDL fills texel by texel: a fan over a picture, as a mask leaves a sprite, and two triangles of
+// a quad with vertices of their own.
+struct MeshCase {
+    const char* name;
+    std::vector<engine::DrawVertex> vertices;
+    std::vector<int> indices;
+};
+
+std::vector<MeshCase> MeshCases(engine::Rgba8 tint) {
+    auto at = [tint](float x, float y) { return engine::DrawVertex{x, y, (x - 4) / 52, (y - 3) / 40, tint}; };
+    return {
+        {"a fan",
+         {at(4, 3), at(34, 3), at(56, 20), at(56, 43), at(20, 43), at(4, 30)},
+         {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5}},
+        {"a quad of its own corners",
+         {at(4, 3), at(56, 3), at(56, 43), at(4, 3), at(56, 43), at(4, 43)},
+         {0, 1, 2, 3, 4, 5}},
+        {"past the edges",
+         {at(-10, -8), at(70, -8), at(70, 60), at(-10, -8), at(70, 60), at(-10, 60)},
+         {0, 1, 2, 3, 4, 5}},
+    };
+}
+
+// What SDL's software renderer fills for the mesh, added onto the background: adding rounds as a copy does,
+// so the pixels must be the same ones.
+engine::Image FilledBySdl(const engine::Image& background, const engine::Image& picture, const MeshCase& mesh,
+                          std::optional<engine::PixelRect> clip) {
+    const SoftwareCanvas canvas;
+    SDL_Renderer* renderer = canvas.renderer.get();
+    auto upload = [&](const engine::Image& image) { return canvas.Upload(image); };
+    engine::sdl::TexturePtr back = upload(background);
+    engine::sdl::TexturePtr texture = upload(picture);
+    SDL_SetTextureBlendMode(back.get(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, back.get(), nullptr, nullptr);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_ADD);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_ADD);
+    if (clip) {
+        const SDL_Rect rect{clip->x, clip->y, clip->width, clip->height};
+        SDL_RenderSetClipRect(renderer, &rect);
+    }
+    const int stride = int(sizeof(engine::DrawVertex));
+    SDL_RenderGeometryRaw(renderer, texture.get(), &mesh.vertices[0].x, stride,
+                          reinterpret_cast<const SDL_Color*>(&mesh.vertices[0].color), stride,
+                          &mesh.vertices[0].u, stride, int(mesh.vertices.size()), mesh.indices.data(),
+                          int(mesh.indices.size()), sizeof(int));
+    return canvas.Read();
+}
+
+// Triangles drawn again in the same place come from a kept picture of them: the pixels must be the ones SDL
+// fills, clipped or not, on each draw, and new ones once the picture changes.
+TEST(SdlBackend, TrianglesDrawnAgainShowWhatSdlFills) {
+    auto backend = engine::SdlBackend::Create({"meshes", {64, 48}, true});
+    ASSERT_TRUE(backend) << "the offscreen SDL driver must be available";
+    const engine::Image background = Pattern(64, 48, 90);
+    const engine::TextureId back = backend->CreateRenderTarget({64, 48});
+    backend->UpdateTexture(back, background);
+    for (const engine::Rgba8 tint : {engine::Rgba8{255, 255, 255, 255}, engine::Rgba8{200, 120, 255, 150}}) {
+        for (const MeshCase& mesh : MeshCases(tint)) {
+            for (const std::optional<engine::PixelRect> clip :
+                 {std::optional<engine::PixelRect>{}, std::optional<engine::PixelRect>{{9, 7, 30, 21}}}) {
+                SCOPED_TRACE(::testing::Message()
+                             << mesh.name << ", alpha " << int(tint.a) << (clip ? ", clipped" : ""));
+                const engine::Image first = Pattern(40, 30, 1), second = Pattern(40, 30, 2);
+                const engine::TextureId texture = backend->CreateTexture(first);
+                auto draw = [&] {
+                    backend->CopyArea(back, {0, 0, 64, 48});
+                    engine::DrawBatch batch;
+                    batch.texture = texture;
+                    batch.blend = engine::BlendMode::Additive;
+                    batch.clip = clip;
+                    batch.vertices = mesh.vertices;
+                    batch.indices = mesh.indices;
+                    backend->Draw(batch);
+                    return backend->ReadPixels();
+                };
+                for (int round = 0; round < 2; ++round)
+                    EXPECT_EQ(PixelsApart(draw(), FilledBySdl(background, first, mesh, clip)), 0)
+                        << "draw " << round + 1;
+                backend->UpdateTexture(texture, second);
+                EXPECT_EQ(PixelsApart(draw(), FilledBySdl(background, second, mesh, clip)), 0)
+                    << "after the picture changed";
+                backend->DestroyTexture(texture);
+            }
+        }
     }
 }
 
