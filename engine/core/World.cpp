@@ -237,6 +237,16 @@ uint64_t World::Changes() {
     return changes_;
 }
 
+uint64_t World::RuleChanges() {
+    ExpireWakes();
+    return ruleChanges_;
+}
+
+void World::NoteComponentChange(const Component& c) {
+    ++changes_;
+    if (c.holdsRuleState_) ++ruleChanges_;
+}
+
 GameObject* World::FindByName(std::string_view name) const {
     for (auto& go : objects_)
         if (go && go->IsAlive() && go->activeInHierarchy_ && go->name_ == name) return go.get();
