@@ -280,8 +280,7 @@ void ClubCreateScene::OnStart(const CL::Club& club, std::function<void()> closeA
         create->onClick().AddListener(*this, [this] { Submit(); });
     const std::string label = creating() ? L("btn_create") + " <img> " + NormalExtensions::ToLongString(team.config().Club_Create_Money)
                                          : L("btn_modify");
-    if (auto* rich = Find<RichText>(root, std::string(kBg) + "create_btn/label")) rich->SetText(label);
-    else SetText(root, std::string(kBg) + "create_btn/label", label);
+    if (auto* text = Find<engine::ui::Text>(root, std::string(kBg) + "create_btn/label")) RichText::SetTextOn(*text, label);
     if (auto* close = Find<engine::ui::Button>(root, std::string(kBg) + "Close"))
         close->onClick().AddListener(*this, [closeAction] {
             MySceneManager::GetDefault().Close(SceneEffects::ScaleFadeOutEffect, SceneEffects::ScaleFadeInEffect);

@@ -21,12 +21,7 @@ void Set(engine::Transform& root, const std::string& path, const std::string& te
 
 void SetRich(engine::Transform& root, const std::string& path, const std::string& text) {
     engine::ui::Text* label = nullptr;
-    if (!TransformExtension::FindType(root, path, label)) return;
-    if (dynamic_cast<RichText*>(label)) return label->SetText(text);
-    std::string plain = text;
-    for (auto at = plain.find(" <img>"); at != std::string::npos; at = plain.find(" <img>")) plain.erase(at, 6);
-    for (auto at = plain.find("<img>"); at != std::string::npos; at = plain.find("<img>")) plain.erase(at, 5);
-    label->SetText(plain);
+    if (TransformExtension::FindType(root, path, label)) RichText::SetTextOn(*label, text);
 }
 
 }  // namespace kestova::RoadText

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <stack>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -189,6 +190,14 @@ void RichText::SetText(std::string value) {
     SetVerticesDirty();
     SetLayoutDirty();
     UpdateText();
+}
+
+void RichText::SetTextOn(engine::ui::Text& label, std::string text) {
+    if (!dynamic_cast<RichText*>(&label)) {
+        for (const std::string_view mark : {" <img>", "<img> ", "<img>"})
+            for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) text.erase(at, mark.size());
+    }
+    label.SetText(std::move(text));
 }
 
 const RichText::SpriteGroup* RichText::GetSpriteGroup(const std::string& name) const {

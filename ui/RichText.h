@@ -40,6 +40,9 @@ public:
     // Every way a label's text is set (the base label, localisation, templates) lands here and is parsed.
     void SetText(std::string value) override;
 
+    // Sets text that may hold "<img>": a rich label shows its picture there, a plain one the words only.
+    static void SetTextOn(engine::ui::Text& label, std::string text);
+
     // Raised with a link's parameter when it is clicked; nothing else happens on a click.
     engine::Event<const std::string&>& onLink() { return onLink_; }
 

@@ -12,6 +12,7 @@
 #include "framework/TransformExtension.h"
 #include "social/players/PlayerAvatarUI.h"
 #include "ui/KestovaHelper2.h"
+#include "ui/RichText.h"
 #include "ui/UiSprite.h"
 
 namespace kestova {
@@ -71,7 +72,7 @@ void InboxMessageUI::OnStart(const InboxMessageData& data) {
                     });
                 }
                 if (!config.label.empty()) {
-                    if (auto* text = FirstText(*made)) text->SetText(config.label);
+                    if (auto* text = FirstText(*made)) RichText::SetTextOn(*text, config.label);
                 }
                 if (config.isExclamationMark) KestovaHelper2::CreateExclamationMark(made->transform(), {-100, 35});
             }

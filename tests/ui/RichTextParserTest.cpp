@@ -98,6 +98,30 @@ TEST(RichTextParserTest, TheTagLanguageGivesItsDisplayedTextMarkupFlagAndEffects
     }
 }
 
+TEST(RichTextParserTest, IconTextShowsItsPictureOnARichLabelAndOnlyTheWordsOnAPlainOne) {
+    struct Case {
+        const char* input;
+        const char* plain;
+        const char* rich;
+    };
+    const Case cases[] = {
+        {"<img> Watch", "Watch", "<quad /> Watch"},
+        {"Buy <img> 900", "Buy 900", "Buy <quad /> 900"},
+        {"Play <img>", "Play", "Play <quad />"},
+        {"no icon", "no icon", "no icon"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        RichTextScene t;
+        RichText& rich = t.AddLabel();
+        auto& plain = t.AddRect(t.canvas->gameObject(), "plain", {0, 0}, {400, 200}).AddComponent<engine::ui::Text>();
+        RichText::SetTextOn(rich, c.input);
+        RichText::SetTextOn(plain, c.input);
+        EXPECT_EQ(rich.displayedText(), c.rich);
+        EXPECT_EQ(plain.displayedText(), c.plain);
+    }
+}
+
 TEST(RichTextParserTest, PrioritiesFollowTheOrderTagsCloseWithUnderlineAndImagesLast) {
     RichTextScene t;
     RichText& label = t.AddLabel();

@@ -459,6 +459,7 @@ TEST_F(LocalRowsTest, WatchedVideosChangeTheRowsAndGrantEvenWithTheInboxClosed) 
     ASSERT_NE(scene, nullptr);
     scene->UpdateMessageUI("Local Message", {LocalMessageHelper::Get().GetDailyWatchVideoReward()}, true);
     engine::Transform* row = Holder(*scene).GetChild(0);
+    EXPECT_EQ(TextOf(row->Find("buttons")->GetChild(0)->Find("label")), "Watch") << "a plain label drops the icon mark";
     EXPECT_EQ(LocalMessageHelper::Get().GetNumber(), 1);
     unit.script.show = engine::AdScript::Show::ClosedEarly;
     row->Find("buttons")->GetChild(0)->gameObject().GetComponent<engine::ui::Button>()->Click();
