@@ -113,7 +113,8 @@ void BoardGravity::UpdateDrop() {
             BaseGrid* cell = g.At(row, col);
             if (!cell) continue;
             BaseGrid* spawner = cell->CreatorGrid.get();
-            if (cell->IsEmpty()) {
+            // The row was read since the last move, so its buffer answers for the cell.
+            if (buffers.empty[r * stride + std::size_t(col) + 1]) {
                 if (!spawner || !spawner->IsEmpty() || cell->IsAnimation()) continue;
                 acted = true;
                 forget();
@@ -148,12 +149,16 @@ void BoardGravity::UpdateDrop() {
 void BoardGravity::ReadEmpties(const GridTable& g, int row) {
     if (row < 0 || row >= g.rows()) return;
     GravityBuffers& buffers = *sweep_;
-    char* line = &buffers.empty[std::size_t(row) * (std::size_t(g.cols()) + 2) + 1];
+    // Locals, so that the stores into the char buffer make no reloads of the table.
+    const int cols = g.cols();
+    const engine::Handle<BaseGrid>* slots = g.RowSlots(row);
+    char* line = &buffers.empty[std::size_t(row) * (std::size_t(cols) + 2) + 1];
     char any = 0;
-    for (int col = 0; col < g.cols(); ++col) {
-        const BaseGrid* cell = g.SlotAt(row, col).get();
-        line[col] = cell && cell->IsEmpty();
-        any |= line[col];
+    for (int col = 0; col < cols; ++col) {
+        const BaseGrid* cell = slots[col].get();
+        const char empty = cell && cell->IsEmpty();
+        line[col] = empty;
+        any |= empty;
     }
     buffers.rowEmpty[std::size_t(row)] = any;
 }
@@ -210,7 +215,9 @@ DropStyle BoardGravity::UpdateDropGrid(int row, int col, const GridTable& grids,
     if (!cell || cell->IsEmpty() || !cell->IsDropable()) return DropStyle::None;
     if (cell->IsAnimation()) return DropStyle::None;
 
-    if (BaseGrid* exit = OpenPortalExit(*cell, true)) {
+    // A sweep that found no portal need not look for one on each cell.
+    const bool noPortals = sweep_ && sweep_->feedsTable == &grids;
+    if (BaseGrid* exit = noPortals ? nullptr : OpenPortalExit(*cell, true)) {
         BaseElement* piece = cell->Element.get();
         if (!piece) return DropStyle::None;
         exit->UpdateElement(piece, false);
