@@ -109,12 +109,20 @@ void BoardGravity::UpdateDrop() {
         const std::size_t r = std::size_t(row);
         ReadEmpties(g, row);
         if (!portals && !buffers.rowEmpty[r] && !buffers.rowEmpty[r + 1]) continue;
+        const engine::Handle<BaseGrid>* slots = g.RowSlots(row);
+        // The buffers are read again after each move, and these point into them.
+        const char* line = &buffers.empty[r * stride + 1];
+        const char* under = &buffers.empty[(r + 1) * stride];
         for (int col = 0; col < cols; ++col) {
-            BaseGrid* cell = g.At(row, col);
+            // The row was read since the last move, so its buffer answers for the cell: a full cell with
+            // nothing empty below it is passed without being looked at.
+            const bool empty = line[col];
+            const char* below = under + col;
+            if (!empty && !portals && !below[0] && !below[1] && !below[2]) continue;
+            BaseGrid* cell = slots[col].get();
             if (!cell) continue;
-            BaseGrid* spawner = cell->CreatorGrid.get();
-            // The row was read since the last move, so its buffer answers for the cell.
-            if (buffers.empty[r * stride + std::size_t(col) + 1]) {
+            if (empty) {
+                BaseGrid* spawner = cell->CreatorGrid.get();
                 if (!spawner || !spawner->IsEmpty() || cell->IsAnimation()) continue;
                 acted = true;
                 forget();
@@ -130,8 +138,6 @@ void BoardGravity::UpdateDrop() {
                 ReadEmpties(g, row + 1);
                 continue;
             }
-            const char* below = &buffers.empty[(r + 1) * stride + std::size_t(col)];
-            if (!portals && !below[0] && !below[1] && !below[2]) continue;
             if (UpdateDropGrid(row, col, g, true) == DropStyle::Droping) {
                 acted = true;
                 forget();
