@@ -255,9 +255,14 @@ bool BoardSprite::IsStay(int row, int col, const GridTable& g) const {
 }
 
 bool BoardSprite::HasEmptyBelow(int row, int col, const GridTable& g) const {
-    for (int c = col - 1; c <= col + 1; ++c) {
-        const BaseGrid* below = g.At(row + 1, c);
-        if (below && below->IsEmpty()) return true;
+    // Asked of every cell by the settled test: one row, clipped to the table once.
+    const int below = row + 1;
+    if (below < 0 || below >= g.rows()) return false;
+    const engine::Handle<BaseGrid>* slots = g.RowSlots(below);
+    const int last = std::min(col + 1, g.cols() - 1);
+    for (int c = std::max(col - 1, 0); c <= last; ++c) {
+        const BaseGrid* cell = slots[c].get();
+        if (cell && cell->IsEmpty()) return true;
     }
     return false;
 }
