@@ -140,8 +140,7 @@ void FillEdge::UpdateGrid() {
     };
     // A corner between side a and side b, with the diagonal d between them; `names` holds the full
     // corner, then its inner, horizontal and vertical cuts.
-    auto corner = [&](const std::array<std::string_view, 4>& names, bool a, bool b, bool d,
-                      engine::Vec3 at) {
+    auto corner = [&](const std::array<std::string_view, 4>& names, bool a, bool b, bool d, engine::Vec3 at) {
         std::size_t cut = 0;
         if (!a && !b && !d) cut = 1;
         if (a && !b && !d) cut = 2;
