@@ -121,11 +121,13 @@ bool BoardSprite::IsRightDownEnable(int row, int col, const GridTable& g) const 
     BaseGrid* target = g.At(row + 1, col + 1);
     if (!target || !target->IsEmpty() || target->IsCreator() || !target->IsStorageable()) return false;
     if (HasDropByPortal(row + 1, col + 1, g)) return false;
-    if (IsRightDownLock(row, col, g)) return false;
+    // The piece above the target mostly feeds it, and within a sweep that answer is kept: it is asked
+    // before the walls, which every slide would ask again.
     BaseGrid* feeder = g.At(row, col + 1);
     const bool feeds = feeder && feeder->IsDropable() && !feeder->IsDirectionLock(LockDirection::Down) &&
                        HasElementOrDropIn(row, col + 1, g, false);
     if (feeds) return false;
+    if (IsRightDownLock(row, col, g)) return false;
     return IsExistAndNoEmpty(row, col, g);
 }
 
@@ -134,11 +136,13 @@ bool BoardSprite::IsLeftDownEnable(int row, int col, const GridTable& g) const {
     BaseGrid* target = g.At(row + 1, col - 1);
     if (!target || !target->IsEmpty() || target->IsCreator() || !target->IsStorageable()) return false;
     if (HasDropByPortal(row + 1, col - 1, g)) return false;
-    if (IsLeftDownLock(row, col, g)) return false;
+    // The piece above the target mostly feeds it, and within a sweep that answer is kept: it is asked
+    // before the walls, which every slide would ask again.
     BaseGrid* feeder = g.At(row, col - 1);
     const bool feeds = feeder && feeder->IsDropable() && !feeder->IsDirectionLock(LockDirection::Down) &&
                        HasElementOrDropIn(row, col - 1, g, false);
     if (feeds) return false;
+    if (IsLeftDownLock(row, col, g)) return false;
     if (!IsExistAndNoEmpty(row, col, g)) return false;
     // A piece on the other side of the target moves first.
     BaseGrid* rival = g.At(row, col - 2);
@@ -251,9 +255,14 @@ bool BoardSprite::IsStay(int row, int col, const GridTable& g) const {
 }
 
 bool BoardSprite::HasEmptyBelow(int row, int col, const GridTable& g) const {
-    for (int c = col - 1; c <= col + 1; ++c) {
-        const BaseGrid* below = g.At(row + 1, c);
-        if (below && below->IsEmpty()) return true;
+    // Asked of every cell by the settled test: one row, clipped to the table once.
+    const int below = row + 1;
+    if (below < 0 || below >= g.rows()) return false;
+    const engine::Handle<BaseGrid>* slots = g.RowSlots(below);
+    const int last = std::min(col + 1, g.cols() - 1);
+    for (int c = std::max(col - 1, 0); c <= last; ++c) {
+        const BaseGrid* cell = slots[c].get();
+        if (cell && cell->IsEmpty()) return true;
     }
     return false;
 }

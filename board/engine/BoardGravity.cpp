@@ -109,11 +109,20 @@ void BoardGravity::UpdateDrop() {
         const std::size_t r = std::size_t(row);
         ReadEmpties(g, row);
         if (!portals && !buffers.rowEmpty[r] && !buffers.rowEmpty[r + 1]) continue;
+        const engine::Handle<BaseGrid>* slots = g.RowSlots(row);
+        // The buffers are read again after each move, and these point into them.
+        const char* line = &buffers.empty[r * stride + 1];
+        const char* under = &buffers.empty[(r + 1) * stride];
         for (int col = 0; col < cols; ++col) {
-            BaseGrid* cell = g.At(row, col);
+            // The row was read since the last move, so its buffer answers for the cell: a full cell with
+            // nothing empty below it is passed without being looked at.
+            const bool empty = line[col];
+            const char* below = under + col;
+            if (!empty && !portals && !below[0] && !below[1] && !below[2]) continue;
+            BaseGrid* cell = slots[col].get();
             if (!cell) continue;
-            BaseGrid* spawner = cell->CreatorGrid.get();
-            if (cell->IsEmpty()) {
+            if (empty) {
+                BaseGrid* spawner = cell->CreatorGrid.get();
                 if (!spawner || !spawner->IsEmpty() || cell->IsAnimation()) continue;
                 acted = true;
                 forget();
@@ -129,8 +138,6 @@ void BoardGravity::UpdateDrop() {
                 ReadEmpties(g, row + 1);
                 continue;
             }
-            const char* below = &buffers.empty[(r + 1) * stride + std::size_t(col)];
-            if (!portals && !below[0] && !below[1] && !below[2]) continue;
             if (UpdateDropGrid(row, col, g, true) == DropStyle::Droping) {
                 acted = true;
                 forget();
@@ -148,12 +155,16 @@ void BoardGravity::UpdateDrop() {
 void BoardGravity::ReadEmpties(const GridTable& g, int row) {
     if (row < 0 || row >= g.rows()) return;
     GravityBuffers& buffers = *sweep_;
-    char* line = &buffers.empty[std::size_t(row) * (std::size_t(g.cols()) + 2) + 1];
+    // Locals, so that the stores into the char buffer make no reloads of the table.
+    const int cols = g.cols();
+    const engine::Handle<BaseGrid>* slots = g.RowSlots(row);
+    char* line = &buffers.empty[std::size_t(row) * (std::size_t(cols) + 2) + 1];
     char any = 0;
-    for (int col = 0; col < g.cols(); ++col) {
-        const BaseGrid* cell = g.SlotAt(row, col).get();
-        line[col] = cell && cell->IsEmpty();
-        any |= line[col];
+    for (int col = 0; col < cols; ++col) {
+        const BaseGrid* cell = slots[col].get();
+        const char empty = cell && cell->IsEmpty();
+        line[col] = empty;
+        any |= empty;
     }
     buffers.rowEmpty[std::size_t(row)] = any;
 }
@@ -210,7 +221,9 @@ DropStyle BoardGravity::UpdateDropGrid(int row, int col, const GridTable& grids,
     if (!cell || cell->IsEmpty() || !cell->IsDropable()) return DropStyle::None;
     if (cell->IsAnimation()) return DropStyle::None;
 
-    if (BaseGrid* exit = OpenPortalExit(*cell, true)) {
+    // A sweep that found no portal need not look for one on each cell.
+    const bool noPortals = sweep_ && sweep_->feedsTable == &grids;
+    if (BaseGrid* exit = noPortals ? nullptr : OpenPortalExit(*cell, true)) {
         BaseElement* piece = cell->Element.get();
         if (!piece) return DropStyle::None;
         exit->UpdateElement(piece, false);

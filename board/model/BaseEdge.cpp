@@ -1,6 +1,8 @@
 #include "board/model/BaseEdge.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "board/model/BaseGrid.h"
 #include "board/model/Grids.h"
@@ -117,9 +119,10 @@ void FillEdge::UpdateGrid() {
     }
     const bool N = At(0, 1), S = At(2, 1), W = At(1, 0), E = At(1, 2);
     const bool NW = At(0, 0), NE = At(0, 2), SW = At(2, 0), SE = At(2, 2);
-    const std::string folder = style.folder;
-    auto make = [&](const std::string& name, engine::Vec3 at) {
-        const std::string path = folder + name + ".prefab";
+    // One path buffer for the whole build: after the first tile a name is looked up without an allocation.
+    std::string path;
+    auto make = [&](std::string_view name, engine::Vec3 at) {
+        path.assign(style.folder).append(name).append(".prefab");
         engine::GameObject* tile = nullptr;
         for (auto& old : spare) {
             if (old && old->name() == path) {
@@ -135,25 +138,33 @@ void FillEdge::UpdateGrid() {
             TileMade(*tile);
         }
     };
-    // A corner between side a and side b, with the diagonal d between them.
-    auto corner = [](const char* base, bool a, bool b, bool d) {
-        std::string name = base;
-        if (!a && !b && !d) return name + "_in";
-        if (a && !b && !d) return name + "_line_h";
-        if (!a && b && !d) return name + "_line_v";
-        return name;
+    // A corner between side a and side b, with the diagonal d between them; `names` holds the full
+    // corner, then its inner, horizontal and vertical cuts.
+    auto corner = [&](const std::array<std::string_view, 4>& names, bool a, bool b, bool d, engine::Vec3 at) {
+        std::size_t cut = 0;
+        if (!a && !b && !d) cut = 1;
+        if (a && !b && !d) cut = 2;
+        if (!a && b && !d) cut = 3;
+        make(names[cut], at);
+    };
+    // The spare tiles go before the layers are set, so that the walk over the tiles skips them.
+    auto dropSpare = [&] {
+        for (auto& old : spare) {
+            if (old) world().Destroy(*old);
+        }
     };
     const float step = 0.425f;
     if (At(1, 1)) {
-        make(corner("(0,0)", W, N, NW), {-step, step, 0});
+        corner({"(0,0)", "(0,0)_in", "(0,0)_line_h", "(0,0)_line_v"}, W, N, NW, {-step, step, 0});
         make(N ? "(0,1)" : "(0,1)_line", {0, step, 0});
-        make(corner("(0,2)", E, N, NE), {step, step, 0});
+        corner({"(0,2)", "(0,2)_in", "(0,2)_line_h", "(0,2)_line_v"}, E, N, NE, {step, step, 0});
         make(W ? "(1,0)" : "(1,0)_line", {-step, 0, 0});
         make("(1,1)", {0, 0, 0});
         make(E ? "(1,2)" : "(1,2)_line", {step, 0, 0});
-        make(corner("(2,0)", W, S, SW), {-step, -step, 0});
+        corner({"(2,0)", "(2,0)_in", "(2,0)_line_h", "(2,0)_line_v"}, W, S, SW, {-step, -step, 0});
         make(S ? "(2,1)" : "(2,1)_line", {0, -step, 0});
-        make(corner("(2,2)", E, S, SE), {step, -step, 0});
+        corner({"(2,2)", "(2,2)_in", "(2,2)_line_h", "(2,2)_line_v"}, E, S, SE, {step, -step, 0});
+        dropSpare();
         UpdateLayer(style.innerOrder);
         Decorate();
     } else {
@@ -162,10 +173,8 @@ void FillEdge::UpdateGrid() {
         if (N && E) make("out_2", {d, d, 0});
         if (S && E) make("out_3", {d, -d, 0});
         if (N && W) make("out_4", {-d, d, 0});
+        dropSpare();
         UpdateLayer(style.outerOrder);
-    }
-    for (auto& old : spare) {
-        if (old) world().Destroy(*old);
     }
 }
 

@@ -41,7 +41,8 @@ public:
     virtual bool IsThrough() const { return false; }
     virtual bool IsObliqueDrop() const { return true; }
     virtual bool IsCreator() const { return Config && Config->isCreator; }
-    virtual bool IsEmpty() const { return !IsCompositing && !Element; }
+    // Not virtual: the gravity sweep asks it of every cell each frame.
+    bool IsEmpty() const { return alwaysEmpty_ || (!IsCompositing && !Element); }
     virtual bool IsShuffleable() const;
     virtual bool IsDragable() const;
     virtual bool IsDropable() const;
@@ -107,6 +108,10 @@ public:
     bool HasExtra() const {
         return GetExtra<T>() != nullptr;
     }
+
+protected:
+    // Set by a kind of cell that never holds a piece.
+    bool alwaysEmpty_ = false;
 
 private:
     template <class T>

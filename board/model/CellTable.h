@@ -25,6 +25,8 @@ public:
     Cell* At(int row, int col) const { return Contains(row, col) ? cells_[Index(row, col)].get() : nullptr; }
     // The slot itself; (row, col) must lie on the table.
     const Slot& SlotAt(int row, int col) const { return cells_[Index(row, col)]; }
+    // The slots of one row, cols() of them; `row` must lie on the table.
+    const Slot* RowSlots(int row) const { return cells_.data() + Index(row, 0); }
     // Off the table it does nothing.
     void Set(int row, int col, Slot cell) {
         if (Contains(row, col)) cells_[Index(row, col)] = std::move(cell);

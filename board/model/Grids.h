@@ -32,9 +32,9 @@ public:
 // A square the board makes where a multi-cell object covers a position the level leaves empty.
 class VirtualGrid : public BaseGrid {
 public:
+    VirtualGrid() { alwaysEmpty_ = true; }
     bool IsStorageable() const override { return false; }
     bool IsCreator() const override { return false; }
-    bool IsEmpty() const override { return true; }
     bool IsShuffleable() const override { return false; }
     bool IsDragable() const override { return false; }
     bool IsDropable() const override { return false; }

@@ -31,6 +31,14 @@ void Number(engine::Transform& t, bool listed, int& next, std::vector<Placed>& o
         ++next;
     }
 }
+
+// Every live component of `object` that is a T draws at `order`.
+template <class T>
+void SetOrder(const engine::GameObject& object, std::vector<T*>& found, int order) {
+    found.clear();
+    object.AppendComponents(found);
+    for (T* renderer : found) renderer->sortingOrder = order;
+}
 }  // namespace
 
 void SortingSprite::OnMessage(std::string_view name, const std::any& arg) {
@@ -47,8 +55,13 @@ void SortingSprite::UpdateSortingLayer(int sortingOrder) {
     Number(transform(), selfShown, next, placed);
     // Renderers first, then the widgets that take an order, each found before any is told.
     std::vector<std::pair<SortingLayerTarget*, int>> targets;
+    std::vector<engine::SpriteRenderer*> renderers;
+    std::vector<engine::ParticleSystem*> particles;
+    std::vector<engine::ArmatureAnimation*> armatures;
+    std::vector<SortingLayerTarget*> widgets;
     for (const Placed& p : placed) {
         const int order = sortingOrder + p.order;
+        bool others = false;
         for (const auto& c : p.object->components()) {
             if (!c->IsAlive()) continue;
             // Most components are plain sprite renderers, which are nothing else: no cast need ask.
@@ -57,12 +70,16 @@ void SortingSprite::UpdateSortingLayer(int sortingOrder) {
                 static_cast<engine::SpriteRenderer&>(component).sortingOrder = order;
                 continue;
             }
-            if (auto* r = dynamic_cast<engine::SpriteRenderer*>(c.get())) r->sortingOrder = order;
-            if (auto* r = dynamic_cast<engine::ParticleSystem*>(c.get())) r->sortingOrder = order;
-            if (auto* r = dynamic_cast<engine::ArmatureAnimation*>(c.get())) r->sortingOrder = order;
-            if (auto* target = dynamic_cast<SortingLayerTarget*>(c.get()))
-                targets.emplace_back(target, order);
+            others = true;
         }
+        if (!others) continue;
+        // The rest through the object's kept lookups: a failed dynamic_cast walks the whole hierarchy.
+        SetOrder(*p.object, renderers, order);
+        SetOrder(*p.object, particles, order);
+        SetOrder(*p.object, armatures, order);
+        widgets.clear();
+        p.object->AppendComponents(widgets);
+        for (SortingLayerTarget* target : widgets) targets.emplace_back(target, order);
     }
     for (auto [target, order] : targets) target->UpdateLayer(order);
 }
