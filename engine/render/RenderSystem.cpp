@@ -21,6 +21,21 @@ struct ScreenMask {
     std::vector<Vec2> shape;
 };
 
+// Field by field: a value that is not a number never matches, so its item is clipped again.
+bool SameVertices(const std::vector<WorldVertex>& a, const std::vector<WorldVertex>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const WorldVertex& x, const WorldVertex& y) {
+               return x.position.x == y.position.x && x.position.y == y.position.y && x.uv.x == y.uv.x &&
+                      x.uv.y == y.uv.y && x.color.r == y.color.r && x.color.g == y.color.g &&
+                      x.color.b == y.color.b && x.color.a == y.color.a;
+           });
+}
+
+bool SamePoints(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](Vec2 x, Vec2 y) { return x.x == y.x && x.y == y.y; });
+}
+
 bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
     if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
@@ -192,6 +207,8 @@ void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera, std::vector<
         masks.push_back(std::move(screen));
     }
 
+    std::vector<ClippedItem>& clipped = clipped_[camera.instanceId()];
+    size_t clippedAt = 0;
     for (DrawItem& item : queue) {
         for (WorldVertex& v : item.vertices) v.position = toScreen(v.position);
         std::vector<const ScreenMask*> active;
@@ -218,37 +235,51 @@ void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera, std::vector<
             }
             indexScratch_ = item.indices;
         } else {
-            ClipPolygon& triangle = triangleScratch_;
-            for (size_t t = 0; t + 2 < item.indices.size(); t += 3) {
-                triangle.assign({item.vertices[item.indices[t]], item.vertices[item.indices[t + 1]],
-                                 item.vertices[item.indices[t + 2]]});
-                if (item.maskInteraction == SpriteMaskInteraction::VisibleInsideMask) {
-                    for (const ScreenMask* mask : active) {
-                        if (ClipApart(triangle, mask->shape)) continue;
-                        // Most pieces lie wholly inside the board's mask.
-                        if (ClipContains(triangle, mask->shape)) {
-                            emit(triangle);
-                            continue;
-                        }
-                        for (const ClipPolygon& piece : ClipInside(triangle, mask->shape)) emit(piece);
-                    }
-                } else {
-                    std::vector<ClipPolygon> pieces{triangle};
-                    for (const ScreenMask* mask : active) {
-                        std::vector<ClipPolygon> next;
-                        for (ClipPolygon& piece : pieces) {
-                            // Many small masks over a large sprite: most pieces lie clear of each one.
-                            if (ClipApart(piece, mask->shape)) {
-                                next.push_back(std::move(piece));
+            // Clipped again only when the item or a mask it meets moved or changed since the last frame.
+            maskScratch_.clear();
+            for (const ScreenMask* mask : active)
+                maskScratch_.insert(maskScratch_.end(), mask->shape.begin(), mask->shape.end());
+            if (clippedAt == clipped.size()) clipped.emplace_back();
+            ClippedItem& kept = clipped[clippedAt++];
+            if (kept.interaction == item.maskInteraction && SameVertices(kept.vertices, item.vertices) &&
+                kept.indices == item.indices && SamePoints(kept.masks, maskScratch_)) {
+                vertexScratch_ = kept.clippedVertices;
+                indexScratch_ = kept.clippedIndices;
+            } else {
+                ClipPolygon& triangle = triangleScratch_;
+                for (size_t t = 0; t + 2 < item.indices.size(); t += 3) {
+                    triangle.assign({item.vertices[item.indices[t]], item.vertices[item.indices[t + 1]],
+                                     item.vertices[item.indices[t + 2]]});
+                    if (item.maskInteraction == SpriteMaskInteraction::VisibleInsideMask) {
+                        for (const ScreenMask* mask : active) {
+                            if (ClipApart(triangle, mask->shape)) continue;
+                            // Most pieces lie wholly inside the board's mask.
+                            if (ClipContains(triangle, mask->shape)) {
+                                emit(triangle);
                                 continue;
                             }
-                            for (ClipPolygon& part : ClipOutside(piece, mask->shape))
-                                next.push_back(std::move(part));
+                            for (const ClipPolygon& piece : ClipInside(triangle, mask->shape)) emit(piece);
                         }
-                        pieces = std::move(next);
+                    } else {
+                        std::vector<ClipPolygon> pieces{triangle};
+                        for (const ScreenMask* mask : active) {
+                            std::vector<ClipPolygon> next;
+                            for (ClipPolygon& piece : pieces) {
+                                // Many small masks over a large sprite: most pieces lie clear of each one.
+                                if (ClipApart(piece, mask->shape)) {
+                                    next.push_back(std::move(piece));
+                                    continue;
+                                }
+                                for (ClipPolygon& part : ClipOutside(piece, mask->shape))
+                                    next.push_back(std::move(part));
+                            }
+                            pieces = std::move(next);
+                        }
+                        for (const ClipPolygon& piece : pieces) emit(piece);
                     }
-                    for (const ClipPolygon& piece : pieces) emit(piece);
                 }
+                kept = {item.vertices, item.indices,   item.maskInteraction,
+                        maskScratch_,  vertexScratch_, indexScratch_};
             }
         }
         drawn_.push_back({camera.instanceId(), item.drawnId != 0 ? item.drawnId : item.instanceId,
@@ -262,6 +293,7 @@ void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera, std::vector<
         batch.indices = indexScratch_;
         out.Draw(batch);
     }
+    clipped.resize(clippedAt);
     if (pass) DrawPass(camera, *pass, target);
 }
 

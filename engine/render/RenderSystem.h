@@ -75,6 +75,17 @@ private:
         uint64_t version = 0;
     };
 
+    // What clipping a masked item to its masks gave, kept for the next frame: pieces on a board sit still
+    // under the same masks most frames.
+    struct ClippedItem {
+        std::vector<WorldVertex> vertices;  // on the screen
+        std::vector<int> indices;
+        SpriteMaskInteraction interaction = SpriteMaskInteraction::None;
+        std::vector<Vec2> masks;  // the corners of the masks it met, one mask after another
+        std::vector<DrawVertex> clippedVertices;
+        std::vector<int> clippedIndices;
+    };
+
     // What a camera with a full-screen pass draws into, and the grey copy a desaturating pass shows.
     struct PassPicture {
         std::shared_ptr<Texture> picture;
@@ -99,6 +110,9 @@ private:
     std::vector<DrawVertex> vertexScratch_;
     std::vector<int> indexScratch_;
     std::vector<WorldVertex> triangleScratch_;
+    std::vector<Vec2> maskScratch_;
+    // By camera id, in the order the camera drew them.
+    std::map<int, std::vector<ClippedItem>> clipped_;
 };
 
 }  // namespace engine

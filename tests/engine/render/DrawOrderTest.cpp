@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/render/SpriteMask.h"
 #include "tests/engine/render/RenderTestScene.h"
@@ -175,6 +177,60 @@ TEST(MaskInteraction, TwoMasksOutsideCutsBoth) {
     }
     s.scene.Step();
     EXPECT_NEAR(DrawnArea(*s.nullBackend), 20000 - 2 * 2500, 1.f);
+}
+
+// A masked sprite is clipped once and its pieces kept while nothing changes: each change below must show
+// in the very next frame, and a frame after no change must draw what the one before drew.
+TEST(MaskInteraction, ClipsAgainWhatMovedOrChanged) {
+    RenderTestScene s;
+    auto& r = s.AddSprite("piece", {0, 0, 0}, 0, SolidSprite(200, 100));
+    r.maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    auto& maskObject = s.scene.Create("mask");
+    auto& mask = maskObject.AddComponent<engine::SpriteMask>();
+    mask.sprite.asset = SolidSprite(100, 100);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        float area;
+        uint8_t alpha;
+    };
+    const Step steps[] = {
+        {"first frame", [] {}, 10000, 255},
+        {"nothing changed", [] {}, 10000, 255},
+        {"the mask moved",
+         [&] {
+             maskObject.transform().SetPosition({0.75f, 0, 0});
+         },
+         7500, 255},
+        {"the mask grew", [&] { mask.sprite.asset = SolidSprite(200, 100); }, 12500, 255},
+        {"the sprite moved",
+         [&] {
+             r.transform().SetPosition({1.25f, 0, 0});
+         },
+         15000, 255},
+        {"the sprite faded",
+         [&] {
+             r.color = {1, 1, 1, 0.5f};
+         },
+         15000, 128},
+        {"outside the mask", [&] { r.maskInteraction = SpriteMaskInteraction::VisibleOutsideMask; }, 5000,
+         128},
+        {"a second mask",
+         [&] {
+             auto& other = s.scene.Create("second mask");
+             other.transform().SetPosition({2.25f, 0, 0});
+             other.AddComponent<engine::SpriteMask>().sprite.asset = SolidSprite(50, 100);
+         },
+         2500, 128},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        s.scene.Step();
+        EXPECT_NEAR(DrawnArea(*s.nullBackend), step.area, 1.f);
+        ASSERT_FALSE(s.nullBackend->drawn().empty());
+        EXPECT_EQ(s.nullBackend->drawn().back().vertices.front().color.a, step.alpha);
+    }
 }
 
 TEST(Camera, ConvertsBetweenWorldAndScreen) {
