@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/SmallVector.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -143,8 +144,9 @@ private:
     std::size_t worldSlot_ = 0;  // where the world keeps it
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-    mutable std::vector<Lookup> lookups_;
-    mutable std::vector<Match> matches_;
+    // In place: most objects are asked about a few types only, and a busy board makes many objects.
+    mutable SmallVector<Lookup, 4> lookups_;
+    mutable SmallVector<Match, 4> matches_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
+#include "engine/core/SmallVector.h"
 #include "engine/core/TemplateNode.h"
 #include "engine/core/World.h"
 
@@ -183,9 +184,11 @@ struct Pending {
     Component* component;
     const Template::Plan::Part* part;
 };
+// Pieces and effects have a few components each; a copy of one needs no list on the heap.
+using PendingList = SmallVector<Pending, 8>;
 
 GameObject& Build(World& world, const TemplateNode& n, Transform* parent, const Template::Plan& plan,
-                  std::size_t& next, std::vector<Pending>& pending, const ComponentRegistry& registry) {
+                  std::size_t& next, PendingList& pending, const ComponentRegistry& registry) {
     GameObject& go = world.CreateObject(n.name, parent);
     go.SetActive(n.active);  // under the inactive staging holder, so no hooks run yet
     go.SetLayer(n.layer);
@@ -232,7 +235,7 @@ GameObject& InstantiateImpl(World& world, const Template& t, Transform* parent, 
     const ComponentRegistry& registry = t.registry();
     const Template::Plan& plan = t.plan();
     // Built under the world's inactive staging holder, so nothing wakes before its fields are set.
-    std::vector<Pending> pending;
+    PendingList pending;
     pending.reserve(plan.parts.size());
     std::size_t next = 0;
     GameObject& root = Build(world, t.root(), &world.staging(), plan, next, pending, registry);

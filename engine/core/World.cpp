@@ -5,11 +5,14 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/SmallVector.h"
 
 namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr uint64_t kVisualStream = 1;
+// Freeing at least one object in this many, the world's list is swept instead of the freed sorted.
+constexpr std::size_t kSweepShare = 8;
 
 // Where a list in creation order reaches instance id `id`.
 std::vector<Component*>::iterator FirstFrom(std::vector<Component*>& list, int id) {
@@ -46,6 +49,7 @@ World::~World() {
     lateUpdaters_.clear();
     matches_.clear();
     buckets_.clear();
+    bucketsByAddress_.clear();
     byType_.clear();
     roots_.clear();
     objects_.clear();
@@ -103,12 +107,24 @@ std::vector<Transform*>& World::SiblingsOf(Transform& t) {
     return t.parent_ ? t.parent_->children_ : roots_;
 }
 
+World::Bucket& World::BucketOf(const std::type_info& type) {
+    if (auto known = bucketsByAddress_.find(&type); known != bucketsByAddress_.end()) return *known->second;
+    auto [bucket, added] = byType_.try_emplace(std::type_index(type));
+    if (added) buckets_.push_back(&bucket->second);
+    bucketsByAddress_.emplace(&type, &bucket->second);
+    return bucket->second;
+}
+
+const World::Bucket* World::FindBucket(const std::type_info& type) const {
+    if (auto known = bucketsByAddress_.find(&type); known != bucketsByAddress_.end()) return known->second;
+    auto bucket = byType_.find(std::type_index(type));
+    return bucket == byType_.end() ? nullptr : &bucket->second;
+}
+
 void World::RegisterComponent(Component& c) {
     NoteComponentChange(c);
     c.SetInstanceId(NextInstanceId());
-    auto [bucket, added] = byType_.try_emplace(std::type_index(typeid(c)));
-    if (added) buckets_.push_back(&bucket->second);
-    bucket->second.push_back(&c);
+    BucketOf(typeid(c)).push_back(&c);
     GameObject& go = c.gameObject();
     if (!go.IsAlive()) {
         c.MarkDestroyed();
@@ -383,9 +399,12 @@ void World::DetachFromParent(GameObject& go) {
 }
 
 void World::ProcessDestroyed() {
+    if (destroyedComponents_.empty() && destroyedObjects_.empty()) return;
     // Flags on the freed rather than sets of them: a frame with a destroy costs what it destroys.
-    std::vector<Component*> freedComponents;
-    std::vector<GameObject*> freedObjects;
+    // The lists are the world's kept ones, taken for the pass and handed back emptied.
+    DestroyLists lists = std::move(destroyLists_);
+    std::vector<Component*>& freedComponents = lists.freedComponents;
+    std::vector<GameObject*>& freedObjects = lists.freedObjects;
     auto runHooks = [this](Component& c) {
         // Its hooks may change the rule state it leaves behind.
         if (c.holdsRuleState_) ++ruleChanges_;
@@ -408,17 +427,20 @@ void World::ProcessDestroyed() {
         if (destroyedComponents_.empty() && destroyedObjects_.empty()) break;
         // Their hooks may change what the freed objects leave behind.
         ++changes_;
-        auto components = std::move(destroyedComponents_);
-        destroyedComponents_.clear();
-        auto objects = std::move(destroyedObjects_);
-        destroyedObjects_.clear();
+        // Swapped, so the queues keep a buffer for what the hooks destroy next.
+        std::vector<Component*>& components = lists.components;
+        std::vector<GameObject*>& objects = lists.objects;
+        components.clear();
+        objects.clear();
+        components.swap(destroyedComponents_);
+        objects.swap(destroyedObjects_);
 
         for (Component* c : components) {
             if (c->freed_) continue;
             runHooks(*c);
             markFreed(*c);
         }
-        std::vector<GameObject*> subtree;
+        std::vector<GameObject*>& subtree = lists.subtree;
         for (GameObject* root : objects) {
             if (root->freed_) continue;
             subtree.clear();
@@ -456,7 +478,9 @@ void World::ProcessDestroyed() {
     if (!destroyedComponents_.empty() || !destroyedObjects_.empty())
         LogError("destroy hooks keep destroying; the rest waits for the next frame");
     if (!freedComponents.empty()) ForgetComponents(freedComponents);
-    if (!freedObjects.empty()) FreeObjects(freedObjects);
+    if (!freedObjects.empty()) FreeObjects(freedObjects, lists.dying);
+    lists.Clear();
+    destroyLists_ = std::move(lists);
 }
 
 void World::ForgetComponents(const std::vector<Component*>& freedComponents) {
@@ -471,7 +495,7 @@ void World::ForgetComponents(const std::vector<Component*>& freedComponents) {
         const std::type_info* type;
         int firstId;
     };
-    std::vector<Touched> touched;
+    SmallVector<Touched, 8> touched;
     int firstId = freedComponents.front()->instanceId();
     for (const Component* c : freedComponents) {
         firstId = std::min(firstId, c->instanceId());
@@ -486,7 +510,7 @@ void World::ForgetComponents(const std::vector<Component*>& freedComponents) {
     sweep(updaters_, firstId);
     sweep(lateUpdaters_, firstId);
     sweep(pendingStart_, firstId);
-    for (const Touched& t : touched) sweep(byType_[std::type_index(*t.type)], t.firstId);
+    for (const Touched& t : touched) sweep(BucketOf(*t.type), t.firstId);
     // Components destroyed on their own leave their (live) object now; the rest go with their object.
     for (const Component* c : freedComponents) {
         GameObject* go = c->gameObject_;
@@ -496,14 +520,22 @@ void World::ForgetComponents(const std::vector<Component*>& freedComponents) {
     }
 }
 
-void World::FreeObjects(std::vector<GameObject*>& freedObjects) {
+void World::FreeObjects(std::vector<GameObject*>& freedObjects,
+                        std::vector<std::unique_ptr<GameObject>>& dying) {
     // Freed in creation order; their places stay empty until holes are half the list, so a frame
     // costs what it destroys rather than every object there is.
-    std::sort(freedObjects.begin(), freedObjects.end(),
-              [](const GameObject* a, const GameObject* b) { return a->worldSlot_ < b->worldSlot_; });
-    std::vector<std::unique_ptr<GameObject>> dying;
+    dying.clear();
     dying.reserve(freedObjects.size());
-    for (GameObject* go : freedObjects) dying.push_back(std::move(objects_[go->worldSlot_]));
+    if (freedObjects.size() * kSweepShare >= objects_.size()) {
+        // Much of the world goes at once (a teardown, a board closing): one pass in creation order
+        // costs less than sorting what goes.
+        for (auto& go : objects_)
+            if (go && go->freed_) dying.push_back(std::move(go));
+    } else {
+        std::sort(freedObjects.begin(), freedObjects.end(),
+                  [](const GameObject* a, const GameObject* b) { return a->worldSlot_ < b->worldSlot_; });
+        for (GameObject* go : freedObjects) dying.push_back(std::move(objects_[go->worldSlot_]));
+    }
     holes_ += freedObjects.size();
     if (holes_ * 2 > objects_.size()) {
         std::erase(objects_, nullptr);

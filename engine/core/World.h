@@ -81,10 +81,9 @@ public:
     // Whether a live component of exactly the type T exists; one look-up, so it may be asked every frame.
     template <class T>
     bool AnyLiveOfType() const {
-        auto bucket = byType_.find(std::type_index(typeid(T)));
-        if (bucket == byType_.end()) return false;
-        return std::any_of(bucket->second.begin(), bucket->second.end(),
-                           [](const Component* c) { return c->IsAlive(); });
+        const Bucket* bucket = FindBucket(typeid(T));
+        return bucket &&
+               std::any_of(bucket->begin(), bucket->end(), [](const Component* c) { return c->IsAlive(); });
     }
     // First live, active object of that name in creation order.
     GameObject* FindByName(std::string_view name) const;
@@ -216,7 +215,25 @@ private:
     void ProcessDestroyed();
     // The end of a destroy pass: freed components leave the world's lists, freed objects are deleted.
     void ForgetComponents(const std::vector<Component*>& freedComponents);
-    void FreeObjects(std::vector<GameObject*>& freedObjects);
+    void FreeObjects(std::vector<GameObject*>& freedObjects, std::vector<std::unique_ptr<GameObject>>& dying);
+    // What one destroy pass works through; kept between passes so that destroying allocates no lists.
+    struct DestroyLists {
+        std::vector<Component*> components;  // this round's queue
+        std::vector<GameObject*> objects;
+        std::vector<GameObject*> subtree;
+        std::vector<Component*> freedComponents;
+        std::vector<GameObject*> freedObjects;
+        std::vector<std::unique_ptr<GameObject>> dying;
+        void Clear() {
+            components.clear();
+            objects.clear();
+            subtree.clear();
+            freedComponents.clear();
+            freedObjects.clear();
+            dying.clear();
+        }
+    };
+    DestroyLists destroyLists_;
     void DetachFromParent(GameObject& go);
     void MarkDestroyed(GameObject& go, std::unordered_set<const Component*>& stopped);
     void RootInsert(GameObject& go, int index);
@@ -256,6 +273,12 @@ private:
     std::vector<Component*> lateUpdaters_;
     std::unordered_map<std::type_index, Bucket> byType_;  // by concrete type, creation order
     std::vector<const Bucket*> buckets_;                  // byType_'s buckets in the order they appeared
+    // byType_ by the address of a type's info: hashing a type index hashes the type's name, and every
+    // new component asks. An address not seen yet is looked up by name, so a type with two addresses
+    // still has one bucket.
+    std::unordered_map<const std::type_info*, Bucket*> bucketsByAddress_;
+    Bucket& BucketOf(const std::type_info& type);
+    const Bucket* FindBucket(const std::type_info& type) const;
     mutable std::unordered_map<const std::type_info*, TypeMatch> matches_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyedObjects_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -253,6 +254,95 @@ TEST(LifecycleTest, DestroyHooksThatDestroyMoreAreProcessedInTheSameFrame) {
     EXPECT_EQ(trace, (Trace{"b.Update", "b.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.OnDisable",
                             "b.OnDestroy"}));
     EXPECT_EQ(h.world().objectCount(), 0u);
+}
+
+TEST(LifecycleTest, EachFrameFreesOnlyWhatWasDestroyedSinceTheLast) {
+    // A frame's destroy pass reuses the lists of the one before: anything left in them would run its
+    // hooks again or be freed twice.
+    Trace trace;
+    HeadlessWorld h;
+    auto& a = h.Create("a");
+    auto& b = h.Create("b");
+    auto& c = h.Create("c", a);
+    auto& d = h.Create("d");
+    auto& e = h.Create("e");
+    auto& f = h.Create("f");
+    a.AddComponent<Traced>(trace, "a");
+    b.AddComponent<ChainDestroyer>(trace, "b").next = Handle<GameObject>(f);
+    c.AddComponent<Traced>(trace, "c");
+    d.AddComponent<Traced>(trace, "d");
+    e.AddComponent<Traced>(trace, "e");
+    f.AddComponent<Traced>(trace, "f");
+    h.Step();
+    struct Frame {
+        std::vector<GameObject*> destroy;
+        Trace destroyed;  // OnDestroy hooks in the order they run
+        size_t left;
+    };
+    const std::vector<Frame> frames{
+        {{&a, &b}, {"a.OnDestroy", "c.OnDestroy", "b.OnDestroy", "f.OnDestroy"}, 2},
+        {{}, {}, 2},
+        {{&e}, {"e.OnDestroy"}, 1},
+        {{&d}, {"d.OnDestroy"}, 0},
+    };
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        trace.clear();
+        for (GameObject* go : frames[i].destroy) h.world().Destroy(*go);
+        h.Step();
+        Trace destroyed;
+        std::copy_if(trace.begin(), trace.end(), std::back_inserter(destroyed),
+                     [](const std::string& line) { return line.ends_with(".OnDestroy"); });
+        EXPECT_EQ(destroyed, frames[i].destroyed);
+        EXPECT_EQ(h.world().objectCount(), frames[i].left);
+    }
+}
+
+class Farewell : public Component {
+public:
+    Farewell(Trace& trace, std::string label) : trace_(&trace), label_(std::move(label)) {}
+    ~Farewell() override { trace_->push_back(label_); }
+
+private:
+    Trace* trace_;
+    std::string label_;
+};
+
+TEST(LifecycleTest, FreedObjectsAreDeletedInCreationOrder) {
+    // However many go in one frame and in whatever order they were destroyed, deletion follows creation.
+    struct Case {
+        const char* name;
+        int made;
+        std::vector<int> destroy;
+        int adopted;  // moved under the last object made, so it goes with it; -1 for none
+    };
+    const std::vector<Case> cases{
+        {"a few of many", 40, {30, 3, 17}, -1},
+        {"most", 10, {8, 0, 5, 2, 7, 1, 9}, 4},
+        {"all, the last first", 6, {5, 4, 3, 2, 1, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Trace trace;
+        HeadlessWorld h;
+        std::vector<GameObject*> made;
+        for (int i = 0; i < c.made; ++i) {
+            made.push_back(&h.Create("o" + std::to_string(i)));
+            made.back()->AddComponent<Farewell>(trace, "o" + std::to_string(i));
+        }
+        if (c.adopted >= 0) made[size_t(c.adopted)]->transform().SetParent(&made.back()->transform());
+        h.Step();
+        std::vector<int> gone = c.destroy;
+        for (int i : c.destroy) h.world().Destroy(*made[size_t(i)]);
+        if (c.adopted >= 0 && std::count(gone.begin(), gone.end(), c.made - 1)) gone.push_back(c.adopted);
+        std::sort(gone.begin(), gone.end());
+        gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+        Trace want;
+        for (int i : gone) want.push_back("o" + std::to_string(i));
+        h.Step();
+        EXPECT_EQ(trace, want);
+        EXPECT_EQ(h.world().objectCount(), size_t(c.made) - gone.size());
+    }
 }
 
 class Faulty : public Traced {

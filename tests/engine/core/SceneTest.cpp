@@ -204,6 +204,37 @@ TEST(SceneTest, LookupsAskedAgainFollowComponentsAddedDestroyedAndFreed) {
     EXPECT_EQ(go.GetComponent<Sized>(), static_cast<Sized*>(&sized));
 }
 
+template <int I>
+class Numbered : public Base {};
+
+TEST(SceneTest, LookupsOfManyTypesOnOneObjectStayApartPastTheFirstFew) {
+    HeadlessWorld h;
+    auto& go = h.Create("go");
+    auto& n0 = go.AddComponent<Numbered<0>>();
+    auto& n1 = go.AddComponent<Numbered<1>>();
+    auto& n2 = go.AddComponent<Numbered<2>>();
+    auto& n3 = go.AddComponent<Numbered<3>>();
+    auto& n4 = go.AddComponent<Numbered<4>>();
+    auto& n5 = go.AddComponent<Numbered<5>>();
+    const std::vector<Base*> all{&n0, &n1, &n2, &n3, &n4, &n5};
+    // Asked twice: the second round reads the kept answers, after the lists have grown.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(go.GetComponent<Numbered<0>>(), &n0);
+        EXPECT_EQ(go.GetComponents<Base>(), all);
+        EXPECT_EQ(go.GetComponent<Numbered<3>>(), &n3);
+        EXPECT_EQ(go.GetComponent<Numbered<5>>(), &n5);
+        EXPECT_EQ(go.GetComponent<Other>(), nullptr);
+        EXPECT_EQ(go.GetComponent<Numbered<1>>(), &n1);
+        EXPECT_EQ(go.GetComponents<Component>().size(), all.size());
+    }
+    // An added component makes every kept answer stale.
+    auto& later = go.AddComponent<Numbered<0>>();
+    EXPECT_EQ(go.GetComponents<Numbered<0>>(), (std::vector<Numbered<0>*>{&n0, &later}));
+    EXPECT_EQ(go.GetComponents<Base>().size(), all.size() + 1);
+    EXPECT_EQ(go.GetComponent<Numbered<5>>(), &n5);
+}
+
 // The same interface at the start of one type's memory and further in for another, and a type without it.
 class SizedFirst : public Sized, public Component {};
 class SizedDerived : public SizedPart {

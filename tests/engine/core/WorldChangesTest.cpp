@@ -113,6 +113,7 @@ TEST(WorldChanges, SearchesFindKindsWhoseListWasEmptyWhenFirstAsked) {
     h.RunFrames(1);  // Marker's list is now empty: no component to tell what kind it is
     EXPECT_EQ(world.FindFirst<Marker>(true), nullptr);
     EXPECT_FALSE(world.AnyLiveOfType<Marker>());
+    EXPECT_FALSE(world.AnyLiveOfType<OtherKind>()) << "asked before the kind has any list";
 
     GameObject& b = h.Create("b");
     Marker& marker = b.AddComponent<Marker>();
@@ -120,6 +121,7 @@ TEST(WorldChanges, SearchesFindKindsWhoseListWasEmptyWhenFirstAsked) {
     EXPECT_EQ(world.FindFirst<Marker>(true), &marker);
     EXPECT_EQ(world.FindAll<Component>(true).size(), 2u);
     EXPECT_TRUE(world.AnyLiveOfType<Marker>());
+    EXPECT_TRUE(world.AnyLiveOfType<OtherKind>());
     world.Destroy(b);
     EXPECT_FALSE(world.AnyLiveOfType<Marker>()) << "a destroyed component is gone at once";
 }
