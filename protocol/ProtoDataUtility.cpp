@@ -1,4 +1,4 @@
-// The codec is header-only templates; this unit checks that every record header stands on its own.
+// This unit checks that every record header stands on its own; the codec is built in the family sources.
 #include "protocol/ProtoDataUtility.h"
 
 #include "protocol/AllRecords.h"

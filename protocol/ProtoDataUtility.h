@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "protocol/Serializer.h"
+#include "protocol/WireCodec.h"
 
 namespace Zandrell::ProtoData {
 
@@ -24,14 +24,14 @@ class ProtoDataUtility final {
 public:
     template <class T>
     static std::vector<std::uint8_t> Serialize(const T& record) {
-        std::string bytes = Serializer::Encode(record);
+        std::string bytes = WireCodec<T>::Encode(record);
         return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
     }
 
     // Writes the encoding into the stream; false, with a message, when the stream refuses it.
     template <class T>
     static bool Serialize(std::ostream& stream, const T& record, const ErrorSink& onError = {}) {
-        std::string bytes = Serializer::Encode(record);
+        std::string bytes = WireCodec<T>::Encode(record);
         stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!stream) return Report(onError, "could not write the encoded record to the stream");
         return true;
@@ -42,7 +42,7 @@ public:
     template <class T>
     static std::optional<T> Deserialize(std::span<const std::uint8_t> bytes, const ErrorSink& onError = {}) {
         std::string error;
-        std::optional<T> record = Serializer::Decode<T>(bytes, error);
+        std::optional<T> record = WireCodec<T>::Decode(bytes, error);
         if (!record) Report(onError, "could not decode " + error);
         return record;
     }

@@ -53,8 +53,8 @@
 #include "social/network/MySocialHelper.h"
 #include "social/players/AvatarScene.h"
 #include "social/settings/SettingScene.h"
-#include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/backend/BackendTestServer.h"
 
 namespace kestova::app {

@@ -16,9 +16,9 @@
 #include "social/network/MySocialHelper.h"
 #include "social/network/SimulatedSocialSheet.h"
 #include "tests/app/OffscreenScreen.h"
-#include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/ImageCompare.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/bench/StandInScreens.h"
 
 namespace kestova::app {

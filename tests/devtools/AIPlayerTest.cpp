@@ -40,8 +40,8 @@
 #include "level/PlayHost.h"
 #include "level/PlayScene.h"
 #include "meta/RoomScene.h"
-#include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestova {
 namespace {

@@ -18,7 +18,7 @@
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
 #include "tests/economy/EconomyFixture.h"
-#include "tests/framework/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestova {
 namespace {

@@ -15,7 +15,7 @@
 #include "framework/MySceneManager.h"
 #include "framework/PlatformKeyValueStore.h"
 #include "tests/economy/EconomyFixture.h"
-#include "tests/framework/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "ui/BoosterNumberUI.h"
 #include "ui/MessageBoxScene.h"
 #include "ui/NumberUI.h"

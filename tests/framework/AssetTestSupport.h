@@ -15,7 +15,7 @@
 #include "engine/platform/Folders.h"
 #include "framework/LoaderHelper.h"
 #include "framework/SingletonRegistry.h"
-#include "tests/framework/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestova::testing {
 

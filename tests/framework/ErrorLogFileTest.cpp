@@ -4,7 +4,7 @@
 
 #include "framework/ErrorLogFile.h"
 #include "framework/FileHelper.h"
-#include "tests/framework/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestova {
 namespace {

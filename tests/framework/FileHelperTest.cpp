@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/FileHelper.h"
-#include "tests/framework/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestova {
 namespace {

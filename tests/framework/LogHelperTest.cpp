@@ -7,8 +7,8 @@
 #include "framework/FileHelper.h"
 #include "framework/LogHelper.h"
 #include "framework/SingletonRegistry.h"
-#include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestova {
 namespace {

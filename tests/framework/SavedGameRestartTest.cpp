@@ -11,7 +11,7 @@
 #include "framework/PlatformKeyValueStore.h"
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonDataDefinitions.h"
-#include "tests/framework/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestova {
 namespace {

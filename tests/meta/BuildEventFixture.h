@@ -24,8 +24,8 @@
 #include "meta/DecorationHelper.h"
 #include "meta/Navigation.h"
 #include "meta/RoomScene.h"
-#include "tests/framework/TempFolder.h"
 #include "tests/meta/ShippedContentFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/backend/BackendTestServer.h"
 
 namespace kestova::testing {

@@ -17,8 +17,8 @@
 #include "framework/backend/ApiHelper.h"
 #include "framework/backend/AssetGateway.h"
 #include "meta/ContentUpdate.h"
-#include "tests/framework/TempFolder.h"
 #include "tests/framework/backend/BackendFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/backend/BackendTestServer.h"
 
 namespace kestova {

@@ -15,8 +15,8 @@
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/StreamAssetHelper.h"
 #include "meta/ContentUpdate.h"
-#include "tests/framework/TempFolder.h"
 #include "tests/meta/ShippedContentFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestova {
 namespace {

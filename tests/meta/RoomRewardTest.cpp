@@ -7,9 +7,9 @@
 #include "engine/ui/Text.h"
 #include "framework/PlatformKeyValueStore.h"
 #include "framework/PrefabSource.h"
-#include "tests/framework/TempFolder.h"
 #include "meta/DecorationHelper.h"
 #include "tests/meta/MetaFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestova {
 namespace {

@@ -14,8 +14,8 @@
 #include "framework/PlayerPrefsHelper.h"
 #include "framework/SingletonRegistry.h"
 #include "framework/backend/ApiHelper.h"
-#include "tests/framework/TempFolder.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/backend/BackendTestServer.h"
 
 namespace kestova {

@@ -13,6 +13,7 @@
 
 #include "protocol/BaseResponse.h"
 #include "protocol/ProtoDataUtility.h"
+#include "protocol/Serializer.h"
 #include "protocol/ServerError.h"
 #include "server/Backend.h"
 #include "tests/protocol/fuzz/FuzzDispatch.h"
