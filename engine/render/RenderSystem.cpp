@@ -138,6 +138,11 @@ void RenderSystem::Render() {
             return camera->instanceId() == entry.first && camera->fullScreenPass;
         });
     });
+    // Nor does a camera gone or switched off keep what its masked items were clipped to.
+    std::erase_if(clipped_, [&cameras](const auto& entry) {
+        return std::none_of(cameras.begin(), cameras.end(),
+                            [&entry](const Camera* camera) { return camera->instanceId() == entry.first; });
+    });
     // A full-screen pass reads back what its camera drew, so that frame is drawn as it goes, not recorded.
     const bool recording = record_ && std::none_of(cameras.begin(), cameras.end(),
                                                    [](const Camera* c) { return c->fullScreenPass; });
