@@ -1,5 +1,7 @@
 #include "engine/assets/BuiltinResources.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -12,17 +14,40 @@ BuiltinResources::BuiltinResources(std::filesystem::path root) : root_(std::move
 std::optional<std::filesystem::path> BuiltinResources::Locate(std::string_view path) const {
     auto base = SafeJoin(root_, path, "resource path");
     if (!base) return std::nullopt;
-    std::error_code ec;
-    const auto folder = base->parent_path();
-    const auto stem = base->filename().string();
+    const std::string stem = base->filename().string();
     // The first file of a known kind with that name, in name order so the pick is stable.
-    std::optional<std::filesystem::path> found;
-    for (const auto& item : std::filesystem::directory_iterator(folder, ec)) {
-        if (!item.is_regular_file(ec) || item.path().stem().string() != stem) continue;
-        if (!AssetKindForPath(item.path().filename().string())) continue;
-        if (!found || item.path() < *found) found = item.path();
+    const Listing* listing = FilesIn(base->parent_path());
+    if (!listing) return std::nullopt;
+    for (const auto& [fileStem, file] : listing->files)
+        if (fileStem == stem) return file;
+    return std::nullopt;
+}
+
+const BuiltinResources::Listing* BuiltinResources::FilesIn(const std::filesystem::path& folder) const {
+    // A change to a folder's entries moves its time on, but only to the clock's next tick.
+    constexpr auto kSettled = std::chrono::seconds(2);
+    std::error_code ec;
+    const auto modified = std::filesystem::last_write_time(folder, ec);
+    if (ec) {
+        listings_.erase(folder.native());
+        return nullptr;
     }
-    return found;
+    auto known = listings_.find(folder.native());
+    if (known != listings_.end() && known->second.settled && known->second.modified == modified)
+        return &known->second;
+    Listing fresh;
+    fresh.modified = modified;
+    fresh.settled = std::filesystem::file_time_type::clock::now() - modified > kSettled;
+    for (const auto& item : std::filesystem::directory_iterator(folder, ec)) {
+        if (!item.is_regular_file(ec) || !AssetKindForPath(item.path().filename().string())) continue;
+        fresh.files.emplace_back(item.path().stem().string(), item.path());
+    }
+    if (ec) fresh.settled = false;  // read only in part: no answer to keep
+    std::sort(fresh.files.begin(), fresh.files.end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
+    Listing& kept = listings_[folder.native()];
+    kept = std::move(fresh);
+    return &kept;
 }
 
 bool BuiltinResources::Exists(std::string_view path) const {

@@ -1,6 +1,7 @@
 // Multicast events: ordered listeners, RAII subscriptions, listeners that die with their component.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -124,11 +125,14 @@ private:
             return id;
         }
         void Unsubscribe(uint64_t id) override {
-            for (auto& slot : slots) {
-                if (slot->id == id) {
-                    slot->removed = true;
-                    dirty = true;
-                }
+            // Ids grow with each subscription and compaction keeps the order; a busy board has a
+            // listener per piece, so the slot is found by halving rather than a walk.
+            auto it =
+                std::lower_bound(slots.begin(), slots.end(), id,
+                                 [](const std::unique_ptr<Slot>& s, uint64_t want) { return s->id < want; });
+            if (it != slots.end() && (*it)->id == id) {
+                (*it)->removed = true;
+                dirty = true;
             }
             if (depth == 0) Compact();
         }

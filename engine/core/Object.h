@@ -19,20 +19,27 @@ public:
     // Unique within the world, increasing in creation order.
     int instanceId() const { return instanceId_; }
     // False from the moment the object is destroyed (not only once it is freed at the end of the frame).
-    bool IsAlive() const { return *alive_; }
+    bool IsAlive() const { return alive_; }
 
-    // Shared flag that outlives the object; handles keep it.
-    const std::shared_ptr<const bool>& aliveToken() const { return aliveConst_; }
+    // Shared flag that outlives the object; handles keep it. Made at the first ask, as most pieces and
+    // their parts never get a handle.
+    std::shared_ptr<const bool> aliveToken() const {
+        if (!token_) token_ = std::make_shared<bool>(alive_);
+        return token_;
+    }
 
 protected:
     friend class World;
-    void MarkDestroyed() { *alive_ = false; }
+    void MarkDestroyed() {
+        alive_ = false;
+        if (token_) *token_ = false;
+    }
     void SetInstanceId(int id) { instanceId_ = id; }
 
 private:
     int instanceId_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::shared_ptr<const bool> aliveConst_ = alive_;
+    bool alive_ = true;
+    mutable std::shared_ptr<bool> token_;
 };
 
 // Weak reference to a GameObject or a component; reads as null once the target is destroyed.

@@ -187,9 +187,10 @@ struct Pending {
 // Pieces and effects have a few components each; a copy of one needs no list on the heap.
 using PendingList = SmallVector<Pending, 8>;
 
-GameObject& Build(World& world, const TemplateNode& n, Transform* parent, const Template::Plan& plan,
-                  std::size_t& next, PendingList& pending, const ComponentRegistry& registry) {
-    GameObject& go = world.CreateObject(n.name, parent);
+GameObject& Build(World& world, const TemplateNode& n, const std::string& name, Transform* parent,
+                  const Template::Plan& plan, std::size_t& next, PendingList& pending,
+                  const ComponentRegistry& registry) {
+    GameObject& go = world.CreateObject(name, parent);
     go.SetActive(n.active);  // under the inactive staging holder, so no hooks run yet
     go.SetLayer(n.layer);
     go.SetTag(n.tag);
@@ -204,7 +205,8 @@ GameObject& Build(World& world, const TemplateNode& n, Transform* parent, const 
         comp.SetEnabled(part.data->enabled);
         pending.push_back({&comp, &part});
     }
-    for (const auto& child : n.children) Build(world, child, &go.transform(), plan, next, pending, registry);
+    for (const auto& child : n.children)
+        Build(world, child, child.name, &go.transform(), plan, next, pending, registry);
     return go;
 }
 
@@ -238,8 +240,9 @@ GameObject& InstantiateImpl(World& world, const Template& t, Transform* parent, 
     PendingList pending;
     pending.reserve(plan.parts.size());
     std::size_t next = 0;
-    GameObject& root = Build(world, t.root(), &world.staging(), plan, next, pending, registry);
-    root.SetName(plan.cloneName);
+    // The root is named as a copy from the start: naming it twice would copy two strings per piece.
+    GameObject& root =
+        Build(world, t.root(), plan.cloneName, &world.staging(), plan, next, pending, registry);
 
     FieldReadContext ctx{registry, registry.assetResolver(), t.source(),
                          [&root](std::string_view path) -> GameObject* {

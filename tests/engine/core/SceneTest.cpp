@@ -153,6 +153,57 @@ TEST(SceneTest, HandlesReadNullFromTheDestroyCallWhileMemoryLivesToFrameEnd) {
     EXPECT_TRUE(h.world().roots().empty());
 }
 
+// The shared flag is made at the first handle, so a handle first asked for late must still read right.
+TEST(SceneTest, HandlesFirstTakenAtAnyPointReadTheDestroyCall) {
+    enum class When { BeforeDestroy, AfterDestroy, BeforeAndAfter };
+    struct Case {
+        const char* name;
+        When when;
+        bool destroyComponentOnly;
+    };
+    const Case cases[] = {
+        {"object, handle before", When::BeforeDestroy, false},
+        {"object, handle after", When::AfterDestroy, false},
+        {"object, handles both sides", When::BeforeAndAfter, false},
+        {"component, handle before", When::BeforeDestroy, true},
+        {"component, handle after", When::AfterDestroy, true},
+        {"component, handles both sides", When::BeforeAndAfter, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessWorld h;
+        auto& go = h.Create("piece");
+        auto& marker = go.AddComponent<Marker>();
+        Handle<GameObject> early;
+        Handle<Marker> earlyMarker;
+        if (c.when != When::AfterDestroy) {
+            early = Handle<GameObject>(go);
+            earlyMarker = Handle<Marker>(marker);
+            ASSERT_TRUE(early && earlyMarker);
+        }
+        if (c.destroyComponentOnly)
+            h.world().Destroy(marker);
+        else
+            h.world().Destroy(go);
+        // Inside the frame the memory lives on, so a handle can still be made from the raw pointer.
+        Handle<GameObject> late(go);
+        Handle<Marker> lateMarker(marker);
+        EXPECT_EQ(bool(late), c.destroyComponentOnly);
+        EXPECT_FALSE(lateMarker);
+        EXPECT_EQ(go.IsAlive(), c.destroyComponentOnly);
+        EXPECT_FALSE(marker.IsAlive());
+        if (c.when != When::AfterDestroy) {
+            EXPECT_EQ(bool(early), c.destroyComponentOnly);
+            EXPECT_FALSE(earlyMarker);
+        }
+        std::shared_ptr<const bool> token = marker.aliveToken();
+        h.Step();  // frees what was destroyed; the flags outlive it
+        EXPECT_FALSE(*token);
+        EXPECT_FALSE(lateMarker);
+        EXPECT_EQ(bool(late), c.destroyComponentOnly);
+    }
+}
+
 TEST(SceneTest, DestroyingAComponentLeavesTheObject) {
     Trace trace;
     HeadlessWorld h;
