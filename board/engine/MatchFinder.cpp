@@ -37,20 +37,26 @@ MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids,
     const size_t kind = KeyOf(main);
     if (!kind || !main->IsMatchable()) return shape;
 
-    // The eight neighbours are asked once; the runs and the squares share the answers. Away from the
-    // table's edge no neighbour needs its bounds checked.
-    static constexpr std::array<std::pair<int, int>, 8> kNear{
-        {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}};
-    const bool inside = row > 0 && col > 0 && row + 1 < grids.rows() && col + 1 < grids.cols();
+    // The neighbours are asked once; the runs and the squares share the answers. Only those on the
+    // table are read, straight from its rows, so no neighbour needs its bounds checked.
+    const int top = row > 0 ? -1 : 0, bottom = row + 1 < grids.rows() ? 1 : 0;
+    const int left = col > 0 ? -1 : 0, right = col + 1 < grids.cols() ? 1 : 0;
     std::array<BaseGrid*, 9> near{};
     bool anyNear = false;
-#pragma GCC unroll 8
-    for (auto [dr, dc] : kNear) {
-        BaseGrid* cell = inside ? grids.SlotAt(row + dr, col + dc).get() : grids.At(row + dr, col + dc);
-        if (!Joins(cell, *main, kind)) continue;
+    auto ask = [&](const engine::Handle<BaseGrid>* line, int dr, int dc) {
+        BaseGrid* cell = line[dc].get();
+        if (!Joins(cell, *main, kind)) return;
         near[std::size_t((dr + 1) * 3 + dc + 1)] = cell;
         anyNear = true;
+    };
+    for (int dr : {top, bottom}) {
+        if (!dr) continue;
+        const engine::Handle<BaseGrid>* line = grids.RowSlots(row + dr) + col;
+        for (int dc = left; dc <= right; ++dc) ask(line, dr, dc);
     }
+    const engine::Handle<BaseGrid>* middle = grids.RowSlots(row) + col;
+    if (left) ask(middle, 0, -1);
+    if (right) ask(middle, 0, 1);
     // No neighbour joins, so every run and square stops at its first cell: most of a settled board.
     if (!anyNear) return shape;
     auto joining = [&](int dr, int dc) -> BaseGrid* {
