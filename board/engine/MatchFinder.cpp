@@ -29,6 +29,17 @@ inline bool Joins(const BaseGrid* cell, const BaseGrid& main, size_t kind) {
     return cell && KeyOf(cell) == kind && JoinsByRules(*cell, main);
 }
 
+// Whether a neighbour of the cell at middle[0] may hold a piece of key `kind`: rows above and below it,
+// columns `left` and `right` of it. A row or column off the table is given as the one across from it,
+// or as the cell's own when both are off, so every neighbour is read and only a false answer is sure.
+// The eight reads have no branches between them: on a settled board all eight are needed.
+bool NeighbourOfKind(const engine::Handle<BaseGrid>* above, const engine::Handle<BaseGrid>* middle,
+                     const engine::Handle<BaseGrid>* below, int left, int right, size_t kind) {
+    auto same = [kind](const engine::Handle<BaseGrid>& slot) { return KeyOf(slot.get()) == kind; };
+    return same(above[left]) | same(above[0]) | same(above[right]) | same(middle[left]) |
+           same(middle[right]) | same(below[left]) | same(below[0]) | same(below[right]);
+}
+
 }  // namespace
 
 MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids, bool isStay) const {
@@ -37,10 +48,18 @@ MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids,
     const size_t kind = KeyOf(main);
     if (!kind || !main->IsMatchable()) return shape;
 
-    // The neighbours are asked once; the runs and the squares share the answers. Only those on the
-    // table are read, straight from its rows, so no neighbour needs its bounds checked.
     const int top = row > 0 ? -1 : 0, bottom = row + 1 < grids.rows() ? 1 : 0;
     const int left = col > 0 ? -1 : 0, right = col + 1 < grids.cols() ? 1 : 0;
+    const engine::Handle<BaseGrid>* middle = grids.RowSlots(row) + col;
+    // No neighbour shares the key, so every run and square stops at its first cell: most of a settled
+    // board. A missing side is stood in for by the side across from it.
+    const int up = top ? top : bottom, down = bottom ? bottom : top;
+    if (!NeighbourOfKind(grids.RowSlots(row + up) + col, middle, grids.RowSlots(row + down) + col,
+                         left ? left : right, right ? right : left, kind))
+        return shape;
+
+    // The neighbours are asked once; the runs and the squares share the answers. Only those on the
+    // table are read, straight from its rows, so no neighbour needs its bounds checked.
     std::array<BaseGrid*, 9> near{};
     bool anyNear = false;
     auto ask = [&](const engine::Handle<BaseGrid>* line, int dr, int dc) {
@@ -54,10 +73,8 @@ MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids,
         const engine::Handle<BaseGrid>* line = grids.RowSlots(row + dr) + col;
         for (int dc = left; dc <= right; ++dc) ask(line, dr, dc);
     }
-    const engine::Handle<BaseGrid>* middle = grids.RowSlots(row) + col;
     if (left) ask(middle, 0, -1);
     if (right) ask(middle, 0, 1);
-    // No neighbour joins, so every run and square stops at its first cell: most of a settled board.
     if (!anyNear) return shape;
     auto joining = [&](int dr, int dc) -> BaseGrid* {
         if (dr >= -1 && dr <= 1 && dc >= -1 && dc <= 1) return near[std::size_t((dr + 1) * 3 + dc + 1)];

@@ -214,6 +214,16 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       "T:0,1 D:2,1 L:1,0 R:1,2 TL:1,0:0,0:0,1 TR:0,1:0,2:1,2 DL:2,1:2,0:1,0 DR:1,2:2,2:2,1"},
         CellShapeCase{"ADiagonalAloneIsKeptInItsSquare", {"A B", "C A"}, 0, 0, false, "DR:1,1"},
+        CellShapeCase{
+            "OnlyTheLeftNeighbour", {"B C D", "A A E", "C D F"}, 1, 1, false, "L:1,0 TL:1,0 DL:1,0"},
+        CellShapeCase{
+            "OnlyTheNeighbourBelow", {"B C D", "E A F", "C A B"}, 1, 1, false, "D:2,1 DL:2,1 DR:2,1"},
+        CellShapeCase{"OnlyTheTopLeftDiagonal", {"A C D", "E A F", "C D B"}, 1, 1, false, "TL:0,0"},
+        CellShapeCase{"OnlyTheTopRightDiagonal", {"B C A", "E A F", "C D B"}, 1, 1, false, "TR:0,2"},
+        CellShapeCase{"OnlyTheDownLeftDiagonal", {"B C D", "E A F", "A D B"}, 1, 1, false, "DL:2,0"},
+        CellShapeCase{"OnlyTheDownRightDiagonal", {"B C D", "E A F", "C D A"}, 1, 1, false, "DR:2,2"},
+        CellShapeCase{"ADiagonalFromTheFarCorner", {"A B", "C A"}, 1, 1, false, "TL:0,0"},
+        CellShapeCase{"AColumnOneCellWide", {"A", "A", "B"}, 0, 0, false, "D:1,0 DL:1,0 DR:1,0"},
         CellShapeCase{"DiagonalsOnTheFarSideOfTheTable", {"A B A", "B A B"}, 1, 1, false, "TL:0,0 TR:0,2"},
         CellShapeCase{"NothingAlike", {"A B C", "C D E", "E F A"}, 1, 1, false, ""},
         CellShapeCase{"ABoxStopsTheRun", {"A X A A"}, 0, 2, false, "R:0,3 TR:0,3 DR:0,3"},
