@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -29,15 +30,17 @@ inline bool Joins(const BaseGrid* cell, const BaseGrid& main, size_t kind) {
     return cell && KeyOf(cell) == kind && JoinsByRules(*cell, main);
 }
 
-// Whether a neighbour of the cell at middle[0] may hold a piece of key `kind`: rows above and below it,
-// columns `left` and `right` of it. A row or column off the table is given as the one across from it,
-// or as the cell's own when both are off, so every neighbour is read and only a false answer is sure.
+// The neighbours of the cell at middle[0] that hold a piece of key `kind`, as bits (dr + 1) * 3 + dc + 1:
+// rows above and below it, columns `left` and `right` of it. A row or column off the table is given as
+// the one across from it, or as the cell's own when both are off, and the caller drops the bits read so.
 // The eight reads have no branches between them: on a settled board all eight are needed.
-bool NeighbourOfKind(const engine::Handle<BaseGrid>* above, const engine::Handle<BaseGrid>* middle,
-                     const engine::Handle<BaseGrid>* below, int left, int right, size_t kind) {
-    auto same = [kind](const engine::Handle<BaseGrid>& slot) { return KeyOf(slot.get()) == kind; };
-    return same(above[left]) | same(above[0]) | same(above[right]) | same(middle[left]) |
-           same(middle[right]) | same(below[left]) | same(below[0]) | same(below[right]);
+unsigned NeighboursOfKind(const engine::Handle<BaseGrid>* above, const engine::Handle<BaseGrid>* middle,
+                          const engine::Handle<BaseGrid>* below, int left, int right, size_t kind) {
+    auto same = [kind](const engine::Handle<BaseGrid>& slot) -> unsigned {
+        return KeyOf(slot.get()) == kind;
+    };
+    return same(above[left]) | same(above[0]) << 1 | same(above[right]) << 2 | same(middle[left]) << 3 |
+           same(middle[right]) << 5 | same(below[left]) << 6 | same(below[0]) << 7 | same(below[right]) << 8;
 }
 
 }  // namespace
@@ -50,31 +53,31 @@ MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids,
 
     const int top = row > 0 ? -1 : 0, bottom = row + 1 < grids.rows() ? 1 : 0;
     const int left = col > 0 ? -1 : 0, right = col + 1 < grids.cols() ? 1 : 0;
-    const engine::Handle<BaseGrid>* middle = grids.RowSlots(row) + col;
+    const engine::Handle<BaseGrid>* lines[3] = {top ? grids.RowSlots(row - 1) + col : nullptr,
+                                                grids.RowSlots(row) + col,
+                                                bottom ? grids.RowSlots(row + 1) + col : nullptr};
+    // Each neighbour's key is read once. A missing side is read as the side across from it: that can only
+    // add bits, which are dropped once some bit is set.
+    unsigned sameKind = NeighboursOfKind(lines[top ? 0 : 1 + bottom], lines[1], lines[bottom ? 2 : 1 + top],
+                                         left ? left : right, right ? right : left, kind);
     // No neighbour shares the key, so every run and square stops at its first cell: most of a settled
-    // board. A missing side is stood in for by the side across from it.
-    const int up = top ? top : bottom, down = bottom ? bottom : top;
-    if (!NeighbourOfKind(grids.RowSlots(row + up) + col, middle, grids.RowSlots(row + down) + col,
-                         left ? left : right, right ? right : left, kind))
-        return shape;
+    // board.
+    if (!sameKind) return shape;
+    if (!top) sameKind &= ~0007u;
+    if (!bottom) sameKind &= ~0700u;
+    if (!left) sameKind &= ~0111u;
+    if (!right) sameKind &= ~0444u;
 
-    // The neighbours are asked once; the runs and the squares share the answers. Only those on the
-    // table are read, straight from its rows, so no neighbour needs its bounds checked.
+    // The neighbours are asked once; the runs and the squares share the answers.
     std::array<BaseGrid*, 9> near{};
     bool anyNear = false;
-    auto ask = [&](const engine::Handle<BaseGrid>* line, int dr, int dc) {
-        BaseGrid* cell = line[dc].get();
-        if (!Joins(cell, *main, kind)) return;
-        near[std::size_t((dr + 1) * 3 + dc + 1)] = cell;
+    for (unsigned bits = sameKind; bits; bits &= bits - 1) {
+        const int at = std::countr_zero(bits);
+        BaseGrid* cell = lines[at / 3][at % 3 - 1].get();
+        if (!JoinsByRules(*cell, *main)) continue;
+        near[std::size_t(at)] = cell;
         anyNear = true;
-    };
-    for (int dr : {top, bottom}) {
-        if (!dr) continue;
-        const engine::Handle<BaseGrid>* line = grids.RowSlots(row + dr) + col;
-        for (int dc = left; dc <= right; ++dc) ask(line, dr, dc);
     }
-    if (left) ask(middle, 0, -1);
-    if (right) ask(middle, 0, 1);
     if (!anyNear) return shape;
     auto joining = [&](int dr, int dc) -> BaseGrid* {
         if (dr >= -1 && dr <= 1 && dc >= -1 && dc <= 1) return near[std::size_t((dr + 1) * 3 + dc + 1)];
