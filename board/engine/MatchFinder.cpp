@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -29,6 +30,19 @@ inline bool Joins(const BaseGrid* cell, const BaseGrid& main, size_t kind) {
     return cell && KeyOf(cell) == kind && JoinsByRules(*cell, main);
 }
 
+// The neighbours of the cell at middle[0] that hold a piece of key `kind`, as bits (dr + 1) * 3 + dc + 1:
+// rows above and below it, columns `left` and `right` of it. A row or column off the table is given as
+// the one across from it, or as the cell's own when both are off, and the caller drops the bits read so.
+// The eight reads have no branches between them: on a settled board all eight are needed.
+unsigned NeighboursOfKind(const engine::Handle<BaseGrid>* above, const engine::Handle<BaseGrid>* middle,
+                          const engine::Handle<BaseGrid>* below, int left, int right, size_t kind) {
+    auto same = [kind](const engine::Handle<BaseGrid>& slot) -> unsigned {
+        return KeyOf(slot.get()) == kind;
+    };
+    return same(above[left]) | same(above[0]) << 1 | same(above[right]) << 2 | same(middle[left]) << 3 |
+           same(middle[right]) << 5 | same(below[left]) << 6 | same(below[0]) << 7 | same(below[right]) << 8;
+}
+
 }  // namespace
 
 MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids, bool isStay) const {
@@ -37,21 +51,33 @@ MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids,
     const size_t kind = KeyOf(main);
     if (!kind || !main->IsMatchable()) return shape;
 
-    // The eight neighbours are asked once; the runs and the squares share the answers. Away from the
-    // table's edge no neighbour needs its bounds checked.
-    static constexpr std::array<std::pair<int, int>, 8> kNear{
-        {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}};
-    const bool inside = row > 0 && col > 0 && row + 1 < grids.rows() && col + 1 < grids.cols();
+    const int top = row > 0 ? -1 : 0, bottom = row + 1 < grids.rows() ? 1 : 0;
+    const int left = col > 0 ? -1 : 0, right = col + 1 < grids.cols() ? 1 : 0;
+    const engine::Handle<BaseGrid>* lines[3] = {top ? grids.RowSlots(row - 1) + col : nullptr,
+                                                grids.RowSlots(row) + col,
+                                                bottom ? grids.RowSlots(row + 1) + col : nullptr};
+    // Each neighbour's key is read once. A missing side is read as the side across from it: that can only
+    // add bits, which are dropped once some bit is set.
+    unsigned sameKind = NeighboursOfKind(lines[top ? 0 : 1 + bottom], lines[1], lines[bottom ? 2 : 1 + top],
+                                         left ? left : right, right ? right : left, kind);
+    // No neighbour shares the key, so every run and square stops at its first cell: most of a settled
+    // board.
+    if (!sameKind) return shape;
+    if (!top) sameKind &= ~0007u;
+    if (!bottom) sameKind &= ~0700u;
+    if (!left) sameKind &= ~0111u;
+    if (!right) sameKind &= ~0444u;
+
+    // The neighbours are asked once; the runs and the squares share the answers.
     std::array<BaseGrid*, 9> near{};
     bool anyNear = false;
-#pragma GCC unroll 8
-    for (auto [dr, dc] : kNear) {
-        BaseGrid* cell = inside ? grids.SlotAt(row + dr, col + dc).get() : grids.At(row + dr, col + dc);
-        if (!Joins(cell, *main, kind)) continue;
-        near[std::size_t((dr + 1) * 3 + dc + 1)] = cell;
+    for (unsigned bits = sameKind; bits; bits &= bits - 1) {
+        const int at = std::countr_zero(bits);
+        BaseGrid* cell = lines[at / 3][at % 3 - 1].get();
+        if (!JoinsByRules(*cell, *main)) continue;
+        near[std::size_t(at)] = cell;
         anyNear = true;
     }
-    // No neighbour joins, so every run and square stops at its first cell: most of a settled board.
     if (!anyNear) return shape;
     auto joining = [&](int dr, int dc) -> BaseGrid* {
         if (dr >= -1 && dr <= 1 && dc >= -1 && dc <= 1) return near[std::size_t((dr + 1) * 3 + dc + 1)];

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/engine/BoardHint.h"
@@ -126,6 +127,142 @@ TEST(MatchShapes, RunsStopBeforePiecesThatAreAboutToFall) {
     EXPECT_EQ(finder.CheckDetection(0, 0, window, false).Rights.size(), 2u);
     EXPECT_FALSE(finder.CheckDetection(0, 3, window, true).IsMatch());
 }
+
+// The lists of one cell's shape, each as the cells it holds in order; empty lists left out.
+std::string ShapeText(const MatchPoint& shape) {
+    std::string out;
+    const std::pair<const char*, const MatchPoint::Cells*> lists[] = {
+        {"T", &shape.Tops},       {"D", &shape.Downs},      {"L", &shape.Lefts},
+        {"R", &shape.Rights},     {"TL", &shape.TopLefts},  {"TR", &shape.TopRights},
+        {"DL", &shape.DownLefts}, {"DR", &shape.DownRights}};
+    for (auto [name, list] : lists) {
+        if (list->empty()) continue;
+        out += out.empty() ? "" : " ";
+        out += name;
+        for (const auto& cell : *list) {
+            out +=
+                ":" + (cell ? std::to_string(cell->Point.row) + "," + std::to_string(cell->Point.col) : "-");
+        }
+    }
+    return out;
+}
+
+struct CellShapeCase {
+    const char* name;
+    std::vector<std::string> rows;
+    int row, col;
+    bool stay;
+    const char* shape;
+};
+
+class CellShapeTable : public ::testing::TestWithParam<CellShapeCase> {};
+
+TEST_P(CellShapeTable, ListsHoldTheJoiningCellsNearestFirst) {
+    const CellShapeCase& c = GetParam();
+    PartsFixture f;
+    f.OpenStill(PartsFixture::Level(c.rows));
+    const MatchPoint shape =
+        MatchFinder(*f.board).CheckDetection(c.row, c.col, *f.board->GetVisableGrids(), c.stay);
+    EXPECT_EQ(ShapeText(shape), c.shape);
+    EXPECT_EQ(shape.MainGrid.get(), f.board->GetVisableGrids()->At(c.row, c.col));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CellShapeTable,
+    ::testing::Values(
+        CellShapeCase{"RowOfThreeFromItsMiddle",
+                      {"A A A", "B C D"},
+                      0,
+                      1,
+                      false,
+                      "L:0,0 R:0,2 TL:0,0 TR:0,2 DL:0,0 DR:0,2"},
+        CellShapeCase{"RowOfFiveFromItsEnd", {"A A A A A"}, 0, 0, false, "R:0,1:0,2:0,3:0,4 TR:0,1 DR:0,1"},
+        CellShapeCase{"ColumnOfFourFromTheBottomEdge",
+                      {"A B", "A C", "A D", "A E"},
+                      3,
+                      0,
+                      false,
+                      "T:2,0:1,0:0,0 TL:2,0 TR:2,0"},
+        CellShapeCase{"LFromItsCorner",
+                      {"A B C", "A C D", "A A A"},
+                      2,
+                      0,
+                      false,
+                      "T:1,0:0,0 R:2,1:2,2 TL:1,0 TR:1,0:2,1 DR:2,1"},
+        CellShapeCase{"TFromItsTop",
+                      {"A A A", "B A C", "D A E"},
+                      0,
+                      1,
+                      false,
+                      "D:1,1:2,1 L:0,0 R:0,2 TL:0,0 TR:0,2 DL:1,1:0,0 DR:0,2:1,1"},
+        CellShapeCase{"SquareFromTheTopLeftCorner",
+                      {"A A", "A A"},
+                      0,
+                      0,
+                      false,
+                      "D:1,0 R:0,1 TR:0,1 DL:1,0 DR:0,1:1,1:1,0"},
+        CellShapeCase{"SquareFromTheBottomRightCorner",
+                      {"A A", "A A"},
+                      1,
+                      1,
+                      false,
+                      "T:0,1 L:1,0 TL:1,0:0,0:0,1 TR:0,1 DL:1,0"},
+        CellShapeCase{"EveryListFromTheMiddleOfAFullBlock",
+                      {"A A A", "A A A", "A A A"},
+                      1,
+                      1,
+                      false,
+                      "T:0,1 D:2,1 L:1,0 R:1,2 TL:1,0:0,0:0,1 TR:0,1:0,2:1,2 DL:2,1:2,0:1,0 DR:1,2:2,2:2,1"},
+        CellShapeCase{"ADiagonalAloneIsKeptInItsSquare", {"A B", "C A"}, 0, 0, false, "DR:1,1"},
+        CellShapeCase{
+            "OnlyTheLeftNeighbour", {"B C D", "A A E", "C D F"}, 1, 1, false, "L:1,0 TL:1,0 DL:1,0"},
+        CellShapeCase{
+            "OnlyTheNeighbourBelow", {"B C D", "E A F", "C A B"}, 1, 1, false, "D:2,1 DL:2,1 DR:2,1"},
+        CellShapeCase{"OnlyTheTopLeftDiagonal", {"A C D", "E A F", "C D B"}, 1, 1, false, "TL:0,0"},
+        CellShapeCase{"OnlyTheTopRightDiagonal", {"B C A", "E A F", "C D B"}, 1, 1, false, "TR:0,2"},
+        CellShapeCase{"OnlyTheDownLeftDiagonal", {"B C D", "E A F", "A D B"}, 1, 1, false, "DL:2,0"},
+        CellShapeCase{"OnlyTheDownRightDiagonal", {"B C D", "E A F", "C D A"}, 1, 1, false, "DR:2,2"},
+        CellShapeCase{"ADiagonalFromTheFarCorner", {"A B", "C A"}, 1, 1, false, "TL:0,0"},
+        CellShapeCase{"AColumnOneCellWide", {"A", "A", "B"}, 0, 0, false, "D:1,0 DL:1,0 DR:1,0"},
+        CellShapeCase{"DiagonalsOnTheFarSideOfTheTable", {"A B A", "B A B"}, 1, 1, false, "TL:0,0 TR:0,2"},
+        CellShapeCase{"NothingAlike", {"A B C", "C D E", "E F A"}, 1, 1, false, ""},
+        CellShapeCase{"ABoxStopsTheRun", {"A X A A"}, 0, 2, false, "R:0,3 TR:0,3 DR:0,3"},
+        CellShapeCase{"ABoxHasNoShape", {"A X A", "X X X"}, 0, 1, false, ""},
+        CellShapeCase{"AnEmptyCellStopsTheRun", {"A _ A A", "B C D E"}, 0, 2, false, "R:0,3 TR:0,3 DR:0,3"},
+        CellShapeCase{"AnEmptyCellHasNoShape", {"A _ A", "B A C"}, 0, 1, false, ""},
+        CellShapeCase{"AHoleStopsTheRun", {"A . A A"}, 0, 2, false, "R:0,3 TR:0,3 DR:0,3"},
+        CellShapeCase{"AThroughCellStopsTheRun", {"A T A A"}, 0, 2, false, "R:0,3 TR:0,3 DR:0,3"},
+        CellShapeCase{"ASpiderKeepsItsPieceOut", {"A A^Spider A A"}, 0, 2, false, "R:0,3 TR:0,3 DR:0,3"},
+        CellShapeCase{"ALockedPieceJoins", {"A A^Lock A"}, 0, 0, false, "R:0,1:0,2 TR:0,1 DR:0,1"},
+        CellShapeCase{"ABombIsNotOfThePiecesKind", {"A S A", "S A S"}, 0, 0, false, "DR:1,1"},
+        CellShapeCase{"TheLastColumnReadsNoFurther",
+                      {"B A A", "C D A", "E F A"},
+                      1,
+                      2,
+                      false,
+                      "T:0,2 D:2,2 TL:0,1:0,2 TR:0,2 DL:2,2 DR:2,2"},
+        // A whole page wide and a whole page high: the table's own right and bottom edges.
+        CellShapeCase{"TheRightEdgeOfAFullPage",
+                      {"B C D E F B C D E F B A A", "A C D E F B C D E F B C D"},
+                      0,
+                      12,
+                      false,
+                      "L:0,11 TL:0,11 DL:0,11"},
+        CellShapeCase{"TheBottomEdgeOfAFullPage",
+                      {"A", "B", "C", "D", "E", "F", "B", "A", "A"},
+                      8,
+                      0,
+                      false,
+                      "T:7,0 TL:7,0 TR:7,0"},
+        CellShapeCase{"StayingRunsStopBeforeAPieceAboutToFall",
+                      {"A A A B", "C D _ E"},
+                      0,
+                      0,
+                      true,
+                      "R:0,1 TR:0,1 DR:0,1"},
+        CellShapeCase{
+            "WithoutStayingTheRunGoesOn", {"A A A B", "C D _ E"}, 0, 0, false, "R:0,1:0,2 TR:0,1 DR:0,1"}),
+    [](const ::testing::TestParamInfo<CellShapeCase>& info) { return std::string(info.param.name); });
 
 // The settled test asks whether any cell matches; HasMatch must answer what the full shape's IsMatch
 // does, and AnyMatch what HasMatch says of the cells with a piece. The hint search's MayMatch may
