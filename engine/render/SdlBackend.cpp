@@ -434,13 +434,24 @@ bool SdlBackend::DrawKeptMesh(const DrawBatch& batch, SDL_Texture* texture, SDL_
               bottom = std::min(out.height, static_cast<int>(std::ceil(y1)));
     if (right <= place.x || bottom <= place.y) return false;
     const PixelSize size{right - place.x, bottom - place.y};
+    // Triangles of one colour SDL fills untinted and tints as it blends them on, rounding as a tinted copy
+    // does: they are kept untinted and tinted on the copy, so a colour or fade that changes also finds the
+    // same picture.
+    const Rgba8 tint = snapped_.front().color;
+    const bool oneColour = std::all_of(snapped_.begin(), snapped_.end(), [&](const DrawVertex& v) {
+        return std::memcmp(&v.color, &tint, sizeof(Rgba8)) == 0;
+    });
     meshScratch_.assign(snapped_.begin(), snapped_.end());
     for (DrawVertex& v : meshScratch_) {
         v.x -= static_cast<float>(place.x);
         v.y -= static_cast<float>(place.y);
+        if (oneColour) v.color = {255, 255, 255, 255};
     }
     SDL_Texture* picture = KeptMeshPicture(batch, texture, size);
     if (picture == nullptr) return false;
+    const Rgba8 mod = oneColour ? tint : Rgba8{255, 255, 255, 255};
+    SDL_SetTextureColorMod(picture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(picture, mod.a);
     SDL_SetTextureBlendMode(picture, blend);
     const SDL_Rect to{place.x, place.y, size.width, size.height};
     SDL_RenderCopy(renderer_.get(), picture, nullptr, &to);
@@ -469,7 +480,7 @@ SDL_Texture* SdlBackend::KeptMeshPicture(const DrawBatch& batch, SDL_Texture* te
         SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
         SDL_RenderClear(renderer_.get());
-        // Filled tinted and unblended: what blending puts on the frame, with nothing around it.
+        // Filled unblended: what blending puts on the frame, with nothing around it.
         const DrawVertex& first = meshScratch_.front();
         const int stride = static_cast<int>(sizeof(DrawVertex));
         SDL_RenderGeometryRaw(renderer_.get(), texture, &first.x, stride,

@@ -1,9 +1,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "engine/render/ColorConvert.h"
+#include "engine/render/MaskClip.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/render/SdlHandles.h"
 
@@ -97,9 +101,10 @@ struct SoftwareCanvas {
     }
 };
 
-// What SDL's software renderer draws for the quad on a target of its own, with nothing kept in between.
-engine::Image DrawnBySdl(const engine::Image& background, const engine::Image& picture,
-                         const StretchCase& c) {
+// What SDL's software renderer draws for the triangles on a target of its own, with nothing kept in between.
+engine::Image MeshDrawnBySdl(const engine::Image& background, const engine::Image& picture,
+                             std::span<const engine::DrawVertex> vertices, std::span<const int> indices,
+                             engine::BlendMode mode, std::optional<engine::PixelRect> clip) {
     const SoftwareCanvas canvas;
     SDL_Renderer* renderer = canvas.renderer.get();
     auto upload = [&](const engine::Image& image) { return canvas.Upload(image); };
@@ -110,21 +115,24 @@ engine::Image DrawnBySdl(const engine::Image& background, const engine::Image& p
     SDL_SetRenderTarget(renderer, target.get());
     SDL_SetTextureBlendMode(back.get(), SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer, back.get(), nullptr, nullptr);
-    const SDL_BlendMode blend =
-        c.blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode blend = mode == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     SDL_SetTextureBlendMode(texture.get(), blend);
     SDL_SetRenderDrawBlendMode(renderer, blend);
-    if (c.clip) {
-        const SDL_Rect clip{c.clip->x, c.clip->y, c.clip->width, c.clip->height};
-        SDL_RenderSetClipRect(renderer, &clip);
+    if (clip) {
+        const SDL_Rect rect{clip->x, clip->y, clip->width, clip->height};
+        SDL_RenderSetClipRect(renderer, &rect);
     }
-    const std::vector<engine::DrawVertex> quad = StretchQuad(c);
-    const int indices[] = {0, 1, 2, 0, 2, 3};
     const int stride = int(sizeof(engine::DrawVertex));
-    SDL_RenderGeometryRaw(renderer, texture.get(), &quad[0].x, stride,
-                          reinterpret_cast<const SDL_Color*>(&quad[0].color), stride, &quad[0].u, stride, 4,
-                          indices, 6, sizeof(int));
+    SDL_RenderGeometryRaw(renderer, texture.get(), &vertices[0].x, stride,
+                          reinterpret_cast<const SDL_Color*>(&vertices[0].color), stride, &vertices[0].u,
+                          stride, int(vertices.size()), indices.data(), int(indices.size()), sizeof(int));
     return canvas.Read();
+}
+
+engine::Image DrawnBySdl(const engine::Image& background, const engine::Image& picture,
+                         const StretchCase& c) {
+    const int indices[] = {0, 1, 2, 0, 2, 3};
+    return MeshDrawnBySdl(background, picture, StretchQuad(c), indices, c.blend, c.clip);
 }
 
 int PixelsApart(const engine::Image& a, const engine::Image& b) {
@@ -297,6 +305,118 @@ TEST(SdlBackend, TrianglesDrawnAgainShowWhatSdlFills) {
                         << "draw " << round + 1;
                 backend->UpdateTexture(texture, second);
                 EXPECT_EQ(PixelsApart(draw(), FilledBySdl(background, second, mesh, clip)), 0)
+                    << "after the picture changed";
+                backend->DestroyTexture(texture);
+            }
+        }
+    }
+}
+
+// A dark layer over the whole target and past it, with holes cut where masks lie, fanned piece by piece as
+// masked items are: SDL copies upright pairs as rectangles and fills the rest triangle by triangle.
+struct LayerCase {
+    const char* name;
+    std::vector<engine::DrawVertex> vertices;
+    std::vector<int> indices;
+};
+
+std::vector<LayerCase> LayerCases(engine::Rgba8 tint) {
+    const engine::Color colour = {tint.r / 255.f, tint.g / 255.f, tint.b / 255.f, tint.a / 255.f};
+    auto corner = [&](float x, float y, float u, float v) {
+        return engine::WorldVertex{{x, y}, {u, v}, colour};
+    };
+    auto fan = [](const std::vector<engine::ClipPolygon>& pieces) {
+        LayerCase out{"", {}, {}};
+        for (const engine::ClipPolygon& poly : pieces) {
+            const int base = int(out.vertices.size());
+            for (const engine::WorldVertex& v : poly)
+                out.vertices.push_back({std::round(v.position.x), std::round(v.position.y), v.uv.x, v.uv.y,
+                                        engine::ToRgba8(v.color)});
+            for (int i = 1; i + 1 < int(poly.size()); ++i)
+                out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
+        }
+        return out;
+    };
+    // Each triangle of the layer, cut outside every mask in turn.
+    auto cut = [&](const char* name, const std::vector<std::vector<engine::Vec2>>& masks) {
+        const engine::ClipPolygon layer[] = {
+            {corner(-60, -50, 0, 0), corner(130, -50, 1, 0), corner(130, 100, 1, 1)},
+            {corner(-60, -50, 0, 0), corner(130, 100, 1, 1), corner(-60, 100, 0, 1)}};
+        std::vector<engine::ClipPolygon> pieces;
+        for (const engine::ClipPolygon& triangle : layer) {
+            std::vector<engine::ClipPolygon> left{triangle};
+            for (const std::vector<engine::Vec2>& mask : masks) {
+                std::vector<engine::ClipPolygon> next;
+                for (const engine::ClipPolygon& piece : left)
+                    for (engine::ClipPolygon& part : engine::ClipOutside(piece, mask))
+                        next.push_back(std::move(part));
+                left = std::move(next);
+            }
+            pieces.insert(pieces.end(), left.begin(), left.end());
+        }
+        LayerCase out = fan(pieces);
+        out.name = name;
+        return out;
+    };
+    auto square = [](float x0, float y0, float x1, float y1) {
+        return std::vector<engine::Vec2>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    };
+    return {
+        cut("one hole", {square(20, 14, 32, 26)}),
+        cut("two holes side by side", {square(14, 10, 26, 22), square(26, 10, 38, 22)}),
+        cut("a hole across the diagonal and one turned",
+            {square(30, 20, 44, 34), {{8, 30}, {14, 24}, {20, 30}, {14, 36}}}),
+    };
+}
+
+// A tinted layer drawn again, from a kept picture where its triangles can be kept: the pixels must be the
+// ones SDL draws for the mesh, whole or clipped to an area, on each draw and once the picture changes.
+TEST(SdlBackend, TintedLayerWithHolesDrawsWhatSdlDraws) {
+    struct Picture {
+        const char* name;
+        engine::Image first, second;
+    };
+    const Picture pictures[] = {
+        {"one colour", engine::Image(1, 1, {255, 255, 255, 255}), engine::Image(1, 1, {90, 200, 30, 255})},
+        {"one colour, larger", engine::Image(4, 4, {255, 255, 255, 255}),
+         engine::Image(4, 4, {255, 255, 255, 120})},
+        {"a pattern", Pattern(40, 30, 1), Pattern(40, 30, 2)},
+    };
+    const std::optional<engine::PixelRect> clips[] = {std::nullopt, engine::PixelRect{9, 7, 30, 21},
+                                                      engine::PixelRect{0, 20, 64, 28}};
+    auto backend = engine::SdlBackend::Create({"layers", {64, 48}, true});
+    ASSERT_TRUE(backend) << "the offscreen SDL driver must be available";
+    const engine::Image background = Pattern(64, 48, 90);
+    const engine::TextureId back = backend->CreateRenderTarget({64, 48});
+    backend->UpdateTexture(back, background);
+    // The dark layer, then the same layer tinted and faded as a tween leaves it.
+    const std::vector<LayerCase> dark = LayerCases({0, 0, 0, 191}), tinted = LayerCases({200, 120, 255, 150});
+    for (size_t k = 0; k < dark.size(); ++k) {
+        for (const Picture& picture : pictures) {
+            for (const std::optional<engine::PixelRect>& clip : clips) {
+                SCOPED_TRACE(::testing::Message()
+                             << dark[k].name << ", " << picture.name << (clip ? ", clipped" : ""));
+                const engine::TextureId texture = backend->CreateTexture(picture.first);
+                auto draw = [&](const LayerCase& layer) {
+                    backend->CopyArea(back, {0, 0, 64, 48});
+                    engine::DrawBatch batch;
+                    batch.texture = texture;
+                    batch.clip = clip;
+                    batch.vertices = layer.vertices;
+                    batch.indices = layer.indices;
+                    backend->Draw(batch);
+                    return backend->ReadPixels();
+                };
+                auto bySdl = [&](const LayerCase& layer, const engine::Image& image) {
+                    return MeshDrawnBySdl(background, image, layer.vertices, layer.indices,
+                                          engine::BlendMode::Alpha, clip);
+                };
+                for (int round = 0; round < 2; ++round)
+                    EXPECT_EQ(PixelsApart(draw(dark[k]), bySdl(dark[k], picture.first)), 0)
+                        << "draw " << round + 1;
+                EXPECT_EQ(PixelsApart(draw(tinted[k]), bySdl(tinted[k], picture.first)), 0) << "tinted";
+                backend->UpdateTexture(texture, picture.second);
+                EXPECT_EQ(PixelsApart(draw(dark[k]), bySdl(dark[k], picture.second)), 0)
                     << "after the picture changed";
                 backend->DestroyTexture(texture);
             }
