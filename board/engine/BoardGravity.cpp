@@ -71,7 +71,9 @@ void BoardGravity::UpdateDrop() {
     const std::uint64_t before = world.RuleChanges();
     if (board_.quietDrop.Holds(before, g)) return;
     bool acted = false;
-    bool cola = ColaDue();
+    // The first spawn of a sweep may be a cola, as the board stood when the sweep began; most sweeps
+    // change nothing, so the board is walked only before the first change.
+    colaAsked_ = false;
     const int rows = g.rows(), cols = g.cols();
     const std::size_t stride = std::size_t(cols) + 2;
     // A settled board asks every cell for the column below it; the answers hold until a piece moves
@@ -126,9 +128,10 @@ void BoardGravity::UpdateDrop() {
                 if (!spawner || !spawner->IsEmpty() || cell->IsAnimation()) continue;
                 acted = true;
                 forget();
-                if (cola) {
+                AskColaBeforeChange();
+                if (cola_) {
                     CreatorCola(*cell);
-                    cola = false;
+                    cola_ = false;
                 } else {
                     CreatorGrid(*cell);
                 }
@@ -150,6 +153,12 @@ void BoardGravity::UpdateDrop() {
     buffers.feedsTable = nullptr;
     // A sweep that moved nothing and saw nothing change does nothing again until something does.
     board_.quietDrop = {!acted && world.RuleChanges() == before, before, &g, false};
+}
+
+void BoardGravity::AskColaBeforeChange() {
+    if (!sweep_ || colaAsked_) return;
+    cola_ = ColaDue();
+    colaAsked_ = true;
 }
 
 void BoardGravity::ReadEmpties(const GridTable& g, int row) {
@@ -226,6 +235,7 @@ DropStyle BoardGravity::UpdateDropGrid(int row, int col, const GridTable& grids,
     if (BaseGrid* exit = noPortals ? nullptr : OpenPortalExit(*cell, true)) {
         BaseElement* piece = cell->Element.get();
         if (!piece) return DropStyle::None;
+        AskColaBeforeChange();
         exit->UpdateElement(piece, false);
         cell->UpdateElement(nullptr, false);
         piece->transform().SetParent(&exit->transform(), false);
@@ -257,6 +267,8 @@ DropStyle BoardGravity::UpdateDropGrid(int row, int col, const GridTable& grids,
 }
 
 void BoardGravity::DropGrid(BaseGrid& startGrid, BaseGrid& endGrid, bool delay) {
+    // Without a clock to wait on, the piece moves and lands at once.
+    AskColaBeforeChange();
     if (board_.IsSelectGrid(startGrid)) board_.ClearSelects();
     BaseElement* piece = startGrid.Element.get();
     if (!piece) return;

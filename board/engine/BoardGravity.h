@@ -61,6 +61,8 @@ private:
     bool CellsStill(const GridTable& window, bool isMatching);
     void Land(BaseGrid& cell, BaseElement& piece, bool sound);
     bool ColaDue() const;
+    // Within a sweep, settles whether its first spawn is a cola before the board first changes.
+    void AskColaBeforeChange();
     bool AnyPortal() const;
     BaseGrid* EmptyBelow(int row, int col, const GridTable& grids);
     // Which cells of one row are empty, into the sweep's buffers; nothing off the table.
@@ -69,6 +71,8 @@ private:
     BoardSprite& board_;
     GravityBuffers* sweep_ = nullptr;  // set during a sweep, when the column walks are remembered
     int sweepCols_ = 0;
+    bool colaAsked_ = false;
+    bool cola_ = false;
 };
 
 }  // namespace kestova

@@ -234,6 +234,35 @@ TEST(Gravity, OneSweepAnswersAHoleInAnyRow) {
     }
 }
 
+// A sweep's first spawn is a cola when no goal piece was on the board as the sweep began. Without a
+// clock, a piece the same sweep drops lands and is collected at once, before the spawn cell above is
+// reached: the spawn must still go by the board as it was.
+TEST(Gravity, TheColaSpawnGoesByTheBoardAsTheSweepBegan) {
+    struct ColaCase {
+        const char* name;
+        bool colaOnBoard;
+        std::vector<std::string> after;  // a cola is collected on the bottom cell
+        int colasCollected;
+    };
+    const ColaCase cases[] = {
+        {"a cola falls and is collected first", true, {"_ A", "_ B", "D C"}, 1},
+        {"no cola on the board", false, {"_ A", "_ B", "_ C"}, 1},
+    };
+    for (const ColaCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartsFixture f;
+        f.scene->targets = {"Cola"};
+        f.tweens.reset();
+        BoardSprite& board = f.OpenStill(PartsFixture::Level({"* A", "_ B", "_+CollectExtra C"}, {{0, "D"}}));
+        BaseGrid& middle = *f.Cell(1, 0);
+        if (c.colaOnBoard) middle.UpdateElement(middle.transform().position(), "Cola", "");
+        ASSERT_EQ(bool(middle.Element), c.colaOnBoard);
+        BoardGravity(board).UpdateDrop();
+        EXPECT_EQ(f.Snapshot(3, 2), c.after);
+        EXPECT_EQ(f.Count(f.scene->sounds, "cola.wav"), c.colasCollected);
+    }
+}
+
 TEST(Gravity, AMissingEffectDoesNotLeaveClearedCellsBusy) {
     PartsFixture f;
     f.scene->missingEffects = {"fx_sangexiaochu.prefab", "fx_hecheng.prefab"};
