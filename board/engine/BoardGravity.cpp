@@ -252,7 +252,9 @@ DropStyle BoardGravity::UpdateDropGrid(int row, int col, const GridTable& grids,
             return DropStyle::Droping;
         }
     }
-    if (EmptyBelow(row, col, grids)) return DropStyle::Waiting;
+    // Waiting and none are alike to the sweep, and it mostly finds both slides shut: there they are
+    // asked first, and the walk down the column only when one is open.
+    if (!sweep_ && EmptyBelow(row, col, grids)) return DropStyle::Waiting;
 
     BaseGrid* target = nullptr;
     if (board_.IsRightDownEnable(row, col, grids)) {
@@ -261,6 +263,7 @@ DropStyle BoardGravity::UpdateDropGrid(int row, int col, const GridTable& grids,
         target = grids.At(row + 1, col - 1);
     }
     if (!target) return DropStyle::None;
+    if (sweep_ && EmptyBelow(row, col, grids)) return DropStyle::Waiting;
     if (target->IsAnimation()) return DropStyle::Waiting;
     DropGrid(*cell, *target, delay);
     return DropStyle::Droping;

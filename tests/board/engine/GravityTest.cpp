@@ -263,6 +263,39 @@ TEST(Gravity, TheColaSpawnGoesByTheBoardAsTheSweepBegan) {
     }
 }
 
+// A slide into an empty cell beside the one below starts in the same sweep, on either side and at
+// the edges, and also when that cell was emptied at once by a fall earlier in the sweep (no clock).
+TEST(Gravity, OneSweepStartsEachSlide) {
+    struct SlideCase {
+        const char* name;
+        std::vector<std::string> rows, after;
+    };
+    const SlideCase cases[] = {
+        {"down to the right", {"A X B", "C _ D"}, {"_ X B", "C A D"}},
+        {"down to the left", {"X X B", "C _ D"}, {"X X _", "C B D"}},
+        {"down to the left edge", {"X A B", "_ C D"}, {"X _ B", "A C D"}},
+        {"into a cell the sweep emptied", {"A X B", "C E D", "F _ F"}, {"_ X B", "C A D", "F E F"}},
+    };
+    for (const SlideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartsFixture f;
+        f.tweens.reset();
+        BoardSprite& board = f.OpenStill(PartsFixture::Level(c.rows));
+        BoardGravity(board).UpdateDrop();
+        EXPECT_EQ(f.Snapshot(int(c.after.size()), 3), c.after);
+    }
+}
+
+// A piece with an empty cell further down its own column waits for it, though a slide beside is open.
+TEST(Gravity, APieceWithRoomBelowWaitsRatherThanSlides) {
+    PartsFixture f;
+    BoardSprite& board = f.OpenStill(PartsFixture::Level({"A X B", "C _ D", "_ E F"}));
+    BoardGravity(board).UpdateDrop();
+    EXPECT_TRUE(f.Cell(1, 0)->Element->IsAnimation(AnimationStyle::ProhibitMatchable)) << "C falls";
+    EXPECT_FALSE(f.Cell(0, 0)->Element->IsAnimation(AnimationStyle::ProhibitMatchable)) << "A waits";
+    EXPECT_FALSE(f.Cell(1, 1)->IsAnimation(AnimationStyle::ProhibitMatchable)) << "nothing slides in";
+}
+
 TEST(Gravity, AMissingEffectDoesNotLeaveClearedCellsBusy) {
     PartsFixture f;
     f.scene->missingEffects = {"fx_sangexiaochu.prefab", "fx_hecheng.prefab"};
