@@ -380,16 +380,30 @@ bool BoardGravity::IsStepCompleted(bool isMatching) {
 
 bool BoardGravity::CellsStill(const GridTable& g, bool isMatching) {
     const bool portals = AnyPortal();
+    // Which cells of the row below the scan's are empty, shifted by one column; none while unread.
+    std::vector<char>& under = board_.gravityBuffers.stillUnder;
+    const char* below = nullptr;
     auto still = [&](int row, int col) {
         BaseGrid* cell = g.At(row, col);
         if (!cell) return true;
         if (portals && cell->Element && cell->IsDropable() && OpenPortalExit(*cell, false)) return false;
-        return !cell->IsAnimation() && board_.IsStay(row, col, g) && !(cell->IsEmpty() && cell->IsCreator());
+        if (cell->IsAnimation()) return false;
+        // A full cell with nothing empty below it stays put, as the fall rules would answer.
+        const bool stays = cell->IsEmpty() || (below && !below[col] && !below[col + 1] && !below[col + 2]) ||
+                           board_.IsStay(row, col, g);
+        return stays && !(cell->IsEmpty() && cell->IsCreator());
     };
     // While the board moves, the cell that kept it from being still last time mostly still does.
     Point& busy = board_.gravityBuffers.busy;
     if (g.Contains(busy.row, busy.col) && !still(busy.row, busy.col)) return false;
+    under.assign(std::size_t(g.cols()) + 2, 0);
     for (int row = 0; row < g.rows(); ++row) {
+        // Each cell below is read once for the row, not once for each cell above it.
+        for (int col = 0; col < g.cols(); ++col) {
+            const BaseGrid* cell = g.At(row + 1, col);
+            under[std::size_t(col) + 1] = cell && cell->IsEmpty();
+        }
+        below = under.data();
         for (int col = 0; col < g.cols(); ++col) {
             if (still(row, col)) continue;
             busy = {row, col};

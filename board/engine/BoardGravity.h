@@ -32,6 +32,8 @@ struct GravityBuffers {
     mutable std::vector<std::uint32_t> feedsKnown;
     mutable std::vector<char> feeds;
     std::vector<std::size_t> matchKeys;
+    // The settled test's row below the one it scans, as `empty` is for the sweep.
+    std::vector<char> stillUnder;
     // The cell the settled test last found busy, asked first next time; none when it found none.
     Point busy{-1, -1};
 };

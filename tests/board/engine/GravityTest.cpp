@@ -296,6 +296,39 @@ TEST(Gravity, APieceWithRoomBelowWaitsRatherThanSlides) {
     EXPECT_FALSE(f.Cell(1, 1)->IsAnimation(AnimationStyle::ProhibitMatchable)) << "nothing slides in";
 }
 
+// The settled test must see every cell that can still fall or slide: a hole straight below, below
+// on either side or at an edge, and a hole nothing can reach leaves the board still.
+TEST(Gravity, TheSettledTestSeesEveryWayDown) {
+    struct StillCase {
+        const char* name;
+        std::vector<std::string> rows;
+        bool still;
+    };
+    std::vector<StillCase> cases = {
+        {"a slide down to the right", {"A X B", "C _ D"}, false},
+        {"a slide from the left edge", {"A X", "X _"}, false},
+        {"a slide from the right edge", {"X A", "_ X"}, false},
+        {"slides on both sides", {"X A X", "_ X _"}, false},
+        {"a hole nothing reaches", {"X X X", "C _ D"}, true},
+        {"no hole", {"A B C", "B C A"}, true},
+    };
+    const std::vector<std::string> full = {"A B C", "B C A", "C A B", "A B C"};
+    for (int r = 1; r < int(full.size()); ++r) {
+        for (int c = 0; c < 3; ++c) {
+            std::vector<std::string> rows = full;
+            rows[std::size_t(r)].replace(std::size_t(2 * c), 1, "_");
+            cases.push_back({"a hole below", rows, false});
+        }
+    }
+    for (const StillCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.rows));
+        SCOPED_TRACE(c.name);
+        PartsFixture f;
+        BoardSprite& board = f.OpenStill(PartsFixture::Level(c.rows));
+        EXPECT_EQ(BoardGravity(board).IsStepCompleted(false), c.still);
+    }
+}
+
 TEST(Gravity, AMissingEffectDoesNotLeaveClearedCellsBusy) {
     PartsFixture f;
     f.scene->missingEffects = {"fx_sangexiaochu.prefab", "fx_hecheng.prefab"};
