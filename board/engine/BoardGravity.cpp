@@ -71,7 +71,9 @@ void BoardGravity::UpdateDrop() {
     const std::uint64_t before = world.RuleChanges();
     if (board_.quietDrop.Holds(before, g)) return;
     bool acted = false;
-    bool cola = ColaDue();
+    // The first spawn of a sweep may be a cola, as the board stood when the sweep began; most sweeps
+    // change nothing, so the board is walked only before the first change.
+    colaAsked_ = false;
     const int rows = g.rows(), cols = g.cols();
     const std::size_t stride = std::size_t(cols) + 2;
     // A settled board asks every cell for the column below it; the answers hold until a piece moves
@@ -126,9 +128,10 @@ void BoardGravity::UpdateDrop() {
                 if (!spawner || !spawner->IsEmpty() || cell->IsAnimation()) continue;
                 acted = true;
                 forget();
-                if (cola) {
+                AskColaBeforeChange();
+                if (cola_) {
                     CreatorCola(*cell);
-                    cola = false;
+                    cola_ = false;
                 } else {
                     CreatorGrid(*cell);
                 }
@@ -150,6 +153,12 @@ void BoardGravity::UpdateDrop() {
     buffers.feedsTable = nullptr;
     // A sweep that moved nothing and saw nothing change does nothing again until something does.
     board_.quietDrop = {!acted && world.RuleChanges() == before, before, &g, false};
+}
+
+void BoardGravity::AskColaBeforeChange() {
+    if (!sweep_ || colaAsked_) return;
+    cola_ = ColaDue();
+    colaAsked_ = true;
 }
 
 void BoardGravity::ReadEmpties(const GridTable& g, int row) {
@@ -226,6 +235,7 @@ DropStyle BoardGravity::UpdateDropGrid(int row, int col, const GridTable& grids,
     if (BaseGrid* exit = noPortals ? nullptr : OpenPortalExit(*cell, true)) {
         BaseElement* piece = cell->Element.get();
         if (!piece) return DropStyle::None;
+        AskColaBeforeChange();
         exit->UpdateElement(piece, false);
         cell->UpdateElement(nullptr, false);
         piece->transform().SetParent(&exit->transform(), false);
@@ -242,7 +252,9 @@ DropStyle BoardGravity::UpdateDropGrid(int row, int col, const GridTable& grids,
             return DropStyle::Droping;
         }
     }
-    if (EmptyBelow(row, col, grids)) return DropStyle::Waiting;
+    // Waiting and none are alike to the sweep, and it mostly finds both slides shut: there they are
+    // asked first, and the walk down the column only when one is open.
+    if (!sweep_ && EmptyBelow(row, col, grids)) return DropStyle::Waiting;
 
     BaseGrid* target = nullptr;
     if (board_.IsRightDownEnable(row, col, grids)) {
@@ -251,12 +263,15 @@ DropStyle BoardGravity::UpdateDropGrid(int row, int col, const GridTable& grids,
         target = grids.At(row + 1, col - 1);
     }
     if (!target) return DropStyle::None;
+    if (sweep_ && EmptyBelow(row, col, grids)) return DropStyle::Waiting;
     if (target->IsAnimation()) return DropStyle::Waiting;
     DropGrid(*cell, *target, delay);
     return DropStyle::Droping;
 }
 
 void BoardGravity::DropGrid(BaseGrid& startGrid, BaseGrid& endGrid, bool delay) {
+    // Without a clock to wait on, the piece moves and lands at once.
+    AskColaBeforeChange();
     if (board_.IsSelectGrid(startGrid)) board_.ClearSelects();
     BaseElement* piece = startGrid.Element.get();
     if (!piece) return;
@@ -365,16 +380,30 @@ bool BoardGravity::IsStepCompleted(bool isMatching) {
 
 bool BoardGravity::CellsStill(const GridTable& g, bool isMatching) {
     const bool portals = AnyPortal();
+    // Which cells of the row below the scan's are empty, shifted by one column; none while unread.
+    std::vector<char>& under = board_.gravityBuffers.stillUnder;
+    const char* below = nullptr;
     auto still = [&](int row, int col) {
         BaseGrid* cell = g.At(row, col);
         if (!cell) return true;
         if (portals && cell->Element && cell->IsDropable() && OpenPortalExit(*cell, false)) return false;
-        return !cell->IsAnimation() && board_.IsStay(row, col, g) && !(cell->IsEmpty() && cell->IsCreator());
+        if (cell->IsAnimation()) return false;
+        // A full cell with nothing empty below it stays put, as the fall rules would answer.
+        const bool stays = cell->IsEmpty() || (below && !below[col] && !below[col + 1] && !below[col + 2]) ||
+                           board_.IsStay(row, col, g);
+        return stays && !(cell->IsEmpty() && cell->IsCreator());
     };
     // While the board moves, the cell that kept it from being still last time mostly still does.
     Point& busy = board_.gravityBuffers.busy;
     if (g.Contains(busy.row, busy.col) && !still(busy.row, busy.col)) return false;
+    under.assign(std::size_t(g.cols()) + 2, 0);
     for (int row = 0; row < g.rows(); ++row) {
+        // Each cell below is read once for the row, not once for each cell above it.
+        for (int col = 0; col < g.cols(); ++col) {
+            const BaseGrid* cell = g.At(row + 1, col);
+            under[std::size_t(col) + 1] = cell && cell->IsEmpty();
+        }
+        below = under.data();
         for (int col = 0; col < g.cols(); ++col) {
             if (still(row, col)) continue;
             busy = {row, col};

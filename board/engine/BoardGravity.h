@@ -32,6 +32,8 @@ struct GravityBuffers {
     mutable std::vector<std::uint32_t> feedsKnown;
     mutable std::vector<char> feeds;
     std::vector<std::size_t> matchKeys;
+    // The settled test's row below the one it scans, as `empty` is for the sweep.
+    std::vector<char> stillUnder;
     // The cell the settled test last found busy, asked first next time; none when it found none.
     Point busy{-1, -1};
 };
@@ -61,6 +63,8 @@ private:
     bool CellsStill(const GridTable& window, bool isMatching);
     void Land(BaseGrid& cell, BaseElement& piece, bool sound);
     bool ColaDue() const;
+    // Within a sweep, settles whether its first spawn is a cola before the board first changes.
+    void AskColaBeforeChange();
     bool AnyPortal() const;
     BaseGrid* EmptyBelow(int row, int col, const GridTable& grids);
     // Which cells of one row are empty, into the sweep's buffers; nothing off the table.
@@ -69,6 +73,8 @@ private:
     BoardSprite& board_;
     GravityBuffers* sweep_ = nullptr;  // set during a sweep, when the column walks are remembered
     int sweepCols_ = 0;
+    bool colaAsked_ = false;
+    bool cola_ = false;
 };
 
 }  // namespace kestova

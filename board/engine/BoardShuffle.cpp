@@ -1,6 +1,7 @@
 #include "board/engine/BoardShuffle.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 
@@ -241,26 +242,34 @@ bool BoardShuffle::FindGrids(const std::vector<Pattern>& patterns, BaseGrid& par
     return false;
 }
 
-std::vector<std::string> BoardShuffle::ExcludedAt(const BaseGrid& cell) const {
-    std::vector<std::string> excluded;
+BoardShuffle::Excluded BoardShuffle::ExcludedAt(const BaseGrid& cell) const {
+    Excluded excluded;
     for (const auto& offsets : kExclusions) {
-        std::vector<BaseGrid*> run;
+        std::array<const BaseGrid*, 3> run{};
+        std::size_t found = 0;
         for (Point offset : offsets) {
-            BaseGrid* at = window_->At(cell.Point.row + offset.row, cell.Point.col + offset.col);
+            const BaseGrid* at = window_->At(cell.Point.row + offset.row, cell.Point.col + offset.col);
             if (!at) break;
-            run.push_back(at);
+            run[found++] = at;
         }
-        if (run.size() != offsets.size()) continue;
+        if (found != offsets.size()) continue;
         bool oneKind = true;
-        for (std::size_t i = 0; i + 1 < run.size() && oneKind; ++i) oneKind = run[i]->IsMatch(*run[i + 1]);
-        if (oneKind && run.front()->Element) excluded.push_back(run.front()->Element->gameObject().name());
+        for (std::size_t i = 0; i + 1 < found && oneKind; ++i) oneKind = run[i]->IsMatch(*run[i + 1]);
+        if (oneKind && run[0]->Element && excluded.count < excluded.names.size())
+            excluded.names[excluded.count++] = &run[0]->Element->gameObject().name();
     }
     return excluded;
 }
 
+bool BoardShuffle::Fits(const Excluded& excluded, const BaseElement& piece) {
+    const std::string& name = piece.gameObject().name();
+    for (std::size_t i = 0; i < excluded.count; ++i)
+        if (*excluded.names[i] == name) return false;
+    return true;
+}
+
 bool BoardShuffle::Fits(const BaseGrid& cell, const BaseElement& piece) const {
-    const std::vector<std::string> excluded = ExcludedAt(cell);
-    return std::find(excluded.begin(), excluded.end(), piece.gameObject().name()) == excluded.end();
+    return Fits(ExcludedAt(cell), piece);
 }
 
 void BoardShuffle::Redeal() {
@@ -273,9 +282,11 @@ void BoardShuffle::Redeal() {
     std::vector<BaseGrid*> dealt;
     for (BaseGrid* cell : pool_) {
         if (remaining.empty()) break;
+        // Nothing moves while the pieces are tried, so the cell's exclusions are read once.
+        const Excluded excluded = ExcludedAt(*cell);
         std::vector<BaseElement*> allowed;
         for (BaseElement* piece : remaining) {
-            if (Fits(*cell, *piece)) allowed.push_back(piece);
+            if (Fits(excluded, *piece)) allowed.push_back(piece);
         }
         if (allowed.empty() && TradeWithDealt(*cell, dealt, remaining)) {
             dealt.push_back(cell);

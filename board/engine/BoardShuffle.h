@@ -1,6 +1,8 @@
 // The no-move shuffle: when the window has no move, builds one sure move and deals the other pieces anew.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,8 +52,14 @@ private:
     bool FindGrids(const std::vector<Pattern>& patterns, BaseGrid& partner);
     bool IsMatchs(const Pattern& pattern) const;
     void Redeal();
-    // Names of the pieces that would make a match on `cell` with the pieces around it.
-    std::vector<std::string> ExcludedAt(const BaseGrid& cell) const;
+    // Names of the pieces that would make a match on a cell with the pieces around it, one per
+    // pattern at most; they point at the pieces' names, so they hold while no piece moves.
+    struct Excluded {
+        std::array<const std::string*, 10> names{};
+        std::size_t count = 0;
+    };
+    Excluded ExcludedAt(const BaseGrid& cell) const;
+    static bool Fits(const Excluded& excluded, const BaseElement& piece);
     bool Fits(const BaseGrid& cell, const BaseElement& piece) const;
     bool TradeWithDealt(BaseGrid& cell, const std::vector<BaseGrid*>& dealt,
                         std::vector<BaseElement*>& remaining);

@@ -234,6 +234,101 @@ TEST(Gravity, OneSweepAnswersAHoleInAnyRow) {
     }
 }
 
+// A sweep's first spawn is a cola when no goal piece was on the board as the sweep began. Without a
+// clock, a piece the same sweep drops lands and is collected at once, before the spawn cell above is
+// reached: the spawn must still go by the board as it was.
+TEST(Gravity, TheColaSpawnGoesByTheBoardAsTheSweepBegan) {
+    struct ColaCase {
+        const char* name;
+        bool colaOnBoard;
+        std::vector<std::string> after;  // a cola is collected on the bottom cell
+        int colasCollected;
+    };
+    const ColaCase cases[] = {
+        {"a cola falls and is collected first", true, {"_ A", "_ B", "D C"}, 1},
+        {"no cola on the board", false, {"_ A", "_ B", "_ C"}, 1},
+    };
+    for (const ColaCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartsFixture f;
+        f.scene->targets = {"Cola"};
+        f.tweens.reset();
+        BoardSprite& board = f.OpenStill(PartsFixture::Level({"* A", "_ B", "_+CollectExtra C"}, {{0, "D"}}));
+        BaseGrid& middle = *f.Cell(1, 0);
+        if (c.colaOnBoard) middle.UpdateElement(middle.transform().position(), "Cola", "");
+        ASSERT_EQ(bool(middle.Element), c.colaOnBoard);
+        BoardGravity(board).UpdateDrop();
+        EXPECT_EQ(f.Snapshot(3, 2), c.after);
+        EXPECT_EQ(f.Count(f.scene->sounds, "cola.wav"), c.colasCollected);
+    }
+}
+
+// A slide into an empty cell beside the one below starts in the same sweep, on either side and at
+// the edges, and also when that cell was emptied at once by a fall earlier in the sweep (no clock).
+TEST(Gravity, OneSweepStartsEachSlide) {
+    struct SlideCase {
+        const char* name;
+        std::vector<std::string> rows, after;
+    };
+    const SlideCase cases[] = {
+        {"down to the right", {"A X B", "C _ D"}, {"_ X B", "C A D"}},
+        {"down to the left", {"X X B", "C _ D"}, {"X X _", "C B D"}},
+        {"down to the left edge", {"X A B", "_ C D"}, {"X _ B", "A C D"}},
+        {"into a cell the sweep emptied", {"A X B", "C E D", "F _ F"}, {"_ X B", "C A D", "F E F"}},
+    };
+    for (const SlideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartsFixture f;
+        f.tweens.reset();
+        BoardSprite& board = f.OpenStill(PartsFixture::Level(c.rows));
+        BoardGravity(board).UpdateDrop();
+        EXPECT_EQ(f.Snapshot(int(c.after.size()), 3), c.after);
+    }
+}
+
+// A piece with an empty cell further down its own column waits for it, though a slide beside is open.
+TEST(Gravity, APieceWithRoomBelowWaitsRatherThanSlides) {
+    PartsFixture f;
+    BoardSprite& board = f.OpenStill(PartsFixture::Level({"A X B", "C _ D", "_ E F"}));
+    BoardGravity(board).UpdateDrop();
+    EXPECT_TRUE(f.Cell(1, 0)->Element->IsAnimation(AnimationStyle::ProhibitMatchable)) << "C falls";
+    EXPECT_FALSE(f.Cell(0, 0)->Element->IsAnimation(AnimationStyle::ProhibitMatchable)) << "A waits";
+    EXPECT_FALSE(f.Cell(1, 1)->IsAnimation(AnimationStyle::ProhibitMatchable)) << "nothing slides in";
+}
+
+// The settled test must see every cell that can still fall or slide: a hole straight below, below
+// on either side or at an edge, and a hole nothing can reach leaves the board still.
+TEST(Gravity, TheSettledTestSeesEveryWayDown) {
+    struct StillCase {
+        const char* name;
+        std::vector<std::string> rows;
+        bool still;
+    };
+    std::vector<StillCase> cases = {
+        {"a slide down to the right", {"A X B", "C _ D"}, false},
+        {"a slide from the left edge", {"A X", "X _"}, false},
+        {"a slide from the right edge", {"X A", "_ X"}, false},
+        {"slides on both sides", {"X A X", "_ X _"}, false},
+        {"a hole nothing reaches", {"X X X", "C _ D"}, true},
+        {"no hole", {"A B C", "B C A"}, true},
+    };
+    const std::vector<std::string> full = {"A B C", "B C A", "C A B", "A B C"};
+    for (int r = 1; r < int(full.size()); ++r) {
+        for (int c = 0; c < 3; ++c) {
+            std::vector<std::string> rows = full;
+            rows[std::size_t(r)].replace(std::size_t(2 * c), 1, "_");
+            cases.push_back({"a hole below", rows, false});
+        }
+    }
+    for (const StillCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.rows));
+        SCOPED_TRACE(c.name);
+        PartsFixture f;
+        BoardSprite& board = f.OpenStill(PartsFixture::Level(c.rows));
+        EXPECT_EQ(BoardGravity(board).IsStepCompleted(false), c.still);
+    }
+}
+
 TEST(Gravity, AMissingEffectDoesNotLeaveClearedCellsBusy) {
     PartsFixture f;
     f.scene->missingEffects = {"fx_sangexiaochu.prefab", "fx_hecheng.prefab"};
