@@ -14,10 +14,6 @@
 namespace kestova {
 namespace {
 
-// Rings of zero keys round a table of kind keys: a zero never equals a piece's key, so reads up to two
-// cells off the table need no bounds checks.
-constexpr int kKeyRing = 2;
-
 // The kind key of a cell's piece; 0 without one, and then nothing joins it.
 inline size_t KeyOf(const BaseGrid* cell) {
     const BaseElement* piece = cell ? cell->Element.get() : nullptr;
@@ -190,10 +186,6 @@ bool MatchFinder::MayMatch(const std::vector<size_t>& keys, int cols, int row, i
     if ((up && (down || same(-2, 0))) || (down && same(2, 0))) return true;
     return (up && right && same(-1, 1)) || (right && down && same(1, 1)) || (down && left && same(1, -1)) ||
            (left && up && same(-1, -1));
-}
-
-size_t& MatchFinder::KindKeyAt(std::vector<size_t>& keys, int cols, int row, int col) {
-    return keys[std::size_t((row + kKeyRing) * (cols + 2 * kKeyRing) + col + kKeyRing)];
 }
 
 void MatchFinder::ReadKindKeys(const GridTable& grids, std::vector<size_t>& keys) {
