@@ -128,6 +128,21 @@ TEST(MatchShapes, RunsStopBeforePiecesThatAreAboutToFall) {
     EXPECT_FALSE(finder.CheckDetection(0, 3, window, true).IsMatch());
 }
 
+TEST(MatchShapes, APiecePassingThroughAThroughCellFormsNoShape) {
+    PartsFixture f;
+    f.OpenStill(PartsFixture::Level({"A T A", "B A C"}));
+    // The piece below is put in the through cell between its two like pieces, as if in mid-fall.
+    f.Cell(0, 1)->Element = f.Cell(1, 1)->Element.get();
+    f.Cell(1, 1)->Element = nullptr;
+    const GridTable& window = *f.board->GetVisableGrids();
+    std::vector<size_t> keys;
+    MatchFinder::ReadKindKeys(window, keys);
+    const MatchFinder finder(*f.board);
+    EXPECT_FALSE(finder.CheckDetection(0, 1, window, false).IsMatch());
+    EXPECT_FALSE(finder.CheckDetection(0, 1, window, false, keys).IsMatch());
+    EXPECT_TRUE(finder.CheckDetection(0, 0, window, false, keys).Rights.empty());
+}
+
 // The lists of one cell's shape, each as the cells it holds in order; empty lists left out.
 std::string ShapeText(const MatchPoint& shape) {
     std::string out;
