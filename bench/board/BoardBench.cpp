@@ -87,8 +87,29 @@ void BM_SettledMatchCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_SettledMatchCheck);
 
-// The match shape computed on every cell of the same board.
+// The match shape computed on every piece of the same board in one pass: the kind keys read once, then
+// the shapes of the slots that hold a piece (64 of the window's 117).
 void BM_SettledMatchShapeEveryCell(benchmark::State& state) {
+    PartsFixture f;
+    f.Open(SettledLevel());
+    const GridTable& grids = *f.board->GetVisableGrids();
+    MatchFinder finder(*f.board);
+    std::vector<size_t> keys;
+    for (auto _ : state) {
+        MatchFinder::ReadKindKeys(grids, keys);
+        for (int r = 0; r < grids.rows(); ++r) {
+            for (int c = 0; c < grids.cols(); ++c) {
+                if (MatchFinder::KindKeyAt(keys, grids.cols(), r, c))
+                    benchmark::DoNotOptimize(finder.CheckDetection(r, c, grids, false, keys));
+            }
+        }
+    }
+}
+BENCHMARK(BM_SettledMatchShapeEveryCell);
+
+// The same shapes asked one cell at a time, each reading its neighbours through the cells: what a single
+// swap's check costs per cell.
+void BM_SettledMatchShapeEveryCellAlone(benchmark::State& state) {
     PartsFixture f;
     f.Open(SettledLevel());
     const GridTable& grids = *f.board->GetVisableGrids();
@@ -100,7 +121,7 @@ void BM_SettledMatchShapeEveryCell(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_SettledMatchShapeEveryCell);
+BENCHMARK(BM_SettledMatchShapeEveryCellAlone);
 
 // Every possible move of the same board, searched anew each time as after a change.
 void BM_SettledHintSearch(benchmark::State& state) {

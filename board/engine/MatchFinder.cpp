@@ -49,7 +49,7 @@ MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids,
     BaseGrid* main = grids.At(row, col);
     MatchPoint shape(main);
     const size_t kind = KeyOf(main);
-    if (!kind || !main->IsMatchable()) return shape;
+    if (!kind) return shape;
 
     const int top = row > 0 ? -1 : 0, bottom = row + 1 < grids.rows() ? 1 : 0;
     const int left = col > 0 ? -1 : 0, right = col + 1 < grids.cols() ? 1 : 0;
@@ -67,22 +67,45 @@ MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids,
     if (!bottom) sameKind &= ~0700u;
     if (!left) sameKind &= ~0111u;
     if (!right) sameKind &= ~0444u;
+    JoinShape(shape, row, col, *main, kind, sameKind, grids, isStay);
+    return shape;
+}
 
+MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids, bool isStay,
+                                       const std::vector<size_t>& keys) const {
+    BaseGrid* main = grids.SlotAt(row, col).get();
+    MatchPoint shape(main);
+    const int stride = grids.cols() + 2 * kKeyRing;
+    const size_t* at = keys.data() + std::size_t((row + kKeyRing) * stride + col + kKeyRing);
+    const size_t kind = *at;
+    if (!kind || !main) return shape;
+    // The ring of zeros stands for the cells off the table: no bit needs dropping.
+    auto same = [&](int dr, int dc) -> unsigned { return at[dr * stride + dc] == kind; };
+    const unsigned sameKind = same(-1, -1) | same(-1, 0) << 1 | same(-1, 1) << 2 | same(0, -1) << 3 |
+                              same(0, 1) << 5 | same(1, -1) << 6 | same(1, 0) << 7 | same(1, 1) << 8;
+    if (!sameKind) return shape;
+    JoinShape(shape, row, col, *main, kind, sameKind, grids, isStay);
+    return shape;
+}
+
+void MatchFinder::JoinShape(MatchPoint& shape, int row, int col, BaseGrid& main, size_t kind,
+                            unsigned sameKind, const GridTable& grids, bool isStay) const {
+    if (!main.IsMatchable()) return;
     // The neighbours are asked once; the runs and the squares share the answers.
     std::array<BaseGrid*, 9> near{};
     bool anyNear = false;
     for (unsigned bits = sameKind; bits; bits &= bits - 1) {
         const int at = std::countr_zero(bits);
-        BaseGrid* cell = lines[at / 3][at % 3 - 1].get();
-        if (!JoinsByRules(*cell, *main)) continue;
+        BaseGrid* cell = grids.SlotAt(row + at / 3 - 1, col + at % 3 - 1).get();
+        if (!JoinsByRules(*cell, main)) continue;
         near[std::size_t(at)] = cell;
         anyNear = true;
     }
-    if (!anyNear) return shape;
+    if (!anyNear) return;
     auto joining = [&](int dr, int dc) -> BaseGrid* {
         if (dr >= -1 && dr <= 1 && dc >= -1 && dc <= 1) return near[std::size_t((dr + 1) * 3 + dc + 1)];
         BaseGrid* cell = grids.At(row + dr, col + dc);
-        return Joins(cell, *main, kind) ? cell : nullptr;
+        return Joins(cell, main, kind) ? cell : nullptr;
     };
     auto run = [&](MatchPoint::Cells& into, int dr, int dc) {
         for (int r = dr, c = dc;; r += dr, c += dc) {
@@ -109,7 +132,6 @@ MatchPoint MatchFinder::CheckDetection(int row, int col, const GridTable& grids,
     square(shape.DownRights, {{0, 1}, {1, 1}, {1, 0}});
     square(shape.DownLefts, {{1, 0}, {1, -1}, {0, -1}});
     square(shape.TopLefts, {{0, -1}, {-1, -1}, {-1, 0}});
-    return shape;
 }
 
 bool MatchFinder::HasMatch(int row, int col, const GridTable& grids, bool isStay) const {
@@ -153,8 +175,6 @@ bool MatchFinder::HasMatch(int row, int col, const GridTable& grids, bool isStay
     return false;
 }
 
-constexpr int kKeyRing = 2;
-
 bool MatchFinder::MayMatch(const std::vector<size_t>& keys, int cols, int row, int col) {
     const int stride = cols + 2 * kKeyRing;
     const size_t* at = keys.data() + std::size_t((row + kKeyRing) * stride + col + kKeyRing);
@@ -166,10 +186,6 @@ bool MatchFinder::MayMatch(const std::vector<size_t>& keys, int cols, int row, i
     if ((up && (down || same(-2, 0))) || (down && same(2, 0))) return true;
     return (up && right && same(-1, 1)) || (right && down && same(1, 1)) || (down && left && same(1, -1)) ||
            (left && up && same(-1, -1));
-}
-
-size_t& MatchFinder::KindKeyAt(std::vector<size_t>& keys, int cols, int row, int col) {
-    return keys[std::size_t((row + kKeyRing) * (cols + 2 * kKeyRing) + col + kKeyRing)];
 }
 
 void MatchFinder::ReadKindKeys(const GridTable& grids, std::vector<size_t>& keys) {

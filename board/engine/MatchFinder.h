@@ -25,6 +25,10 @@ public:
 
     // The shape around [row, col]; an empty shape when nothing matches there.
     MatchPoint CheckDetection(int row, int col, const GridTable& grids, bool isStay) const;
+    // The same shape, the kind keys read from `keys` as ReadKindKeys left them for `grids`: for a pass
+    // that asks many cells of a board that does not change meanwhile. [row, col] must lie on the table.
+    MatchPoint CheckDetection(int row, int col, const GridTable& grids, bool isStay,
+                              const std::vector<size_t>& keys) const;
     // Whether that shape would match, without building it: the settled test asks this of every cell.
     bool HasMatch(int row, int col, const GridTable& grids, bool isStay) const;
     // Whether the piece at [row, col] has, by kind alone, two neighbours in a line or three filling a
@@ -35,7 +39,9 @@ public:
     // that a trial swap can exchange two keys instead of two pieces.
     static void ReadKindKeys(const GridTable& grids, std::vector<size_t>& keys);
     // The key of [row, col] among keys read so.
-    static size_t& KindKeyAt(std::vector<size_t>& keys, int cols, int row, int col);
+    static size_t& KindKeyAt(std::vector<size_t>& keys, int cols, int row, int col) {
+        return keys[std::size_t((row + kKeyRing) * (cols + 2 * kKeyRing) + col + kKeyRing)];
+    }
     // Whether HasMatch, not asking IsStay, holds for any cell with a piece. `keys` is scratch the caller
     // keeps between calls.
     bool AnyMatch(const GridTable& grids, std::vector<size_t>& keys) const;
@@ -53,6 +59,15 @@ public:
     static Forming FormingOf(const MatchPoint& result);
 
 private:
+    // Rings of zero keys round a table of kind keys: a zero never equals a piece's key, so reads up to
+    // two cells off the table need no bounds checks.
+    static constexpr int kKeyRing = 2;
+
+    // Fills `shape` from the neighbours flagged in `sameKind` (bits (dr + 1) * 3 + dc + 1), those on the
+    // table whose key is `kind`, the main cell's.
+    void JoinShape(MatchPoint& shape, int row, int col, BaseGrid& main, size_t kind, unsigned sameKind,
+                   const GridTable& grids, bool isStay) const;
+
     BoardSprite& board_;
 };
 

@@ -128,6 +128,21 @@ TEST(MatchShapes, RunsStopBeforePiecesThatAreAboutToFall) {
     EXPECT_FALSE(finder.CheckDetection(0, 3, window, true).IsMatch());
 }
 
+TEST(MatchShapes, APiecePassingThroughAThroughCellFormsNoShape) {
+    PartsFixture f;
+    f.OpenStill(PartsFixture::Level({"A T A", "B A C"}));
+    // The piece below is put in the through cell between its two like pieces, as if in mid-fall.
+    f.Cell(0, 1)->Element = f.Cell(1, 1)->Element.get();
+    f.Cell(1, 1)->Element = nullptr;
+    const GridTable& window = *f.board->GetVisableGrids();
+    std::vector<size_t> keys;
+    MatchFinder::ReadKindKeys(window, keys);
+    const MatchFinder finder(*f.board);
+    EXPECT_FALSE(finder.CheckDetection(0, 1, window, false).IsMatch());
+    EXPECT_FALSE(finder.CheckDetection(0, 1, window, false, keys).IsMatch());
+    EXPECT_TRUE(finder.CheckDetection(0, 0, window, false, keys).Rights.empty());
+}
+
 // The lists of one cell's shape, each as the cells it holds in order; empty lists left out.
 std::string ShapeText(const MatchPoint& shape) {
     std::string out;
@@ -161,10 +176,16 @@ TEST_P(CellShapeTable, ListsHoldTheJoiningCellsNearestFirst) {
     const CellShapeCase& c = GetParam();
     PartsFixture f;
     f.OpenStill(PartsFixture::Level(c.rows));
-    const MatchPoint shape =
-        MatchFinder(*f.board).CheckDetection(c.row, c.col, *f.board->GetVisableGrids(), c.stay);
-    EXPECT_EQ(ShapeText(shape), c.shape);
-    EXPECT_EQ(shape.MainGrid.get(), f.board->GetVisableGrids()->At(c.row, c.col));
+    const GridTable& window = *f.board->GetVisableGrids();
+    std::vector<size_t> keys;
+    MatchFinder::ReadKindKeys(window, keys);
+    const MatchFinder finder(*f.board);
+    // Asked alone, and in a pass that read the keys once.
+    for (const MatchPoint& shape : {finder.CheckDetection(c.row, c.col, window, c.stay),
+                                    finder.CheckDetection(c.row, c.col, window, c.stay, keys)}) {
+        EXPECT_EQ(ShapeText(shape), c.shape);
+        EXPECT_EQ(shape.MainGrid.get(), window.At(c.row, c.col));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -264,9 +285,10 @@ INSTANTIATE_TEST_SUITE_P(
             "WithoutStayingTheRunGoesOn", {"A A A B", "C D _ E"}, 0, 0, false, "R:0,1:0,2 TR:0,1 DR:0,1"}),
     [](const ::testing::TestParamInfo<CellShapeCase>& info) { return std::string(info.param.name); });
 
-// The settled test asks whether any cell matches; HasMatch must answer what the full shape's IsMatch
-// does, and AnyMatch what HasMatch says of the cells with a piece. The hint search's MayMatch may
-// say yes too often, never no where a shape matches.
+// A pass that reads the kind keys once must find the shapes a single cell's check finds. The settled
+// test asks whether any cell matches; HasMatch must answer what the full shape's IsMatch does, and AnyMatch
+// what HasMatch says of the cells with a piece. The hint search's MayMatch may say yes too often, never no
+// where a shape matches.
 void ExpectQuickTestAgrees(PartsFixture& f, const std::string& where) {
     MatchFinder finder(*f.board);
     const GridTable& window = *f.board->GetVisableGrids();
@@ -276,7 +298,10 @@ void ExpectQuickTestAgrees(PartsFixture& f, const std::string& where) {
     for (int r = 0; r < window.rows(); ++r) {
         for (int c = 0; c < window.cols(); ++c) {
             for (bool stay : {true, false}) {
-                const bool matches = finder.CheckDetection(r, c, window, stay).IsMatch();
+                const MatchPoint shape = finder.CheckDetection(r, c, window, stay);
+                ASSERT_EQ(ShapeText(finder.CheckDetection(r, c, window, stay, kinds)), ShapeText(shape))
+                    << where << " cell " << r << "," << c << " stay " << stay;
+                const bool matches = shape.IsMatch();
                 ASSERT_EQ(finder.HasMatch(r, c, window, stay), matches)
                     << where << " cell " << r << "," << c << " stay " << stay;
                 ASSERT_TRUE(!matches || MatchFinder::MayMatch(kinds, window.cols(), r, c))
