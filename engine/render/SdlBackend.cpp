@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -137,6 +138,59 @@ bool TrianglesApart(std::span<const DrawVertex> vertices, std::span<const int> i
     return true;
 }
 
+// The rectangle SDL's software renderer copies for triangles `before` and `t` of a picture of one pixel, when
+// it takes the two as one upright rectangle: they share two corners, and the corner of each off the
+// diagonal of `t`'s top-left and bottom-right corners makes a right angle there.
+struct PairRect {
+    SDL_Rect place{};
+    bool flipped = false;  // copied flipped, through another path of SDL's
+};
+std::optional<PairRect> RectPair(std::span<const DrawVertex> vertices, std::span<const int> indices,
+                                 size_t before, size_t t) {
+    const int* prev = indices.data() + before;
+    const int* cur = indices.data() + t;
+    int shared = 0;
+    for (int j = 0; j < 3; ++j)
+        shared += (prev[j] == cur[0] || prev[j] == cur[1] || prev[j] == cur[2]) ? 1 : 0;
+    if (shared != 2) return std::nullopt;
+    const auto at = [&](int k) -> const DrawVertex& { return vertices[static_cast<size_t>(k)]; };
+    const DrawVertex &p0 = at(cur[0]), &p1 = at(cur[1]), &p2 = at(cur[2]);
+    // SDL's own choice of corners, ties and all.
+    int a = 0, b = 0;
+    if (p0.x <= p1.x && p0.y <= p1.y)
+        a = (p0.x <= p2.x && p0.y <= p2.y) ? cur[0] : cur[2];
+    else
+        a = (p1.x <= p2.x && p1.y <= p2.y) ? cur[1] : cur[2];
+    if (p0.x >= p1.x && p0.y >= p1.y)
+        b = (p0.x >= p2.x && p0.y >= p2.y) ? cur[0] : cur[2];
+    else
+        b = (p1.x >= p2.x && p1.y >= p2.y) ? cur[1] : cur[2];
+    const auto offDiagonal = [&](const int* tri) {
+        for (int j = 0; j < 2; ++j)
+            if (tri[j] != a && tri[j] != b) return tri[j];
+        return tri[2];
+    };
+    const DrawVertex &topLeft = at(a), &bottomRight = at(b);
+    for (int c : {offDiagonal(cur), offDiagonal(prev)}) {
+        const DrawVertex& v = at(c);
+        if (!((topLeft.x == v.x && bottomRight.y == v.y) || (topLeft.y == v.y && bottomRight.x == v.x)))
+            return std::nullopt;
+    }
+    const SDL_Rect place{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+                         static_cast<int>(bottomRight.x - topLeft.x),
+                         static_cast<int>(bottomRight.y - topLeft.y)};
+    // The part of the one pixel, as SDL rounds it: copied flipped when it runs backwards.
+    const int partX = static_cast<int>(topLeft.u), partY = static_cast<int>(topLeft.v);
+    const int partW = static_cast<int>(bottomRight.u - static_cast<float>(partX));
+    const int partH = static_cast<int>(bottomRight.v - static_cast<float>(partY));
+    return PairRect{place, partW != 0 && partH != 0 && (partW < 0 || partH < 0)};
+}
+
+std::optional<Rgba8> OnlyTexel(const Image& image) {
+    if (image.width() != 1 || image.height() != 1) return std::nullopt;
+    return image.GetPixel(0, 0);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options) {
@@ -259,7 +313,7 @@ TextureId SdlBackend::CreateTexture(const Image& image) {
     SDL_UpdateTexture(texture.get(), nullptr, image.pixels().data(), image.width() * 4);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     const TextureId id = nextId_++;
-    textures_[id] = {std::move(texture), {image.width(), image.height()}};
+    textures_[id] = {std::move(texture), {image.width(), image.height()}, false, OnlyTexel(image)};
     return id;
 }
 
@@ -279,6 +333,7 @@ void SdlBackend::UpdateTexture(TextureId id, const Image& image) {
         it->second = {std::move(texture), {image.width(), image.height()}};
     }
     SDL_UpdateTexture(it->second.texture.get(), nullptr, image.pixels().data(), image.width() * 4);
+    it->second.onlyTexel = it->second.renderTarget ? std::nullopt : OnlyTexel(image);
 }
 
 TextureId SdlBackend::CreateRenderTarget(PixelSize size) {
@@ -357,7 +412,8 @@ void SdlBackend::Draw(const DrawBatch& batch) {
         v.x = std::round(v.x);
         v.y = std::round(v.y);
     }
-    if (texture != nullptr && (DrawStretched(batch, texture, blend) || DrawKeptMesh(batch, texture, blend)))
+    if (texture != nullptr && (DrawStretched(batch, texture, blend) || DrawFlatTriangles(batch, blend) ||
+                               DrawKeptMesh(batch, texture, blend)))
         return;
     const DrawVertex& first = snapped_.front();
     const int stride = static_cast<int>(sizeof(DrawVertex));
@@ -405,6 +461,90 @@ bool SdlBackend::DrawStretched(const DrawBatch& batch, SDL_Texture* texture, SDL
     // Left tinted as SDL's own copy of the quad leaves it.
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
+    return true;
+}
+
+bool SdlBackend::DrawFlatTriangles(const DrawBatch& batch, SDL_BlendMode blend) {
+    // SDL's software renderer weighs every pixel of each triangle's box, clipped, against its edges and
+    // blends it on alone; blended rectangle fills of the same colour give the same pixels far faster.
+    if (!softwareRenderer_ || blend != SDL_BLENDMODE_BLEND) return false;
+    auto entry = textures_.find(batch.texture);
+    // A white pixel: SDL's copies of it, its fills for it and its triangles all blend the tint alone.
+    if (entry == textures_.end() || entry->second.onlyTexel != Rgba8{255, 255, 255, 255}) return false;
+    if (batch.indices.size() % 3 != 0) return false;
+    const Rgba8 tint = snapped_.front().color;
+    for (const DrawVertex& v : snapped_) {
+        if (std::memcmp(&v.color, &tint, sizeof(Rgba8)) != 0) return false;
+        if (!(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1)) return false;
+    }
+    for (int i : batch.indices) {
+        if (i < 0 || static_cast<size_t>(i) >= snapped_.size()) return false;
+    }
+    const PixelSize out = target_ == 0 ? frameSize_ : TextureSize(target_);
+    PixelRect bounds{0, 0, out.width, out.height};
+    if (batch.clip) {
+        const int x0 = std::max(0, batch.clip->x), y0 = std::max(0, batch.clip->y);
+        const int x1 = std::min(out.width, batch.clip->x + batch.clip->width);
+        const int y1 = std::min(out.height, batch.clip->y + batch.clip->height);
+        bounds = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    runs_.clear();
+    const auto triangleAt = [&](size_t t) {
+        return std::array<DrawVertex, 3>{snapped_[static_cast<size_t>(batch.indices[t])],
+                                         snapped_[static_cast<size_t>(batch.indices[t + 1])],
+                                         snapped_[static_cast<size_t>(batch.indices[t + 2])]};
+    };
+    const auto addTriangle = [&](size_t t) {
+        const std::array<DrawVertex, 3> triangle = triangleAt(t);
+        // SDL leaves out a triangle of no area before it reads the picture.
+        const auto d = [&](int k, float DrawVertex::*axis) {
+            return static_cast<double>(triangle[static_cast<size_t>(k)].*axis) - triangle[0].*axis;
+        };
+        const double area =
+            d(1, &DrawVertex::x) * d(2, &DrawVertex::y) - d(1, &DrawVertex::y) * d(2, &DrawVertex::x);
+        if (area == 0) return true;
+        // A texture coordinate of 1 on all three corners reads past the one pixel.
+        const auto all = [&](auto at) {
+            return std::all_of(triangle.begin(), triangle.end(),
+                               [&](const DrawVertex& v) { return at(v) >= 1; });
+        };
+        if (all([](const DrawVertex& v) { return v.u; }) || all([](const DrawVertex& v) { return v.v; }))
+            return false;
+        return AppendTriangleRuns(triangle, bounds, runs_);
+    };
+    // SDL pairs each triangle with the one before it when the two make an upright rectangle, and draws
+    // that as a copy of the picture, starting afresh after it; the others it fills one by one.
+    std::optional<size_t> before;
+    for (size_t t = 0; t < batch.indices.size(); t += 3) {
+        if (!before) {
+            before = t;
+            continue;
+        }
+        const std::optional<PairRect> pair = RectPair(snapped_, batch.indices, *before, t);
+        if (!pair) {
+            if (!addTriangle(*before)) return false;
+            before = t;
+            continue;
+        }
+        const SDL_Rect* rect = &pair->place;
+        // A pair of no width or height SDL copies nowhere.
+        if (rect->w < 0 || rect->h < 0) return false;
+        // Copied flipped, it is blended through another path of SDL's.
+        if (pair->flipped) return false;
+        before.reset();
+        const int x0 = std::max(rect->x, bounds.x), x1 = std::min(rect->x + rect->w, bounds.x + bounds.width);
+        const int y0 = std::max(rect->y, bounds.y),
+                  y1 = std::min(rect->y + rect->h, bounds.y + bounds.height);
+        for (int y = y0; x0 < x1 && y < y1; ++y) runs_.push_back({y, x0, x1});
+    }
+    if (before && !addTriangle(*before)) return false;
+    // A pixel two of them share is blended twice.
+    if (!SortApartRuns(runs_)) return false;
+    fills_.clear();
+    for (const PixelRect& r : RunsAsRects(runs_)) fills_.push_back({r.x, r.y, r.width, r.height});
+    if (fills_.empty()) return true;
+    SDL_SetRenderDrawColor(renderer_.get(), tint.r, tint.g, tint.b, tint.a);
+    SDL_RenderFillRects(renderer_.get(), fills_.data(), static_cast<int>(fills_.size()));
     return true;
 }
 

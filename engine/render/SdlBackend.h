@@ -11,6 +11,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/SubBufferCopy.h"
+#include "engine/render/TriangleRuns.h"
 
 namespace engine {
 
@@ -52,6 +53,8 @@ private:
         sdl::TexturePtr texture;
         PixelSize size;
         bool renderTarget = false;
+        // The colour of a picture of one pixel, which every texel of a draw takes.
+        std::optional<Rgba8> onlyTexel;
     };
     // A picture drawn scaled, kept at the size it is drawn: SDL's software renderer scales it again for
     // every draw (all of it when it reaches past an edge of the target), and from a part rounded to the
@@ -85,6 +88,9 @@ private:
     bool DrawStretched(const DrawBatch& batch, SDL_Texture* texture, SDL_BlendMode blend);
     SDL_Texture* StretchedPicture(TextureId source, SDL_Texture* texture, const SDL_Rect& part,
                                   PixelSize size);
+    // Draws `batch` as blended rectangles where its triangles take one colour from a picture of one pixel;
+    // false when they do not, or when SDL would not fill them triangle by triangle.
+    bool DrawFlatTriangles(const DrawBatch& batch, SDL_BlendMode blend);
     // Draws `batch` from a kept picture of its triangles; false when they cannot be kept so.
     bool DrawKeptMesh(const DrawBatch& batch, SDL_Texture* texture, SDL_BlendMode blend);
     SDL_Texture* KeptMeshPicture(const DrawBatch& batch, SDL_Texture* texture, PixelSize size);
@@ -116,6 +122,8 @@ private:
     std::vector<Stretched> stretched_;
     std::vector<KeptMesh> keptMeshes_;
     std::vector<DrawVertex> meshScratch_;
+    std::vector<PixelRun> runs_;
+    std::vector<SDL_Rect> fills_;
     uint64_t draws_ = 0;
 };
 

@@ -337,11 +337,14 @@ std::vector<LayerCase> LayerCases(engine::Rgba8 tint) {
         }
         return out;
     };
-    // Each triangle of the layer, cut outside every mask in turn.
-    auto cut = [&](const char* name, const std::vector<std::vector<engine::Vec2>>& masks) {
+    // Each triangle of the layer, cut outside every mask in turn; a sprite's picture runs upwards, so SDL
+    // copies its upright pairs flipped.
+    auto cut = [&](const char* name, const std::vector<std::vector<engine::Vec2>>& masks,
+                   bool upwards = false) {
+        const float top = upwards ? 1.0f : 0.0f, bottom = 1 - top;
         const engine::ClipPolygon layer[] = {
-            {corner(-60, -50, 0, 0), corner(130, -50, 1, 0), corner(130, 100, 1, 1)},
-            {corner(-60, -50, 0, 0), corner(130, 100, 1, 1), corner(-60, 100, 0, 1)}};
+            {corner(-60, -50, 0, top), corner(130, -50, 1, top), corner(130, 100, 1, bottom)},
+            {corner(-60, -50, 0, top), corner(130, 100, 1, bottom), corner(-60, 100, 0, bottom)}};
         std::vector<engine::ClipPolygon> pieces;
         for (const engine::ClipPolygon& triangle : layer) {
             std::vector<engine::ClipPolygon> left{triangle};
@@ -366,6 +369,9 @@ std::vector<LayerCase> LayerCases(engine::Rgba8 tint) {
         cut("two holes side by side", {square(14, 10, 26, 22), square(26, 10, 38, 22)}),
         cut("a hole across the diagonal and one turned",
             {square(30, 20, 44, 34), {{8, 30}, {14, 24}, {20, 30}, {14, 36}}}),
+        cut("one hole, the picture upwards", {square(20, 14, 32, 26)}, true),
+        cut("a row of holes, the picture upwards",
+            {square(6, 18, 18, 30), square(18, 18, 30, 30), square(40, 6, 52, 18)}, true),
     };
 }
 
