@@ -21,6 +21,7 @@ PieceTween& PieceTween::On(engine::GameObject& target) {
 
 PieceTween& PieceTween::Append(float seconds, Step step) {
     steps_.push_back({std::max(0.0f, seconds), std::move(step), {}});
+    Wake();
     return *this;
 }
 
@@ -30,19 +31,35 @@ PieceTween& PieceTween::AppendInterval(float seconds) {
 
 PieceTween& PieceTween::AppendCallback(std::function<void()> callback) {
     steps_.push_back({0, {}, std::move(callback)});
+    Wake();
     return *this;
 }
 
 void PieceTween::Kill() {
     steps_.clear();
     ++kills_;
+    Sleep();
 }
 
 void PieceTween::Awake() {
     phase_ = world().OnPhase(engine::FramePhase::Tweens, [this] {
-        // Most pieces sit still; the empty test is the cheap one.
         if (!steps_.empty() && isActiveAndEnabled()) Advance();
     });
+    // Steps appended before the first activation are already waiting.
+    sleeping_ = false;
+    if (steps_.empty()) Sleep();
+}
+
+void PieceTween::Wake() {
+    if (!sleeping_) return;
+    sleeping_ = false;
+    phase_.SetDormant(false);
+}
+
+void PieceTween::Sleep() {
+    if (sleeping_) return;
+    sleeping_ = true;
+    phase_.SetDormant(true);
 }
 
 void PieceTween::Advance() {
@@ -74,6 +91,7 @@ void PieceTween::Advance() {
         }
         if (!IsAlive()) return;
     }
+    Sleep();
 }
 
 namespace PieceMotion {

@@ -39,6 +39,9 @@ public:
 
 private:
     void Advance();
+    // The phase listener sleeps while there are no steps, so idle pieces cost the frame nothing.
+    void Wake();
+    void Sleep();
 
     struct Pending {
         float seconds;
@@ -51,6 +54,7 @@ private:
     std::uint64_t kills_ = 0;
     // Steps advance in the world's tween phase, beside the tween library's tweens.
     engine::Subscription phase_;
+    bool sleeping_ = false;
 };
 
 // Ready-made motions on top of PieceTween.

@@ -16,6 +16,7 @@ namespace detail {
 struct SubscriptionSource {
     virtual ~SubscriptionSource() = default;
     virtual void Unsubscribe(uint64_t id) = 0;
+    virtual void SetDormant(uint64_t id, bool dormant) = 0;
 };
 }  // namespace detail
 
@@ -45,6 +46,12 @@ public:
         id_ = 0;
     }
     bool active() const { return id_ != 0 && !source_.expired(); }
+    // A dormant listener is skipped until woken, and then runs in the place it always had: a listener
+    // with nothing to do most frames keeps its order without costing a call.
+    void SetDormant(bool dormant) {
+        if (id_ == 0) return;
+        if (auto s = source_.lock()) s->SetDormant(id_, dormant);
+    }
 
 private:
     std::weak_ptr<detail::SubscriptionSource> source_;
@@ -82,7 +89,7 @@ public:
         size_t n = s.slots.size();
         for (size_t i = 0; i < n; ++i) {
             Slot* slot = s.slots[i].get();
-            if (slot->removed) continue;
+            if (slot->removed || slot->dormant) continue;
             if (slot->owner && !*slot->owner) {
                 slot->removed = true;
                 s.dirty = true;
@@ -111,6 +118,7 @@ private:
         std::function<void(Args...)> fn;
         std::shared_ptr<const bool> owner;
         bool removed = false;
+        bool dormant = false;
     };
     struct State : detail::SubscriptionSource {
         std::vector<std::unique_ptr<Slot>> slots;
@@ -124,17 +132,23 @@ private:
             slots.push_back(std::make_unique<Slot>(Slot{id, std::move(fn), std::move(owner)}));
             return id;
         }
-        void Unsubscribe(uint64_t id) override {
+        Slot* Find(uint64_t id) {
             // Ids grow with each subscription and compaction keeps the order; a busy board has a
             // listener per piece, so the slot is found by halving rather than a walk.
             auto it =
                 std::lower_bound(slots.begin(), slots.end(), id,
                                  [](const std::unique_ptr<Slot>& s, uint64_t want) { return s->id < want; });
-            if (it != slots.end() && (*it)->id == id) {
-                (*it)->removed = true;
+            return it != slots.end() && (*it)->id == id ? it->get() : nullptr;
+        }
+        void Unsubscribe(uint64_t id) override {
+            if (Slot* slot = Find(id)) {
+                slot->removed = true;
                 dirty = true;
             }
             if (depth == 0) Compact();
+        }
+        void SetDormant(uint64_t id, bool dormant) override {
+            if (Slot* slot = Find(id)) slot->dormant = dormant;
         }
         void Compact() {
             if (!dirty) return;

@@ -176,11 +176,13 @@ private:
             else if (dynamic_cast<T*>(bucket->front()))
                 m.hits.push_back(bucket);
         };
-        if (!m.unknown.empty()) {
-            std::vector<const Bucket*> pending;
-            pending.swap(m.unknown);
-            for (const Bucket* bucket : pending) test(bucket);
-        }
+        // Sifted in place: a bucket that stays empty is asked about on every call, and must not cost
+        // a list each time.
+        std::erase_if(m.unknown, [&m](const Bucket* bucket) {
+            if (bucket->empty()) return false;
+            if (dynamic_cast<T*>(bucket->front())) m.hits.push_back(bucket);
+            return true;
+        });
         for (; m.seen < buckets_.size(); ++m.seen) test(buckets_[m.seen]);
         return m.hits;
     }

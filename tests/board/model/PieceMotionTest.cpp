@@ -184,5 +184,57 @@ TEST(StepperChains, AStepThatAppendsOrKillsMidway) {
     }
 }
 
+// Idle pieces' steppers sleep; one woken inside the frame still runs in its creation-order place: an
+// earlier piece's step starting a later piece runs it that frame, the reverse waits a frame. Steps
+// queued before the piece is first active, or after a kill, still run.
+TEST(StepperChains, AWokenStepperRunsInItsPlace) {
+    struct Case {
+        const char* name;
+        bool earlierStartsLater;  // otherwise the later piece starts the earlier one
+        int framesLate;           // from the frame of the append to the appended step's first run
+    };
+    for (const Case& c : {Case{"earlier starts later", true, 0}, Case{"later starts earlier", false, 1}}) {
+        SCOPED_TRACE(c.name);
+        kestova::testing::HeadlessWorld headless{7};
+        auto& earlier = headless.Create("earlier");
+        auto& later = headless.Create("later");
+        PieceTween& first = PieceTween::On(earlier);
+        PieceTween& second = PieceTween::On(later);
+        headless.RunFrames(3);  // both asleep by now
+        PieceTween& starter = c.earlierStartsLater ? first : second;
+        PieceTween& started = c.earlierStartsLater ? second : first;
+        int64_t appendedOn = -1, ranOn = -1;
+        auto& world = headless.world();
+        starter.Append(0.05f, [&](float progress) {
+            if (progress < 1 || appendedOn >= 0) return;
+            appendedOn = world.time().frameCount;
+            started.Append(0.1f, [&](float) {
+                if (ranOn < 0) ranOn = world.time().frameCount;
+            });
+        });
+        headless.RunFrames(12);
+        ASSERT_GE(appendedOn, 0);
+        EXPECT_EQ(ranOn - appendedOn, c.framesLate);
+        EXPECT_FALSE(first.IsRunning());
+        EXPECT_FALSE(second.IsRunning());
+    }
+    kestova::testing::HeadlessWorld headless{7};
+    auto& hidden = headless.Create("hidden");
+    hidden.SetActive(false);
+    int hiddenRuns = 0, afterKillRuns = 0;
+    PieceTween::On(hidden).Append(0.02f, [&](float) { ++hiddenRuns; });
+    headless.RunFrames(3);
+    EXPECT_EQ(hiddenRuns, 0);
+    hidden.SetActive(true);
+    headless.RunFrames(3);
+    EXPECT_GT(hiddenRuns, 0);
+    PieceTween& tween = PieceTween::On(hidden);
+    tween.Append(1, [](float) {});
+    tween.Kill();
+    tween.Append(0.02f, [&](float) { ++afterKillRuns; });
+    headless.RunFrames(3);
+    EXPECT_GT(afterKillRuns, 0);
+}
+
 }  // namespace
 }  // namespace kestova

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
 #include "tests/engine/core/Trace.h"
@@ -84,6 +88,85 @@ TEST(EventTest, ListenerOnAnInactiveObjectStillRuns) {
     go.SetActive(false);
     ev.Invoke();
     EXPECT_EQ(calls, 1);
+}
+
+// A dormant listener keeps its place: woken by an earlier listener it runs in the same call, woken by
+// a later one it waits for the next.
+TEST(EventTest, DormantListenerIsSkippedAndRunsInItsPlaceOnceWoken) {
+    struct Case {
+        const char* name;
+        // Done to "b" (and "first") by "a", before "b", or by "c", after it; on the first call only.
+        std::function<void(Subscription&, Subscription&)> byA, byC;
+        bool startDormant;
+        std::vector<std::string> expected;  // two calls
+    };
+    auto wake = [](Subscription& b, Subscription&) { b.SetDormant(false); };
+    auto sleep = [](Subscription& b, Subscription&) { b.SetDormant(true); };
+    const Case cases[] = {
+        {"asleep", {}, {}, true, {"a", "c", "a", "c"}},
+        {"woken ahead of it", wake, {}, true, {"a", "b", "c", "a", "b", "c"}},
+        {"woken behind it", {}, wake, true, {"a", "c", "a", "b", "c"}},
+        {"put to sleep ahead of it", sleep, {}, false, {"a", "c", "a", "c"}},
+        {"put to sleep behind it", {}, sleep, false, {"a", "b", "c", "a", "c"}},
+        {"woken as an earlier slot leaves",
+         [](Subscription& b, Subscription& first) {
+             first.Reset();
+             b.SetDormant(false);
+         },
+         {},
+         true,
+         {"a", "b", "c", "a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Event<> ev;
+        std::vector<std::string> calls;
+        Subscription first, a, b, cSub;
+        bool firstCall = true;
+        first = ev.Subscribe([&] { calls.push_back("first"); });
+        first.SetDormant(true);
+        a = ev.Subscribe([&] {
+            calls.push_back("a");
+            if (firstCall && c.byA) c.byA(b, first);
+        });
+        b = ev.Subscribe([&] { calls.push_back("b"); });
+        cSub = ev.Subscribe([&] {
+            calls.push_back("c");
+            if (firstCall && c.byC) c.byC(b, first);
+        });
+        if (c.startDormant) b.SetDormant(true);
+        ev.Invoke();
+        firstCall = false;
+        ev.Invoke();
+        EXPECT_EQ(calls, c.expected);
+        EXPECT_EQ(ev.listenerCount(), first.active() ? 4u : 3u);  // dormant ones are still listening
+    }
+}
+
+TEST(EventTest, DormantListenerIsFoundAfterASweepAndLeavesWithItsSubscription) {
+    Subscription outlived;
+    {
+        Event<> ev;
+        std::vector<std::string> calls;
+        auto gone = ev.Subscribe([&] { calls.push_back("gone"); });
+        auto s = ev.Subscribe([&] { calls.push_back("s"); });
+        auto last = ev.Subscribe([&] { calls.push_back("last"); });
+        s.SetDormant(true);
+        last.SetDormant(true);
+        gone.Reset();  // swept at once: the slots move
+        s.SetDormant(false);
+        ev.Invoke();
+        EXPECT_EQ(calls, (std::vector<std::string>{"s"}));
+        s.SetDormant(true);
+        s.Reset();
+        s.SetDormant(false);  // reset: nothing to wake
+        ev.Invoke();
+        EXPECT_EQ(calls, (std::vector<std::string>{"s"}));
+        EXPECT_EQ(ev.listenerCount(), 1u);
+        outlived = ev.Subscribe([] {});
+    }
+    outlived.SetDormant(true);  // its event is gone
+    EXPECT_FALSE(outlived.active());
 }
 
 }  // namespace
