@@ -186,6 +186,12 @@ std::optional<PairRect> RectPair(std::span<const DrawVertex> vertices, std::span
     return PairRect{place, partW != 0 && partH != 0 && (partW < 0 || partH < 0)};
 }
 
+// Whether every vertex takes the first one's colour.
+bool OneColour(std::span<const DrawVertex> vertices) {
+    return std::all_of(vertices.begin(), vertices.end(),
+                       [&](const DrawVertex& v) { return v.color == vertices.front().color; });
+}
+
 std::optional<Rgba8> OnlyTexel(const Image& image) {
     if (image.width() != 1 || image.height() != 1) return std::nullopt;
     return image.GetPixel(0, 0);
@@ -472,9 +478,9 @@ bool SdlBackend::DrawFlatTriangles(const DrawBatch& batch, SDL_BlendMode blend) 
     // A white pixel: SDL's copies of it, its fills for it and its triangles all blend the tint alone.
     if (entry == textures_.end() || entry->second.onlyTexel != Rgba8{255, 255, 255, 255}) return false;
     if (batch.indices.size() % 3 != 0) return false;
+    if (!OneColour(snapped_)) return false;
     const Rgba8 tint = snapped_.front().color;
     for (const DrawVertex& v : snapped_) {
-        if (std::memcmp(&v.color, &tint, sizeof(Rgba8)) != 0) return false;
         if (!(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1)) return false;
     }
     for (int i : batch.indices) {
@@ -578,9 +584,7 @@ bool SdlBackend::DrawKeptMesh(const DrawBatch& batch, SDL_Texture* texture, SDL_
     // does: they are kept untinted and tinted on the copy, so a colour or fade that changes also finds the
     // same picture.
     const Rgba8 tint = snapped_.front().color;
-    const bool oneColour = std::all_of(snapped_.begin(), snapped_.end(), [&](const DrawVertex& v) {
-        return std::memcmp(&v.color, &tint, sizeof(Rgba8)) == 0;
-    });
+    const bool oneColour = OneColour(snapped_);
     meshScratch_.assign(snapped_.begin(), snapped_.end());
     for (DrawVertex& v : meshScratch_) {
         v.x -= static_cast<float>(place.x);
