@@ -82,14 +82,25 @@ public:
     }
 
     // Listeners run in the order they subscribed; ones added during dispatch wait for the next call.
+    // Only awake listeners are walked: most are dormant most frames.
     void Invoke(Args... args) {
         std::shared_ptr<State> keep = state_;  // the event may be destroyed by a listener
         State& s = *keep;
         ++s.depth;
-        size_t n = s.slots.size();
-        for (size_t i = 0; i < n; ++i) {
-            Slot* slot = s.slots[i].get();
-            if (slot->removed || slot->dormant) continue;
+        const uint64_t limit = s.nextId;
+        uint64_t edits = s.awakeEdits;
+        uint64_t lastId = 0;
+        for (size_t i = 0;;) {
+            // A listener woke or slept one: find the place again after the last one called.
+            if (s.awakeEdits != edits) {
+                edits = s.awakeEdits;
+                i = s.AwakeAfter(lastId);
+            }
+            if (i >= s.awake.size()) break;
+            Slot* slot = s.awake[i++];
+            if (slot->id >= limit) break;
+            lastId = slot->id;
+            if (slot->removed) continue;
             if (slot->owner && !*slot->owner) {
                 slot->removed = true;
                 s.dirty = true;
@@ -122,6 +133,11 @@ private:
     };
     struct State : detail::SubscriptionSource {
         std::vector<std::unique_ptr<Slot>> slots;
+        // The slots that are not dormant, in the same (id) order; removed ones leave at compaction.
+        std::vector<Slot*> awake;
+        // Moves whenever a slot joins or leaves `awake` other than at its end, so a dispatch knows
+        // its place may have shifted.
+        uint64_t awakeEdits = 0;
         uint64_t nextId = 1;
         int depth = 0;
         // Some slot is marked removed; most calls find none, and skip the sweep.
@@ -130,6 +146,7 @@ private:
         uint64_t Add(std::function<void(Args...)> fn, std::shared_ptr<const bool> owner) {
             uint64_t id = nextId++;
             slots.push_back(std::make_unique<Slot>(Slot{id, std::move(fn), std::move(owner)}));
+            awake.push_back(slots.back().get());
             return id;
         }
         Slot* Find(uint64_t id) {
@@ -140,6 +157,11 @@ private:
                                  [](const std::unique_ptr<Slot>& s, uint64_t want) { return s->id < want; });
             return it != slots.end() && (*it)->id == id ? it->get() : nullptr;
         }
+        size_t AwakeAfter(uint64_t id) const {
+            return size_t(std::upper_bound(awake.begin(), awake.end(), id,
+                                           [](uint64_t want, const Slot* s) { return want < s->id; }) -
+                          awake.begin());
+        }
         void Unsubscribe(uint64_t id) override {
             if (Slot* slot = Find(id)) {
                 slot->removed = true;
@@ -148,13 +170,22 @@ private:
             if (depth == 0) Compact();
         }
         void SetDormant(uint64_t id, bool dormant) override {
-            if (Slot* slot = Find(id)) slot->dormant = dormant;
+            Slot* slot = Find(id);
+            if (!slot || slot->dormant == dormant) return;
+            slot->dormant = dormant;
+            auto at = awake.begin() + std::ptrdiff_t(AwakeAfter(id - 1));
+            if (dormant)
+                awake.erase(at);
+            else
+                awake.insert(at, slot);
+            ++awakeEdits;
         }
         void Compact() {
             if (!dirty) return;
             dirty = false;
-            std::erase_if(
-                slots, [](const std::unique_ptr<Slot>& s) { return s->removed || (s->owner && !*s->owner); });
+            auto gone = [](const Slot* s) { return s->removed || (s->owner && !*s->owner); };
+            std::erase_if(awake, gone);
+            std::erase_if(slots, [&gone](const std::unique_ptr<Slot>& s) { return gone(s.get()); });
         }
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();

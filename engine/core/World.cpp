@@ -108,17 +108,24 @@ std::vector<Transform*>& World::SiblingsOf(Transform& t) {
 }
 
 World::Bucket& World::BucketOf(const std::type_info& type) {
-    if (auto known = bucketsByAddress_.find(&type); known != bucketsByAddress_.end()) return *known->second;
+    auto known = bucketsByAddress_.find(&type);
+    if (known != bucketsByAddress_.end() && known->second) return *known->second;
     auto [bucket, added] = byType_.try_emplace(std::type_index(type));
-    if (added) buckets_.push_back(&bucket->second);
-    bucketsByAddress_.emplace(&type, &bucket->second);
+    if (added) {
+        buckets_.push_back(&bucket->second);
+        // A type kept as having none may be this one under another address.
+        std::erase_if(bucketsByAddress_, [](const auto& entry) { return entry.second == nullptr; });
+    }
+    bucketsByAddress_.insert_or_assign(&type, &bucket->second);
     return bucket->second;
 }
 
 const World::Bucket* World::FindBucket(const std::type_info& type) const {
     if (auto known = bucketsByAddress_.find(&type); known != bucketsByAddress_.end()) return known->second;
     auto bucket = byType_.find(std::type_index(type));
-    return bucket == byType_.end() ? nullptr : &bucket->second;
+    Bucket* found = bucket == byType_.end() ? nullptr : const_cast<Bucket*>(&bucket->second);
+    bucketsByAddress_.emplace(&type, found);
+    return found;
 }
 
 void World::RegisterComponent(Component& c) {

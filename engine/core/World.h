@@ -277,8 +277,9 @@ private:
     std::vector<const Bucket*> buckets_;                  // byType_'s buckets in the order they appeared
     // byType_ by the address of a type's info: hashing a type index hashes the type's name, and every
     // new component asks. An address not seen yet is looked up by name, so a type with two addresses
-    // still has one bucket.
-    std::unordered_map<const std::type_info*, Bucket*> bucketsByAddress_;
+    // still has one bucket. A type with no bucket yet is kept as null, as some are asked for every
+    // frame and never made; the nulls go whenever a bucket is made.
+    mutable std::unordered_map<const std::type_info*, Bucket*> bucketsByAddress_;
     Bucket& BucketOf(const std::type_info& type);
     const Bucket* FindBucket(const std::type_info& type) const;
     mutable std::unordered_map<const std::type_info*, TypeMatch> matches_;

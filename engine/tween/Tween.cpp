@@ -126,7 +126,7 @@ void Tween::Release() {
 }
 
 void Tween::Reuse(uint64_t serial, float duration, std::unique_ptr<TweenAction> action, Ease easeValue) {
-    Release();
+    // Pooled records were released when they were retired; a second release would find nothing to free.
     delay_ = 0;
     loops_ = 1;
     ease = easeValue;

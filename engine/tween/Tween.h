@@ -60,7 +60,7 @@ public:
     // Rewinds to the start for a restarting parent; start values stay captured.
     void Rewind();
     // For the manager's pool of records: Release lets go of the action, target and callbacks of a removed
-    // tween when it would have been freed; Reuse makes the record new again.
+    // tween when it would have been freed; Reuse makes a released record new again.
     virtual void Release();
     void Reuse(uint64_t serial, float duration, std::unique_ptr<TweenAction> action, Ease ease);
 

@@ -143,6 +143,76 @@ TEST(EventTest, DormantListenerIsSkippedAndRunsInItsPlaceOnceWoken) {
     }
 }
 
+// Only awake listeners are walked; sleeping and waking during a call must not lose the walk's place,
+// skip a listener or run one twice.
+TEST(EventTest, CallKeepsItsPlaceWhileListenersSleepWakeAndLeave) {
+    enum Op { Sleep, Wake, Leave, Add };
+    struct Step {
+        int by;  // listener that acts, on the first call only
+        Op op;
+        int on;
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> dormant;  // at the start
+        std::vector<Step> steps;
+        std::vector<int> first, second;  // who ran in each call; 9 is the one added
+    };
+    const Case cases[] = {
+        {"sleeps itself", {}, {{2, Sleep, 2}}, {0, 1, 2, 3, 4, 5}, {0, 1, 3, 4, 5}},
+        {"sleeps itself, wakes one behind and one ahead",
+         {1, 3},
+         {{2, Sleep, 2}, {2, Wake, 3}, {2, Wake, 1}},
+         {0, 2, 3, 4, 5},
+         {0, 1, 3, 4, 5}},
+        {"sleeps the next two", {}, {{1, Sleep, 2}, {1, Sleep, 3}}, {0, 1, 4, 5}, {0, 1, 4, 5}},
+        {"wakes ahead, then sleeps it again",
+         {4},
+         {{1, Wake, 4}, {3, Sleep, 4}},
+         {0, 1, 2, 3, 5},
+         {0, 1, 2, 3, 5}},
+        {"leaves and wakes the last",
+         {5},
+         {{4, Leave, 4}, {4, Wake, 5}},
+         {0, 1, 2, 3, 4, 5},
+         {0, 1, 2, 3, 5}},
+        {"wakes one that left", {3}, {{0, Leave, 3}, {1, Wake, 3}}, {0, 1, 2, 4, 5}, {0, 1, 2, 4, 5}},
+        {"adds one", {}, {{0, Add, 9}}, {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5, 9}},
+        {"adds one while the last sleeps",
+         {},
+         {{3, Add, 9}, {4, Sleep, 5}},
+         {0, 1, 2, 3, 4},
+         {0, 1, 2, 3, 4, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Event<> ev;
+        std::vector<int> calls;
+        Subscription subs[6], added;
+        bool firstCall = true;
+        for (int i = 0; i < 6; ++i) {
+            subs[i] = ev.Subscribe([&, i] {
+                calls.push_back(i);
+                if (!firstCall) return;
+                for (const Step& step : c.steps) {
+                    if (step.by != i) continue;
+                    if (step.op == Sleep) subs[step.on].SetDormant(true);
+                    if (step.op == Wake) subs[step.on].SetDormant(false);
+                    if (step.op == Leave) subs[step.on].Reset();
+                    if (step.op == Add) added = ev.Subscribe([&] { calls.push_back(9); });
+                }
+            });
+        }
+        for (int i : c.dormant) subs[i].SetDormant(true);
+        ev.Invoke();
+        EXPECT_EQ(calls, c.first);
+        firstCall = false;
+        calls.clear();
+        ev.Invoke();
+        EXPECT_EQ(calls, c.second);
+    }
+}
+
 TEST(EventTest, DormantListenerIsFoundAfterASweepAndLeavesWithItsSubscription) {
     Subscription outlived;
     {

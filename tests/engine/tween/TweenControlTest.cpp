@@ -122,6 +122,37 @@ TEST_F(TweenControlTest, KillingItselfFromItsOwnCallbackIsSafe) {
     EXPECT_TRUE(events.empty());
 }
 
+// Finished and killed tweens give their records back; a new tween in one keeps nothing of the old.
+TEST_F(TweenControlTest, ReusedTweenRecordsStartClean) {
+    FakeObject object{7};
+    float old = 0, fresh = 0;
+    FloatTo(old, 1, 0.05f)
+        .SetId(std::string("old"))
+        .SetTarget(object.target())
+        .SetDelay(0.5f)
+        .SetLoops(3)
+        .SetUpdate(UpdateType::Unscaled)
+        .OnStart(Record("old start"))
+        .OnUpdate(Record("old update"))
+        .OnComplete(Record("old complete"))
+        .OnKill(Record("old kill"));
+    tweens.Kill(std::string("old"));
+    Frames(1);  // the record goes back to the pool
+    events.clear();
+
+    TweenHandle next = FloatTo(fresh, 1, 0.05f).SetEase(Ease::Linear);
+    EXPECT_FALSE(tweens.IsTweening(std::string("old")));
+    EXPECT_FALSE(tweens.IsTweeningTarget(object.id));
+    EXPECT_NEAR(next.Duration(), 0.05, 1e-6);
+    object.alive = false;  // the old target's death must not reach the new tween
+    Frames(1, 0.f);
+    EXPECT_EQ(fresh, 0) << "a scaled tween stands still at time scale 0";
+    Frames(3);
+    EXPECT_EQ(fresh, 1);
+    EXPECT_EQ(old, 0);
+    EXPECT_TRUE(events.empty());
+}
+
 TEST(TweenHandleTest, HandleOutlivingItsManagerIsInert) {
     TweenHandle kept;
     {
