@@ -187,6 +187,8 @@ void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera, std::vector<
         out.Clear({0, 0, 0, 0});
 
     RenderQueue queue;
+    // Items are moved whenever the queue grows, vertices and all.
+    queue.reserve(renderers.size());
     for (Renderer* renderer : renderers) {
         if (!renderer->isActiveAndEnabled() || !camera.Draws(renderer->gameObject().layer())) continue;
         renderer->Collect(queue);

@@ -24,6 +24,9 @@ DrawItem& Renderer::BeginItem(RenderQueue& queue) const {
 void AppendQuad(DrawItem& item, const Mat4& localToWorld, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,
                 Color color) {
     const int base = static_cast<int>(item.vertices.size());
+    // Most items are one quad, built anew every frame: sized for it at once, not grown push by push.
+    if (item.vertices.empty()) item.vertices.reserve(4);
+    if (item.indices.empty()) item.indices.reserve(6);
     const Vec2 corners[4] = {{min.x, max.y}, {max.x, max.y}, {max.x, min.y}, {min.x, min.y}};
     const Vec2 uvs[4] = {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
     for (int i = 0; i < 4; ++i) {

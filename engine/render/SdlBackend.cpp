@@ -238,6 +238,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options)
     SDL_RendererInfo info;
     backend->softwareRenderer_ = SDL_GetRendererInfo(backend->renderer_.get(), &info) == 0 &&
                                  (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // SDL's software renderer blends a tinted or faded copy between ARGB8888 pictures through a blitter
+    // made for them, and between RGBA32 ones through its general, far slower one; the bytes are the same.
+    if (backend->softwareRenderer_) backend->pixelFormat_ = SDL_PIXELFORMAT_ARGB8888;
     PixelSize size = options.size;
     if (!options.offscreen) SDL_GetRendererOutputSize(backend->renderer_.get(), &size.width, &size.height);
     if (!backend->MakeFrame(size)) return nullptr;
@@ -277,8 +280,8 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::MakeFrame(PixelSize size) {
     size.width = std::max(1, size.width);
     size.height = std::max(1, size.height);
-    sdl::TexturePtr frame(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                            size.width, size.height));
+    sdl::TexturePtr frame(
+        SDL_CreateTexture(renderer_.get(), pixelFormat_, SDL_TEXTUREACCESS_TARGET, size.width, size.height));
     if (!frame) {
         LogError(std::string("Cannot create frame target: ") + SDL_GetError());
         return false;
@@ -310,13 +313,13 @@ TextureId SdlBackend::CreateTexture(const Image& image) {
         LogError("Cannot create a texture from an empty image");
         return 0;
     }
-    sdl::TexturePtr texture(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
-                                              SDL_TEXTUREACCESS_STATIC, image.width(), image.height()));
+    sdl::TexturePtr texture(SDL_CreateTexture(renderer_.get(), pixelFormat_, SDL_TEXTUREACCESS_STATIC,
+                                              image.width(), image.height()));
     if (!texture) {
         LogError(std::string("Cannot create texture: ") + SDL_GetError());
         return 0;
     }
-    SDL_UpdateTexture(texture.get(), nullptr, image.pixels().data(), image.width() * 4);
+    Upload(texture.get(), image);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     const TextureId id = nextId_++;
     textures_[id] = {std::move(texture), {image.width(), image.height()}, false, OnlyTexel(image)};
@@ -329,8 +332,8 @@ void SdlBackend::UpdateTexture(TextureId id, const Image& image) {
     ForgetStretched(id);
     if (it->second.size != PixelSize{image.width(), image.height()}) {
         // A new size needs a new texture; the id stays the same for its users.
-        sdl::TexturePtr texture(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
-                                                  SDL_TEXTUREACCESS_STATIC, image.width(), image.height()));
+        sdl::TexturePtr texture(SDL_CreateTexture(renderer_.get(), pixelFormat_, SDL_TEXTUREACCESS_STATIC,
+                                                  image.width(), image.height()));
         if (!texture) {
             LogError(std::string("Cannot resize texture: ") + SDL_GetError());
             return;
@@ -338,14 +341,25 @@ void SdlBackend::UpdateTexture(TextureId id, const Image& image) {
         SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
         it->second = {std::move(texture), {image.width(), image.height()}};
     }
-    SDL_UpdateTexture(it->second.texture.get(), nullptr, image.pixels().data(), image.width() * 4);
+    Upload(it->second.texture.get(), image);
     it->second.onlyTexel = it->second.renderTarget ? std::nullopt : OnlyTexel(image);
 }
 
+void SdlBackend::Upload(SDL_Texture* texture, const Image& image) {
+    const int pitch = image.width() * 4;
+    if (pixelFormat_ == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(texture, nullptr, image.pixels().data(), pitch);
+        return;
+    }
+    uploadScratch_.resize(image.pixels().size());
+    SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.pixels().data(), pitch,
+                      pixelFormat_, uploadScratch_.data(), pitch);
+    SDL_UpdateTexture(texture, nullptr, uploadScratch_.data(), pitch);
+}
+
 TextureId SdlBackend::CreateRenderTarget(PixelSize size) {
-    sdl::TexturePtr texture(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
-                                              SDL_TEXTUREACCESS_TARGET, std::max(1, size.width),
-                                              std::max(1, size.height)));
+    sdl::TexturePtr texture(SDL_CreateTexture(renderer_.get(), pixelFormat_, SDL_TEXTUREACCESS_TARGET,
+                                              std::max(1, size.width), std::max(1, size.height)));
     if (!texture) {
         LogError(std::string("Cannot create render target: ") + SDL_GetError());
         return 0;
@@ -667,8 +681,8 @@ SDL_Texture* SdlBackend::StretchedPicture(TextureId source, SDL_Texture* texture
 
 template <typename Steps>
 sdl::TexturePtr SdlBackend::DrawIntoPicture(SDL_Texture* texture, PixelSize size, Steps draw) {
-    sdl::TexturePtr picture(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
-                                              SDL_TEXTUREACCESS_TARGET, size.width, size.height));
+    sdl::TexturePtr picture(
+        SDL_CreateTexture(renderer_.get(), pixelFormat_, SDL_TEXTUREACCESS_TARGET, size.width, size.height));
     if (!picture) return picture;
     SDL_Rect clip;
     const bool clipped = SDL_RenderIsClipEnabled(renderer_.get()) == SDL_TRUE;

@@ -83,6 +83,8 @@ private:
     // Where OpenGL only rasterises on the CPU, SDL's software renderer draws the same for less.
     void PreferSoftwareOverSoftwareGl();
     SDL_Texture* Lookup(TextureId id) const;
+    // Sends an image's RGBA32 pixels to a texture of the pixel format every picture here takes.
+    void Upload(SDL_Texture* texture, const Image& image);
     // Draws `batch` from a kept stretched picture where SDL would scale a picture for it; false when the
     // batch is not such a draw.
     bool DrawStretched(const DrawBatch& batch, SDL_Texture* texture, SDL_BlendMode blend);
@@ -124,6 +126,8 @@ private:
     std::vector<DrawVertex> meshScratch_;
     std::vector<PixelRun> runs_;
     std::vector<SDL_Rect> fills_;
+    uint32_t pixelFormat_ = SDL_PIXELFORMAT_RGBA32;
+    std::vector<uint8_t> uploadScratch_;
     uint64_t draws_ = 0;
 };
 

@@ -198,6 +198,36 @@ TEST(SdlBackend, PictureStretchedPastTheEdgesDrawsWhatSdlDraws) {
     }
 }
 
+// Pictures here may be kept in another pixel order than RGBA32: a copy at its own size, tinted, faded or
+// added, must blend every see-through level to the bytes SDL gives for RGBA32 pictures.
+TEST(SdlBackend, TintedCopiesBlendAsRgbaPicturesDo) {
+    engine::Image picture(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.SetPixel(x, y,
+                             {uint8_t(x * 37 + y), uint8_t(y * 53 + x * 3), uint8_t((x ^ y) * 29),
+                              uint8_t((x + 40 * y) * 7)});
+    const StretchCase cases[] = {
+        {"untinted", 7, 5, 47, 35},
+        {"faded", 7, 5, 47, 35, 1, {255, 255, 255, 183}},
+        {"greyed and half faded", 7, 5, 47, 35, 1, {199, 199, 199, 128}},
+        {"coloured", 7, 5, 47, 35, 1, {10, 200, 30, 255}},
+        {"added, faded", 7, 5, 47, 35, 1, {255, 240, 100, 90}, engine::BlendMode::Additive},
+        {"tinted, past the edge", 40, 30, 80, 60, 1, {90, 160, 250, 220}},
+    };
+    auto backend = engine::SdlBackend::Create({"orders", {64, 48}, true});
+    ASSERT_TRUE(backend) << "the offscreen SDL driver must be available";
+    const engine::Image background = Pattern(64, 48, 90);
+    const engine::TextureId back = backend->CreateRenderTarget({64, 48});
+    backend->UpdateTexture(back, background);
+    const engine::TextureId texture = backend->CreateTexture(picture);
+    for (const StretchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawStretch(*backend, back, texture, c);
+        EXPECT_EQ(PixelsApart(backend->ReadPixels(), DrawnBySdl(background, picture, c)), 0);
+    }
+}
+
 // A picture scaled inside the target shows, in any area a frame is drawn again in, what drawing it whole
 // shows there: SDL scales a clipped copy from a part rounded to the clip, which can sample it a row off.
 TEST(SdlBackend, PictureScaledInsideShowsInEachAreaWhatAWholeDrawShows) {
