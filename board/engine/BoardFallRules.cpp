@@ -98,6 +98,16 @@ int BoardSprite::FindDropIndex(int row, int col, const GridTable& g) const {
 }
 
 BaseGrid* BoardSprite::IsHasEmptyGridInDown(int row, int col, const GridTable& g) const {
+    // Only an empty cell can answer, and a landing mostly has none below it: that is read first, without
+    // the rule questions the walk asks of each cell.
+    bool anyEmpty = false;
+    for (int r = row; const BaseGrid* cell = g.At(r, col); ++r) {
+        if (cell->IsEmpty()) {
+            anyEmpty = true;
+            break;
+        }
+    }
+    if (!anyEmpty) return nullptr;
     for (int r = row; BaseGrid* cell = g.At(r, col); ++r) {
         if (cell->IsDirectionLock(LockDirection::Down)) return nullptr;
         if (!cell->IsThrough()) {

@@ -31,7 +31,8 @@ enum class Kind { None, Color, Big, Line, Fly };
 
 Kind KindOf(const BaseGrid* cell) {
     const BaseElement* piece = cell ? cell->Element.get() : nullptr;
-    if (!piece) return Kind::None;
+    // Only the special pieces are bombs; most scored pieces are plain and need no casts.
+    if (!piece || !piece->IsBomb()) return Kind::None;
     if (dynamic_cast<const ColorBomb*>(piece)) return Kind::Color;
     if (dynamic_cast<const BigBomb*>(piece)) return Kind::Big;
     if (dynamic_cast<const LineBomb*>(piece)) return Kind::Line;
@@ -170,21 +171,26 @@ void BoardHint::Search(BoardSprite& board, const GridTable& grids, std::uint64_t
                     if (IsMovableBomb(*g1)) out.push_back(Move(g1));
                     continue;
                 }
-                const bool allowed = board.IsForceSwapEnable(g1->Point, g1, g2->Point, g2);
-                if (g1->IsColorBomb() && allowed && g2->IsMatchByColorBomb())
+                // Whether the board lets the pair swap, asked only where the answer is read: most pairs
+                // of plain pieces are settled by their kinds first.
+                std::optional<bool> allowedKnown;
+                auto allowed = [&] {
+                    if (!allowedKnown) allowedKnown = board.IsForceSwapEnable(g1->Point, g1, g2->Point, g2);
+                    return *allowedKnown;
+                };
+                if (g1->IsColorBomb() && allowed() && g2->IsMatchByColorBomb())
                     out.push_back(Move(g1, g2));
-                else if (g2->IsColorBomb() && allowed && g1->IsMatchByColorBomb())
+                else if (g2->IsColorBomb() && allowed() && g1->IsMatchByColorBomb())
                     out.push_back(Move(g2, g1));
                 // A bomb swaps only where the board would let it (not through a wall); else it is tapped.
                 if (IsMovableBomb(*g1)) {
-                    out.push_back(g2->IsDragable() && allowed ? Move(g1, g2) : Move(g1));
+                    out.push_back(g2->IsDragable() && allowed() ? Move(g1, g2) : Move(g1));
                     continue;
                 }
                 if (IsMovableBomb(*g2)) {
-                    out.push_back(g1->IsDragable() && allowed ? Move(g2, g1) : Move(g2));
+                    out.push_back(g1->IsDragable() && allowed() ? Move(g2, g1) : Move(g2));
                     continue;
                 }
-                if (!allowed) continue;
                 // Shapes join only pieces of one kind, so a cell without two such neighbours is passed
                 // over; the kinds are tried first, and the pieces exchanged only where a shape may form.
                 std::swap(keyAt(i, j), keyAt(i + di, j + dj));
@@ -192,6 +198,7 @@ void BoardHint::Search(BoardSprite& board, const GridTable& grids, std::uint64_t
                 const bool maySecond = MatchFinder::MayMatch(keys, cols, i + di, j + dj);
                 std::swap(keyAt(i, j), keyAt(i + di, j + dj));
                 if (!mayFirst && !maySecond) continue;
+                if (!allowed()) continue;
                 ExchangePieces(*g1, *g2);
                 std::optional<MatchPoint> atFirst, atSecond;
                 if (mayFirst) atFirst = board.Seams().CheckDetection(board, *g1, *window, true);

@@ -35,7 +35,11 @@ void AnimationSprite::ExpireTimed() const {
 
 bool AnimationSprite::IsAnimation() const {
     ExpireTimed();
-    return std::any_of(_animations.begin(), _animations.end(), [](const auto& s) { return !s.empty(); });
+    // Asked of every cell and piece by each sweep: a loop of known length unrolls, a generic search does not.
+    for (const auto& names : _animations) {
+        if (!names.empty()) return true;
+    }
+    return false;
 }
 
 bool AnimationSprite::IsAnimation(AnimationStyle style) const {

@@ -21,7 +21,7 @@ bool AllMatchable(const BaseElement& element) {
 }  // namespace
 
 bool BaseGrid::IsAnimation() const {
-    if (Element && Element->IsAnimation()) return true;
+    if (const BaseElement* piece = Element.get(); piece && piece->IsAnimation()) return true;
     if (!VisitLiveExtras([](const BaseExtra& extra) { return !extra.IsAnimation(); })) return true;
     return AnimationSprite::IsAnimation();
 }

@@ -92,6 +92,32 @@ TEST(Hint, ABombOffersNoSwapThroughAWall) {
     EXPECT_EQ(Describe(BoardHint::FindHints(*f.board)), expected);
 }
 
+// A plain move is offered only where the board lets the pair swap: a wall between the two cells takes
+// away that move, and only that one.
+TEST(Hint, APlainMoveThroughAWallIsNotOffered) {
+    struct WallCase {
+        const char* name;
+        std::vector<std::string> rows;
+        std::vector<std::pair<Point, Point>> moves;  // moving cell, the cell it moves into
+    };
+    const WallCase cases[] = {
+        {"no wall", {"A B A", "C A C", "B C B"}, {{{1, 1}, {0, 1}}, {{2, 1}, {1, 1}}}},
+        {"wall under the top row's middle", {"A B+TrumpWallDown A", "C A C", "B C B"}, {{{2, 1}, {1, 1}}}},
+        {"wall under the middle cell", {"A B A", "C A+TrumpWallDown C", "B C B"}, {{{1, 1}, {0, 1}}}},
+    };
+    for (const WallCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartsFixture f;
+        f.OpenStill(PartsFixture::Level(c.rows));
+        std::vector<std::pair<Point, Point>> found;
+        for (const HintResult& r : BoardHint::FindHints(*f.board)) {
+            ASSERT_TRUE(r.ToGrid);
+            found.emplace_back(r.MainGrid->Point, r.ToGrid->Point);
+        }
+        EXPECT_EQ(found, c.moves);
+    }
+}
+
 TEST(Hint, ScoresRankSpecialPairsAboveSidesAboveShapes) {
     BoardFixture f;
     BoardSprite& board = f.Open({"A B C D", "B C D A"});
