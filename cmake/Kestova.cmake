@@ -46,17 +46,58 @@ function(kestova_library name)
     set(KESTOVA_LIBRARY_KIND STATIC)
   endif()
   add_library(${name} ${KESTOVA_LIBRARY_KIND} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${KESTOVA_WARNINGS})
-  if(KESTOVA_LIBFUZZER)
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
-  endif()
+  kestova_library_options(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# The compile options of library code; the libraries' precompiled header is built with the same ones.
+function(kestova_library_options name)
+  target_compile_options(${name} PRIVATE ${KESTOVA_WARNINGS})
+  if(KESTOVA_LIBFUZZER)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+  if(KESTOVA_PCH)
+    # As for test code: the precompiled header holds under one set of feature macros, SDL's, and
+    # where libraries are shared, for position-independent code.
+    target_compile_options(${name} PRIVATE ${SDL2_CFLAGS_OTHER})
+    if(KESTOVA_LIBRARY_KIND STREQUAL "SHARED")
+      set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    endif()
+    if(NOT name STREQUAL "kestova_library_pch")
+      target_precompile_headers(${name} REUSE_FROM kestova_library_pch)
+    endif()
+    if(KESTOVA_PCH_LAUNCHER)
+      set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${KESTOVA_PCH_LAUNCHER}")
+    endif()
+  endif()
+endfunction()
+
+# kestova_pch_object(<name>)
+# The object library a shared precompiled header is built in.
+function(kestova_pch_object name)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header's own object.\n")
+  add_library(${name} OBJECT ${source})
+endfunction()
+
+# kestova_library_pch()
+# Library files spend most of their time parsing the standard library: the headers most of them
+# include are parsed once into a precompiled header that every library reuses. A library file still
+# includes what it uses, so it builds without one. Nothing that brings in std::char_traits (<string>,
+# <string_view>, <memory>, streams): precompiled, it makes GCC 12 inline string concatenation so that
+# its -Warray-bounds reports out-of-bounds copies that cannot happen.
+function(kestova_library_pch)
+  kestova_pch_object(kestova_library_pch)
+  kestova_library_options(kestova_library_pch)
+  target_precompile_headers(kestova_library_pch PRIVATE
+    <algorithm> <any> <array> <cmath> <coroutine> <cstddef> <cstdint> <functional> <limits> <map>
+    <optional> <span> <tuple> <typeindex> <unordered_map> <unordered_set> <utility> <vector>)
+endfunction()
+
 # ccache caches a file built on a precompiled header only when it may overlook #define and __TIME__.
 if(KESTOVA_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
-  set(KESTOVA_TEST_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+  set(KESTOVA_PCH_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
                             ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
@@ -68,8 +109,8 @@ function(kestova_test_options name)
     # feature macros (no-ops beside g++'s own _GNU_SOURCE): all test code gets them.
     target_compile_options(${name} PRIVATE ${SDL2_CFLAGS_OTHER})
   endif()
-  if(KESTOVA_TEST_LAUNCHER)
-    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${KESTOVA_TEST_LAUNCHER}")
+  if(KESTOVA_PCH_LAUNCHER)
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${KESTOVA_PCH_LAUNCHER}")
   endif()
   if(KESTOVA_SANITIZE)
     # Test bodies are checked, not timed: unoptimised and compiled a few files at a time they build
@@ -88,9 +129,7 @@ endfunction()
 # Every test file includes GoogleTest and most the JSON library: parsed once into a precompiled header
 # that each test binary reuses. A test file still includes what it uses, so it builds without one.
 function(kestova_test_pch)
-  set(source ${CMAKE_CURRENT_BINARY_DIR}/kestova_test_pch.cpp)
-  file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header's own object.\n")
-  add_library(kestova_test_pch OBJECT ${source})
+  kestova_pch_object(kestova_test_pch)
   kestova_test_options(kestova_test_pch)
   target_link_libraries(kestova_test_pch PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
   target_precompile_headers(kestova_test_pch PRIVATE <gtest/gtest.h> <nlohmann/json.hpp>)

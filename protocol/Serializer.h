@@ -138,15 +138,17 @@ private:
         return false;
     }
 
+    // Failure messages are built out of line: they are rare, and one copy serves every reading file.
+    bool FailField(std::string_view field, std::string_view what);
+    bool WrongWireType(std::string_view field, int wireType);
+    bool LengthPastEnd(std::string_view field, std::uint64_t length);
+    bool TooManyEntries(std::string_view field);
+    bool TooManyBytes(std::string_view field);
+
     bool ReadVarint(int wireType, std::uint64_t& value, std::string_view field) {
         if (wireType != kVarint) return WrongWireType(field, wireType);
-        if (!in_.ReadVarint64(&value)) return Fail(std::string(field) + ": malformed or truncated varint");
+        if (!in_.ReadVarint64(&value)) return FailField(field, ": malformed or truncated varint");
         return true;
-    }
-
-    bool WrongWireType(std::string_view field, int wireType) {
-        return Fail(std::string(field) + ": wire type " + std::to_string(wireType) +
-                    " does not fit the field");
     }
 
     // Reads a length prefix and checks it against what is left of the enclosing input. The whole 64-bit
@@ -154,11 +156,10 @@ private:
     bool ReadLength(int wireType, int& length, std::string_view field) {
         if (wireType != kLengthDelimited) return WrongWireType(field, wireType);
         std::uint64_t raw = 0;
-        if (!in_.ReadVarint64(&raw)) return Fail(std::string(field) + ": malformed or truncated length");
+        if (!in_.ReadVarint64(&raw)) return FailField(field, ": malformed or truncated length");
         if (raw > static_cast<std::uint64_t>(INT32_MAX) ||
             raw > static_cast<std::uint64_t>(in_.BytesUntilLimit())) {
-            return Fail(std::string(field) + ": length " + std::to_string(raw) +
-                        " runs past the end of the input");
+            return LengthPastEnd(field, raw);
         }
         length = static_cast<int>(raw);
         return true;
@@ -168,14 +169,8 @@ private:
     bool Spend(std::size_t bytes, std::string_view field) {
         ++entries_;
         built_ += bytes;
-        if (entries_ > kMaxDecodedEntries) {
-            return Fail(std::string(field) + ": more than " + std::to_string(kMaxDecodedEntries) +
-                        " entries in one record");
-        }
-        if (built_ > kMaxDecodedBytes) {
-            return Fail(std::string(field) + ": the record would take more than " +
-                        std::to_string(kMaxDecodedBytes) + " bytes");
-        }
+        if (entries_ > kMaxDecodedEntries) return TooManyEntries(field);
+        if (built_ > kMaxDecodedBytes) return TooManyBytes(field);
         return true;
     }
 
@@ -183,7 +178,7 @@ private:
         int length = 0;
         if (!ReadLength(wireType, length, field)) return false;
         if (!Spend(static_cast<std::size_t>(length), field)) return false;
-        if (!in_.ReadString(&value, length)) return Fail(std::string(field) + ": truncated string");
+        if (!in_.ReadString(&value, length)) return FailField(field, ": truncated string");
         return true;
     }
 
@@ -191,7 +186,7 @@ private:
     bool ReadNested(int wireType, T& value, std::string_view field) {
         int length = 0;
         if (!ReadLength(wireType, length, field)) return false;
-        if (!in_.IncrementRecursionDepth()) return Fail(std::string(field) + ": records nested too deeply");
+        if (!in_.IncrementRecursionDepth()) return FailField(field, ": records nested too deeply");
         auto limit = in_.PushLimit(length);
         bool ok = ReadBody(value, field);
         in_.PopLimit(limit);
@@ -274,7 +269,7 @@ private:
                 std::uint64_t flag = 0;
                 if (!in_.ReadVarint64(&flag)) {
                     in_.PopLimit(limit);
-                    return Fail(std::string(field) + ": malformed packed flags");
+                    return FailField(field, ": malformed packed flags");
                 }
                 if (!Spend(1, field)) {
                     in_.PopLimit(limit);
