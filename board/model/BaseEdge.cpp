@@ -111,10 +111,10 @@ void FillEdge::UpdateGrid() {
     if (style.rebuilds && mask == builtMask_ && tilesLive) return;
     builtMask_ = mask;
     // The last build's tiles; one the new look lays again under the same name is moved into place
-    // rather than made anew, the rest go.
-    std::vector<engine::Handle<engine::GameObject>> spare;
+    // rather than made anew, the rest go. The two lists trade buffers, so a rebuild allocates none.
+    spare_.clear();
     if (style.rebuilds) {
-        spare = std::move(childs);
+        spare_.swap(childs);
         childs.clear();
     }
     const bool N = At(0, 1), S = At(2, 1), W = At(1, 0), E = At(1, 2);
@@ -123,20 +123,7 @@ void FillEdge::UpdateGrid() {
     std::string path;
     auto make = [&](std::string_view name, engine::Vec3 at) {
         path.assign(style.folder).append(name).append(".prefab");
-        engine::GameObject* tile = nullptr;
-        for (auto& old : spare) {
-            if (old && old->name() == path) {
-                tile = old.get();
-                old = {};
-                tile->transform().SetLocalPosition(at);
-                break;
-            }
-        }
-        if (!tile) tile = MakeTile(path, at, 0);
-        if (tile) {
-            childs.emplace_back(tile);
-            TileMade(*tile);
-        }
+        Lay(path, at, 0);
     };
     // A corner between side a and side b, with the diagonal d between them; `names` holds the full
     // corner, then its inner, horizontal and vertical cuts.
@@ -149,9 +136,10 @@ void FillEdge::UpdateGrid() {
     };
     // The spare tiles go before the layers are set, so that the walk over the tiles skips them.
     auto dropSpare = [&] {
-        for (auto& old : spare) {
+        for (auto& old : spare_) {
             if (old) world().Destroy(*old);
         }
+        spare_.clear();
     };
     const float step = 0.425f;
     if (At(1, 1)) {
@@ -164,9 +152,11 @@ void FillEdge::UpdateGrid() {
         corner({"(2,0)", "(2,0)_in", "(2,0)_line_h", "(2,0)_line_v"}, W, S, SW, {-step, -step, 0});
         make(S ? "(2,1)" : "(2,1)_line", {0, -step, 0});
         corner({"(2,2)", "(2,2)_in", "(2,2)_line_h", "(2,2)_line_v"}, E, S, SE, {step, -step, 0});
+        // Laid before the spare tiles go, so that the last build's decoration can stay.
+        engine::GameObject* decoration = Decorate();
         dropSpare();
         UpdateLayer(style.innerOrder);
-        Decorate();
+        if (decoration) UpdateLayer(decoration->transform(), style.decorationOrder);
     } else {
         const float d = style.outer;
         if (W && S) make("out_1", {-d, -d, 0});
@@ -176,6 +166,24 @@ void FillEdge::UpdateGrid() {
         dropSpare();
         UpdateLayer(style.outerOrder);
     }
+}
+
+engine::GameObject* FillEdge::Lay(const std::string& path, engine::Vec3 at, float angle) {
+    engine::GameObject* tile = nullptr;
+    for (auto& old : spare_) {
+        if (old && old->name() == path) {
+            tile = old.get();
+            old = {};
+            tile->transform().SetLocalPosition(at);
+            if (angle != 0) tile->transform().SetLocalEulerAngles({0, 0, angle});
+            break;
+        }
+    }
+    if (!tile) tile = MakeTile(path, at, angle);
+    if (!tile) return nullptr;
+    childs.emplace_back(tile);
+    TileMade(*tile);
+    return tile;
 }
 
 bool GrasslandEdge::Counts(const BaseGrid& cell) const {
@@ -193,12 +201,8 @@ bool CheeseEdge::Counts(const BaseGrid& cell) const {
     return cell.Element && cell.Element->Family() == ElementFamily::Cheese;
 }
 
-void CheeseEdge::Decorate() {
-    if (engine::GameObject* ornament =
-            MakeTile("Cheese/" + ornament_prefab + ".prefab", {0, 0, 0}, ornament_angle)) {
-        childs.emplace_back(ornament);
-        UpdateLayer(ornament->transform(), 232);
-    }
+engine::GameObject* CheeseEdge::Decorate() {
+    return Lay("Cheese/" + ornament_prefab + ".prefab", {0, 0, 0}, ornament_angle);
 }
 
 bool MaskEdge::Counts(const BaseGrid& cell) const {

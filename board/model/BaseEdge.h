@@ -72,14 +72,19 @@ protected:
         int innerOrder;
         int outerOrder;
         bool rebuilds;
+        int decorationOrder = 0;
     };
     virtual Style Look() const = 0;
-    // Called after the tiles of a counting position are laid and ordered.
-    virtual void Decorate() {}
-    // Called after each tile is made.
+    // Lays one more tile at a counting position, drawn at the style's decoration order; none by default.
+    virtual engine::GameObject* Decorate() { return nullptr; }
+    // Called after each tile is laid.
     virtual void TileMade(engine::GameObject& tile) { (void)tile; }
+    // A tile under this outline: the last build's of that name moved into place, or a new one.
+    engine::GameObject* Lay(const std::string& path, engine::Vec3 at, float angle);
 
 private:
+    // During a build, the last build's tiles not laid again yet; kept for its buffer.
+    std::vector<engine::Handle<engine::GameObject>> spare_;
     // Which of the nine cells counted at the last build; -1 before the first.
     int builtMask_ = -1;
 };
@@ -98,8 +103,8 @@ public:
 protected:
     void Awake() override;
     bool Counts(const BaseGrid& cell) const override;
-    Style Look() const override { return {"Cheese/", 0.458f, 230, 231, true}; }
-    void Decorate() override;
+    Style Look() const override { return {"Cheese/", 0.458f, 230, 231, true, 232}; }
+    engine::GameObject* Decorate() override;
 };
 
 // Sprite-mask tiles that cut the highlighted cells out of a tutorial's dark layer.

@@ -138,6 +138,15 @@ TEST_F(Outlines, CheeseRebuildKeepsOnlyTheLastTilesAndItsOrnament) {
     EXPECT_EQ(Names(edge).size(), 10u);
     EXPECT_EQ(Tiles(edge)[ornament], 232);
     EXPECT_EQ(Tiles(edge)["Cheese/(1,1).prefab"], 230);
+    auto ornamentTile = [&]() -> engine::GameObject* {
+        for (auto& tile : edge.childs) {
+            if (tile && tile->name() == ornament) return tile.get();
+        }
+        return nullptr;
+    };
+    engine::GameObject* first = ornamentTile();
+    ASSERT_NE(first, nullptr);
+    const float angle = first->transform().localEulerAngles().z;
     f.AddPiece(0, 1, "Cheese");
     edge.grids = WindowAt(0, 0);
     edge.UpdateGrid();
@@ -147,6 +156,16 @@ TEST_F(Outlines, CheeseRebuildKeepsOnlyTheLastTilesAndItsOrnament) {
     EXPECT_TRUE(names.count("Cheese/(1,2).prefab")) << "the new neighbour shows";
     EXPECT_TRUE(names.count(ornament)) << "the ornament stays the same";
     EXPECT_EQ(edge.childs.size(), 10u);
+    EXPECT_EQ(ornamentTile(), first) << "a rebuild keeps the ornament it laid";
+    EXPECT_EQ(Tiles(edge)[ornament], 232) << "over the fill, though the fill's order was set after it";
+    EXPECT_FLOAT_EQ(first->transform().localEulerAngles().z, angle);
+
+    // The cell stops counting: its fill and its ornament go.
+    f.AddPiece(0, 0, "");
+    edge.grids = WindowAt(0, 0);
+    edge.UpdateGrid();
+    EXPECT_EQ(ornamentTile(), nullptr);
+    EXPECT_FALSE(Names(edge).count(ornament));
 }
 
 TEST_F(Outlines, MaskTilesCutTheHighlightOut) {
