@@ -67,8 +67,12 @@ bool NormalEdge::Counts(const BaseGrid& cell) const {
 void NormalEdge::UpdateGrid() {
     const bool N = At(0, 1), S = At(2, 1), W = At(1, 0), E = At(1, 2);
     const bool NW = At(0, 0), NE = At(0, 2), SW = At(2, 0), SE = At(2, 2);
-    auto make = [this](const char* name, bool when) {
-        if (when) MakeTile(std::string("Edges/") + name + ".prefab");
+    // One path buffer for the whole build, as the fill outlines keep.
+    std::string path;
+    auto make = [&](const char* name, bool when) {
+        if (!when) return;
+        path.assign("Edges/").append(name).append(".prefab");
+        MakeTile(path);
     };
     if (At(1, 1)) {
         make("center", true);
