@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "board/model/SupportConfig.h"
 #include "engine/core/Log.h"
@@ -16,10 +17,13 @@ ContentAssets::ContentAssets(const fs::path& contentDir) {
     fs::path bundles = contentDir / "bundles";
     for (const auto& bundle : fs::directory_iterator(bundles, ec)) {
         if (!bundle.is_directory()) continue;
+        const std::size_t rootLength = bundle.path().generic_string().size();
         for (const auto& entry : fs::recursive_directory_iterator(bundle.path(), ec)) {
             if (!entry.is_regular_file()) continue;
-            // The entry lies under the bundle as listed, so a lexical path is exact and asks no disk.
-            std::string name = ToLowerAscii(entry.path().lexically_relative(bundle.path()).generic_string());
+            // The walk spells each entry as the bundle's path, a separator and the rest, so the name is
+            // that rest, cut off without asking the disk or comparing path elements.
+            const std::string path = entry.path().generic_string();
+            std::string name = ToLowerAscii(std::string_view(path).substr(rootLength + 1));
             auto [it, fresh] = files_.emplace(name, entry.path());
             if (!fresh)
                 engine::LogError("Asset \"" + name + "\" is in two bundles; keeping " + it->second.string());

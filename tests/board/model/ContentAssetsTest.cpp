@@ -43,6 +43,14 @@ TEST_F(ContentFolder, NamesAreLookedUpNeverFollowedAsPaths) {
     }
 }
 
+TEST_F(ContentFolder, NamesDoNotDependOnHowTheFolderIsSpelt) {
+    for (const fs::path& spelt : {root, root / "", root / "." / "", root / "bundles" / ".."}) {
+        ContentAssets assets(spelt);
+        EXPECT_TRUE(assets.FindText("Normals/1.json")) << spelt;
+        EXPECT_TRUE(assets.FindText("Grids/NormalGrid")) << spelt;
+    }
+}
+
 TEST_F(ContentFolder, MissingAndBrokenLevelsGiveNothing) {
     ContentAssets assets(root);
     EXPECT_TRUE(LoadLevel(assets, "Normals", 1));
