@@ -69,10 +69,13 @@ void InlineImageQueue::Remove(const Emoji& emoji) {
 }
 
 void InlineImageQueue::Drain() {
+    if (queued_.empty()) return;
     auto queued = std::move(queued_);
     queued_.clear();
     for (auto& [who, size] : queued)
         if (Emoji* emoji = who.get()) emoji->Rebuild(size);
+    // The icons placed now are laid out and drawn this frame.
+    if (auto* ui = gameObject().GetComponent<engine::ui::UiSystem>()) ui->UpdateAfterPreRender();
 }
 
 void Emoji::OnParameterRebuild() {

@@ -32,10 +32,19 @@ float Camera::worldPerPixel() const {
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    const PixelSize size = pixelSize();
-    const Vec3 local = transform().worldToLocal().MultiplyPoint(world);
-    const float perUnit = 1 / worldPerPixel();
-    return {size.width * 0.5f + local.x * perUnit, size.height * 0.5f - local.y * perUnit, local.z};
+    return ScreenProjection(*this)(world);
+}
+
+ScreenProjection::ScreenProjection(const Camera& camera)
+    : worldToLocal_(camera.transform().worldToLocal()), perUnit_(1 / camera.worldPerPixel()) {
+    const PixelSize size = camera.pixelSize();
+    halfWidth_ = static_cast<float>(size.width) * 0.5f;
+    halfHeight_ = static_cast<float>(size.height) * 0.5f;
+}
+
+Vec3 ScreenProjection::operator()(Vec3 world) const {
+    const Vec3 local = worldToLocal_.MultiplyPoint(world);
+    return {halfWidth_ + local.x * perUnit_, halfHeight_ - local.y * perUnit_, local.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {

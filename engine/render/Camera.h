@@ -45,6 +45,17 @@ public:
     float worldPerPixel() const;
 };
 
+// WorldToScreenPoint for many points of one frame: the camera's placement and size are taken once.
+class ScreenProjection {
+public:
+    explicit ScreenProjection(const Camera& camera);
+    Vec3 operator()(Vec3 world) const;
+
+private:
+    Mat4 worldToLocal_;
+    float halfWidth_ = 0, halfHeight_ = 0, perUnit_ = 0;
+};
+
 KESTOVA_DECLARE_COMPONENT(Camera);
 
 }  // namespace engine

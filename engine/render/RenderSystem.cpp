@@ -194,10 +194,15 @@ void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera, std::vector<
         renderer->Collect(queue);
     }
     onCollectCamera.Invoke(camera, queue);
-    std::stable_sort(queue.begin(), queue.end(), DrawsBefore);
+    // Sorted by address: an item, vertices and all, is not moved about.
+    order_.clear();
+    for (DrawItem& item : queue) order_.push_back(&item);
+    std::stable_sort(order_.begin(), order_.end(),
+                     [](const DrawItem* a, const DrawItem* b) { return DrawsBefore(*a, *b); });
 
-    auto toScreen = [&camera](Vec2 p) {
-        const Vec3 s = camera.WorldToScreenPoint(Vec3(p.x, p.y, 0));
+    const ScreenProjection project(camera);
+    auto toScreen = [&project](Vec2 p) {
+        const Vec3 s = project(Vec3(p.x, p.y, 0));
         return Vec2{s.x, s.y};
     };
     std::vector<ScreenMask> masks;
@@ -216,7 +221,8 @@ void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera, std::vector<
 
     std::vector<ClippedItem>& clipped = clipped_[camera.instanceId()];
     size_t clippedAt = 0;
-    for (DrawItem& item : queue) {
+    for (DrawItem* sorted : order_) {
+        DrawItem& item = *sorted;
         for (WorldVertex& v : item.vertices) v.position = toScreen(v.position);
         std::vector<const ScreenMask*> active;
         if (item.maskInteraction != SpriteMaskInteraction::None) {

@@ -111,6 +111,7 @@ private:
     std::vector<int> indexScratch_;
     std::vector<WorldVertex> triangleScratch_;
     std::vector<Vec2> maskScratch_;
+    std::vector<DrawItem*> order_;  // this camera's queue in drawing order
     // By camera id, in the order the camera drew them.
     std::map<int, std::vector<ClippedItem>> clipped_;
 };

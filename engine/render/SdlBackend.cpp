@@ -352,8 +352,17 @@ void SdlBackend::Upload(SDL_Texture* texture, const Image& image) {
         return;
     }
     uploadScratch_.resize(image.pixels().size());
-    SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.pixels().data(), pitch,
-                      pixelFormat_, uploadScratch_.data(), pitch);
+    if (SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.pixels().data(), pitch,
+                          pixelFormat_, uploadScratch_.data(), pitch) != 0) {
+        // The only other format here is ARGB8888: packed by hand rather than sent unconverted.
+        LogError(std::string("Cannot convert a texture's pixels, packing them here: ") + SDL_GetError());
+        const uint8_t* from = image.pixels().data();
+        for (size_t i = 0; i + 3 < uploadScratch_.size(); i += 4) {
+            const uint32_t argb = uint32_t{from[i + 3]} << 24 | uint32_t{from[i]} << 16 |
+                                  uint32_t{from[i + 1]} << 8 | uint32_t{from[i + 2]};
+            std::memcpy(uploadScratch_.data() + i, &argb, sizeof(argb));
+        }
+    }
     SDL_UpdateTexture(texture, nullptr, uploadScratch_.data(), pitch);
 }
 
@@ -414,7 +423,10 @@ void SdlBackend::ClearArea(Rgba8 color, PixelRect area) {
 
 void SdlBackend::Draw(const DrawBatch& batch) {
     if (batch.vertices.empty() || batch.indices.empty()) return;
-    SDL_Texture* texture = batch.texture == 0 ? nullptr : Lookup(batch.texture);
+    // Found once: each way of drawing below asks about the picture.
+    const auto found = batch.texture == 0 ? textures_.end() : textures_.find(batch.texture);
+    const Entry* entry = found == textures_.end() ? nullptr : &found->second;
+    SDL_Texture* texture = entry != nullptr ? entry->texture.get() : nullptr;
     const SDL_BlendMode blend = batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (texture != nullptr) SDL_SetTextureBlendMode(texture, blend);
     SDL_SetRenderDrawBlendMode(renderer_.get(), blend);
@@ -432,8 +444,8 @@ void SdlBackend::Draw(const DrawBatch& batch) {
         v.x = std::round(v.x);
         v.y = std::round(v.y);
     }
-    if (texture != nullptr && (DrawStretched(batch, texture, blend) || DrawFlatTriangles(batch, blend) ||
-                               DrawKeptMesh(batch, texture, blend)))
+    if (texture != nullptr && (DrawStretched(batch, *entry, blend) ||
+                               DrawFlatTriangles(batch, *entry, blend) || DrawKeptMesh(batch, *entry, blend)))
         return;
     const DrawVertex& first = snapped_.front();
     const int stride = static_cast<int>(sizeof(DrawVertex));
@@ -444,18 +456,18 @@ void SdlBackend::Draw(const DrawBatch& batch) {
                           static_cast<int>(batch.indices.size()), sizeof(int));
 }
 
-bool SdlBackend::DrawStretched(const DrawBatch& batch, SDL_Texture* texture, SDL_BlendMode blend) {
+bool SdlBackend::DrawStretched(const DrawBatch& batch, const Entry& entry, SDL_BlendMode blend) {
     // Only the software renderer scales such a picture whole.
     if (!softwareRenderer_) return false;
-    auto entry = textures_.find(batch.texture);
     // What is drawn into a render target changes without UpdateTexture: a kept picture of it goes stale.
-    if (entry == textures_.end() || entry->second.renderTarget) return false;
+    if (entry.renderTarget) return false;
+    SDL_Texture* texture = entry.texture.get();
     const std::optional<RectQuad> quad = AsRectQuad(snapped_, batch.indices);
     if (!quad) return false;
     const DrawVertex& a = snapped_[static_cast<size_t>(quad->topLeft)];
     const DrawVertex& b = snapped_[static_cast<size_t>(quad->bottomRight)];
     // The texture rectangle and the place SDL takes from the two corners.
-    const PixelSize tex = entry->second.size;
+    const PixelSize tex = entry.size;
     SDL_Rect part;
     part.x = static_cast<int>(a.u * static_cast<float>(tex.width));
     part.y = static_cast<int>(a.v * static_cast<float>(tex.height));
@@ -484,13 +496,12 @@ bool SdlBackend::DrawStretched(const DrawBatch& batch, SDL_Texture* texture, SDL
     return true;
 }
 
-bool SdlBackend::DrawFlatTriangles(const DrawBatch& batch, SDL_BlendMode blend) {
+bool SdlBackend::DrawFlatTriangles(const DrawBatch& batch, const Entry& entry, SDL_BlendMode blend) {
     // SDL's software renderer weighs every pixel of each triangle's box, clipped, against its edges and
     // blends it on alone; blended rectangle fills of the same colour give the same pixels far faster.
     if (!softwareRenderer_ || blend != SDL_BLENDMODE_BLEND) return false;
-    auto entry = textures_.find(batch.texture);
     // A white pixel: SDL's copies of it, its fills for it and its triangles all blend the tint alone.
-    if (entry == textures_.end() || entry->second.onlyTexel != Rgba8{255, 255, 255, 255}) return false;
+    if (entry.onlyTexel != Rgba8{255, 255, 255, 255}) return false;
     if (batch.indices.size() % 3 != 0) return false;
     if (!OneColour(snapped_)) return false;
     const Rgba8 tint = snapped_.front().color;
@@ -561,20 +572,21 @@ bool SdlBackend::DrawFlatTriangles(const DrawBatch& batch, SDL_BlendMode blend) 
     // A pixel two of them share is blended twice.
     if (!SortApartRuns(runs_)) return false;
     fills_.clear();
-    for (const PixelRect& r : RunsAsRects(runs_)) fills_.push_back({r.x, r.y, r.width, r.height});
+    RunsAsRects(runs_, rects_);
+    for (const PixelRect& r : rects_) fills_.push_back({r.x, r.y, r.width, r.height});
     if (fills_.empty()) return true;
     SDL_SetRenderDrawColor(renderer_.get(), tint.r, tint.g, tint.b, tint.a);
     SDL_RenderFillRects(renderer_.get(), fills_.data(), static_cast<int>(fills_.size()));
     return true;
 }
 
-bool SdlBackend::DrawKeptMesh(const DrawBatch& batch, SDL_Texture* texture, SDL_BlendMode blend) {
+bool SdlBackend::DrawKeptMesh(const DrawBatch& batch, const Entry& entry, SDL_BlendMode blend) {
     // SDL's software renderer fills triangles texel by texel; the same triangles filled once into a picture
     // of their own are copied on far faster, and the same whatever part of them a clip lets show.
     if (!softwareRenderer_) return false;
-    auto entry = textures_.find(batch.texture);
     // What is drawn into a render target changes without UpdateTexture: a kept picture of it goes stale.
-    if (entry == textures_.end() || entry->second.renderTarget) return false;
+    if (entry.renderTarget) return false;
+    SDL_Texture* texture = entry.texture.get();
     const size_t triangles = batch.indices.size() / 3;
     if (triangles == 0 || triangles > kMostKeptTriangles || batch.indices.size() % 3 != 0) return false;
     for (int i : batch.indices) {

@@ -87,14 +87,14 @@ private:
     void Upload(SDL_Texture* texture, const Image& image);
     // Draws `batch` from a kept stretched picture where SDL would scale a picture for it; false when the
     // batch is not such a draw.
-    bool DrawStretched(const DrawBatch& batch, SDL_Texture* texture, SDL_BlendMode blend);
+    bool DrawStretched(const DrawBatch& batch, const Entry& entry, SDL_BlendMode blend);
     SDL_Texture* StretchedPicture(TextureId source, SDL_Texture* texture, const SDL_Rect& part,
                                   PixelSize size);
     // Draws `batch` as blended rectangles where its triangles take one colour from a picture of one pixel;
     // false when they do not, or when SDL would not fill them triangle by triangle.
-    bool DrawFlatTriangles(const DrawBatch& batch, SDL_BlendMode blend);
+    bool DrawFlatTriangles(const DrawBatch& batch, const Entry& entry, SDL_BlendMode blend);
     // Draws `batch` from a kept picture of its triangles; false when they cannot be kept so.
-    bool DrawKeptMesh(const DrawBatch& batch, SDL_Texture* texture, SDL_BlendMode blend);
+    bool DrawKeptMesh(const DrawBatch& batch, const Entry& entry, SDL_BlendMode blend);
     SDL_Texture* KeptMeshPicture(const DrawBatch& batch, SDL_Texture* texture, PixelSize size);
     // A new render target of `size` with `draw` run on it, unclipped, `texture` unblended meanwhile; the
     // target and clip are left as they were.
@@ -125,6 +125,7 @@ private:
     std::vector<KeptMesh> keptMeshes_;
     std::vector<DrawVertex> meshScratch_;
     std::vector<PixelRun> runs_;
+    std::vector<PixelRect> rects_;
     std::vector<SDL_Rect> fills_;
     uint32_t pixelFormat_ = SDL_PIXELFORMAT_RGBA32;
     std::vector<uint8_t> uploadScratch_;

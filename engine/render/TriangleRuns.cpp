@@ -93,6 +93,12 @@ bool SortApartRuns(std::vector<PixelRun>& runs) {
 
 std::vector<PixelRect> RunsAsRects(std::span<const PixelRun> sorted) {
     std::vector<PixelRect> rects;
+    RunsAsRects(sorted, rects);
+    return rects;
+}
+
+void RunsAsRects(std::span<const PixelRun> sorted, std::vector<PixelRect>& rects) {
+    rects.clear();
     // The row being built: where its runs start in `sorted`, and the rectangles they opened.
     size_t rowStart = 0, rowEnd = 0, openStart = 0;
     auto sameRuns = [&](size_t a, size_t b, size_t count) {
@@ -116,7 +122,6 @@ std::vector<PixelRect> RunsAsRects(std::span<const PixelRun> sorted) {
         rowStart = rowEnd;
         rowEnd = next;
     }
-    return rects;
 }
 
 }  // namespace engine

@@ -25,5 +25,7 @@ bool SortApartRuns(std::vector<PixelRun>& runs);
 
 // The runs as rectangles, rows with the same runs one after another taken together.
 std::vector<PixelRect> RunsAsRects(std::span<const PixelRun> sorted);
+// The same into `rects`, replacing what it held: a caller drawing every frame keeps its room.
+void RunsAsRects(std::span<const PixelRun> sorted, std::vector<PixelRect>& rects);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -159,10 +160,12 @@ void UiSystem::AttachRenderSystem(RenderSystem& render) {
 void UiSystem::PrepareFrame() {
     if (preparedFrame_ == world().time().frameCount) return;
     preparedFrame_ = world().time().frameCount;
+    updateAfterPreRender_ = false;
     UpdateCanvases();
     onPreRender.Invoke();
-    // Pre-render work (inline images placed, labels re-filled) shows in this same frame.
-    UpdateCanvases();
+    // Pre-render work (inline images placed, labels re-filled) shows in this same frame; most frames
+    // have none, and every mesh is built once.
+    if (std::exchange(updateAfterPreRender_, false)) UpdateCanvases();
 }
 
 std::vector<Canvas*> UiSystem::SortedRootCanvases() const {
@@ -339,8 +342,9 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
 
 void UiSystem::CollectCamera(const Camera& camera, RenderQueue& queue) {
     PrepareFrame();
-    auto toPixels = [&camera](Vec3 p) {
-        Vec3 s = camera.WorldToScreenPoint(p);
+    const ScreenProjection project(camera);
+    auto toPixels = [&project](Vec3 p) {
+        Vec3 s = project(p);
         return Vec2{s.x, s.y};
     };
     for (Canvas* canvas : SortedRootCanvases()) {

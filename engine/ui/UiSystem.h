@@ -57,6 +57,9 @@ public:
 
     // Runs after the meshes are built and before the canvases draw, once per frame.
     Event<> onPreRender;
+    // A pre-render handler that changed the interface calls this: the canvases are laid out and rebuilt
+    // again, so the change shows in this same frame.
+    void UpdateAfterPreRender() { updateAfterPreRender_ = true; }
 
     // Places, lays out and rebuilds every canvas now.
     void UpdateCanvases();
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<Font> defaultFont_;
     bool defaultFontTried_ = false;
     int64_t preparedFrame_ = -1;
+    bool updateAfterPreRender_ = false;
     Subscription drawPhase_;
     Subscription overlay_;
     Subscription cameraItems_;

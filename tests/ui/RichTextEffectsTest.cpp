@@ -211,6 +211,8 @@ TEST(RichTextEffectsTest, TheInlineImageSitsOnItsPlaceholderWithItsSizeAndCorner
     EXPECT_LE(m.vertices[8 + BR].uv.x, 1.f / 256);
     EXPECT_EQ(icon->topLeft(), 153);
     EXPECT_EQ(icon->bottomRight(), 153);
+    // Placed before drawing, so built in that same frame.
+    ASSERT_EQ(icon->mesh().vertices.size(), 4u);
     for (const auto& v : icon->mesh().vertices) EXPECT_EQ(v.color.a, 153);
 }
 

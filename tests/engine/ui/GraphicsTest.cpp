@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -92,6 +93,20 @@ TEST_F(GraphicsTest, PreRenderHookRunsAfterMeshesAndBeforeDrawing) {
     EXPECT_EQ(verticesAtHook, 8u);
     EXPECT_EQ(drawnAtHook, 0u);
     EXPECT_EQ(null->drawn().size(), 1u);
+}
+
+TEST_F(GraphicsTest, AChangeMadeBeforeDrawingShowsInThatFrame) {
+    Text& text = AddText("hi");
+    t->scene.Step();
+    bool change = true;
+    auto sub = t->ui->onPreRender.Subscribe([&] {
+        if (!std::exchange(change, false)) return;
+        text.SetText("hello");
+        t->ui->UpdateAfterPreRender();
+    });
+    t->scene.Step();
+    ASSERT_EQ(null->drawn().size(), 1u);
+    EXPECT_EQ(null->drawn()[0].vertices.size(), 20u);
 }
 
 TEST_F(GraphicsTest, DrawingOrdersCanvasesAndAppliesGroupsTintsAndClips) {
