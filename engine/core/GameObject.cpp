@@ -38,8 +38,6 @@ void GameObject::SendMessage(std::string_view name, const std::any& arg) {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
-    // Most objects get a few components; one allocation instead of one per doubling.
-    if (components_.empty()) components_.reserve(4);
     components_.push_back(std::move(component));
     ForgetLookups();
     world_->RegisterComponent(c);

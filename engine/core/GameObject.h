@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/Object.h"
 #include "engine/core/SmallVector.h"
 #include "engine/core/Transform.h"
@@ -99,7 +100,7 @@ public:
     void SendMessage(std::string_view name, const std::any& arg = {});
 
     // All components including destroyed ones not yet freed; for the engine's own passes.
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     // Pre-order walk over live objects; the visitor returns false to stop.
     void VisitSubtree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
@@ -143,7 +144,7 @@ private:
     bool freed_ = false;         // its destroy hooks have run; the world frees it at the end of the pass
     std::size_t worldSlot_ = 0;  // where the world keeps it
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     // In place: most objects are asked about a few types only, and a busy board makes many objects.
     mutable SmallVector<Lookup, 4> lookups_;
     mutable SmallVector<Match, 4> matches_;

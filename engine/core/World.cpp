@@ -522,7 +522,7 @@ void World::ForgetComponents(const std::vector<Component*>& freedComponents) {
     for (const Component* c : freedComponents) {
         GameObject* go = c->gameObject_;
         if (go->freed_) continue;
-        std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        go->components_.EraseIf([c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         go->ForgetLookups();
     }
 }

@@ -92,9 +92,10 @@ TweenHandle Make(Transform& transform, Getter get, Setter set, float duration, S
     GameObject& object = transform.gameObject();
     TweenManager* tweens = TweenRunner::For(object.world());
     if (!tweens) return {};
-    auto action =
-        std::make_unique<ShapedAction<Shape>>(Access{Handle<GameObject>(object), get, set}, std::move(shape));
-    return tweens->Create(duration, std::move(action)).SetTarget(TargetOf(object));
+    return tweens
+        ->Emplace<ShapedAction<Shape>>(duration, Access{Handle<GameObject>(object), get, set},
+                                       std::move(shape))
+        .SetTarget(TargetOf(object));
 }
 
 TweenHandle To(Transform& transform, Getter get, Setter set, Vec3 end, float duration) {

@@ -11,7 +11,9 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 Tween::Tween(uint64_t serial, float duration, std::unique_ptr<TweenAction> action, Ease easeValue)
-    : ease(easeValue), serial_(serial), duration_(duration > 0 ? duration : 0), action_(std::move(action)) {}
+    : ease(easeValue), serial_(serial), duration_(duration > 0 ? duration : 0) {
+    if (action) action_.Adopt(std::move(action));
+}
 
 Tween::Tween(SequenceKind, uint64_t serial) : Tween(serial, 0, nullptr, Ease::Linear) {
     sequence_ = true;
@@ -35,16 +37,17 @@ void Tween::SetLoops(int loops) {
 void Tween::StartIfNeeded() {
     if (started_) return;
     started_ = true;
-    if (action_) action_->Start();
+    if (TweenAction* action = action_.get()) action->Start();
     StartPasses();
     if (onStart) onStart();
 }
 
 void Tween::ApplyPass(double passTime, bool atEnd) {
-    if (!action_) return;
+    TweenAction* action = action_.get();
+    if (!action) return;
     const double pass = PassDuration();
     const float t = atEnd || pass <= 0 ? 1.f : static_cast<float>(passTime / pass);
-    action_->Apply(EaseValue(ease, t));
+    action->Apply(EaseValue(ease, t));
 }
 
 void Tween::Finish() {
@@ -122,7 +125,7 @@ void Tween::Release() {
     onStart = nullptr;
     target = {};
     id = {};
-    action_.reset();
+    action_.Reset();
 }
 
 void Tween::Reuse(uint64_t serial, float duration, std::unique_ptr<TweenAction> action, Ease easeValue) {
@@ -136,7 +139,7 @@ void Tween::Reuse(uint64_t serial, float duration, std::unique_ptr<TweenAction> 
     serial_ = serial;
     duration_ = duration > 0 ? duration : 0;
     lengthKnown_ = true;
-    action_ = std::move(action);
+    action_.Adopt(std::move(action));
     parent_ = nullptr;
     started_ = finished_ = killed_ = false;
     pass_ = 0;

@@ -63,6 +63,8 @@ public:
     // tween when it would have been freed; Reuse makes a released record new again.
     virtual void Release();
     void Reuse(uint64_t serial, float duration, std::unique_ptr<TweenAction> action, Ease ease);
+    // Where the manager makes the action in place, for a tween created without one.
+    ActionSlot& actionSlot() { return action_; }
 
     // Top-level bookkeeping for the manager.
     double elapsed = 0;
@@ -97,7 +99,7 @@ private:
     mutable double duration_;
     mutable bool lengthKnown_ = true;
     bool sequence_ = false;
-    std::unique_ptr<TweenAction> action_;
+    ActionSlot action_;
     Tween* parent_ = nullptr;
     float delay_ = 0;
     int loops_ = 1;

@@ -79,29 +79,39 @@ uint64_t TweenManager::Register(Tween& tween) {
     return tween.serial();
 }
 
-TweenHandle TweenManager::Create(float duration, std::unique_ptr<TweenAction> action) {
+TweenManager::Made TweenManager::CreateEmpty(float duration) {
     if (!(duration >= 0)) {
         LogError("Tween duration must not be negative, got " + std::to_string(duration) + "; using 0");
         duration = 0;
     }
-    if (!action) action = std::make_unique<CallbackAction>();
     CheckCapacity(tweenCount_, tweenCapacity_, "tweens");
     std::unique_ptr<Tween> tween;
     if (spare_.empty()) {
-        tween = std::make_unique<Tween>(nextSerial_++, duration, std::move(action), defaultEase_);
+        tween = std::make_unique<Tween>(nextSerial_++, duration, nullptr, defaultEase_);
     } else {
         tween = std::move(spare_.back());
         spare_.pop_back();
-        tween->Reuse(nextSerial_++, duration, std::move(action), defaultEase_);
+        tween->Reuse(nextSerial_++, duration, nullptr, defaultEase_);
     }
-    const uint64_t serial = Register(*tween);
+    Tween& made = *tween;
+    const uint64_t serial = Register(made);
     active_.push_back(std::move(tween));
     ++tweenCount_;
-    return TweenHandle(link_, serial);
+    return Made{TweenHandle(link_, serial), made.actionSlot()};
+}
+
+TweenHandle TweenManager::Create(float duration, std::unique_ptr<TweenAction> action) {
+    Made made = CreateEmpty(duration);
+    if (action) {
+        made.action.Adopt(std::move(action));
+    } else {
+        made.action.Emplace<CallbackAction>();
+    }
+    return made.handle;
 }
 
 TweenHandle TweenManager::DelayedCall(float delay, std::function<void()> callback) {
-    TweenHandle handle = Create(0, nullptr);
+    TweenHandle handle = Emplace<CallbackAction>(0);
     handle.SetDelay(delay).OnComplete(std::move(callback));
     return handle;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/tween/Ease.h"
@@ -35,6 +36,13 @@ public:
 
     // A tween of `duration` seconds driving `action`; it starts on the next Update, never at once.
     TweenHandle Create(float duration, std::unique_ptr<TweenAction> action);
+    // The same with the action made in the tween's own record, which a busy board reuses.
+    template <class A, class... Args>
+    TweenHandle Emplace(float duration, Args&&... args) {
+        Made made = CreateEmpty(duration);
+        made.action.Emplace<A>(std::forward<Args>(args)...);
+        return made.handle;
+    }
     // A timer: runs `callback` once `delay` seconds have passed.
     TweenHandle DelayedCall(float delay, std::function<void()> callback);
     SequenceHandle CreateSequence();
@@ -64,6 +72,12 @@ public:
 
 private:
     class BusyScope;
+    struct Made {
+        TweenHandle handle;
+        ActionSlot& action;
+    };
+    // A registered tween with no action yet; the caller puts one in before anything can run it.
+    Made CreateEmpty(float duration);
     uint64_t Register(Tween& tween);
     void Forget(Tween& tween);
     void Remove(Tween& tween, bool notify);

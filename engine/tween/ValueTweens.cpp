@@ -47,7 +47,7 @@ void ForEachChunk(const std::string& text, Visit visit) {
 }  // namespace
 
 TweenHandle TweenProgress(TweenManager& tweens, std::function<void(float)> step, float duration) {
-    return tweens.Create(duration, std::make_unique<ProgressAction>(std::move(step)));
+    return tweens.Emplace<ProgressAction>(duration, std::move(step));
 }
 
 int VisibleCharacterCount(const std::string& text) {

@@ -47,16 +47,14 @@ private:
 template <class T>
 TweenHandle TweenTo(TweenManager& tweens, std::function<T()> getter, std::function<void(T)> setter, T end,
                     float duration) {
-    return tweens.Create(duration,
-                         std::make_unique<GetSetAction<T>>(std::move(getter), std::move(setter), end, false));
+    return tweens.Emplace<GetSetAction<T>>(duration, std::move(getter), std::move(setter), end, false);
 }
 
 // Tweens by `change` from the value at the tween's start.
 template <class T>
 TweenHandle TweenBy(TweenManager& tweens, std::function<T()> getter, std::function<void(T)> setter, T change,
                     float duration) {
-    return tweens.Create(
-        duration, std::make_unique<GetSetAction<T>>(std::move(getter), std::move(setter), change, true));
+    return tweens.Emplace<GetSetAction<T>>(duration, std::move(getter), std::move(setter), change, true);
 }
 
 // A progress value from 0 to 1 handed to `step` (curves, line ends, custom swings).

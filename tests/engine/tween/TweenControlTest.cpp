@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+#include <memory>
+
 #include "TweenTestSupport.h"
 #include "engine/core/Log.h"
 
@@ -151,6 +155,79 @@ TEST_F(TweenControlTest, ReusedTweenRecordsStartClean) {
     EXPECT_EQ(fresh, 1);
     EXPECT_EQ(old, 0);
     EXPECT_TRUE(events.empty());
+}
+
+// Counts its own making and freeing; Pad makes it fit in a tween's record or not.
+struct ActionCounts {
+    int made = 0;
+    int freed = 0;
+};
+template <std::size_t Pad>
+class CountedAction : public TweenAction {
+public:
+    CountedAction(ActionCounts& counts, float& value) : counts_(counts), value_(value) { ++counts_.made; }
+    ~CountedAction() override { ++counts_.freed; }
+    void Apply(float eased) override { value_ = eased + static_cast<float>(pad_[0]); }
+
+private:
+    ActionCounts& counts_;
+    float& value_;
+    std::array<unsigned char, Pad> pad_{};
+};
+
+// An action made in a pooled record is freed once, when its tween is retired, and the record's next
+// tween drives only its own action; the same holds for actions too big for the record.
+template <std::size_t Pad>
+void CheckActionLifetimeAcrossReuse(bool expectInPlace) {
+    {
+        ActionSlot slot;
+        ActionCounts counts;
+        float value = 0;
+        slot.Emplace<CountedAction<Pad>>(counts, value);
+        EXPECT_EQ(slot.inPlace(), expectInPlace);
+        slot.Emplace<CountedAction<Pad>>(counts, value);
+        EXPECT_EQ(counts.freed, 1) << "making a second action frees the first";
+        slot.Adopt(std::make_unique<CountedAction<Pad>>(counts, value));
+        EXPECT_FALSE(slot.inPlace());
+        EXPECT_EQ(counts.freed, 2) << "handing one over frees the one held";
+        slot.Reset();
+        slot.Reset();
+        EXPECT_EQ(counts.freed, 3) << "a second reset finds nothing to free";
+        EXPECT_EQ(slot.get(), nullptr);
+    }
+    TweenManager tweens;
+    ActionCounts first, second, live;
+    float a = 0, b = 0, c = 0;
+    tweens.Emplace<CountedAction<Pad>>(2 * kFrame, first, a).SetEase(Ease::Linear);
+    for (int i = 0; i < 3; ++i) tweens.Update(kFrame, kFrame);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(first.freed, 1) << "retired with its tween";
+    tweens.Emplace<CountedAction<Pad>>(2 * kFrame, second, b).SetEase(Ease::Linear);
+    tweens.Update(kFrame, kFrame);
+    EXPECT_FLOAT_EQ(b, 0.5f);
+    EXPECT_EQ(a, 1) << "the record's old action must not run again";
+    EXPECT_EQ(first.freed, 1);
+    EXPECT_EQ(second.freed, 0);
+    tweens.Emplace<CountedAction<Pad>>(1, live, c).SetId(std::string("live"));
+    tweens.Kill(std::string("live"));
+    EXPECT_EQ(live.freed, 1) << "a kill outside an update frees at once";
+    tweens.Emplace<CountedAction<Pad>>(1, live, c);
+    tweens.KillAll();
+    tweens.Update(kFrame, kFrame);
+    EXPECT_EQ(second.freed, 1);
+    EXPECT_EQ(live.made, 2);
+    EXPECT_EQ(live.freed, 2);
+}
+
+TEST(TweenActionTest, ActionsInPooledRecordsAreFreedOnceAndNeverRunAgain) {
+    {
+        SCOPED_TRACE("fits in the record");
+        CheckActionLifetimeAcrossReuse<8>(true);
+    }
+    {
+        SCOPED_TRACE("too big for the record");
+        CheckActionLifetimeAcrossReuse<ActionSlot::kInlineSize>(false);
+    }
 }
 
 TEST(TweenHandleTest, HandleOutlivingItsManagerIsInert) {
