@@ -113,9 +113,9 @@ function(kestova_test_options name)
     set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${KESTOVA_PCH_LAUNCHER}")
   endif()
   if(NOT KESTOVA_SANITIZE)
-    # Full debug info of a test file's many GoogleTest and JSON instantiations takes a quarter to a third of its
-    # compile time. Line tables keep backtraces and breakpoints; the code and its warnings stay as they
-    # are, and the libraries keep full debug info.
+    # Full debug info of a test file's many GoogleTest and JSON instantiations takes a quarter to a
+    # third of its compile time. Line tables keep backtraces and breakpoints; the code and its warnings
+    # stay as they are, and the libraries keep full debug info.
     target_compile_options(${name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
   endif()
   if(KESTOVA_SANITIZE)
