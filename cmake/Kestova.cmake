@@ -112,6 +112,12 @@ function(kestova_test_options name)
   if(KESTOVA_PCH_LAUNCHER)
     set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${KESTOVA_PCH_LAUNCHER}")
   endif()
+  if(NOT KESTOVA_SANITIZE)
+    # Full debug info of a test file's many GoogleTest and JSON instantiations takes a quarter to a
+    # third of its compile time. Line tables keep backtraces and breakpoints; the code and its warnings
+    # stay as they are, and the libraries keep full debug info.
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+  endif()
   if(KESTOVA_SANITIZE)
     # Test bodies are checked, not timed: unoptimised and compiled a few files at a time they build
     # in a fifth of the time, and the code under test keeps its libraries' -O1. A test file's
@@ -126,13 +132,18 @@ function(kestova_test_options name)
 endfunction()
 
 # kestova_test_pch()
-# Every test file includes GoogleTest and most the JSON library: parsed once into a precompiled header
-# that each test binary reuses. A test file still includes what it uses, so it builds without one.
+# Every test file includes GoogleTest and most the JSON library and the standard library's containers,
+# strings and streams: parsed once into a precompiled header that each test binary reuses. No project
+# header: some register components as they are included, which would tie every test binary to their
+# libraries. A test file still includes what it uses, so it builds without one.
 function(kestova_test_pch)
   kestova_pch_object(kestova_test_pch)
   kestova_test_options(kestova_test_pch)
   target_link_libraries(kestova_test_pch PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
-  target_precompile_headers(kestova_test_pch PRIVATE <gtest/gtest.h> <nlohmann/json.hpp>)
+  target_precompile_headers(kestova_test_pch PRIVATE
+    <algorithm> <any> <array> <chrono> <cmath> <cstdint> <cstdlib> <filesystem> <fstream> <functional>
+    <map> <memory> <mutex> <optional> <set> <span> <sstream> <string> <string_view> <typeindex>
+    <unordered_map> <unordered_set> <variant> <vector> <gtest/gtest.h> <nlohmann/json.hpp>)
 endfunction()
 
 # kestova_test(<name> SOURCES <files>... DEPS <targets>... [LABELS <labels>...] [SHARDS <n>])

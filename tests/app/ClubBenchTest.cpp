@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "clubs/ClubPopups.h"
 #include "clubs/ServerTeamHelper.h"
 #include "economy/BoosterHelper.h"

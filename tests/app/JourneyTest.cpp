@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "app/AppOptions.h"
 #include "app/BackendOption.h"
 #include "app/GameWindow.h"

@@ -8,6 +8,8 @@
 #include <optional>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "app/ContentBundles.h"
 #include "app/KestovaApp.h"
 #include "app/KestovaSplash.h"

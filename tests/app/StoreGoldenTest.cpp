@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "app/EconomyWiring.h"
 #include "app/PurchaseWiring.h"
 #include "board/model/ContentAssets.h"

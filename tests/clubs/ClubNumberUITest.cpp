@@ -1,6 +1,8 @@
 // The club button's badge: which asks raise it, where it sits, and a badge made after a list arrived.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "clubs/ClubNumberUI.h"
 #include "engine/ui/RectTransform.h"
 #include "meta/RoomScene.h"

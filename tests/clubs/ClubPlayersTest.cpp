@@ -2,6 +2,8 @@
 // post the same records straight to the service.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "economy/BoosterHelper.h"
 #include "framework/ConstHelper.h"
 #include "protocol/BaseResponse.h"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "clubs/ClubScene.h"
 #include "clubs/ClubUi.h"
 #include "clubs/OtherClubScene.h"

@@ -1,6 +1,8 @@
 // The club client's kept state, queries, error-code reactions and screen routing.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/ClubWiring.h"
 #include "framework/ConstHelper.h"
 #include "tests/clubs/ClubFixture.h"

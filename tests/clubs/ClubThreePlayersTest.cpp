@@ -2,6 +2,8 @@
 // fixed-step clock; the other two post their records straight to the club service.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "clubs/ClubPopups.h"
 #include "clubs/ClubRecords.h"
 #include "clubs/ClubScene.h"

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/EconomyWiring.h"
 #include "economy/CurrentLevel.h"
 #include "engine/core/Log.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/DateTimeExtensions.h"
 #include "framework/GameDataHelper.h"
 #include "framework/MathHelper.h"

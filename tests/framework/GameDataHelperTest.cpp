@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/framework/MemoryStoreFixture.h"
 
 #include "engine/core/JsonLimits.h"

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/AssetBundles.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/BundleFormat.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
 #include "framework/GameDataHelper.h"
 #include "framework/KeyValueStore.h"

@@ -1,5 +1,7 @@
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
 #include "framework/FileHelper.h"
 #include "framework/GameDataHelper.h"

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/AssetBundles.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenRunner.h"

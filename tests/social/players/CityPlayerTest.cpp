@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "economy/CurrentLevel.h"
 #include "engine/core/Log.h"
 #include "framework/GameDataHelper.h"
