@@ -112,12 +112,6 @@ function(kestova_test_options name)
   if(KESTOVA_PCH_LAUNCHER)
     set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${KESTOVA_PCH_LAUNCHER}")
   endif()
-  if(NOT KESTOVA_SANITIZE)
-    # Full debug info of a test file's many GoogleTest and JSON instantiations takes a quarter to a
-    # third of its compile time. Line tables keep backtraces and breakpoints; the code and its warnings
-    # stay as they are, and the libraries keep full debug info.
-    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
-  endif()
   if(KESTOVA_SANITIZE)
     # Test bodies are checked, not timed: unoptimised and compiled a few files at a time they build
     # in a fifth of the time, and the code under test keeps its libraries' -O1. A test file's
