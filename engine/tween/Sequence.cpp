@@ -10,7 +10,7 @@ constexpr double kTimeEpsilon = 1e-6;
 Sequence::Sequence(uint64_t serial) : Tween(SequenceKind{}, serial) {}
 
 void Sequence::Reuse(uint64_t serial) {
-    Tween::Reuse(serial, 0, nullptr, Ease::Linear);
+    Tween::Reuse(serial, 0, Ease::Linear);
     open_ = 0;
     intervalEnd_ = lastStart_ = time_ = 0;
 }

@@ -10,12 +10,10 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-Tween::Tween(uint64_t serial, float duration, std::unique_ptr<TweenAction> action, Ease easeValue)
-    : ease(easeValue), serial_(serial), duration_(duration > 0 ? duration : 0) {
-    if (action) action_.Adopt(std::move(action));
-}
+Tween::Tween(uint64_t serial, float duration, Ease easeValue)
+    : ease(easeValue), serial_(serial), duration_(duration > 0 ? duration : 0) {}
 
-Tween::Tween(SequenceKind, uint64_t serial) : Tween(serial, 0, nullptr, Ease::Linear) {
+Tween::Tween(SequenceKind, uint64_t serial) : Tween(serial, 0, Ease::Linear) {
     sequence_ = true;
 }
 
@@ -128,7 +126,7 @@ void Tween::Release() {
     action_.Reset();
 }
 
-void Tween::Reuse(uint64_t serial, float duration, std::unique_ptr<TweenAction> action, Ease easeValue) {
+void Tween::Reuse(uint64_t serial, float duration, Ease easeValue) {
     // Pooled records were released when they were retired; a second release would find nothing to free.
     delay_ = 0;
     loops_ = 1;
@@ -139,7 +137,7 @@ void Tween::Reuse(uint64_t serial, float duration, std::unique_ptr<TweenAction> 
     serial_ = serial;
     duration_ = duration > 0 ? duration : 0;
     lengthKnown_ = true;
-    action_.Adopt(std::move(action));
+    action_.Reset();
     parent_ = nullptr;
     started_ = finished_ = killed_ = false;
     pass_ = 0;

@@ -12,7 +12,7 @@ namespace engine {
 
 class Tween {
 public:
-    Tween(uint64_t serial, float duration, std::unique_ptr<TweenAction> action, Ease ease);
+    Tween(uint64_t serial, float duration, Ease ease);
     virtual ~Tween() = default;
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
@@ -62,8 +62,8 @@ public:
     // For the manager's pool of records: Release lets go of the action, target and callbacks of a removed
     // tween when it would have been freed; Reuse makes a released record new again.
     virtual void Release();
-    void Reuse(uint64_t serial, float duration, std::unique_ptr<TweenAction> action, Ease ease);
-    // Where the manager makes the action in place, for a tween created without one.
+    void Reuse(uint64_t serial, float duration, Ease ease);
+    // Where the manager puts the action: a tween is made and reused without one.
     ActionSlot& actionSlot() { return action_; }
 
     // Top-level bookkeeping for the manager.

@@ -87,11 +87,11 @@ TweenManager::Made TweenManager::CreateEmpty(float duration) {
     CheckCapacity(tweenCount_, tweenCapacity_, "tweens");
     std::unique_ptr<Tween> tween;
     if (spare_.empty()) {
-        tween = std::make_unique<Tween>(nextSerial_++, duration, nullptr, defaultEase_);
+        tween = std::make_unique<Tween>(nextSerial_++, duration, defaultEase_);
     } else {
         tween = std::move(spare_.back());
         spare_.pop_back();
-        tween->Reuse(nextSerial_++, duration, nullptr, defaultEase_);
+        tween->Reuse(nextSerial_++, duration, defaultEase_);
     }
     Tween& made = *tween;
     const uint64_t serial = Register(made);
