@@ -223,7 +223,11 @@ public:
 
     // Moves whenever a type or field is registered, so that what was looked up from it can be redone.
     std::uint64_t version() const { return version_; }
-    void SetAssetResolver(const AssetResolver* resolver) { assets_ = resolver; }
+    // A new resolver may reuse a freed one's address, so kept template plans are dropped on every change.
+    void SetAssetResolver(const AssetResolver* resolver) {
+        assets_ = resolver;
+        ++version_;
+    }
     const AssetResolver* assetResolver() const { return assets_; }
     void SetRectHandler(RectHandler handler) { rect_ = std::move(handler); }
     const RectHandler& rectHandler() const { return rect_; }

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -168,6 +170,35 @@ TEST_F(TemplateTest, EachCopyStartsFromTheTemplateAndFollowsTheRegistryOfNow) {
     // Copies without a parent are roots of the scene; nothing stays behind in the staging holder.
     EXPECT_EQ(h.world().roots().size(), 4u);
     EXPECT_EQ(h.world().staging().childCount(), 0);
+}
+
+// Sprites found by a resolver that was replaced must not outlive it, even when the new one
+// sits at the old one's address.
+TEST_F(TemplateTest, CopiesResolveSpritesThroughTheResolverSetNow) {
+    class TaggedResolver : public AssetResolver {
+    public:
+        explicit TaggedResolver(std::string tag) : tag_(std::move(tag)) {}
+        std::shared_ptr<void> Resolve(std::string_view name, std::type_index type) const override {
+            if (type != typeid(Sprite)) return nullptr;
+            return std::make_shared<Sprite>(Sprite{tag_ + std::string(name)});
+        }
+
+    private:
+        std::string tag_;
+    };
+    HeadlessWorld h;
+    auto t = Template::FromJson(BombJson(), "Elements/Bomb.prefab", registry);
+    ASSERT_TRUE(t);
+    std::optional<TaggedResolver> resolver;
+    resolver.emplace("old:");
+    registry.SetAssetResolver(&*resolver);
+    EXPECT_EQ(Instantiate(*t).GetComponent<Piece>()->sprite->file, "old:Sprites/bomb.png");
+
+    resolver.reset();
+    resolver.emplace("new:");
+    registry.SetAssetResolver(&*resolver);
+    EXPECT_EQ(Instantiate(*t).GetComponent<Piece>()->sprite->file, "new:Sprites/bomb.png");
+    registry.SetAssetResolver(nullptr);
 }
 
 TEST_F(TemplateTest, RoundTripsThroughALiveCopy) {
