@@ -20,15 +20,22 @@ void BaseEdge::OnStart(const Window& window) {
     UpdateGrid();
 }
 
+const std::vector<engine::SpriteRenderer*>& BaseEdge::RenderersUnder(const engine::GameObject& root) {
+    renderers_.clear();
+    root.VisitSubtree(true, [this](const engine::GameObject& go) {
+        go.AppendComponents(renderers_);
+        return true;
+    });
+    return renderers_;
+}
+
 void BaseEdge::UpdateLayer(engine::Transform& transform, int sortingOrder) {
-    for (auto* renderer : transform.gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true)) {
-        renderer->sortingOrder = sortingOrder;
-    }
+    for (auto* renderer : RenderersUnder(transform.gameObject())) renderer->sortingOrder = sortingOrder;
 }
 
 void BaseEdge::UpdateLayer(int sortingOrder) {
     // One walk sets both: each tile is looked up once.
-    for (auto* renderer : gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+    for (auto* renderer : RenderersUnder(gameObject())) {
         renderer->sortingOrder = sortingOrder;
         renderer->maskInteraction = masking_;
     }
@@ -36,8 +43,7 @@ void BaseEdge::UpdateLayer(int sortingOrder) {
 
 void BaseEdge::SetMasking(engine::SpriteMaskInteraction masking) {
     masking_ = masking;
-    for (auto* renderer : gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
-        renderer->maskInteraction = masking;
+    for (auto* renderer : RenderersUnder(gameObject())) renderer->maskInteraction = masking;
 }
 
 bool BaseEdge::At(int r, int c) const {
