@@ -58,9 +58,9 @@ void AddIfMatch(std::vector<HintResult>& out, MatchPoint& shape, BaseGrid* movin
     if (!shape.IsMatch()) return;
     HintResult result = Move(moving, partnerCell);
     std::vector<engine::Handle<BaseGrid>> others;
-    for (BaseGrid* cell : shape.GetGrids()) {
+    shape.VisitGrids([&](BaseGrid* cell) {
         if (cell != moving) others.emplace_back(cell);
-    }
+    });
     result.otherGrids = std::move(others);
     result.MatchPoint = std::move(shape);
     out.push_back(std::move(result));
