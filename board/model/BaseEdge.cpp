@@ -127,6 +127,9 @@ void FillEdge::UpdateGrid() {
         spare_.swap(childs);
         childs.clear();
     }
+    // A full build lays nine tiles and a decoration: each of the two lists is made at that size once.
+    constexpr std::size_t kTiles = 10;
+    if (childs.capacity() == 0) childs.reserve(kTiles);
     const bool N = At(0, 1), S = At(2, 1), W = At(1, 0), E = At(1, 2);
     const bool NW = At(0, 0), NE = At(0, 2), SW = At(2, 0), SE = At(2, 2);
     // One path buffer for the whole build: after the first tile a name is looked up without an allocation.
