@@ -45,11 +45,11 @@ protected:
     engine::GameObject* MakeTile(const std::string& templateName);
     engine::GameObject* MakeTile(const std::string& templateName, engine::Vec3 localPosition, float angle);
 
+private:
     // The sprite renderers under `root`, inactive ones too, in a buffer kept for the next walk:
     // every rebuild walks its tiles again.
     const std::vector<engine::SpriteRenderer*>& RenderersUnder(const engine::GameObject& root);
 
-private:
     engine::SpriteMaskInteraction masking_ = engine::SpriteMaskInteraction::None;
     std::vector<engine::SpriteRenderer*> renderers_;
 };
