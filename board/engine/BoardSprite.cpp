@@ -135,7 +135,9 @@ void BoardSprite::GridElementMatched(BaseGrid& cell) {
 }
 
 std::vector<BaseGrid*> BoardSprite::GetVisableGrids(const std::vector<Point>& points) {
+    // Sized once: the neighbour lists are asked for at every cleared cell.
     std::vector<BaseGrid*> out;
+    out.reserve(points.size());
     for (Point p : points) {
         if (BaseGrid* cell = visableGrids_->At(p.row, p.col)) out.push_back(cell);
     }

@@ -20,15 +20,22 @@ void BaseEdge::OnStart(const Window& window) {
     UpdateGrid();
 }
 
+const std::vector<engine::SpriteRenderer*>& BaseEdge::RenderersUnder(const engine::GameObject& root) {
+    renderers_.clear();
+    root.VisitSubtree(true, [this](const engine::GameObject& go) {
+        go.AppendComponents(renderers_);
+        return true;
+    });
+    return renderers_;
+}
+
 void BaseEdge::UpdateLayer(engine::Transform& transform, int sortingOrder) {
-    for (auto* renderer : transform.gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true)) {
-        renderer->sortingOrder = sortingOrder;
-    }
+    for (auto* renderer : RenderersUnder(transform.gameObject())) renderer->sortingOrder = sortingOrder;
 }
 
 void BaseEdge::UpdateLayer(int sortingOrder) {
     // One walk sets both: each tile is looked up once.
-    for (auto* renderer : gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+    for (auto* renderer : RenderersUnder(gameObject())) {
         renderer->sortingOrder = sortingOrder;
         renderer->maskInteraction = masking_;
     }
@@ -36,8 +43,7 @@ void BaseEdge::UpdateLayer(int sortingOrder) {
 
 void BaseEdge::SetMasking(engine::SpriteMaskInteraction masking) {
     masking_ = masking;
-    for (auto* renderer : gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
-        renderer->maskInteraction = masking;
+    for (auto* renderer : RenderersUnder(gameObject())) renderer->maskInteraction = masking;
 }
 
 bool BaseEdge::At(int r, int c) const {
@@ -121,6 +127,9 @@ void FillEdge::UpdateGrid() {
         spare_.swap(childs);
         childs.clear();
     }
+    // A full build lays nine tiles and a decoration: each of the two lists is made at that size once.
+    constexpr std::size_t kTiles = 10;
+    if (childs.capacity() == 0) childs.reserve(kTiles);
     const bool N = At(0, 1), S = At(2, 1), W = At(1, 0), E = At(1, 2);
     const bool NW = At(0, 0), NE = At(0, 2), SW = At(2, 0), SE = At(2, 2);
     // One path buffer for the whole build: after the first tile a name is looked up without an allocation.

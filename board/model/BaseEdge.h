@@ -12,6 +12,7 @@
 
 namespace engine {
 class GameObject;
+class SpriteRenderer;
 class Transform;
 }  // namespace engine
 
@@ -29,7 +30,7 @@ public:
     virtual void UpdateGrid() {}
 
     // Every sprite renderer under `transform` draws at `sortingOrder`.
-    static void UpdateLayer(engine::Transform& transform, int sortingOrder);
+    void UpdateLayer(engine::Transform& transform, int sortingOrder);
     // The same under this outline, where the tiles also take its masking.
     void UpdateLayer(int sortingOrder);
     // How this outline's tiles, also those laid later, meet the sprite masks: the level screen clips the
@@ -45,7 +46,12 @@ protected:
     engine::GameObject* MakeTile(const std::string& templateName, engine::Vec3 localPosition, float angle);
 
 private:
+    // The sprite renderers under `root`, inactive ones too, in a buffer kept for the next walk:
+    // every rebuild walks its tiles again.
+    const std::vector<engine::SpriteRenderer*>& RenderersUnder(const engine::GameObject& root);
+
     engine::SpriteMaskInteraction masking_ = engine::SpriteMaskInteraction::None;
+    std::vector<engine::SpriteRenderer*> renderers_;
 };
 
 // The board's background and border.

@@ -6,9 +6,6 @@
 
 namespace kestova {
 namespace {
-void AppendUnique(std::vector<BaseGrid*>& out, BaseGrid* cell) {
-    if (cell && std::find(out.begin(), out.end(), cell) == out.end()) out.push_back(cell);
-}
 bool Hosts(const engine::Handle<BaseGrid>& cell) {
     return cell && cell->IsComposite();
 }
@@ -54,11 +51,9 @@ bool MatchPoint::IsRunBomb() const {
     return IsColorBomb() || IsBigBomb() || IsHorizontalBomb() || IsVerticalBomb();
 }
 
-std::vector<BaseGrid*> MatchPoint::GetGrids() const {
-    std::vector<BaseGrid*> out;
-    auto add = [&](const Cells& list) {
-        for (const auto& cell : list) AppendUnique(out, cell.get());
-    };
+MatchPoint::Parts MatchPoint::ClearedParts() const {
+    Parts parts;
+    auto add = [&](const Cells& list) { parts.lists[parts.count++] = &list; };
     if (Vertical() >= 3) {
         add(Tops);
         add(Downs);
@@ -67,22 +62,45 @@ std::vector<BaseGrid*> MatchPoint::GetGrids() const {
         add(Lefts);
         add(Rights);
     }
-    if (IsRunBomb()) return out;
+    if (IsRunBomb()) return parts;
     for (const Cells* square : {&TopLefts, &TopRights, &DownLefts, &DownRights}) {
         if (square->size() == 3) add(*square);
     }
+    return parts;
+}
+
+bool MatchPoint::SeenBefore(const Parts& parts, std::size_t list, std::size_t index, const BaseGrid* cell) {
+    // A shape holds a few cells: a scan of those before costs less than a list to look them up in.
+    for (std::size_t l = 0; l <= list; ++l) {
+        const Cells& cells = *parts.lists[l];
+        const std::size_t end = l == list ? index : cells.size();
+        for (std::size_t i = 0; i < end; ++i) {
+            if (cells[i].get() == cell) return true;
+        }
+    }
+    return false;
+}
+
+std::vector<BaseGrid*> MatchPoint::GetGrids() const {
+    std::vector<BaseGrid*> out;
+    VisitGrids([&](BaseGrid* cell) { out.push_back(cell); });
     return out;
 }
 
 std::vector<BaseGrid*> MatchPoint::GetAllGrids() const {
     std::vector<BaseGrid*> out;
-    AppendUnique(out, MainGrid.get());
-    for (BaseGrid* cell : GetGrids()) AppendUnique(out, cell);
+    BaseGrid* main = MainGrid.get();
+    if (main) out.push_back(main);
+    VisitGrids([&](BaseGrid* cell) {
+        if (cell != main) out.push_back(cell);
+    });
     return out;
 }
 
 int MatchPoint::OrderIndex() const {
-    int n = int(GetAllGrids().size());
+    BaseGrid* main = MainGrid.get();
+    int n = main ? 1 : 0;
+    VisitGrids([&](BaseGrid* cell) { n += cell != main ? 1 : 0; });
     if (IsColorBomb()) return 5000 + n;
     if (IsBigBomb()) return 4000 + n;
     if (IsHorizontalBomb()) return 3000 + n;
@@ -92,9 +110,11 @@ int MatchPoint::OrderIndex() const {
 }
 
 bool MatchPoint::IsAnimation() const {
-    auto cells = GetAllGrids();
-    return std::any_of(cells.begin(), cells.end(),
-                       [](BaseGrid* cell) { return cell->IsAnimation(AnimationStyle::ProhibitMatchable); });
+    auto busy = [](const BaseGrid* cell) { return cell->IsAnimation(AnimationStyle::ProhibitMatchable); };
+    BaseGrid* main = MainGrid.get();
+    bool any = main && busy(main);
+    VisitGrids([&](BaseGrid* cell) { any = any || (cell != main && busy(cell)); });
+    return any;
 }
 
 void MatchPoint::RemoveAnimation() {

@@ -1,6 +1,7 @@
 // What lines up with one cell: the same-kind runs in four directions and the 2 x 2 squares around it.
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     std::vector<BaseGrid*> GetGrids() const;
     // The main cell followed by GetGrids.
     std::vector<BaseGrid*> GetAllGrids() const;
+    // Each cell GetGrids lists, in its order, without making the list.
+    template <class Fn>
+    void VisitGrids(Fn&& visit) const;
     bool IsColorBomb() const;
     bool IsBigBomb() const;
     bool IsHorizontalBomb() const;
@@ -44,7 +48,27 @@ private:
     int Horizontal() const { return int(Lefts.size() + Rights.size()) + 1; }
     bool HostAmong(std::initializer_list<const Cells*> lists) const;
     bool IsRunBomb() const;
+    // The lists GetGrids takes its cells from, in order; `count` of them are used.
+    struct Parts {
+        std::array<const Cells*, 8> lists{};
+        std::size_t count = 0;
+    };
+    Parts ClearedParts() const;
+    // Whether `cell`, at `lists[list][index]`, came earlier in the parts.
+    static bool SeenBefore(const Parts& parts, std::size_t list, std::size_t index, const BaseGrid* cell);
 };
+
+template <class Fn>
+void MatchPoint::VisitGrids(Fn&& visit) const {
+    const Parts parts = ClearedParts();
+    for (std::size_t list = 0; list < parts.count; ++list) {
+        const Cells& cells = *parts.lists[list];
+        for (std::size_t index = 0; index < cells.size(); ++index) {
+            BaseGrid* cell = cells[index].get();
+            if (cell && !SeenBefore(parts, list, index, cell)) visit(cell);
+        }
+    }
+}
 
 // One possible move found by the hint search.
 class HintResult {

@@ -20,6 +20,7 @@ PieceTween& PieceTween::On(engine::GameObject& target) {
 }
 
 PieceTween& PieceTween::Append(float seconds, Step step) {
+    Reserve();
     steps_.push_back({std::max(0.0f, seconds), std::move(step), {}});
     Wake();
     return *this;
@@ -30,9 +31,16 @@ PieceTween& PieceTween::AppendInterval(float seconds) {
 }
 
 PieceTween& PieceTween::AppendCallback(std::function<void()> callback) {
+    Reserve();
     steps_.push_back({0, {}, std::move(callback)});
     Wake();
     return *this;
+}
+
+void PieceTween::Reserve() {
+    // Most pieces take one chain of a few steps in their life: room for it is made once.
+    constexpr std::size_t kChain = 4;
+    if (steps_.capacity() == 0) steps_.reserve(kChain);
 }
 
 void PieceTween::Kill() {

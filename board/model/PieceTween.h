@@ -39,6 +39,7 @@ public:
 
 private:
     void Advance();
+    void Reserve();
     // The phase listener sleeps while there are no steps, so idle pieces cost the frame nothing.
     void Wake();
     void Sleep();

@@ -10,14 +10,18 @@
 namespace kestova {
 
 void FadeInSprites(engine::GameObject& piece, float seconds) {
+    const std::vector<engine::SpriteRenderer*> found =
+        piece.GetComponentsInChildren<engine::SpriteRenderer>(false);
     std::vector<engine::Handle<engine::SpriteRenderer>> sprites;
-    for (engine::SpriteRenderer* sprite : piece.GetComponentsInChildren<engine::SpriteRenderer>(false)) {
+    sprites.reserve(found.size());
+    for (engine::SpriteRenderer* sprite : found) {
         sprite->color = {1, 1, 1, 0};
         sprites.emplace_back(sprite);
     }
     engine::TweenManager* tweens = engine::TweenRunner::For(piece.world());
     if (sprites.empty()) return;
-    auto show = [sprites](float alpha) {
+    // Each spawned piece fades in: the list moves into the step rather than being copied twice.
+    auto show = [sprites = std::move(sprites)](float alpha) {
         for (const auto& sprite : sprites) {
             if (engine::SpriteRenderer* s = sprite.get()) s->color = {1, 1, 1, alpha};
         }
@@ -27,7 +31,7 @@ void FadeInSprites(engine::GameObject& piece, float seconds) {
         return;
     }
     // One tween for all the piece's sprites: a refill spawns many pieces a frame.
-    engine::TweenProgress(*tweens, show, seconds).SetTarget(engine::TargetOf(piece));
+    engine::TweenProgress(*tweens, std::move(show), seconds).SetTarget(engine::TargetOf(piece));
 }
 
 }  // namespace kestova

@@ -115,6 +115,35 @@ TEST_F(Shapes, SquaresFormFlyBombsAndGiveWayToRuns) {
     EXPECT_EQ(two.GetAllGrids().size(), 6u);
 }
 
+TEST_F(Shapes, ListingsNameEachLiveCellOnceInListOrder) {
+    // A run of three across with a square above it that repeats a run cell and one that names the main
+    // cell; a run cell gone before the listing is left out.
+    MatchPoint m = Runs(1, 1, 0, 0);
+    m.TopLefts = List({{2, 1}, {1, 1}, {1, 2}});
+    m.TopRights = List({{1, 2}, {1, 3}, {2, 2}});
+    const std::vector<BaseGrid*> grids = {at[{2, 1}], at[{2, 3}], at[{1, 1}],
+                                          at[{1, 2}], at[{1, 3}], at[{2, 2}]};
+    EXPECT_EQ(m.GetGrids(), grids);
+    std::vector<BaseGrid*> visited;
+    m.VisitGrids([&](BaseGrid* cell) { visited.push_back(cell); });
+    EXPECT_EQ(visited, grids);
+    const std::vector<BaseGrid*> all = {at[{2, 2}], at[{2, 1}], at[{2, 3}],
+                                        at[{1, 1}], at[{1, 2}], at[{1, 3}]};
+    EXPECT_EQ(m.GetAllGrids(), all);
+    EXPECT_EQ(m.OrderIndex(), 1006) << "the main cell counts once";
+
+    f.world().Destroy(at[{2, 3}]->gameObject());
+    const std::vector<BaseGrid*> left = {at[{2, 2}], at[{2, 1}], at[{1, 1}], at[{1, 2}], at[{1, 3}]};
+    EXPECT_EQ(m.GetAllGrids(), left);
+
+    // Only a listed cell holds the shape.
+    EXPECT_FALSE(m.IsAnimation());
+    at[{0, 0}]->AppendAnimation(AnimationStyle::ProhibitMatchable, "Drop_Element");
+    EXPECT_FALSE(m.IsAnimation());
+    at[{1, 3}]->AppendAnimation(AnimationStyle::ProhibitMatchable, "Drop_Element");
+    EXPECT_TRUE(m.IsAnimation());
+}
+
 TEST_F(Shapes, BusyCellsHoldTheShapeAndCanBeTakenOut) {
     MatchPoint m = Runs(1, 2, 0, 0);
     EXPECT_FALSE(m.IsAnimation());
