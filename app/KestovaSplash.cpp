@@ -18,7 +18,7 @@ void KestovaSplash::Start() {
     if (!GameInstalled()) InstallGame(w, ContentFolder());
     // The first read of the saved game: the current level decides whether the comic comes along.
     std::vector<std::string> shipped{"local.assetbundle"};
-    if (KestovaHelper2::GetLastPlayLevel() == 1) shipped.push_back(ComicScene::kBundle);
+    if (KestovaHelper2::GetLastPlayLevel() == 1) shipped.emplace_back(ComicScene::kBundle);
     engine::Handle<engine::GameObject> self(gameObject());
     LoadStartBundles(w, shipped, [self] {
         engine::GameObject* splash = self.get();

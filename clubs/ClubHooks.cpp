@@ -17,7 +17,9 @@ namespace kestova {
 BaseScene* ClubHooks::OpenLoading(const std::string& text) {
     auto* loading = MySceneManager::GetFront().Popup<LoadingScene>(kLoadingScene);
     if (!loading) {
-        engine::LogError(std::string("Clubs: the loading popup \"") + kLoadingScene + "\" could not open");
+        // Appended: GCC 12 misreads a + chain here as copying out of bounds.
+        engine::LogError(
+            std::string("Clubs: the loading popup \"").append(kLoadingScene).append("\" could not open"));
         return nullptr;
     }
     loading->OnStart(text);

@@ -84,15 +84,14 @@ endfunction()
 # kestova_library_pch()
 # Library files spend most of their time parsing the standard library: the headers most of them
 # include are parsed once into a precompiled header that every library reuses. A library file still
-# includes what it uses, so it builds without one. Nothing that brings in std::char_traits (<string>,
-# <string_view>, <memory>, streams): precompiled, it makes GCC 12 inline string concatenation so that
-# its -Warray-bounds reports out-of-bounds copies that cannot happen.
+# includes what it uses, so it builds without one. No streams: few library files use them.
 function(kestova_library_pch)
   kestova_pch_object(kestova_library_pch)
   kestova_library_options(kestova_library_pch)
   target_precompile_headers(kestova_library_pch PRIVATE
     <algorithm> <any> <array> <cmath> <coroutine> <cstddef> <cstdint> <functional> <limits> <map>
-    <optional> <span> <tuple> <typeindex> <unordered_map> <unordered_set> <utility> <vector>)
+    <memory> <optional> <span> <string> <string_view> <tuple> <typeindex> <unordered_map>
+    <unordered_set> <utility> <vector>)
 endfunction()
 
 # ccache caches a file built on a precompiled header only when it may overlook #define and __TIME__.

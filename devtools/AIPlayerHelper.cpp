@@ -77,8 +77,10 @@ void StartRun(const std::shared_ptr<Series>& series) {
     const bool first = series->run == 0;
     auto* screen = MySceneManager::GetBack().Navigation<PlayScene>(PlayScene::kPrefab, kFadeIn, kFadeOut);
     if (!screen) {
-        engine::LogError(std::string("Try Play Faild:the level screen template \"") + PlayScene::kPrefab +
-                         "\" is missing");
+        // Appended: GCC 12 misreads a + chain here as copying out of bounds.
+        engine::LogError(std::string("Try Play Faild:the level screen template \"")
+                             .append(PlayScene::kPrefab)
+                             .append("\" is missing"));
         AIPlayerHelper::Outcome outcome;
         outcome.stopped = true;
         Finish(*series, outcome);
@@ -135,8 +137,10 @@ void AIPlayerHelper::StartAILogic(const LevelConfig& levelConfig, int level, int
     series->world = engine::World::Current();
     auto* title = MySceneManager::GetFront().Popup<HomeScene>(HomeScene::kPrefab, kFadeIn);
     if (!title || !series->world) {
-        engine::LogError(std::string("Try Play Faild:the title screen template \"") + HomeScene::kPrefab +
-                         "\" is missing");
+        // Appended: GCC 12 misreads a + chain here as copying out of bounds.
+        engine::LogError(std::string("Try Play Faild:the title screen template \"")
+                             .append(HomeScene::kPrefab)
+                             .append("\" is missing"));
         Outcome outcome;
         outcome.stopped = true;
         Finish(*series, outcome);

@@ -225,7 +225,7 @@ void DebugHelper::WireLogFile() {
         return self ? self->LogFileRow(view, index) : nullptr;
     });
     Hide(kLogTxtView);
-    AppendButton(std::string(kContent) + "LogButton", [self, readLines] {
+    AppendButton(std::string(kContent).append("LogButton"), [self, readLines] {
         DebugHelper* panel = self.get();
         if (!panel) return;
         panel->Toggle(kLogTxtView);

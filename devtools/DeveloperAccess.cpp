@@ -42,7 +42,9 @@ bool OpenPanel(const Zandrell::ProtoData::Message::Message& notice, const std::f
     LoadBundle(contentDir);
     DebugHelper* panel = DebugHelper::Get();
     if (!panel) {
-        engine::LogError(std::string("Developer panel: no template \"") + DebugHelper::kPrefab + "\"");
+        // Appended: GCC 12 misreads a + chain here as copying out of bounds.
+        engine::LogError(
+            std::string("Developer panel: no template \"").append(DebugHelper::kPrefab).append("\""));
         return false;
     }
     const bool first = !panel->wired();

@@ -119,7 +119,10 @@ bool ShowDailyBonus() {
     auto* scene = MySceneManager::GetDefault().Popup<DailyBonusScene>(kDailyBonusScene,
                                                                       &SceneEffects::ScaleFadeInEffect);
     if (!scene) {
-        engine::LogError(std::string("Daily bonus: the template ") + kDailyBonusScene + " is missing");
+        // Appended: GCC 12 misreads a + chain here as copying out of bounds.
+        std::string message = "Daily bonus: the template ";
+        message.append(kDailyBonusScene).append(" is missing");
+        engine::LogError(message);
         return false;
     }
     scene->OnStart(day);

@@ -123,7 +123,10 @@ bool ShowVersionBonus() {
             auto* scene = MySceneManager::GetDefault().Popup<VersionRewardScene>(
                 kVersionRewardScene, &SceneEffects::ScaleFadeInEffect, &SceneEffects::ScaleFadeOutEffect);
             if (!scene) {
-                engine::LogError(std::string("Version reward: the template ") + kVersionRewardScene + " is missing");
+                // Appended: GCC 12 misreads a + chain here as copying out of bounds.
+                std::string message = "Version reward: the template ";
+                message.append(kVersionRewardScene).append(" is missing");
+                engine::LogError(message);
                 return false;
             }
             auto title = LocalizationHelper::Get("version")->GetString("title_update_version");

@@ -56,8 +56,11 @@ void GameDataHelper::Adopt(std::string_view text, bool keepSideCopy) {
     }
     try {
         const std::string side = PlayerPrefsHelper::KeepCopyAside(_playData, std::string(text));
-        engine::LogError(std::string("Saved game \"") + _playData + "\" " + what + "; kept a copy under \"" +
-                         side + "\" and started with an empty saved game");
+        // Appended: GCC 12 misreads a + chain here as copying out of bounds.
+        std::string message = "Saved game \"";
+        message.append(_playData).append("\" ").append(what).append("; kept a copy under \"");
+        message.append(side).append("\" and started with an empty saved game");
+        engine::LogError(message);
         // The text is safe under its side key, so play may save over the entry.
         valid_ = true;
     } catch (const std::exception& e) {

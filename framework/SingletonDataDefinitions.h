@@ -17,7 +17,9 @@ namespace kestova {
 template <class T>
 void SingletonData<T>::FlushData() {
     PlayerPrefsHelper::SetString(T::kTypeName, nlohmann::json(static_cast<const T&>(*this)).dump());
-    engine::LogInfo(std::string("Save Completed:") + T::kTypeName);
+    // Appended: GCC 12 misreads a + chain here as copying out of bounds.
+    std::string message = "Save Completed:";
+    engine::LogInfo(message.append(T::kTypeName));
 }
 
 template <class T>

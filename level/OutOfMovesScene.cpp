@@ -30,6 +30,14 @@ const SceneEffect kScaleIn = &SceneEffects::ScaleFadeInEffect;
 const SceneEffect kScaleOut = &SceneEffects::ScaleFadeOutEffect;
 constexpr const char* kBg = "Canvas/CommonPopup/bg/";
 
+// A child's path under the popup's background. Appended: GCC 12 misreads a + chain here as
+// copying out of bounds.
+std::string UnderBg(const char* child) {
+    std::string path = kBg;
+    path.append(child);
+    return path;
+}
+
 engine::ui::Button* ButtonAt(engine::Transform& root, const std::string& path) {
     engine::ui::Button* button = nullptr;
     TransformExtension::FindType(root, path, button);
@@ -68,8 +76,8 @@ void OutOfMovesScene::OnStartInScene(const std::string& title, int number) {
     number_ = number;
     revival_ = OfferFor(number);
     engine::Transform& root = transform();
-    RoadText::Set(root, std::string(kBg) + "tips", RoadText::Get(title));
-    if (engine::Transform* buy = root.Find(std::string(kBg) + "buy_btn")) {
+    RoadText::Set(root, UnderBg("tips"), RoadText::Get(title));
+    if (engine::Transform* buy = root.Find(UnderBg("buy_btn"))) {
         // No configured offer: no buy button; the video and the give-up still work.
         buy->gameObject().SetActive(revival_.has_value());
         if (revival_) {
@@ -80,7 +88,7 @@ void OutOfMovesScene::OnStartInScene(const std::string& title, int number) {
             }
         }
     }
-    if (engine::Transform* rewards = root.Find(std::string(kBg) + "rewards"); rewards && revival_) {
+    if (engine::Transform* rewards = root.Find(UnderBg("rewards")); rewards && revival_) {
         for (const InnerBoosterFields& set : revival_->configs) {
             engine::GameObject* made = PrefabSource::Create("out_of_moves_booster.prefab", rewards);
             engine::ui::Image* image = nullptr;
@@ -88,7 +96,7 @@ void OutOfMovesScene::OnStartInScene(const std::string& title, int number) {
                 image->SetSprite(FindUiSprite(set.icon));
         }
     }
-    if (engine::Transform* watch = root.Find(std::string(kBg) + "watch_btn")) {
+    if (engine::Transform* watch = root.Find(UnderBg("watch_btn"))) {
         RoadText::Set(*watch, "label", RoadText::Get("btn_wheel_label"));
         if (auto* button = watch->gameObject().GetComponent<engine::ui::Button>()) {
             button->onClick().RemoveAllListeners();
@@ -101,11 +109,11 @@ void OutOfMovesScene::OnStart(const std::string& title, const GoalCounts& goals,
     answer_ = std::move(answer);
     AudioHelper::GetSound(world()).Play("out_of_moves.mp3");
     OnStartInScene(title, number);
-    if (auto* close = ButtonAt(transform(), std::string(kBg) + "Close")) {
+    if (auto* close = ButtonAt(transform(), UnderBg("Close"))) {
         close->onClick().RemoveAllListeners();
         close->onClick().AddListener(*this, [this] { GiveUp(); });
     }
-    if (engine::Transform* row = transform().Find(std::string(kBg) + "bg_targets/targets")) {
+    if (engine::Transform* row = transform().Find(UnderBg("bg_targets/targets"))) {
         for (const auto& [name, count] : goals) {
             engine::GameObject* made = PrefabSource::Create("ui_mission_target", row);
             if (!made) break;
@@ -134,13 +142,13 @@ void OutOfMovesScene::OnStart(const std::string& title, int number, Answer answe
     warning_ = true;
     answer_ = std::move(answer);
     OnStartInScene(title, number);
-    if (engine::Transform* row = transform().Find(std::string(kBg) + "bg_targets/targets")) {
+    if (engine::Transform* row = transform().Find(UnderBg("bg_targets/targets"))) {
         for (engine::Transform* child : row->children()) world().Destroy(child->gameObject());
         if (engine::GameObject* made = PrefabSource::Create("give_up_ui.prefab", row))
             if (auto* image = made->GetComponent<engine::ui::Image>())
                 image->SetSprite(FindUiSprite(QuitGameConfirmScene::StreakIcon()));
     }
-    if (auto* close = ButtonAt(transform(), std::string(kBg) + "Close")) {
+    if (auto* close = ButtonAt(transform(), UnderBg("Close"))) {
         close->onClick().RemoveAllListeners();
         close->onClick().AddListener(*this, [this] { Reply(false, nullptr); });
     }

@@ -72,7 +72,10 @@ engine::AssetBundle* Loaded(const std::string& fileName) {
 
 std::string ManifestBundle() {
     const std::string root = PlatformHelper::GetRootPath();
-    return root + "/" + root + ".assetbundle";
+    // Appended: GCC 12 misreads a + chain here as copying out of bounds.
+    std::string path = root;
+    path.append("/").append(root).append(".assetbundle");
+    return path;
 }
 
 std::optional<std::pair<int, int>> LevelBundleRange(std::string_view name) {

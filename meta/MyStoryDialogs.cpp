@@ -122,7 +122,7 @@ void MyStoryHelper::AppendSkipButton(Action callback) {
     auto once = std::make_shared<bool>(false);
     for (VisableScene* scene : StoryScreens()) {
         engine::GameObject* skip =
-            PrefabSource::Create(std::string(skip_btn_layouts_name) + ".prefab", &scene->transform());
+            PrefabSource::Create(std::string(skip_btn_layouts_name).append(".prefab"), &scene->transform());
         if (!skip) {
             engine::LogError(std::string("The story's \"") + skip_btn_layouts_name + ".prefab\" is missing");
             continue;

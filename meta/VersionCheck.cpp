@@ -27,7 +27,10 @@ void UpdateApplicationVersion(std::function<void()> next) {
     const bool force = !config->minVersion.empty() && VersionText::IsHigher(config->minVersion, running);
     auto* prompt = MySceneManager::GetFront().Popup<VersionRewardScene>(kUpdatePrompt, &SceneEffects::ScaleFadeInEffect);
     if (!prompt) {
-        engine::LogError(std::string("The update prompt \"") + kUpdatePrompt + "\" is missing; going on without it");
+        // Appended: GCC 12 misreads a + chain here as copying out of bounds.
+        engine::LogError(std::string("The update prompt \"")
+                             .append(kUpdatePrompt)
+                             .append("\" is missing; going on without it"));
         go();
         return;
     }

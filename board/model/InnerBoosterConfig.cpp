@@ -7,7 +7,7 @@ std::vector<std::string> InnerBoosterConfig::RandomBoosters(RandomSource& random
     out.reserve(boosters.size());
     for (const auto& name : boosters) {
         if (name == "LineBomb.prefab") {
-            out.push_back(random.Range(0, 100) % 2 == 1 ? "HorizontalBomb.prefab" : "VerticalBomb.prefab");
+            out.emplace_back(random.Range(0, 100) % 2 == 1 ? "HorizontalBomb.prefab" : "VerticalBomb.prefab");
         } else {
             out.push_back(name);
         }
