@@ -12,3 +12,10 @@ endif()
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+
+# Play makes and frees many small objects a frame, which jemalloc serves faster than glibc's malloc.
+# The sanitizers and libFuzzer bring allocators of their own.
+if(NOT KESTOVA_SANITIZE AND NOT KESTOVA_LIBFUZZER)
+  pkg_check_modules(JEMALLOC REQUIRED IMPORTED_TARGET jemalloc)
+  link_libraries(PkgConfig::JEMALLOC)
+endif()
