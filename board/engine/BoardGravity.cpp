@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "board/engine/BoardClearer.h"
 #include "board/engine/BoardDelay.h"
@@ -278,30 +279,32 @@ void BoardGravity::DropGrid(BaseGrid& startGrid, BaseGrid& endGrid, bool delay) 
     piece->AppendAnimation(AnimationStyle::ProhibitMatchable, kDropMark);
     endGrid.AppendAnimation(AnimationStyle::ProhibitMatchable, kDropMark);
 
-    engine::Handle<BoardSprite> owner(&board_);
-    engine::Handle<BaseGrid> from(&startGrid), to(&endGrid);
-    engine::Handle<BaseElement> falling(piece);
-    // Runs on the board's clock: the target must be freed even when the piece is gone by then.
-    RunAfter(board_.world(), delay ? 0.05f : 0.f, [owner, from, to, falling] {
-        BaseGrid* end = to.get();
-        if (end) end->DeleteAnimation(AnimationStyle::ProhibitMatchable, kDropMark);
-        BaseElement* p = falling.get();
-        BoardSprite* board = owner.get();
-        if (!end || !p || !board) return;
-        BaseGrid* start = from.get();
-        // A piece cleared or moved away while it waited to fall stays where it went.
-        if (!start || start->Element.get() != p) return;
-        end->UpdateElement(p, false);
-        start->UpdateElement(nullptr, false);
-        p->transform().SetParent(&end->transform(), true);
-        p->transform().SetLocalScale({1, 1, 1});
-        SlideHome(board->world(), *p, [owner, to, falling] {
-            BoardSprite* b = owner.get();
-            BaseGrid* cell = to.get();
-            BaseElement* landed = falling.get();
-            if (b && cell && landed) BoardGravity(*b).Land(*cell, *landed, true);
+    // Runs on the board's clock: the target must be freed even when the piece is gone by then. The
+    // handles are made in place and handed on to the slide, not copied: each copy is a shared count.
+    RunAfter(
+        board_.world(), delay ? 0.05f : 0.f,
+        [owner = engine::Handle<BoardSprite>(&board_), from = engine::Handle<BaseGrid>(&startGrid),
+         to = engine::Handle<BaseGrid>(&endGrid), falling = engine::Handle<BaseElement>(piece)]() mutable {
+            BaseGrid* end = to.get();
+            if (end) end->DeleteAnimation(AnimationStyle::ProhibitMatchable, kDropMark);
+            BaseElement* p = falling.get();
+            BoardSprite* board = owner.get();
+            if (!end || !p || !board) return;
+            BaseGrid* start = from.get();
+            // A piece cleared or moved away while it waited to fall stays where it went.
+            if (!start || start->Element.get() != p) return;
+            end->UpdateElement(p, false);
+            start->UpdateElement(nullptr, false);
+            p->transform().SetParent(&end->transform(), true);
+            p->transform().SetLocalScale({1, 1, 1});
+            SlideHome(board->world(), *p,
+                      [owner = std::move(owner), to = std::move(to), falling = std::move(falling)] {
+                          BoardSprite* b = owner.get();
+                          BaseGrid* cell = to.get();
+                          BaseElement* landed = falling.get();
+                          if (b && cell && landed) BoardGravity(*b).Land(*cell, *landed, true);
+                      });
         });
-    });
 }
 
 void BoardGravity::DropGrid(BaseGrid& grid) {
@@ -309,15 +312,14 @@ void BoardGravity::DropGrid(BaseGrid& grid) {
     if (!piece) return;
     piece->AppendAnimation(AnimationStyle::ProhibitMatchable, kDropMark);
     FadeInSprites(piece->gameObject(), 0.3f);
-    engine::Handle<BoardSprite> owner(&board_);
-    engine::Handle<BaseGrid> at(&grid);
-    engine::Handle<BaseElement> falling(piece);
-    SlideHome(board_.world(), *piece, [owner, at, falling] {
-        BoardSprite* b = owner.get();
-        BaseGrid* cell = at.get();
-        BaseElement* landed = falling.get();
-        if (b && cell && landed) BoardGravity(*b).Land(*cell, *landed, false);
-    });
+    SlideHome(board_.world(), *piece,
+              [owner = engine::Handle<BoardSprite>(&board_), at = engine::Handle<BaseGrid>(&grid),
+               falling = engine::Handle<BaseElement>(piece)] {
+                  BoardSprite* b = owner.get();
+                  BaseGrid* cell = at.get();
+                  BaseElement* landed = falling.get();
+                  if (b && cell && landed) BoardGravity(*b).Land(*cell, *landed, false);
+              });
 }
 
 void BoardGravity::Land(BaseGrid& cell, BaseElement& piece, bool sound) {
