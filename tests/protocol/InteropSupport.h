@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <span>
@@ -13,7 +12,6 @@
 #include <vector>
 
 #include <google/protobuf/descriptor.h>
-#include <google/protobuf/descriptor.pb.h>
 #include <google/protobuf/dynamic_message.h>
 #include <google/protobuf/message.h>
 #include <gtest/gtest.h>
@@ -44,202 +42,160 @@ std::string DescriptorName() {
     }
 }
 
+// One of our values as the walkers see it. Each record type is turned into this tree by a small template;
+// the walks over it are compiled once, in InteropSupport.cpp, and not once per record type.
+struct Value {
+    enum class Kind {
+        Int32,
+        Int64,
+        Bool,
+        OptionalInt32,
+        OptionalString,
+        OptionalRecord,
+        Array,
+        String,
+        Record,
+        List
+    };
+
+    Kind kind = Kind::Record;
+    bool present = true;          // a nullable member or array that is set
+    std::int64_t integer = 0;     // Int32, Int64, Bool, OptionalInt32
+    std::string text;             // String, OptionalString
+    std::vector<Value> children;  // members, set elements, list elements, or a nullable member's record
+    std::vector<bool> flags;      // List: the null flags
+    int number = 0;               // a record member's field number
+    std::string name;             // a record member's name
+};
+
 template <class T>
-concept ScalarField =
-    std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t> || std::is_same_v<T, bool>;
+Value RecordValue(const T& ours);
+
+template <class E>
+Value ElementValue(const E& ours) {
+    if constexpr (std::is_same_v<E, std::string>) {
+        Value value;
+        value.kind = Value::Kind::String;
+        value.text = ours;
+        return value;
+    } else {
+        return RecordValue(ours);
+    }
+}
+
+template <class M>
+Value MemberValue(const M& ours) {
+    Value value;
+    if constexpr (std::is_same_v<M, std::int32_t>) {
+        value.kind = Value::Kind::Int32;
+        value.integer = ours;
+    } else if constexpr (std::is_same_v<M, std::int64_t>) {
+        value.kind = Value::Kind::Int64;
+        value.integer = ours;
+    } else if constexpr (std::is_same_v<M, bool>) {
+        value.kind = Value::Kind::Bool;
+        value.integer = ours;
+    } else if constexpr (requires { typename M::value_type::value_type::value_type; } ||
+                         std::is_same_v<M, ProtoData::NullableArray<std::string>>) {
+        // An array sends its non-null elements in order.
+        value.kind = Value::Kind::Array;
+        value.present = ours.has_value();
+        if (ours) {
+            for (const auto& element : *ours) {
+                if (element) value.children.push_back(ElementValue(*element));
+            }
+        }
+    } else {
+        value.present = ours.has_value();
+        using Inner = typename M::value_type;
+        if constexpr (std::is_same_v<Inner, std::int32_t>) {
+            value.kind = Value::Kind::OptionalInt32;
+            if (ours) value.integer = *ours;
+        } else if constexpr (std::is_same_v<Inner, std::string>) {
+            value.kind = Value::Kind::OptionalString;
+            if (ours) value.text = *ours;
+        } else {
+            value.kind = Value::Kind::OptionalRecord;
+            if (ours) value.children.push_back(RecordValue(*ours));
+        }
+    }
+    return value;
+}
+
+template <class T>
+Value RecordValue(const T& ours) {
+    Value value;
+    if constexpr (IsProtoList<T>::value) {
+        value.kind = Value::Kind::List;
+        for (const auto& element : ours.InternalData) value.children.push_back(ElementValue(element));
+        value.flags = ours.InternalNull;
+    } else {
+        T::Fields(ours, [&](int number, std::string_view name, const auto& member) {
+            Value& field = value.children.emplace_back(MemberValue(member));
+            field.number = number;
+            field.name = name;
+        });
+    }
+    return value;
+}
 
 // Walks our record and the reflected message together; every difference is a test failure.
 class Comparer {
 public:
     template <class T>
     void Record(const T& ours, const pb::Message& theirs, const std::string& path) {
-        const pb::Reflection* reflection = theirs.GetReflection();
-        EXPECT_TRUE(reflection->GetUnknownFields(theirs).empty())
-            << path << ": fields libprotobuf did not know";
-        if constexpr (IsProtoList<T>::value) {
-            const pb::FieldDescriptor* data = theirs.GetDescriptor()->FindFieldByNumber(1);
-            const pb::FieldDescriptor* flags = theirs.GetDescriptor()->FindFieldByNumber(2);
-            ASSERT_EQ(static_cast<std::size_t>(reflection->FieldSize(theirs, data)), ours.InternalData.size())
-                << path;
-            for (std::size_t i = 0; i < ours.InternalData.size(); ++i) {
-                Element(ours.InternalData[i], theirs, data, static_cast<int>(i), path + ".InternalData");
-            }
-            ASSERT_EQ(static_cast<std::size_t>(reflection->FieldSize(theirs, flags)),
-                      ours.InternalNull.size())
-                << path;
-            for (std::size_t i = 0; i < ours.InternalNull.size(); ++i) {
-                EXPECT_EQ(reflection->GetRepeatedBool(theirs, flags, static_cast<int>(i)),
-                          ours.InternalNull[i])
-                    << path;
-            }
-        } else {
-            int visited = 0;
-            T::Fields(ours, [&](int number, std::string_view name, const auto& member) {
-                ++visited;
-                const pb::FieldDescriptor* field = theirs.GetDescriptor()->FindFieldByNumber(number);
-                ASSERT_NE(field, nullptr) << path << ": no field " << number;
-                EXPECT_EQ(field->name(), name) << path;
-                Field(member, theirs, field, path + "." + std::string(name));
-            });
-            EXPECT_EQ(visited, theirs.GetDescriptor()->field_count()) << path << ": field lists differ";
-        }
+        Walk(RecordValue(ours), theirs, path);
     }
+
+    // ours is a Record or a List.
+    void Walk(const Value& ours, const pb::Message& theirs, const std::string& path);
 
 private:
-    template <class E>
-    void Element(const E& ours, const pb::Message& theirs, const pb::FieldDescriptor* field, int index,
-                 const std::string& path) {
-        const pb::Reflection* reflection = theirs.GetReflection();
-        if constexpr (std::is_same_v<E, std::string>) {
-            EXPECT_EQ(reflection->GetRepeatedString(theirs, field, index), ours) << path;
-        } else {
-            Record(ours, reflection->GetRepeatedMessage(theirs, field, index), path);
-        }
-    }
-
-    template <class M>
-    void Field(const M& ours, const pb::Message& theirs, const pb::FieldDescriptor* field,
-               const std::string& path) {
-        const pb::Reflection* reflection = theirs.GetReflection();
-        if constexpr (ScalarField<M>) {
-            EXPECT_TRUE(reflection->HasField(theirs, field)) << path << ": always written";
-            CompareScalar(ours, reflection, theirs, field, path);
-        } else if constexpr (requires { typename M::value_type::value_type::value_type; } ||
-                             std::is_same_v<M, ProtoData::NullableArray<std::string>>) {
-            // An array sends its non-null elements in order.
-            int sent = 0;
-            if (ours) {
-                for (const auto& element : *ours) {
-                    if (!element) continue;
-                    ASSERT_LT(sent, reflection->FieldSize(theirs, field)) << path;
-                    Element(*element, theirs, field, sent++, path);
-                }
-            }
-            EXPECT_EQ(reflection->FieldSize(theirs, field), sent) << path;
-        } else {
-            EXPECT_EQ(reflection->HasField(theirs, field), ours.has_value()) << path;
-            if (!ours || !reflection->HasField(theirs, field)) return;
-            using Inner = typename M::value_type;
-            if constexpr (std::is_same_v<Inner, std::int32_t>) {
-                EXPECT_EQ(reflection->GetInt32(theirs, field), *ours) << path;
-            } else if constexpr (std::is_same_v<Inner, std::string>) {
-                EXPECT_EQ(reflection->GetString(theirs, field), *ours) << path;
-            } else {
-                Record(*ours, reflection->GetMessage(theirs, field), path);
-            }
-        }
-    }
-
-    template <class S>
-    void CompareScalar(S ours, const pb::Reflection* reflection, const pb::Message& theirs,
-                       const pb::FieldDescriptor* field, const std::string& path) {
-        if constexpr (std::is_same_v<S, std::int32_t>) {
-            EXPECT_EQ(field->cpp_type(), pb::FieldDescriptor::CPPTYPE_INT32) << path;
-            EXPECT_EQ(reflection->GetInt32(theirs, field), ours) << path;
-        } else if constexpr (std::is_same_v<S, std::int64_t>) {
-            EXPECT_EQ(field->cpp_type(), pb::FieldDescriptor::CPPTYPE_INT64) << path;
-            EXPECT_EQ(reflection->GetInt64(theirs, field), ours) << path;
-        } else {
-            EXPECT_EQ(field->cpp_type(), pb::FieldDescriptor::CPPTYPE_BOOL) << path;
-            EXPECT_EQ(reflection->GetBool(theirs, field), ours) << path;
-        }
-    }
+    void Member(const Value& ours, const pb::Message& theirs, const std::string& path);
+    void Element(const Value& ours, const pb::Message& theirs, const pb::FieldDescriptor* field, int index,
+                 const std::string& path);
+    void Field(const Value& ours, const pb::Message& theirs, const pb::FieldDescriptor* field,
+               const std::string& path);
+    void CompareScalar(const Value& ours, const pb::Reflection* reflection, const pb::Message& theirs,
+                       const pb::FieldDescriptor* field, const std::string& path);
 };
 
 // Sets a reflected message to the content of our record, through libprotobuf's own setters.
 class Filler {
 public:
-    template <class T>
-    void Record(const T& ours, pb::Message& theirs) {
-        const pb::Reflection* reflection = theirs.GetReflection();
-        if constexpr (IsProtoList<T>::value) {
-            const pb::FieldDescriptor* data = theirs.GetDescriptor()->FindFieldByNumber(1);
-            const pb::FieldDescriptor* flags = theirs.GetDescriptor()->FindFieldByNumber(2);
-            for (const auto& element : ours.InternalData) AddElement(element, theirs, data);
-            for (bool flag : ours.InternalNull) reflection->AddBool(&theirs, flags, flag);
-        } else {
-            T::Fields(ours, [&](int number, std::string_view, const auto& member) {
-                Field(member, theirs, theirs.GetDescriptor()->FindFieldByNumber(number));
-            });
-        }
-    }
+    // ours is a Record or a List.
+    void Walk(const Value& ours, pb::Message& theirs);
 
 private:
-    template <class E>
-    void AddElement(const E& ours, pb::Message& theirs, const pb::FieldDescriptor* field) {
-        if constexpr (std::is_same_v<E, std::string>) {
-            theirs.GetReflection()->AddString(&theirs, field, ours);
-        } else {
-            Record(ours, *theirs.GetReflection()->AddMessage(&theirs, field));
-        }
-    }
-
-    template <class M>
-    void Field(const M& ours, pb::Message& theirs, const pb::FieldDescriptor* field) {
-        const pb::Reflection* reflection = theirs.GetReflection();
-        if constexpr (std::is_same_v<M, std::int32_t>) {
-            reflection->SetInt32(&theirs, field, ours);
-        } else if constexpr (std::is_same_v<M, std::int64_t>) {
-            reflection->SetInt64(&theirs, field, ours);
-        } else if constexpr (std::is_same_v<M, bool>) {
-            reflection->SetBool(&theirs, field, ours);
-        } else if constexpr (requires { typename M::value_type::value_type::value_type; } ||
-                             std::is_same_v<M, ProtoData::NullableArray<std::string>>) {
-            if (!ours) return;
-            for (const auto& element : *ours) {
-                if (element) AddElement(*element, theirs, field);
-            }
-        } else {
-            if (!ours) return;
-            using Inner = typename M::value_type;
-            if constexpr (std::is_same_v<Inner, std::int32_t>) {
-                reflection->SetInt32(&theirs, field, *ours);
-            } else if constexpr (std::is_same_v<Inner, std::string>) {
-                reflection->SetString(&theirs, field, *ours);
-            } else {
-                Record(*ours, *reflection->MutableMessage(&theirs, field));
-            }
-        }
-    }
+    void AddElement(const Value& ours, pb::Message& theirs, const pb::FieldDescriptor* field);
+    void Field(const Value& ours, pb::Message& theirs, const pb::FieldDescriptor* field);
 };
 
 class InteropTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::ifstream file(KESTOVA_INTEROP_DESCRIPTORS, std::ios::binary);
-        ASSERT_TRUE(file) << "missing " << KESTOVA_INTEROP_DESCRIPTORS;
-        pb::FileDescriptorSet set;
-        ASSERT_TRUE(set.ParseFromIstream(&file));
-        for (const pb::FileDescriptorProto& proto : set.file()) ASSERT_NE(pool_.BuildFile(proto), nullptr);
-    }
+    using Decode = std::optional<Value> (*)(std::span<const std::uint8_t> bytes);
 
-    std::unique_ptr<pb::Message> NewMessage(const std::string& name) {
-        const pb::Descriptor* descriptor = pool_.FindMessageTypeByName(name);
-        if (!descriptor) return nullptr;
-        return std::unique_ptr<pb::Message>(factory_.GetPrototype(descriptor)->New());
+    void SetUp() override;
+
+    std::unique_ptr<pb::Message> NewMessage(const std::string& name);
+
+    template <class T>
+    static std::optional<Value> DecodeValue(std::span<const std::uint8_t> bytes) {
+        std::optional<T> decoded = ProtoDataUtility::Deserialize<T>(bytes);
+        if (!decoded) return std::nullopt;
+        return RecordValue(*decoded);
     }
 
     template <class T>
     void CheckBothWays(const T& sample, const std::string& label) {
-        SCOPED_TRACE(label);
-        std::unique_ptr<pb::Message> theirs = NewMessage(DescriptorName<T>());
-        ASSERT_NE(theirs, nullptr) << "no descriptor " << DescriptorName<T>();
-
-        // Ours to theirs.
-        std::vector<std::uint8_t> ourBytes = ProtoDataUtility::Serialize(sample);
-        ASSERT_TRUE(theirs->ParseFromArray(ourBytes.data(), static_cast<int>(ourBytes.size())));
-        Comparer{}.Record(sample, *theirs, label);
-
-        // Theirs to ours: libprotobuf writes the same content to the same bytes, and we read them back.
-        std::unique_ptr<pb::Message> built = NewMessage(DescriptorName<T>());
-        Filler{}.Record(sample, *built);
-        std::string theirBytes = built->SerializeAsString();
-        EXPECT_EQ(theirBytes, std::string(ourBytes.begin(), ourBytes.end()));
-        std::optional<T> decoded = ProtoDataUtility::Deserialize<T>(
-            std::span(reinterpret_cast<const std::uint8_t*>(theirBytes.data()), theirBytes.size()));
-        ASSERT_TRUE(decoded.has_value());
-        Comparer{}.Record(*decoded, *built, label + " decoded");
+        CheckBothWays(DescriptorName<T>(), RecordValue(sample), ProtoDataUtility::Serialize(sample),
+                      &DecodeValue<T>, label);
     }
+
+    // Ours to theirs, then theirs to ours: libprotobuf writes the same content to the same bytes, and we
+    // read them back through decode.
+    void CheckBothWays(const std::string& type, const Value& sample,
+                       const std::vector<std::uint8_t>& ourBytes, Decode decode, const std::string& label);
 
     // Every type of the family, each filled from three seeds and left empty.
     template <class... T>
@@ -249,8 +205,9 @@ protected:
 
     template <class T>
     void CheckType() {
-        for (int seed : {0, 1, 2}) CheckBothWays(MakeSample<T>(seed), ProtoData::RecordName<T>());
-        CheckBothWays(T{}, ProtoData::RecordName<T>() + " empty");
+        const std::string name = ProtoData::RecordName<T>();
+        for (int seed : {0, 1, 2}) CheckBothWays(MakeSample<T>(seed), name);
+        CheckBothWays(T{}, name + " empty");
     }
 
     pb::DescriptorPool pool_;

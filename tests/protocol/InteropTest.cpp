@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
+
 #include "tests/protocol/InteropSupport.h"
 
 namespace Kestova::Testing::Interop {
@@ -19,6 +21,36 @@ TEST_F(InteropTest, ArrayNullElementsAreLeftOutOfTheWire) {
     std::unique_ptr<pb::Message> theirs = NewMessage("Zandrell.ProtoData.PlayerBase.QueryInfoRequest");
     ASSERT_TRUE(theirs->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
     Comparer{}.Record(request, *theirs, "QueryInfoRequest");
+}
+
+// The walker itself: each kind of difference between ours and theirs is reported, at its path.
+TEST_F(InteropTest, ComparerReportsEachDifferenceAtItsPath) {
+    using ProtoData::Club::Club;
+    const Club sample = MakeSample<Club>(1);
+    std::vector<std::uint8_t> bytes = ProtoDataUtility::Serialize(sample);
+    std::unique_ptr<pb::Message> theirs = NewMessage("Zandrell.ProtoData.Club.Club");
+    ASSERT_TRUE(theirs->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
+
+    struct Case {
+        const char* path;
+        void (*change)(Club&);
+    };
+    const Case cases[] = {
+        {"Club.Rank", [](Club& c) { ++c.Rank; }},
+        {"Club.TotalLevel", [](Club& c) { ++c.TotalLevel; }},
+        {"Club.Private", [](Club& c) { c.Private = !c.Private; }},
+        {"Club.ClubName", [](Club& c) { *c.ClubName += "x"; }},
+        {"Club.ClubName", [](Club& c) { c.ClubName.reset(); }},
+        {"Club.Members", [](Club& c) { c.Members.reset(); }},
+        {"Club.Members", [](Club& c) { c.Members->InternalNull[0] = true; }},
+        {"Club.Members.InternalData.Level", [](Club& c) { ++c.Members->InternalData[0].Level; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Club changed = sample;
+        c.change(changed);
+        EXPECT_NONFATAL_FAILURE(Comparer{}.Record(changed, *theirs, "Club"), c.path);
+    }
 }
 
 template <class T>
