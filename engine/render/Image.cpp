@@ -78,13 +78,15 @@ std::optional<Image> DecodeNamed(std::span<const uint8_t> bytes, const std::stri
 }  // namespace
 
 Image::Image(int width, int height, Rgba8 fill) : width_(std::max(0, width)), height_(std::max(0, height)) {
-    pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
-    for (size_t i = 0; i < pixels_.size(); i += 4) {
-        pixels_[i] = fill.r;
-        pixels_[i + 1] = fill.g;
-        pixels_[i + 2] = fill.b;
-        pixels_[i + 3] = fill.a;
+    const size_t count = static_cast<size_t>(width_) * height_;
+    // Headless play makes large blank sprite pictures; one byte repeated is a plain memset.
+    if (fill.r == fill.g && fill.g == fill.b && fill.b == fill.a) {
+        pixels_.assign(count * 4, fill.r);
+        return;
     }
+    pixels_.resize(count * 4);
+    const uint8_t pixel[4] = {fill.r, fill.g, fill.b, fill.a};
+    for (size_t i = 0; i < count; ++i) std::memcpy(&pixels_[i * 4], pixel, 4);
 }
 
 std::optional<Image> Image::LoadFile(const std::string& path) {

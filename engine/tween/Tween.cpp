@@ -61,6 +61,20 @@ bool Tween::MoveTo(double t) {
     if (killed_) return true;
     const double pass = PassDuration();
     const double local = t - delay_;
+    if (pass > kTimeEpsilon && loops_ >= 1) {
+        const double passes = (local + kTimeEpsilon) / pass;
+        if (passes >= 0 && passes < 1) {
+            // Inside the first pass, where nearly every tween is on nearly every update; the rest
+            // stays out of line so this path saves fewer registers.
+            ApplyPass(local, false);
+            if (!killed_ && onUpdate) onUpdate();
+            return killed_;
+        }
+    }
+    return MoveAcross(pass, local);
+}
+
+bool Tween::MoveAcross(double pass, double local) {
     if (pass <= kTimeEpsilon) {
         // A zero-length pass ends on the update that reaches it; endless ones run one pass per update.
         ApplyPass(0, true);

@@ -93,6 +93,8 @@ protected:
 
 private:
     void StartIfNeeded();
+    // MoveTo past the first pass, or with a zero-length or endless one.
+    bool MoveAcross(double pass, double local);
     void Finish();
 
     uint64_t serial_;

@@ -28,6 +28,19 @@ Image Pattern() {
     return image;
 }
 
+// A fill whose channels are one byte takes a shortcut; mixed channels must keep their order per pixel.
+TEST(Image, FillReachesEveryPixelInChannelOrder) {
+    const Rgba8 fills[] = {{0, 0, 0, 0}, {255, 255, 255, 255}, {1, 2, 3, 4}, {255, 255, 255, 0}};
+    for (const Rgba8 fill : fills) {
+        const Image image(5, 3, fill);
+        ASSERT_EQ(image.pixels().size(), 5u * 3u * 4u);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) EXPECT_EQ(image.GetPixel(x, y), fill) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(Image(0, 4, {1, 2, 3, 4}).pixels().empty());
+}
+
 TEST(Image, PngSurvivesFileAndMemoryRoundTrips) {
     const Image original = Pattern();
     const auto path = TempFile("roundtrip.png");

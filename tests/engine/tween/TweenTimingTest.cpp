@@ -123,6 +123,30 @@ TEST_F(TweenTimingTest, CountedLoopsRestartFromTheStartValue) {
     EXPECT_EQ(starts, 1);
 }
 
+// Summed float steps land a hair short of a pass end (3 x 0.1 < 0.3); the update that reaches it starts
+// the next pass.
+TEST_F(TweenTimingTest, LoopPassEndsOnTheStepThatReachesIt) {
+    struct Case {
+        float step;
+        float duration;
+        int stepsPerPass;
+    };
+    for (Case c : {Case{0.1f, 0.3f, 3}, Case{0.1f, 0.6f, 6}, Case{0.1f, 1.2f, 12}, Case{kFrame, 0.45f, 27}}) {
+        TweenManager local;
+        float value = 0;
+        TweenTo<float>(
+            local, [&value] { return value; }, [&value](float v) { value = v; }, 1, c.duration)
+            .SetEase(Ease::Linear)
+            .SetLoops(2);
+        for (int i = 0; i < c.stepsPerPass - 1; ++i) local.Update(c.step, c.step);
+        EXPECT_NEAR(value, float(c.stepsPerPass - 1) / float(c.stepsPerPass), 1e-3f) << c.duration;
+        local.Update(c.step, c.step);
+        EXPECT_NEAR(value, 0, 1e-3f) << c.duration << " should have begun its second pass";
+        local.Update(c.step, c.step);
+        EXPECT_NEAR(value, 1 / float(c.stepsPerPass), 1e-3f) << c.duration;
+    }
+}
+
 TEST_F(TweenTimingTest, EndlessLoopsKeepRunningUntilKilled) {
     float value = 0;
     TweenHandle pulse =
