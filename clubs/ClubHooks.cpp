@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JoinText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/LocalizationHelper.h"
@@ -17,9 +18,7 @@ namespace kestova {
 BaseScene* ClubHooks::OpenLoading(const std::string& text) {
     auto* loading = MySceneManager::GetFront().Popup<LoadingScene>(kLoadingScene);
     if (!loading) {
-        // Appended: GCC 12 misreads a + chain here as copying out of bounds.
-        engine::LogError(
-            std::string("Clubs: the loading popup \"").append(kLoadingScene).append("\" could not open"));
+        engine::LogError(engine::JoinText("Clubs: the loading popup \"", kLoadingScene, "\" could not open"));
         return nullptr;
     }
     loading->OnStart(text);

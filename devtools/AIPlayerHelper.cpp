@@ -7,6 +7,7 @@
 
 #include "devtools/AIPlayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JoinText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Folders.h"
@@ -77,10 +78,8 @@ void StartRun(const std::shared_ptr<Series>& series) {
     const bool first = series->run == 0;
     auto* screen = MySceneManager::GetBack().Navigation<PlayScene>(PlayScene::kPrefab, kFadeIn, kFadeOut);
     if (!screen) {
-        // Appended: GCC 12 misreads a + chain here as copying out of bounds.
-        engine::LogError(std::string("Try Play Faild:the level screen template \"")
-                             .append(PlayScene::kPrefab)
-                             .append("\" is missing"));
+        engine::LogError(engine::JoinText("Try Play Faild:the level screen template \"", PlayScene::kPrefab,
+                                          "\" is missing"));
         AIPlayerHelper::Outcome outcome;
         outcome.stopped = true;
         Finish(*series, outcome);
@@ -137,10 +136,8 @@ void AIPlayerHelper::StartAILogic(const LevelConfig& levelConfig, int level, int
     series->world = engine::World::Current();
     auto* title = MySceneManager::GetFront().Popup<HomeScene>(HomeScene::kPrefab, kFadeIn);
     if (!title || !series->world) {
-        // Appended: GCC 12 misreads a + chain here as copying out of bounds.
-        engine::LogError(std::string("Try Play Faild:the title screen template \"")
-                             .append(HomeScene::kPrefab)
-                             .append("\" is missing"));
+        engine::LogError(engine::JoinText("Try Play Faild:the title screen template \"", HomeScene::kPrefab,
+                                          "\" is missing"));
         Outcome outcome;
         outcome.stopped = true;
         Finish(*series, outcome);

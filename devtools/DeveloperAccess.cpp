@@ -5,6 +5,7 @@
 #include "devtools/DebugEntries.h"
 #include "devtools/DebugHelper.h"
 #include "engine/assets/BundleCache.h"
+#include "engine/core/JoinText.h"
 #include "engine/core/Log.h"
 #include "framework/LoaderHelper.h"
 #include "social/inbox/ServerMessageHelper.h"
@@ -42,9 +43,7 @@ bool OpenPanel(const Zandrell::ProtoData::Message::Message& notice, const std::f
     LoadBundle(contentDir);
     DebugHelper* panel = DebugHelper::Get();
     if (!panel) {
-        // Appended: GCC 12 misreads a + chain here as copying out of bounds.
-        engine::LogError(
-            std::string("Developer panel: no template \"").append(DebugHelper::kPrefab).append("\""));
+        engine::LogError(engine::JoinText("Developer panel: no template \"", DebugHelper::kPrefab, "\""));
         return false;
     }
     const bool first = !panel->wired();

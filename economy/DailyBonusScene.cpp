@@ -7,6 +7,7 @@
 #include "economy/BoosterHelper.h"
 #include "economy/DailyBonus.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JoinText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -119,10 +120,7 @@ bool ShowDailyBonus() {
     auto* scene = MySceneManager::GetDefault().Popup<DailyBonusScene>(kDailyBonusScene,
                                                                       &SceneEffects::ScaleFadeInEffect);
     if (!scene) {
-        // Appended: GCC 12 misreads a + chain here as copying out of bounds.
-        std::string message = "Daily bonus: the template ";
-        message.append(kDailyBonusScene).append(" is missing");
-        engine::LogError(message);
+        engine::LogError(engine::JoinText("Daily bonus: the template ", kDailyBonusScene, " is missing"));
         return false;
     }
     scene->OnStart(day);

@@ -4,6 +4,7 @@
 
 #include "economy/BoosterHelper.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JoinText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
@@ -123,10 +124,8 @@ bool ShowVersionBonus() {
             auto* scene = MySceneManager::GetDefault().Popup<VersionRewardScene>(
                 kVersionRewardScene, &SceneEffects::ScaleFadeInEffect, &SceneEffects::ScaleFadeOutEffect);
             if (!scene) {
-                // Appended: GCC 12 misreads a + chain here as copying out of bounds.
-                std::string message = "Version reward: the template ";
-                message.append(kVersionRewardScene).append(" is missing");
-                engine::LogError(message);
+                engine::LogError(
+                    engine::JoinText("Version reward: the template ", kVersionRewardScene, " is missing"));
                 return false;
             }
             auto title = LocalizationHelper::Get("version")->GetString("title_update_version");

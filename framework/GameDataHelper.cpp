@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JoinText.h"
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "framework/Guid.h"
@@ -56,11 +57,8 @@ void GameDataHelper::Adopt(std::string_view text, bool keepSideCopy) {
     }
     try {
         const std::string side = PlayerPrefsHelper::KeepCopyAside(_playData, std::string(text));
-        // Appended: GCC 12 misreads a + chain here as copying out of bounds.
-        std::string message = "Saved game \"";
-        message.append(_playData).append("\" ").append(what).append("; kept a copy under \"");
-        message.append(side).append("\" and started with an empty saved game");
-        engine::LogError(message);
+        engine::LogError(engine::JoinText("Saved game \"", _playData, "\" ", what, "; kept a copy under \"",
+                                          side, "\" and started with an empty saved game"));
         // The text is safe under its side key, so play may save over the entry.
         valid_ = true;
     } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JoinText.h"
 #include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "framework/PlayerPrefsHelper.h"
@@ -17,9 +18,7 @@ namespace kestova {
 template <class T>
 void SingletonData<T>::FlushData() {
     PlayerPrefsHelper::SetString(T::kTypeName, nlohmann::json(static_cast<const T&>(*this)).dump());
-    // Appended: GCC 12 misreads a + chain here as copying out of bounds.
-    std::string message = "Save Completed:";
-    engine::LogInfo(message.append(T::kTypeName));
+    engine::LogInfo(engine::JoinText("Save Completed:", T::kTypeName));
 }
 
 template <class T>

@@ -6,6 +6,7 @@
 #include "economy/KestovaVideoHelper.h"
 #include "economy/SpendingFlows.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JoinText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -30,12 +31,9 @@ const SceneEffect kScaleIn = &SceneEffects::ScaleFadeInEffect;
 const SceneEffect kScaleOut = &SceneEffects::ScaleFadeOutEffect;
 constexpr const char* kBg = "Canvas/CommonPopup/bg/";
 
-// A child's path under the popup's background. Appended: GCC 12 misreads a + chain here as
-// copying out of bounds.
+// A child's path under the popup's background.
 std::string UnderBg(const char* child) {
-    std::string path = kBg;
-    path.append(child);
-    return path;
+    return engine::JoinText(kBg, child);
 }
 
 engine::ui::Button* ButtonAt(engine::Transform& root, const std::string& path) {

@@ -10,6 +10,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/BundleFormat.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JoinText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Folders.h"
@@ -72,10 +73,7 @@ engine::AssetBundle* Loaded(const std::string& fileName) {
 
 std::string ManifestBundle() {
     const std::string root = PlatformHelper::GetRootPath();
-    // Appended: GCC 12 misreads a + chain here as copying out of bounds.
-    std::string path = root;
-    path.append("/").append(root).append(".assetbundle");
-    return path;
+    return engine::JoinText(root, "/", root, ".assetbundle");
 }
 
 std::optional<std::pair<int, int>> LevelBundleRange(std::string_view name) {

@@ -1,6 +1,7 @@
 #include "meta/VersionCheck.h"
 
 #include "economy/VersionRewardScene.h"
+#include "engine/core/JoinText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "framework/ConfigEnvironment.h"
@@ -27,10 +28,8 @@ void UpdateApplicationVersion(std::function<void()> next) {
     const bool force = !config->minVersion.empty() && VersionText::IsHigher(config->minVersion, running);
     auto* prompt = MySceneManager::GetFront().Popup<VersionRewardScene>(kUpdatePrompt, &SceneEffects::ScaleFadeInEffect);
     if (!prompt) {
-        // Appended: GCC 12 misreads a + chain here as copying out of bounds.
-        engine::LogError(std::string("The update prompt \"")
-                             .append(kUpdatePrompt)
-                             .append("\" is missing; going on without it"));
+        engine::LogError(
+            engine::JoinText("The update prompt \"", kUpdatePrompt, "\" is missing; going on without it"));
         go();
         return;
     }

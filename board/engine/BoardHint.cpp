@@ -57,11 +57,7 @@ HintResult Move(BaseGrid* main, BaseGrid* to = nullptr) {
 void AddIfMatch(std::vector<HintResult>& out, MatchPoint& shape, BaseGrid* moving, BaseGrid* partnerCell) {
     if (!shape.IsMatch()) return;
     HintResult result = Move(moving, partnerCell);
-    // Counted first, so that the kept list is made at its size.
-    std::size_t count = 0;
-    shape.VisitGrids([&](BaseGrid* cell) { count += cell != moving ? 1 : 0; });
     std::vector<engine::Handle<BaseGrid>> others;
-    others.reserve(count);
     shape.VisitGrids([&](BaseGrid* cell) {
         if (cell != moving) others.emplace_back(cell);
     });
