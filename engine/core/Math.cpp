@@ -29,6 +29,10 @@ Quat Quat::FromEuler(Vec3 d) {
     // Most objects never turn; the product below gives exactly this for three positive zeros.
     if (d.x == 0 && d.y == 0 && d.z == 0 && !std::signbit(d.x) && !std::signbit(d.y) && !std::signbit(d.z))
         return {};
+    // Turning about z alone is the next most common; the first two factors are then exactly the
+    // identity, and so is their product.
+    if (d.x == 0 && d.y == 0 && !std::signbit(d.x) && !std::signbit(d.y))
+        return Quat{} * AngleAxis(d.z, {0, 0, 1});
     return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
 }
 
@@ -80,13 +84,16 @@ Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) {
 }
 
 Mat4 operator*(const Mat4& a, const Mat4& b) {
+    // A column at a time, so the four rows add up side by side; each element still sums its
+    // products from zero in the same order.
     Mat4 r;
     for (int c = 0; c < 4; ++c) {
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += a.m[k * 4 + row] * b.m[c * 4 + k];
-            r.m[c * 4 + row] = sum;
+        float sum[4] = {0, 0, 0, 0};
+        for (int k = 0; k < 4; ++k) {
+            const float factor = b.m[c * 4 + k];
+            for (int row = 0; row < 4; ++row) sum[row] += a.m[k * 4 + row] * factor;
         }
+        for (int row = 0; row < 4; ++row) r.m[c * 4 + row] = sum[row];
     }
     return r;
 }

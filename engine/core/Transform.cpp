@@ -97,14 +97,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     // The world placement to keep, read before the move; a plain reparent needs none of it.
     Vec3 worldPos{}, worldScale{};
+    // With every turn about z on both sides, the angle sum carries the rotation and no quaternion is needed.
     bool zOnly = false;
     float worldZ = 0;
     Quat worldRot{};
     if (worldPositionStays) {
         worldPos = position();
-        zOnly = RotatesAboutZOnly();
+        zOnly = RotatesAboutZOnly() && (!parent || parent->RotatesAboutZOnly());
         worldZ = WorldZAngle();
-        worldRot = rotation();
+        if (!zOnly) worldRot = rotation();
         worldScale = lossyScale();
     }
 
@@ -116,7 +117,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     if (worldPositionStays) {
         SetPosition(worldPos);
-        if (zOnly && (!parent || parent->RotatesAboutZOnly())) {
+        if (zOnly) {
             SetLocalEulerAngles({0, 0, worldZ - (parent ? parent->WorldZAngle() : 0.0f)});
         } else {
             SetLocalEulerAngles((parent ? parent->rotation().Inverse() * worldRot : worldRot).ToEuler());

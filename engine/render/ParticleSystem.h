@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -93,6 +94,12 @@ struct FieldCodec<ParticleSystem::Burst> {
     static bool Read(const nlohmann::json& j, ParticleSystem::Burst& out, FieldReadContext&);
     static void Write(const ParticleSystem::Burst& value, nlohmann::json& out, FieldWriteContext&);
 };
+
+// A burst names nothing in the copy, so a template's bursts are read once, not for every effect started.
+namespace detail {
+template <>
+struct IsPlainField<ParticleSystem::Burst> : std::true_type {};
+}  // namespace detail
 
 KESTOVA_DECLARE_COMPONENT(ParticleSystem);
 

@@ -1,3 +1,8 @@
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
@@ -81,6 +86,79 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParentCase{"keepWorld", true, {2, -2.5f, 0}, {6, 5, 0}, -60, {0.5f, 0.5f, 0.5f}},
                       ParentCase{"keepLocal", false, {1, 0, 0}, {1, 3, 0}, 30, {1, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A parent turned about x on either side means the angle sum no longer carries the world rotation.
+TEST(TransformTest, KeepingWorldPlacementAcrossAParentThatTurnsOffZ) {
+    struct Case {
+        const char* name;
+        Vec3 fromTurn, toTurn;
+    };
+    const Case cases[] = {{"intoTiltedParent", {0, 0, 20}, {90, 0, 0}},
+                          {"outOfTiltedParent", {0, 40, 0}, {0, 0, 45}},
+                          {"bothTilted", {30, 0, 0}, {0, 60, 10}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        HeadlessWorld h;
+        auto& from = h.Create("from");
+        from.transform().SetLocalEulerAngles(k.fromTurn);
+        auto& to = h.Create("to");
+        to.transform().SetLocalPosition({1, 2, 3});
+        to.transform().SetLocalEulerAngles(k.toTurn);
+        auto& c = h.Create("c", from);
+        c.transform().SetLocalPosition({1, 0, 0});
+        c.transform().SetLocalEulerAngles({0, 0, 30});
+        const Vec3 right = c.transform().TransformVector({1, 0, 0});
+        const Vec3 up = c.transform().TransformVector({0, 1, 0});
+        const Vec3 at = c.transform().position();
+
+        c.transform().SetParent(&to.transform(), true);
+        ExpectNear(c.transform().position(), at);
+        ExpectNear(c.transform().TransformVector({1, 0, 0}), right);
+        ExpectNear(c.transform().TransformVector({0, 1, 0}), up);
+    }
+}
+
+TEST(TransformTest, TurningAboutZAloneGivesTheFullProductBitForBit) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float angles[] = {0.f, -0.f, 30, -30, 90, 180, -180, 270, 359.9f, 720, -1e-30f, 1e-30f, 1e7f, nan};
+    auto bits = [](Quat q) {
+        return std::array{std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+                          std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+    };
+    for (float z : angles) {
+        for (Vec3 d : {Vec3{0, 0, z}, Vec3{-0.f, 0, z}, Vec3{0, -0.f, z}}) {
+            SCOPED_TRACE(testing::Message() << d.x << " " << d.y << " " << z);
+            const Quat full = Quat::AngleAxis(d.y, {0, 1, 0}) * Quat::AngleAxis(d.x, {1, 0, 0}) *
+                              Quat::AngleAxis(d.z, {0, 0, 1});
+            EXPECT_EQ(bits(Quat::FromEuler(d)), bits(full));
+        }
+    }
+}
+
+// Kept world matrices feed the golden traces, so a product must round exactly as the plain sum
+// from zero in k order does, signed zeros included.
+TEST(TransformTest, MatrixProductRoundsAsTheSumInOrder) {
+    Mat4 negativeZeros = Mat4::TRS({-0.f, 0, -0.f}, Quat::FromEuler({0, 0, 180}), {-1, 1, 1});
+    negativeZeros.m[3] = -0.f;
+    const Mat4 samples[] = {Mat4::TRS({1e-7f, 3, -2}, Quat::FromEuler({10, 20, 30}), {2, 3, 4}),
+                            Mat4::TRS({1e7f, -1e-7f, 0}, Quat::FromEuler({0, 0, 33.3f}), {0.1f, 0.1f, 1}),
+                            Mat4::TRS({0.3f, 0.7f, 0}, Quat::FromEuler({90, 0, 0}), {1, -0.f, 1}),
+                            negativeZeros};
+    for (const Mat4& a : samples) {
+        for (const Mat4& b : samples) {
+            const Mat4 product = a * b;
+            for (int c = 0; c < 4; ++c) {
+                for (int row = 0; row < 4; ++row) {
+                    float sum = 0;
+                    for (int k = 0; k < 4; ++k) sum += a.m[k * 4 + row] * b.m[c * 4 + k];
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(product.m[c * 4 + row]),
+                              std::bit_cast<std::uint32_t>(sum))
+                        << "column " << c << " row " << row;
+                }
+            }
+        }
+    }
+}
 
 // The world matrix composed afresh from the local ones, root first, as a kept one must equal it.
 Mat4 Composed(const Transform& t) {

@@ -83,5 +83,31 @@ TEST(TemplateFields, DrawingComponentsComeFromTemplates) {
     EXPECT_EQ(json["components"][0]["fields"]["sprite"], "Sprites/star.png");
 }
 
+// Bursts are read from the template once; each copy then owns its list, which playing sorts in place.
+TEST(TemplateFields, EveryCopyStartsFromTheTemplatesBursts) {
+    RenderTestScene s;
+    const auto t = engine::Template::Parse(R"({
+        "name": "Sparks", "components": [
+          {"type": "ParticleSystem", "fields": {"duration": 2, "startLifetimeMin": 5, "startLifetimeMax": 5,
+                                                "bursts": [{"time": 1, "count": 3}, {"time": 0, "count": 2}]}}]})",
+                                           "Sparks.prefab");
+    ASSERT_TRUE(t);
+    for (int copy = 0; copy < 3; ++copy) {
+        SCOPED_TRACE(copy);
+        auto* ps = engine::Instantiate(s.scene.world(), *t).GetComponent<engine::ParticleSystem>();
+        ASSERT_NE(ps, nullptr);
+        ASSERT_EQ(ps->bursts.size(), 2u);
+        EXPECT_EQ(ps->bursts[0].count, 2);  // put in time order when it started playing
+        EXPECT_EQ(ps->bursts[1].count, 3);
+        ps->Advance(0);
+        EXPECT_EQ(ps->particles().size(), 2u);
+        ps->Advance(1);
+        EXPECT_EQ(ps->particles().size(), 5u);
+        // What one copy does to its list stays with it.
+        ps->bursts[0].count = 40;
+        ps->bursts.push_back({0.5f, 7});
+    }
+}
+
 }  // namespace
 }  // namespace kestova::testing
