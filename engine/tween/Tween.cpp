@@ -62,8 +62,10 @@ bool Tween::MoveTo(double t) {
     const double pass = PassDuration();
     const double local = t - delay_;
     if (pass > kTimeEpsilon && loops_ >= 1) {
-        const double passes = (local + kTimeEpsilon) / pass;
-        if (passes >= 0 && passes < 1) {
+        // The quotient (local + epsilon) / pass is in [0, 1) exactly when this holds, and a compare
+        // costs far less than the division.
+        const double reach = local + kTimeEpsilon;
+        if (reach >= 0 && reach < pass) {
             // Inside the first pass, where nearly every tween is on nearly every update; the rest
             // stays out of line so this path saves fewer registers.
             ApplyPass(local, false);

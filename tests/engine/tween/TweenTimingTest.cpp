@@ -147,6 +147,28 @@ TEST_F(TweenTimingTest, LoopPassEndsOnTheStepThatReachesIt) {
     }
 }
 
+// Within a millionth of a second of its end a one-pass tween counts as there; further off it plays on.
+TEST_F(TweenTimingTest, AStepWithinTheToleranceOfTheEndFinishes) {
+    struct Case {
+        float step;
+        bool finishes;
+    };
+    for (Case c : {Case{0.9999996f, true}, Case{1.f, true}, Case{0.999998f, false}, Case{0.5f, false}}) {
+        TweenManager local;
+        float value = 0;
+        bool done = false;
+        TweenTo<float>(
+            local, [&value] { return value; }, [&value](float v) { value = v; }, 1, 1.f)
+            .SetEase(Ease::Linear)
+            .OnComplete([&done] { done = true; });
+        local.Update(c.step, c.step);
+        EXPECT_EQ(done, c.finishes) << c.step;
+        if (c.finishes) {
+            EXPECT_EQ(value, 1.f) << c.step;
+        }
+    }
+}
+
 TEST_F(TweenTimingTest, EndlessLoopsKeepRunningUntilKilled) {
     float value = 0;
     TweenHandle pulse =
