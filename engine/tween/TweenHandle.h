@@ -22,16 +22,15 @@ template <class Self>
 class TweenControls {
 public:
     TweenControls() = default;
-    TweenControls(TweenManagerLink manager, uint64_t serial)
-        : manager_(std::move(manager)), serial_(serial) {}
+    // `manager` is what `link` points at; the link only says whether it is still alive.
+    TweenControls(TweenManagerLink link, TweenManager* manager, uint64_t serial)
+        : manager_(std::move(link)), direct_(manager), serial_(serial) {}
 
     bool IsActive() const { return Get() != nullptr; }
     explicit operator bool() const { return IsActive(); }
     uint64_t serial() const { return serial_; }
-    TweenManager* manager() const {
-        auto link = manager_.lock();
-        return link ? *link : nullptr;
-    }
+    // Asked on every call: an expiry check reads the count where locking would change it twice.
+    TweenManager* manager() const { return manager_.expired() ? nullptr : direct_; }
 
     Self& SetEase(Ease ease);
     Self& SetDelay(float seconds);
@@ -55,6 +54,7 @@ protected:
     Self& self() { return static_cast<Self&>(*this); }
 
     TweenManagerLink manager_;
+    TweenManager* direct_ = nullptr;
     uint64_t serial_ = 0;
 };
 
@@ -66,7 +66,7 @@ public:
 class SequenceHandle : public TweenControls<SequenceHandle> {
 public:
     using TweenControls::TweenControls;
-    operator TweenHandle() const { return TweenHandle(manager_, serial_); }
+    operator TweenHandle() const { return TweenHandle(manager_, direct_, serial_); }
 
     // Items must be fresh, top-level tweens; anything else is refused with a logged error.
     SequenceHandle& Append(const TweenHandle& tween);

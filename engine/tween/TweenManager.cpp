@@ -55,7 +55,7 @@ void TweenManager::SetCapacity(int tweens, int sequences) {
     tweenCapacity_ = std::max(tweens, tweenCount_);
     sequenceCapacity_ = std::max(sequences, sequenceCount_);
     active_.reserve(static_cast<size_t>(tweenCapacity_ + sequenceCapacity_));
-    bySerial_.reserve(static_cast<size_t>(tweenCapacity_ + sequenceCapacity_));
+    slots_.reserve(static_cast<size_t>(tweenCapacity_ + sequenceCapacity_));
 }
 
 void TweenManager::CheckCapacity(int count, int& capacity, const char* what) {
@@ -66,17 +66,26 @@ void TweenManager::CheckCapacity(int count, int& capacity, const char* what) {
     capacity = grown;
 }
 
-uint64_t TweenManager::Register(Tween& tween) {
-    if (spareNodes_.empty()) {
-        bySerial_[tween.serial()] = &tween;
-        return tween.serial();
+uint64_t TweenManager::NewSerial() {
+    uint64_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = slots_.size();
+        if (slot > kSlotMask) {
+            LogError("More than " + std::to_string(kSlotMask + 1) +
+                     " live tweens; the new one has no handle");
+            return 0;
+        }
+        slots_.emplace_back();
     }
-    auto node = std::move(spareNodes_.back());
-    spareNodes_.pop_back();
-    node.key() = tween.serial();
-    node.mapped() = &tween;
-    bySerial_.insert(std::move(node));
-    return tween.serial();
+    return nextSerial_++ << kSlotBits | slot;
+}
+
+void TweenManager::Register(Tween& tween) {
+    const uint64_t serial = tween.serial();
+    if (serial != 0) slots_[serial & kSlotMask] = Slot{serial, &tween};
 }
 
 TweenManager::Made TweenManager::CreateEmpty(float duration) {
@@ -87,17 +96,17 @@ TweenManager::Made TweenManager::CreateEmpty(float duration) {
     CheckCapacity(tweenCount_, tweenCapacity_, "tweens");
     std::unique_ptr<Tween> tween;
     if (spare_.empty()) {
-        tween = std::make_unique<Tween>(nextSerial_++, duration, defaultEase_);
+        tween = std::make_unique<Tween>(NewSerial(), duration, defaultEase_);
     } else {
         tween = std::move(spare_.back());
         spare_.pop_back();
-        tween->Reuse(nextSerial_++, duration, defaultEase_);
+        tween->Reuse(NewSerial(), duration, defaultEase_);
     }
     Tween& made = *tween;
-    const uint64_t serial = Register(made);
+    Register(made);
     active_.push_back(std::move(tween));
     ++tweenCount_;
-    return Made{TweenHandle(link_, serial), made.actionSlot()};
+    return Made{TweenHandle(link_, this, made.serial()), made.actionSlot()};
 }
 
 TweenHandle TweenManager::Create(float duration, std::unique_ptr<TweenAction> action) {
@@ -120,25 +129,32 @@ SequenceHandle TweenManager::CreateSequence() {
     CheckCapacity(sequenceCount_, sequenceCapacity_, "sequences");
     std::unique_ptr<Sequence> sequence;
     if (spareSequences_.empty()) {
-        sequence = std::make_unique<Sequence>(nextSerial_++);
+        sequence = std::make_unique<Sequence>(NewSerial());
     } else {
         sequence = std::move(spareSequences_.back());
         spareSequences_.pop_back();
-        sequence->Reuse(nextSerial_++);
+        sequence->Reuse(NewSerial());
     }
-    const uint64_t serial = Register(*sequence);
+    Register(*sequence);
+    const uint64_t serial = sequence->serial();
     active_.push_back(std::move(sequence));
     ++sequenceCount_;
-    return SequenceHandle(link_, serial);
+    return SequenceHandle(link_, this, serial);
 }
 
 Tween* TweenManager::Find(uint64_t serial) const {
-    auto it = bySerial_.find(serial);
-    return it == bySerial_.end() ? nullptr : it->second;
+    const uint64_t slot = serial & kSlotMask;
+    if (serial == 0 || slot >= slots_.size() || slots_[slot].serial != serial) return nullptr;
+    return slots_[slot].tween;
 }
 
 void TweenManager::Forget(Tween& tween) {
-    if (auto node = bySerial_.extract(tween.serial())) spareNodes_.push_back(std::move(node));
+    const uint64_t serial = tween.serial();
+    const uint64_t slot = serial & kSlotMask;
+    if (serial != 0 && slot < slots_.size() && slots_[slot].serial == serial) {
+        slots_[slot] = Slot{};
+        freeSlots_.push_back(static_cast<uint32_t>(slot));
+    }
     if (tween.isSequence()) {
         --sequenceCount_;
         static_cast<Sequence&>(tween).ForEachChild([this](Tween& child) { Forget(child); });

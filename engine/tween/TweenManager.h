@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -78,7 +77,9 @@ private:
     };
     // A registered tween with no action yet; the caller puts one in before anything can run it.
     Made CreateEmpty(float duration);
-    uint64_t Register(Tween& tween);
+    // A serial naming a free slot of the table; Register fills the slot.
+    uint64_t NewSerial();
+    void Register(Tween& tween);
     void Forget(Tween& tween);
     void Remove(Tween& tween, bool notify);
     void Compact();
@@ -87,16 +88,24 @@ private:
     int KillMatching(const std::function<bool(const Tween&)>& match, bool complete);
     void CheckCapacity(int count, int& capacity, const char* what);
 
+    // A serial's low bits name its slot and the rest count tweens made, so a handle finds its tween
+    // in one step, and a slot's later tweens never answer an earlier serial.
+    static constexpr int kSlotBits = 24;
+    static constexpr uint64_t kSlotMask = (uint64_t{1} << kSlotBits) - 1;
+    struct Slot {
+        uint64_t serial = 0;  // 0 while free
+        Tween* tween = nullptr;
+    };
+
     std::shared_ptr<TweenManager* const> link_;
     std::vector<std::unique_ptr<Tween>> active_;  // top level, creation order; null once nested
-    std::unordered_map<uint64_t, Tween*> bySerial_;
-    // Records of removed tweens and sequences and serial-map nodes, reused so that a busy board
-    // allocates none of them per tween.
+    std::vector<Slot> slots_;                     // live tweens, nested ones included, by serial
+    std::vector<uint32_t> freeSlots_;
+    // Records of removed tweens and sequences, reused so that a busy board allocates none per tween.
     std::vector<std::unique_ptr<Tween>> spare_;
     std::vector<std::unique_ptr<Sequence>> spareSequences_;
     std::vector<std::unique_ptr<Tween>> children_;  // scratch for Recycle
     bool needsCompact_ = false;
-    std::vector<std::unordered_map<uint64_t, Tween*>::node_type> spareNodes_;
     uint64_t nextSerial_ = 1;
     int busy_ = 0;
     int tweenCount_ = 0;

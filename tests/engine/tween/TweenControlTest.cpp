@@ -157,6 +157,40 @@ TEST_F(TweenControlTest, ReusedTweenRecordsStartClean) {
     EXPECT_TRUE(events.empty());
 }
 
+// Handles find their tween through a slot that later tweens reuse: an old handle, top level or nested,
+// must never reach the tween that took its slot.
+TEST_F(TweenControlTest, HandlesOfGoneTweensNeverReachTheirSuccessors) {
+    float a = 0, b = 0, c = 0;
+    TweenHandle single = FloatTo(a, 1, 1);
+    SequenceHandle sequence = tweens.CreateSequence();
+    TweenHandle child = FloatTo(b, 1, 1);
+    sequence.Append(child);
+    single.Kill();
+    sequence.Kill();
+    Frames(1);  // records and slots go back for reuse
+
+    std::vector<TweenHandle> fresh;
+    std::vector<float> values(6, 0.f);
+    for (float& v : values) fresh.push_back(FloatTo(v, 1, 0.5f).SetEase(Ease::Linear));
+    fresh.push_back(tweens.CreateSequence());
+    fresh.push_back(FloatTo(c, 1, 0.5f));
+    for (const TweenHandle& old : {single, child}) {
+        EXPECT_FALSE(old.IsActive());
+        EXPECT_EQ(old.Duration(), 0);
+    }
+    EXPECT_FALSE(sequence.IsActive());
+    // Every call through an old handle is a no-op for the new tweens.
+    TweenHandle(single).SetEase(Ease::InBack).SetDelay(5).Kill();
+    TweenHandle(child).SetLoops(3).Complete();
+    sequence.AppendInterval(9).Kill();
+    for (const TweenHandle& h : fresh) EXPECT_TRUE(h.IsActive());
+    Frames(30);
+    for (float v : values) EXPECT_EQ(v, 1.f);
+    EXPECT_EQ(c, 1.f);
+    EXPECT_EQ(a, 0.f);
+    EXPECT_EQ(b, 0.f);
+}
+
 // Counts its own making and freeing; Pad makes it fit in a tween's record or not.
 struct ActionCounts {
     int made = 0;
