@@ -50,6 +50,18 @@ void SlideHome(engine::World& world, BaseElement& piece, std::function<void()> d
     slide.OnComplete(std::move(done));
 }
 
+// Without portals a piece moves only into an empty cell below it, straight or aslant, that is not busy: one
+// whose empty cells below are all busy (just cleared, or with a piece on its way in) stays, and is not asked
+// the fall rules. `below` is the sweep's row of empties under it, from the column to its left.
+bool BelowBusy(const GridTable& g, int row, int col, const char* below) {
+    for (int d = 0; d < 3; ++d) {
+        if (!below[d]) continue;
+        const BaseGrid* cell = g.At(row + 1, col - 1 + d);
+        if (cell && !cell->IsAnimation()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool BoardGravity::AnyPortal() const {
@@ -124,6 +136,7 @@ void BoardGravity::UpdateDrop() {
             if (!empty && !portals && !below[0] && !below[1] && !below[2]) continue;
             BaseGrid* cell = slots[col].get();
             if (!cell) continue;
+            if (!empty && !portals && BelowBusy(g, row, col, below)) continue;
             if (empty) {
                 BaseGrid* spawner = cell->CreatorGrid.get();
                 if (!spawner || !spawner->IsEmpty() || cell->IsAnimation()) continue;

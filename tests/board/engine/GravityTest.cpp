@@ -286,6 +286,37 @@ TEST(Gravity, OneSweepStartsEachSlide) {
     }
 }
 
+// A piece whose empty cells below are all busy (just cleared, or with a piece on its way in) stays; the
+// first sweep after they are free moves it. A busy cell on one side does not hold it from a free one on the
+// other, but a slide to the right that is open waits for its busy cell rather than going left.
+TEST(Gravity, APieceWaitsForBusyCellsBelowAndThenMovesIntoThem) {
+    struct BusyCase {
+        const char* name;
+        std::vector<std::string> rows;
+        Point busy;
+        std::vector<std::string> whileBusy, after;
+    };
+    const BusyCase cases[] = {
+        {"straight down", {"X A X", "X _ X"}, {1, 1}, {"X A X", "X _ X"}, {"X _ X", "X A X"}},
+        {"down to the right", {"A X B", "C _ D"}, {1, 1}, {"A X B", "C _ D"}, {"_ X B", "C A D"}},
+        {"down to the left", {"X X B", "C _ D"}, {1, 1}, {"X X B", "C _ D"}, {"X X _", "C B D"}},
+        {"busy left, free right", {"X A X", "_ C _"}, {1, 0}, {"X _ X", "_ C A"}, {"X _ X", "_ C A"}},
+        {"busy right, free left", {"X A X", "_ C _"}, {1, 2}, {"X A X", "_ C _"}, {"X _ X", "_ C A"}},
+    };
+    for (const BusyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartsFixture f;
+        f.tweens.reset();
+        BoardSprite& board = f.OpenStill(PartsFixture::Level(c.rows));
+        f.Cell(c.busy.row, c.busy.col)->AppendAnimation(AnimationStyle::ProhibitMatchable, 0.2f);
+        BoardGravity(board).UpdateDrop();
+        EXPECT_EQ(f.Snapshot(2, 3), c.whileBusy);
+        f.headless.RunSeconds(0.3);
+        BoardGravity(board).UpdateDrop();
+        EXPECT_EQ(f.Snapshot(2, 3), c.after);
+    }
+}
+
 // A piece with an empty cell further down its own column waits for it, though a slide beside is open.
 TEST(Gravity, APieceWithRoomBelowWaitsRatherThanSlides) {
     PartsFixture f;
