@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "board/engine/BoardGravity.h"
 #include "board/engine/BoardHint.h"
 #include "board/engine/BoardSprite.h"
@@ -283,6 +285,45 @@ TEST(Gravity, OneSweepStartsEachSlide) {
         BoardSprite& board = f.OpenStill(PartsFixture::Level(c.rows));
         BoardGravity(board).UpdateDrop();
         EXPECT_EQ(f.Snapshot(int(c.after.size()), 3), c.after);
+    }
+}
+
+// A piece whose ways down are all shut stays: the empty cells below it are busy (just cleared, or with a
+// piece on its way in), or the piece beside falls into the one aslant. The first sweep after a busy cell is
+// free moves it. A busy cell on one side does not hold it from a free one on the other, but a slide to the
+// right that is open waits for its busy cell rather than going left; an empty cell beside feeds nothing.
+TEST(Gravity, APieceWaitsWhileItsWaysDownAreShutAndThenMoves) {
+    struct ShutCase {
+        const char* name;
+        std::vector<std::string> rows;
+        std::optional<Point> busy;
+        std::vector<std::string> whileBusy, after;
+    };
+    const ShutCase cases[] = {
+        {"straight down", {"X A X", "X _ X"}, Point{1, 1}, {"X A X", "X _ X"}, {"X _ X", "X A X"}},
+        {"down to the right", {"A X B", "C _ D"}, Point{1, 1}, {"A X B", "C _ D"}, {"_ X B", "C A D"}},
+        {"down to the left", {"X X B", "C _ D"}, Point{1, 1}, {"X X B", "C _ D"}, {"X X _", "C B D"}},
+        {"busy left, free right", {"X A X", "_ C _"}, Point{1, 0}, {"X _ X", "_ C A"}, {"X _ X", "_ C A"}},
+        {"busy right, free left", {"X A X", "_ C _"}, Point{1, 2}, {"X A X", "_ C _"}, {"X _ X", "_ C A"}},
+        {"the piece beside falls first",
+         {"A B X", "C _ D"},
+         std::nullopt,
+         {"A _ X", "C B D"},
+         {"A _ X", "C B D"}},
+        {"nothing beside to fall", {"A _ X", "C _ D"}, std::nullopt, {"_ _ X", "C A D"}, {"_ _ X", "C A D"}},
+    };
+    for (const ShutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartsFixture f;
+        f.tweens.reset();
+        BoardSprite& board = f.OpenStill(PartsFixture::Level(c.rows));
+        if (c.busy)
+            f.Cell(c.busy->row, c.busy->col)->AppendAnimation(AnimationStyle::ProhibitMatchable, 0.2f);
+        BoardGravity(board).UpdateDrop();
+        EXPECT_EQ(f.Snapshot(2, 3), c.whileBusy);
+        f.headless.RunSeconds(0.3);
+        BoardGravity(board).UpdateDrop();
+        EXPECT_EQ(f.Snapshot(2, 3), c.after);
     }
 }
 
