@@ -1,5 +1,4 @@
-// Walks a record's fields to write or read its JSON form; the JSON work itself is built once, in
-// RecordWalk.cpp.
+// Walks a record's fields to write or read its JSON form; the JSON work is built once, in RecordWalk.cpp.
 #pragma once
 
 #include <cstddef>
