@@ -2,20 +2,23 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "protocol/json/ProtoJson.h"
+#include "protocol/json/RecordWalk.h"
 
 namespace Zandrell::ProtoData::Json {
 
 struct RecordCodec {
     std::string name;
-    std::function<std::optional<std::vector<std::uint8_t>>(const JsonValue& json, std::string& error)> encode;
-    std::function<std::optional<JsonValue>(std::span<const std::uint8_t> bytes, std::string& error)> decode;
+    // The record type's own steps: false, with a message in error, when the input does not fit.
+    bool (*encodeInto)(const JsonValue& json, std::vector<std::uint8_t>& bytes, std::string& error) = nullptr;
+    bool (*decodeInto)(std::span<const std::uint8_t> bytes, JsonValue& json, std::string& error) = nullptr;
+
+    std::optional<std::vector<std::uint8_t>> encode(const JsonValue& json, std::string& error) const;
+    std::optional<JsonValue> decode(std::span<const std::uint8_t> bytes, std::string& error) const;
 };
 
 }  // namespace Zandrell::ProtoData::Json

@@ -2,6 +2,7 @@
 // instantiations apart so they build in parallel.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,21 +15,31 @@
 
 namespace Zandrell::ProtoData::Json {
 
+// A sink that stores a failure's message in error; built once, not per record type.
+ErrorSink ErrorInto(std::string& error);
+
+template <class T>
+bool EncodeRecord(const JsonValue& json, std::vector<std::uint8_t>& bytes, std::string& error) {
+    std::optional<T> record = FromJson<T>(json, error);
+    if (!record) return false;
+    bytes = ProtoDataUtility::Serialize(*record);
+    return true;
+}
+
+template <class T>
+bool DecodeRecord(std::span<const std::uint8_t> bytes, JsonValue& json, std::string& error) {
+    std::optional<T> record = ProtoDataUtility::Deserialize<T>(bytes, ErrorInto(error));
+    if (!record) return false;
+    Detail::WriteRecord(*record, json);
+    return true;
+}
+
 template <class T>
 RecordCodec MakeCodec() {
     RecordCodec codec;
     codec.name = RecordName<T>();
-    codec.encode = [](const JsonValue& json, std::string& error) -> std::optional<std::vector<std::uint8_t>> {
-        std::optional<T> record = FromJson<T>(json, error);
-        if (!record) return std::nullopt;
-        return ProtoDataUtility::Serialize(*record);
-    };
-    codec.decode = [](std::span<const std::uint8_t> bytes, std::string& error) -> std::optional<JsonValue> {
-        std::optional<T> record = ProtoDataUtility::Deserialize<T>(
-            bytes, [&error](std::string_view message) { error = std::string(message); });
-        if (!record) return std::nullopt;
-        return ToJson(*record);
-    };
+    codec.encodeInto = &EncodeRecord<T>;
+    codec.decodeInto = &DecodeRecord<T>;
     return codec;
 }
 

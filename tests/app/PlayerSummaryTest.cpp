@@ -6,6 +6,7 @@
 #include "engine/platform/Device.h"
 #include "framework/GameDataHelper.h"
 #include "tests/framework/backend/BackendFixture.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova {
 namespace {
@@ -34,7 +35,7 @@ TEST_F(PlayerSummaryTest, TheRowReachesTheStorageServiceAndTheInstallDateIsWritt
     EXPECT_EQ(row.TableName, "BrivoltPlayer");
     EXPECT_EQ(*row.PartitionKey, data.GetPlayerId());
     EXPECT_EQ(*row.RowKey, engine::Device::Instance().deviceUniqueIdentifier());
-    const auto payload = nlohmann::json::parse(*row.Payload);
+    const auto payload = testing::ParseJson(*row.Payload);
     EXPECT_FALSE(payload.contains("player_id")) << "the keys are taken out of the payload";
     EXPECT_EQ(payload["club_id"], "\"club-7\"");
     EXPECT_EQ(payload["total_days"], 4);
@@ -49,7 +50,7 @@ TEST_F(PlayerSummaryTest, TheRowReachesTheStorageServiceAndTheInstallDateIsWritt
     KestovaHelper::UploadPlayer();
     EXPECT_EQ(data.GetValue("_Install_Time", Json()), Json("2020-01-02"));
     ASSERT_TRUE(PumpUntil([&] { return server_.rows().size() == 2; }));
-    EXPECT_EQ(nlohmann::json::parse(*server_.rows()[1].Payload)["install_Time"], "2020-01-02");
+    EXPECT_EQ(testing::ParseJson(*server_.rows()[1].Payload)["install_Time"], "2020-01-02");
 }
 
 }  // namespace

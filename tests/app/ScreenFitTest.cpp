@@ -32,6 +32,7 @@
 #include "framework/MySceneManager.h"
 #include "meta/MetaContent.h"
 #include "tests/app/OffscreenScreen.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova::app {
 namespace {
@@ -71,7 +72,7 @@ std::vector<Shipped> ShippedScreens(const fs::path& content) {
             if (file.path().extension() != ".prefab") continue;
             const std::string name = fs::relative(file.path(), folder.path()).generic_string();
             std::ifstream in(file.path());
-            const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+            const nlohmann::json root = testing::ParseJsonOrDiscarded(in);
             // The story's office backdrop opens only under the town map, which the fit covers.
             if (name == "office_background.prefab") continue;
             if (!root.is_discarded() && IsScreen(name, root))

@@ -11,6 +11,7 @@
 #include "social/inbox/InboxClubHooks.h"
 #include "social/inbox/InboxMessageUI.h"
 #include "tests/clubs/ClubFixture.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(ClubCacheTest, FetchedLinesMergeIntoTheCacheOfTheClubTheyWereFetchedFor) 
     // Damaged cache: a line whose ticks cannot be read sorts first at the next merge; an element that is
     // not a message text is dropped; a damaged mark reads 0.
     Json content = Saved().GetGroupValue(group, "content", Json());
-    Json damaged = Json::parse(content[5].get<std::string>());
+    Json damaged = testing::ParseJson(content[5].get<std::string>());
     damaged["Ticks"] = "yesterday";
     content[5] = damaged.dump();
     content.push_back(42);

@@ -41,6 +41,7 @@
 #include "level/PlayScene.h"
 #include "meta/RoomScene.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/JsonText.h"
 #include "tests/support/TempFolder.h"
 
 namespace kestova {
@@ -161,7 +162,7 @@ TEST_F(AIPlayerGameTest, ATimeLevelIsPlayedMoveByMoveUntilItsClockEnds) {
     ContentAssets assets(Content());
     std::optional<std::string> text = assets.FindText("Normals/3.json");
     ASSERT_TRUE(text);
-    nlohmann::json file = nlohmann::json::parse(*text);
+    nlohmann::json file = testing::ParseJson(*text);
     file["Mode"] = "Time";
     file["ModeVaule"] = 20;
     std::optional<LevelConfig> level = LevelConfig::FromJson(file.dump(), "time level");
@@ -324,7 +325,7 @@ TEST(AIPlayerLevel, AFileFromOutsideIsRefusedAsTheLevelRunnerRefusesIt) {
     TempFolder folder;
     const std::filesystem::path dir = folder.path();
     ContentAssets assets(ContentAssets::DefaultContentDir());
-    nlohmann::json good = nlohmann::json::parse(*assets.FindText("Normals/3.json"));
+    nlohmann::json good = testing::ParseJson(*assets.FindText("Normals/3.json"));
     nlohmann::json noMoves = good;
     noMoves["ModeVaule"] = 0;
     struct Case {

@@ -33,6 +33,7 @@
 #include "social/inbox/InboxHooks.h"
 #include "social/inbox/ServerMessageHelper.h"
 #include "tests/social/players/SocialContentFixture.h"
+#include "tests/support/JsonText.h"
 #include "ui/ListView.h"
 #include "ui/MessageBoxScene.h"
 
@@ -260,7 +261,7 @@ TEST_F(DeveloperPanelTest, EntriesWriteWhatTheySay) {
         for (const RoomConfig& room : rooms) saved.ClearValue(room.id);
         ASSERT_TRUE(saved.Save());
         Enter(*panel, "Rooms", c.text);
-        const nlohmann::json stored = nlohmann::json::parse(store_->GetString(GameDataHelper::_playData));
+        const nlohmann::json stored = testing::ParseJson(store_->GetString(GameDataHelper::_playData));
         for (size_t i = 0; i < rooms.size(); ++i) {
             const bool open = i < c.available;
             EXPECT_EQ(saved.GetGroupValue(rooms[i].id, "available", false) == true, open) << rooms[i].id;
@@ -358,7 +359,7 @@ TEST_F(DeveloperPanelTest, TheLevelEntriesActOnTheRunningLevel) {
     // Level 10 has no tutorial to hold the board.
     std::optional<LevelConfig> moves = LoadLevel(*assets_, "Normals", 10);
     ASSERT_TRUE(moves);
-    nlohmann::json timeFile = nlohmann::json::parse(*assets_->FindText("Normals/10.json"));
+    nlohmann::json timeFile = testing::ParseJson(*assets_->FindText("Normals/10.json"));
     timeFile["Mode"] = "Time";
     timeFile["ModeVaule"] = 60;
     std::optional<LevelConfig> timed = LevelConfig::FromJson(timeFile.dump(), "time level");

@@ -31,6 +31,7 @@
 #include "tests/framework/AssetTestSupport.h"
 #include "tests/support/ChildPath.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova::testing {
 
@@ -70,7 +71,7 @@ protected:
     }
     engine::DateTime Now() { return MySystemHelper::Now(); }
     // The saved game on disk, as the next start would read it.
-    nlohmann::json OnDisk() { return nlohmann::json::parse(store_->GetString(GameDataHelper::_playData)); }
+    nlohmann::json OnDisk() { return testing::ParseJson(store_->GetString(GameDataHelper::_playData)); }
     // A new start of the game on the same disk, the device clock moved by `clockMove`.
     void Restart(engine::TimeSpan clockMove = {}) {
         world_->clock().Advance(clockMove);

@@ -11,6 +11,7 @@
 #include "framework/backend/AnalyticsHelper.h"
 #include "framework/backend/ServerHelper.h"
 #include "tests/framework/backend/BackendFixture.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova {
 namespace {
@@ -58,8 +59,8 @@ TEST_F(EventsOverHttpTest, VideoRowsArriveWithTheirKeys) {
         EXPECT_EQ(rows[i].RowKey, DateTimeExtensions::ToLongHourString(utc) + "_" + player);
     }
     EXPECT_EQ(rows[0].PartitionKey, "2024-03-01");
-    EXPECT_EQ(nlohmann::json::parse(*rows[0].Payload), nlohmann::json({{"type", "inbox_video_btn_showing"}}));
-    EXPECT_EQ(nlohmann::json::parse(*rows[1].Payload), nlohmann::json({{"type", "life_video_btn_onclick"}}));
+    EXPECT_EQ(testing::ParseJson(*rows[0].Payload), nlohmann::json({{"type", "inbox_video_btn_showing"}}));
+    EXPECT_EQ(testing::ParseJson(*rows[1].Payload), nlohmann::json({{"type", "life_video_btn_onclick"}}));
     EXPECT_EQ(GoogleAdHelper::Get().usageAnalytics().events(),
               (std::vector<std::string>{"inbox_video_btn_showing", "life_video_btn_onclick"}));
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "tests/economy/EconomyFixture.h"
 #include "tests/economy/TemplateParts.h"
+#include "tests/support/JsonText.h"
 #include "ui/BoosterNumberUI.h"
 #include "ui/CommonAssets.h"
 #include "ui/UiSprite.h"
@@ -60,7 +61,7 @@ TEST_F(EconomyTemplatesTest, EveryConfiguredBoosterHasAnIconSprite) {
     } reset;
     const auto read = [&](const char* name, const char* list) {
         std::ifstream in(content / "bundles" / "config.assetbundle" / name);
-        const auto json = nlohmann::json::parse(in, nullptr, false);
+        const auto json = testing::ParseJsonOrDiscarded(in);
         std::vector<std::string> boosters;
         if (json.is_object() && json.contains(list))
             for (const auto& entry : json[list]) boosters.push_back(entry.value("booster", ""));
@@ -79,7 +80,7 @@ TEST_F(EconomyTemplatesTest, EveryConfiguredBoosterHasAnIconSprite) {
 TEST_F(EconomyTemplatesTest, EverySoundTheEconomyPlaysIsShipped) {
     const auto content = ContentAssets::DefaultContentDir();
     std::ifstream config(content / "bundles" / "config.assetbundle" / "BoosterHelper.asset");
-    const auto json = nlohmann::json::parse(config, nullptr, false);
+    const auto json = testing::ParseJsonOrDiscarded(config);
     ASSERT_TRUE(json.is_object());
     std::vector<std::string> names = {"purchasing_completed.wav", "get_booster.wav",       "get_booster_coins.wav",
                                       "get_booster_life.wav",     "get_booster_money.mp3", "build_room_completed.mp3",

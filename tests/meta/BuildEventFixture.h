@@ -25,6 +25,7 @@
 #include "meta/Navigation.h"
 #include "meta/RoomScene.h"
 #include "tests/meta/ShippedContentFixture.h"
+#include "tests/support/JsonText.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/backend/BackendTestServer.h"
 
@@ -77,7 +78,7 @@ protected:
     nlohmann::json OnDisk() {
         PlatformKeyValueStore reader(std::filesystem::path(folder_.path()) / "store.db");
         const std::string text = reader.GetString(GameDataHelper::_playData);
-        return text.empty() ? nlohmann::json::object() : nlohmann::json::parse(text);
+        return text.empty() ? nlohmann::json::object() : testing::ParseJson(text);
     }
     static int64_t Tokens() {
         return BoosterHelper::Inventory()->GetBoosterNumber(BuildActivityHelper::kToken);

@@ -14,6 +14,7 @@
 #include "meta/MaterialSprite.h"
 #include "meta/RoomScene.h"
 #include "tests/meta/MetaFixture.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova {
 namespace {
@@ -139,7 +140,7 @@ TEST_F(ContextMenuTest, ARefusedPaymentClosesTheOfferAndLeavesNothingSwitchedOff
 TEST_F(ContextMenuTest, AnUnlockReachesTheSavedGameEvenWhenItsThemesWereBroken) {
     for (const char* broken : {R"(5)", R"({"coffee_shop": "x"})", R"({"coffee_shop": [1, 2]})"}) {
         SCOPED_TRACE(broken);
-        data().SetValue("theme", nlohmann::json::parse(broken));
+        data().SetValue("theme", testing::ParseJson(broken));
         RoomScene::PopupUnlock("10");
         Run(0.6);
         contextMenu->Unlock();

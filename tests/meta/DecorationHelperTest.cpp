@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "meta/DecorationHelper.h"
 #include "tests/meta/MetaFixture.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova {
 namespace {
@@ -177,7 +178,7 @@ TEST_F(DecorationHelperTest, TheThemeMigrationCopiesOnceAndSkipsMalformedLines) 
         LoadBundle("config.assetbundle", {{"room_changed.csv", c.csv}});
         Saved(std::string(R"({"theme": {"coffee_shop": )") + c.theme + "}}");
         ExtraHelper::RoomObjectChanged();
-        EXPECT_EQ(data().GetGroupValue("theme", "coffee_shop", Json()), nlohmann::json::parse(c.expected));
+        EXPECT_EQ(data().GetGroupValue("theme", "coffee_shop", Json()), testing::ParseJson(c.expected));
         EXPECT_EQ(data().GetGroupValue("_extra_string", "room_changed_version_1_1_0", Json()), true);
         // Once: a later source change is not copied again.
         data().SetGroup2Value("theme", "coffee_shop", "12", "9");

@@ -14,6 +14,7 @@
 #include "meta/RoomScene.h"
 #include "tests/framework/AssetTestSupport.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova::testing {
 
@@ -69,7 +70,7 @@ protected:
     }
     nlohmann::json OnDisk() {
         const std::string text = store_->GetString(GameDataHelper::_playData);
-        return text.empty() ? nlohmann::json::object() : nlohmann::json::parse(text);
+        return text.empty() ? nlohmann::json::object() : testing::ParseJson(text);
     }
 
     std::unique_ptr<HeadlessWorld> world_;

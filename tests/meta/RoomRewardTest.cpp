@@ -9,6 +9,7 @@
 #include "framework/PrefabSource.h"
 #include "meta/DecorationHelper.h"
 #include "tests/meta/MetaFixture.h"
+#include "tests/support/JsonText.h"
 #include "tests/support/TempFolder.h"
 
 namespace kestova {
@@ -49,7 +50,7 @@ protected:
     }
     nlohmann::json FromFile() {
         PlatformKeyValueStore fresh(file_);
-        return nlohmann::json::parse(fresh.GetString(GameDataHelper::_playData));
+        return testing::ParseJson(fresh.GetString(GameDataHelper::_playData));
     }
     void Run(double seconds) { world_->RunSeconds(seconds, 1.0f / 60.0f); }
     // Completes the room and collects the reward popup when it opens.

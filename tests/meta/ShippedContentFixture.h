@@ -31,6 +31,7 @@
 // The room screen's template carries the inbox badge.
 #include "social/inbox/InboxScene.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/JsonText.h"
 #include "ui/Toolkit.h"
 
 namespace kestova::testing {
@@ -92,7 +93,7 @@ protected:
     void Run(double seconds) { hw->RunSeconds(seconds, kDt); }
     nlohmann::json OnDisk() {
         const std::string text = store_->GetString(GameDataHelper::_playData);
-        return text.empty() ? nlohmann::json::object() : nlohmann::json::parse(text);
+        return text.empty() ? nlohmann::json::object() : testing::ParseJson(text);
     }
 
     std::filesystem::path content;

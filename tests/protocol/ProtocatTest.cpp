@@ -15,6 +15,7 @@
 
 #include "protocol/AllRecords.h"
 #include "protocol/RecordName.h"
+#include "tests/support/JsonText.h"
 
 namespace {
 
@@ -68,9 +69,9 @@ TEST(Protocat, EncodesAndDecodesAClubRequest) {
 
     ToolRun decoded = Protocat("decode Zandrell.ProtoData.Club.CreateRequest", encoded.out);
     ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
-    nlohmann::json expected = nlohmann::json::parse(json);
+    nlohmann::json expected = kestova::testing::ParseJson(json);
     expected["Level"] = 0;  // integers are always present, unset strings absent
-    EXPECT_EQ(nlohmann::json::parse(decoded.out), expected);
+    EXPECT_EQ(kestova::testing::ParseJson(decoded.out), expected);
 }
 
 TEST(Protocat, ListWrappersAndInt64) {
@@ -80,9 +81,9 @@ TEST(Protocat, ListWrappersAndInt64) {
     ASSERT_EQ(encoded.exitCode, 0) << encoded.err;
     ToolRun decoded = Protocat("decode Zandrell.ProtoData.Message.ListMessageResponse", encoded.out);
     ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
-    nlohmann::json out = nlohmann::json::parse(decoded.out);
+    nlohmann::json out = kestova::testing::ParseJson(decoded.out);
     EXPECT_EQ(out["LastTicks"].get<std::int64_t>(), 638400000000000000);
-    EXPECT_EQ(out["Messages"]["InternalNull"], nlohmann::json::parse("[false,true]"));
+    EXPECT_EQ(out["Messages"]["InternalNull"], kestova::testing::ParseJson("[false,true]"));
     EXPECT_EQ(out["Messages"]["InternalData"][0]["SendTime"], -5);
     EXPECT_EQ(out["Messages"]["InternalData"][0]["MessageId"], "m");
 }

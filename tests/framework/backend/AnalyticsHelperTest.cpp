@@ -3,6 +3,7 @@
 #include "framework/GameDataHelper.h"
 #include "framework/backend/AnalyticsHelper.h"
 #include "tests/framework/backend/BackendFixture.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova {
 namespace {
@@ -36,11 +37,11 @@ TEST_F(AnalyticsHelperTest, KeysComeFromNamedEntriesAndThePayloadKeepsPlainValue
     EXPECT_EQ(rows[0].TableName, "BrivoltVideo");
     EXPECT_EQ(rows[0].PartitionKey, "2019-10-30");
     EXPECT_EQ(rows[0].RowKey, "10_52_x");
-    EXPECT_EQ(nlohmann::json::parse(*rows[0].Payload), nlohmann::json({{"type", "video_show"}}));
+    EXPECT_EQ(testing::ParseJson(*rows[0].Payload), nlohmann::json({{"type", "video_show"}}));
     // Named entries are absent, so the arguments themselves are the keys.
     EXPECT_EQ(rows[1].PartitionKey, "2024-03-01");
     EXPECT_EQ(rows[1].RowKey, "row-7");
-    EXPECT_EQ(nlohmann::json::parse(*rows[1].Payload),
+    EXPECT_EQ(testing::ParseJson(*rows[1].Payload),
               nlohmann::json({{"level", 7}, {"coins", 1234567890123.0}, {"ratio", 0.5}, {"win", true}}));
     EXPECT_EQ(server_.ReceivedOn(kWrite)[0].method, "POST");
 }

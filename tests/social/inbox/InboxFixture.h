@@ -23,8 +23,9 @@
 #include "framework/SceneCanvas.h"
 #include "protocol/ProtoDataUtility.h"
 #include "tests/framework/AssetTestSupport.h"
-#include "tests/support/ChildPath.h"
 #include "tests/social/network/SocialTestSupport.h"
+#include "tests/support/ChildPath.h"
+#include "tests/support/JsonText.h"
 #include "ui/MessageBoxScene.h"
 
 namespace kestova {
@@ -118,7 +119,7 @@ protected:
         }
         return out;
     }
-    nlohmann::json OnDisk() { return nlohmann::json::parse(store_->GetString(GameDataHelper::_playData)); }
+    nlohmann::json OnDisk() { return testing::ParseJson(store_->GetString(GameDataHelper::_playData)); }
 
     std::map<std::string, Builder> builders;
     std::vector<std::string> made;

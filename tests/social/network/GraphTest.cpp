@@ -6,6 +6,7 @@
 #include "protocol/PlayerBase.h"
 #include "protocol/ProtoDataUtility.h"
 #include "tests/social/network/SocialTestSupport.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova {
 namespace {
@@ -32,7 +33,7 @@ protected:
             [&](const std::vector<std::string>& users) {
                 ++out.calls;
                 for (const auto& u : users) {
-                    auto j = json::parse(u, nullptr, false);
+                    auto j = testing::ParseJsonOrDiscarded(u);
                     out.ids.push_back(j.is_object() ? j.value("id", "?") : u);
                 }
             },
@@ -60,7 +61,7 @@ TEST_F(SocialGraphTest, TheOwnRecordAsksForIdNameAndPictureOnlyWhileSignedIn) {
     });
     Frames();
     ASSERT_EQ(calls, 1);
-    const auto reply = json::parse(raw);
+    const auto reply = testing::ParseJson(raw);
     EXPECT_EQ(reply["id"], "100001");
     EXPECT_EQ(reply["name"], "Mira Holt");
     ASSERT_EQ(net_->graphCalls().size(), 1u);
@@ -188,7 +189,7 @@ TEST_F(SocialGraphTest, AppRequestsListEachEntryAsItsTextAndDeleteRemovesOne) {
     std::string answer;
     Manager().ClearAppRequest(id, [&](const std::string& raw) { answer = raw; });
     Frames();
-    EXPECT_EQ(json::parse(answer)["success"], true);
+    EXPECT_EQ(testing::ParseJson(answer)["success"], true);
     EXPECT_TRUE(net_->appRequests().empty());
     EXPECT_EQ(net_->graphCalls().back().method, engine::GraphMethod::Delete);
     EXPECT_EQ(net_->graphCalls().back().query, id);
@@ -334,7 +335,7 @@ TEST_F(SocialBackendTest, TheOwnRecordsPictureComesFromTheBackend) {
     Frames();
     std::string url;
     FacebookMananger::Get().GetPlayerInfo([&](const std::string& raw) {
-        url = json::parse(raw)["picture"]["data"]["url"].get<std::string>();
+        url = testing::ParseJson(raw)["picture"]["data"]["url"].get<std::string>();
     });
     Frames();
     EXPECT_EQ(url, server_.Root() + "/social/" + user.id + "/picture");

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "framework/MySceneManager.h"
 #include "tests/social/players/SocialContentFixture.h"
+#include "tests/support/JsonText.h"
 #include "ui/UIComplex.h"
 
 namespace kestova {
@@ -39,7 +40,7 @@ protected:
     // The saved game as it reached the store.
     nlohmann::json OnDisk() {
         const std::string text = store_->GetString(GameDataHelper::_playData);
-        return text.empty() ? nlohmann::json::object() : nlohmann::json::parse(text, nullptr, false);
+        return text.empty() ? nlohmann::json::object() : testing::ParseJsonOrDiscarded(text);
     }
 };
 
