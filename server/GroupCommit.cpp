@@ -128,7 +128,9 @@ void GroupCommit::WriteGroups() {
         guard.lock();
         for (Job& job : batch) unsynced_.push_back(std::move(job));
         batch.clear();
-        syncWake_.notify_one();
+        // A sync in progress takes these up itself when it returns; waking the other thread now would only
+        // put it back to sleep, at the writer's cost.
+        if (!syncing_) syncWake_.notify_one();
     }
 }
 
