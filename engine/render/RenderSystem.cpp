@@ -315,6 +315,8 @@ void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera) {
         out.Draw(batch);
     }
     clipped.resize(clippedAt);
+    // Nothing drawn is held past its frame.
+    queue.clear();
     if (pass) DrawPass(camera, *pass, target);
 }
 

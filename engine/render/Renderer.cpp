@@ -24,6 +24,12 @@ DrawItem& RenderQueue::emplace_back() {
     return item;
 }
 
+void RenderQueue::clear() {
+    // A picture no longer drawn must not live on in a kept item.
+    for (size_t i = 0; i < used_; ++i) items_[i].texture.reset();
+    used_ = 0;
+}
+
 DrawItem& Renderer::BeginItem(RenderQueue& queue) const {
     DrawItem& item = queue.emplace_back();
     item.renderer = this;

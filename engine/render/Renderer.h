@@ -50,8 +50,8 @@ public:
     DrawItem& emplace_back();
     void push_back(DrawItem item) { emplace_back() = std::move(item); }
     void pop_back() { --used_; }
-    // Drops the items; their lists' room stays for the next ones.
-    void clear() { used_ = 0; }
+    // Drops the items, letting their textures go; their lists' room stays for the next ones.
+    void clear();
     void reserve(size_t n) { items_.reserve(n); }
 
     bool empty() const { return used_ == 0; }

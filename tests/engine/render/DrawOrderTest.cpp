@@ -156,7 +156,9 @@ TEST(RenderQueue, ItemMadeAgainStartsAsNew) {
     old.depth = 4;
     old.instanceId = 5;
     old.maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
-    old.texture = std::make_shared<engine::Texture>(engine::Image(1, 1), "old");
+    auto picture = std::make_shared<engine::Texture>(engine::Image(1, 1), "old");
+    const std::weak_ptr<engine::Texture> held = picture;
+    old.texture = std::move(picture);
     old.desaturate = true;
     old.blend = engine::BlendMode::Additive;
     old.vertices.resize(4);
@@ -165,6 +167,7 @@ TEST(RenderQueue, ItemMadeAgainStartsAsNew) {
     old.drawnId = 6;
     queue.clear();
     EXPECT_TRUE(queue.empty());
+    EXPECT_TRUE(held.expired()) << "a cleared queue keeps no picture alive";
     engine::DrawItem& item = queue.emplace_back();
     EXPECT_EQ(queue.size(), 1u);
     EXPECT_EQ(item.renderer, nullptr);
