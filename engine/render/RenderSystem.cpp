@@ -150,8 +150,12 @@ void RenderSystem::Render() {
     if (recording) record_->Begin();
     out.SetTarget(0);
     out.Clear(ToRgba8(screenClearColor));
-    std::vector<Renderer*> renderers = world_.FindAll<Renderer>();
-    for (Camera* camera : cameras) RenderCamera(out, *camera, renderers);
+    // Kept while nothing is added or destroyed: each is asked whether it is active as it draws.
+    if (const uint64_t changes = world_.Changes(); !renderersAt_ || *renderersAt_ != changes) {
+        renderers_ = world_.FindAll<Renderer>(true);
+        renderersAt_ = changes;
+    }
+    for (Camera* camera : cameras) RenderCamera(out, *camera);
 
     out.SetTarget(0);
     onOverlay.Invoke(out);
@@ -176,7 +180,7 @@ void RenderSystem::RedrawNextFrame() {
     if (record_) record_->MarkChanged();
 }
 
-void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera, std::vector<Renderer*>& renderers) {
+void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera) {
     const TextureId target = camera.targetTexture ? Resolve(camera.targetTexture) : 0;
     const std::shared_ptr<Material> pass = camera.fullScreenPass;
     out.SetTarget(pass ? PassTarget(camera) : target);
@@ -186,10 +190,9 @@ void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera, std::vector<
         // Whatever the camera leaves clear shows what lies below it once the picture is copied.
         out.Clear({0, 0, 0, 0});
 
-    RenderQueue queue;
-    // Items are moved whenever the queue grows, vertices and all.
-    queue.reserve(renderers.size());
-    for (Renderer* renderer : renderers) {
+    RenderQueue& queue = queue_;
+    queue.clear();
+    for (Renderer* renderer : renderers_) {
         if (!renderer->isActiveAndEnabled() || !camera.Draws(renderer->gameObject().layer())) continue;
         renderer->Collect(queue);
     }
@@ -205,8 +208,13 @@ void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera, std::vector<
         const Vec3 s = project(Vec3(p.x, p.y, 0));
         return Vec2{s.x, s.y};
     };
+    // Found again after the camera's items, which may have made or destroyed some.
+    if (const uint64_t changes = world_.Changes(); !masksAt_ || *masksAt_ != changes) {
+        masks_ = world_.FindAll<SpriteMask>(true);
+        masksAt_ = changes;
+    }
     std::vector<ScreenMask> masks;
-    for (SpriteMask* mask : world_.FindAll<SpriteMask>()) {
+    for (SpriteMask* mask : masks_) {
         if (!mask->isActiveAndEnabled() || !mask->sprite || !camera.Draws(mask->gameObject().layer()))
             continue;
         const Vec2 min = mask->sprite->min(), max = min + mask->sprite->size();
@@ -307,6 +315,8 @@ void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera, std::vector<
         out.Draw(batch);
     }
     clipped.resize(clippedAt);
+    // Nothing drawn is held past its frame.
+    queue.clear();
     if (pass) DrawPass(camera, *pass, target);
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace engine {
 class World;
 class Camera;
 class Material;
+class SpriteMask;
 class Texture;
 
 class RenderSystem {
@@ -92,7 +94,7 @@ private:
         std::shared_ptr<Texture> grey;
     };
 
-    void RenderCamera(RenderBackend& out, Camera& camera, std::vector<Renderer*>& renderers);
+    void RenderCamera(RenderBackend& out, Camera& camera);
     TextureId PassTarget(const Camera& camera);
     void DrawPass(const Camera& camera, const Material& material, TextureId destination);
     void DropDeadUploads();
@@ -111,6 +113,12 @@ private:
     std::vector<int> indexScratch_;
     std::vector<WorldVertex> triangleScratch_;
     std::vector<Vec2> maskScratch_;
+    // Every renderer and mask, on active objects or not, and the world's change count they were found at.
+    std::vector<Renderer*> renderers_;
+    std::optional<uint64_t> renderersAt_;
+    std::vector<SpriteMask*> masks_;
+    std::optional<uint64_t> masksAt_;
+    RenderQueue queue_;
     std::vector<DrawItem*> order_;  // this camera's queue in drawing order
     // By camera id, in the order the camera drew them.
     std::map<int, std::vector<ClippedItem>> clipped_;

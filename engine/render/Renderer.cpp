@@ -1,10 +1,34 @@
 #include "engine/render/Renderer.h"
 
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
+
+DrawItem& RenderQueue::emplace_back() {
+    if (used_ == items_.size()) {
+        ++used_;
+        return items_.emplace_back();
+    }
+    DrawItem& item = items_[used_++];
+    std::vector<WorldVertex> vertices = std::move(item.vertices);
+    std::vector<int> indices = std::move(item.indices);
+    vertices.clear();
+    indices.clear();
+    item = DrawItem{};
+    item.vertices = std::move(vertices);
+    item.indices = std::move(indices);
+    return item;
+}
+
+void RenderQueue::clear() {
+    // A picture no longer drawn must not live on in a kept item.
+    for (size_t i = 0; i < used_; ++i) items_[i].texture.reset();
+    used_ = 0;
+}
 
 DrawItem& Renderer::BeginItem(RenderQueue& queue) const {
     DrawItem& item = queue.emplace_back();

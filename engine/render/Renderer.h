@@ -42,7 +42,34 @@ struct DrawItem {
     int drawnId = 0;
 };
 
-using RenderQueue = std::vector<DrawItem>;
+// One camera's draw items for a frame. Cleared, it keeps its items and the room of their lists, so the
+// next frame's items reuse them instead of allocating their vertices again.
+class RenderQueue {
+public:
+    // A new item, as a default-made one but for the room its lists keep.
+    DrawItem& emplace_back();
+    void push_back(DrawItem item) { emplace_back() = std::move(item); }
+    void pop_back() { --used_; }
+    // Drops the items, letting their textures go; their lists' room stays for the next ones.
+    void clear();
+    void reserve(size_t n) { items_.reserve(n); }
+
+    bool empty() const { return used_ == 0; }
+    size_t size() const { return used_; }
+    DrawItem& operator[](size_t i) { return items_[i]; }
+    const DrawItem& operator[](size_t i) const { return items_[i]; }
+    DrawItem& front() { return items_.front(); }
+    const DrawItem& front() const { return items_.front(); }
+    DrawItem& back() { return items_[used_ - 1]; }
+    DrawItem* begin() { return items_.data(); }
+    DrawItem* end() { return items_.data() + used_; }
+    const DrawItem* begin() const { return items_.data(); }
+    const DrawItem* end() const { return items_.data() + used_; }
+
+private:
+    std::vector<DrawItem> items_;
+    size_t used_ = 0;
+};
 
 class Renderer : public Component {
 public:

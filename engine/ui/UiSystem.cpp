@@ -351,7 +351,11 @@ void UiSystem::CollectCamera(const Camera& camera, RenderQueue& queue) {
         if (canvas->drawingCamera() != &camera) continue;
         for (Graphic* g : GraphicsOf(*canvas)) {
             if (g->mesh().indices.empty()) continue;
-            DrawItem item;
+            const std::optional<PixelRect> clip = PixelClip(g->gameObject(), toPixels);
+            if (clip && (clip->width == 0 || clip->height == 0)) continue;
+            // Filled in place: the queue's kept item has room for the vertices already.
+            const size_t at = queue.size();
+            DrawItem& item = queue.emplace_back();
             item.sortingOrder = canvas->sortingOrder;
             item.depth = canvas->transform().position().z;
             // One id per canvas keeps its graphics in their own order through the stable sort.
@@ -362,18 +366,20 @@ void UiSystem::CollectCamera(const Camera& camera, RenderQueue& queue) {
                 item.vertices.push_back({{p.x, p.y}, uv, c});
             });
             item.indices = g->mesh().indices;
-            item.clip = PixelClip(g->gameObject(), toPixels);
-            if (item.clip && (item.clip->width == 0 || item.clip->height == 0)) continue;
+            item.clip = clip;
             if (Font* font = g->fontTexture()) {
                 item.texture = font->atlasTexture();
             } else {
                 item.texture = g->mainTexture();
                 item.desaturate = g->material() && g->material()->desaturate;
             }
-            if (const auto& m = g->material(); m && m->shaderName == kGlowShader)
-                if (auto glow = GlowBehind(item, *m, world().time().unscaledTime))
+            if (const auto& m = g->material(); m && m->shaderName == kGlowShader) {
+                // The glow draws behind its graphic.
+                if (auto glow = GlowBehind(item, *m, world().time().unscaledTime)) {
                     queue.push_back(std::move(*glow));
-            queue.push_back(std::move(item));
+                    std::swap(queue[at], queue[at + 1]);
+                }
+            }
         }
     }
 }

@@ -16,9 +16,8 @@
 namespace engine {
 class Camera;
 class RenderSystem;
-struct DrawItem;
-using RenderQueue = std::vector<DrawItem>;
-}
+class RenderQueue;
+}  // namespace engine
 
 namespace engine::ui {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/SpriteMask.h"
@@ -61,6 +62,131 @@ TEST(DrawOrder, SkipsInactiveDisabledAndCulledRenderers) {
     s.AddSprite("no sprite", {0, 0, 0}, 0, nullptr);
     s.scene.Step();
     EXPECT_EQ(DrawnIds(*s.render), std::vector<int>{shown.instanceId()});
+}
+
+// The renderers and masks are kept from frame to frame: each step must show in the very next frame.
+TEST(DrawOrder, KeptRenderersAndMasksFollowTheWorld) {
+    RenderTestScene s;
+    auto& first = s.AddSprite("first", {0, 0, 0}, 0, SolidSprite(200, 100));
+    first.maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    auto& maskObject = s.scene.Create("mask");
+    maskObject.AddComponent<engine::SpriteMask>().sprite.asset = SolidSprite(100, 100);
+    engine::SpriteRenderer* second = nullptr;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::function<std::vector<int>()> drawn;
+        float area;
+    };
+    auto ids = [](std::initializer_list<const engine::Renderer*> renderers) {
+        std::vector<int> out;
+        for (const engine::Renderer* r : renderers) out.push_back(r->instanceId());
+        return out;
+    };
+    // Found while hidden, shown again with nothing made or destroyed in between.
+    const Step steps[] = {
+        {"the first hidden", [&] { first.gameObject().SetActive(false); }, [] { return std::vector<int>{}; },
+         0},
+        {"the first shown", [&] { first.gameObject().SetActive(true); }, [&] { return ids({&first}); },
+         10000},
+        {"the first disabled", [&] { first.SetEnabled(false); }, [] { return std::vector<int>{}; }, 0},
+        {"the mask hidden, a second made",
+         [&] {
+             maskObject.SetActive(false);
+             second = &s.AddSprite("second", {0, 0, 0}, 1, SolidSprite(20, 20));
+         },
+         [&] { return ids({second}); }, 400},
+        {"the mask shown, the first enabled",
+         [&] {
+             maskObject.SetActive(true);
+             first.SetEnabled(true);
+         },
+         [&] {
+             return ids({&first, second});
+         },
+         10400},
+        {"the mask destroyed", [&] { s.scene.world().Destroy(maskObject); },
+         [&] {
+             return ids({&first, second});
+         },
+         400},
+        {"a new mask",
+         [&] {
+             s.scene.Create("new mask").AddComponent<engine::SpriteMask>().sprite.asset =
+                 SolidSprite(50, 100);
+         },
+         [&] {
+             return ids({&first, second});
+         },
+         5400},
+        {"the first destroyed", [&] { s.scene.world().Destroy(first.gameObject()); },
+         [&] { return ids({second}); }, 400},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        s.scene.Step();
+        EXPECT_EQ(DrawnIds(*s.render), step.drawn());
+        EXPECT_NEAR(DrawnArea(*s.nullBackend), step.area, 1.f);
+    }
+}
+
+// A mask made while a camera collects its items, as interface work before drawing may, clips that frame.
+TEST(DrawOrder, MaskMadeWhileCollectingClipsAtOnce) {
+    RenderTestScene s;
+    auto& piece = s.AddSprite("piece", {0, 0, 0}, 0, SolidSprite(200, 100));
+    piece.maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    s.scene.Step();
+    ASSERT_NEAR(DrawnArea(*s.nullBackend), 0, 1e-3f);
+    bool made = false;
+    auto collecting = s.render->onCollectCamera.Subscribe([&](const engine::Camera&, engine::RenderQueue&) {
+        if (std::exchange(made, true)) return;
+        s.scene.Create("mask").AddComponent<engine::SpriteMask>().sprite.asset = SolidSprite(100, 100);
+    });
+    s.scene.Step();
+    EXPECT_NEAR(DrawnArea(*s.nullBackend), 10000, 1.f);
+}
+
+// A cleared queue keeps its items' room; an item made again must carry nothing else of the last one.
+TEST(RenderQueue, ItemMadeAgainStartsAsNew) {
+    engine::RenderQueue queue;
+    engine::DrawItem& old = queue.emplace_back();
+    old.sortingLayer = 2;
+    old.sortingOrder = 3;
+    old.depth = 4;
+    old.instanceId = 5;
+    old.maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+    auto picture = std::make_shared<engine::Texture>(engine::Image(1, 1), "old");
+    const std::weak_ptr<engine::Texture> held = picture;
+    old.texture = std::move(picture);
+    old.desaturate = true;
+    old.blend = engine::BlendMode::Additive;
+    old.vertices.resize(4);
+    old.indices = {0, 1, 2};
+    old.clip = engine::PixelRect{1, 2, 3, 4};
+    old.drawnId = 6;
+    queue.clear();
+    EXPECT_TRUE(queue.empty());
+    EXPECT_TRUE(held.expired()) << "a cleared queue keeps no picture alive";
+    engine::DrawItem& item = queue.emplace_back();
+    EXPECT_EQ(queue.size(), 1u);
+    EXPECT_EQ(item.renderer, nullptr);
+    EXPECT_EQ(item.sortingLayer, 0);
+    EXPECT_EQ(item.sortingOrder, 0);
+    EXPECT_EQ(item.depth, 0);
+    EXPECT_EQ(item.instanceId, 0);
+    EXPECT_EQ(item.maskInteraction, SpriteMaskInteraction::None);
+    EXPECT_EQ(item.texture, nullptr);
+    EXPECT_FALSE(item.desaturate);
+    EXPECT_EQ(item.blend, engine::BlendMode::Alpha);
+    EXPECT_TRUE(item.vertices.empty());
+    EXPECT_TRUE(item.indices.empty());
+    EXPECT_FALSE(item.clip.has_value());
+    EXPECT_EQ(item.drawnId, 0);
+    // A second item is one the queue never had.
+    queue.emplace_back().drawnId = 7;
+    EXPECT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue.back().drawnId, 7);
 }
 
 TEST(DrawOrder, CameraIntoRenderTargetDrawsOnlyItsLayers) {

@@ -81,6 +81,37 @@ TEST(CameraCanvasTest, AParticleAboveAScreenDrawsBetweenTheScreenAndItsPopup) {
     EXPECT_EQ(s.DrawnIds(), expected);
 }
 
+// The camera's items are made again each frame in the slots of the last: a glow drawn behind its graphic one
+// frame must leave nothing of itself in what takes its slot the next.
+TEST(CameraCanvasTest, AGlowDrawsBehindItsGraphicAndLeavesNoTraceOnceGone) {
+    CameraScene s;
+    Canvas& canvas = s.AddCameraCanvas("Screen", 300);
+    Image& glowing = s.t.AddImage(canvas.gameObject(), "Glowing", {0, 0}, {200, 200});
+    Image& after = s.t.AddImage(canvas.gameObject(), "After", {100, 0}, {50, 50});
+    auto glow = std::make_shared<Material>("glow", "Olm/ImageSurfaceGlow");
+    glow->SetFloat("_GlowEnabled", 1);
+    glowing.SetMaterial(glow);
+    auto& backend = static_cast<NullBackend&>(s.t.render->backend());
+    auto blends = [&] {
+        std::vector<BlendMode> out;
+        for (const auto& batch : backend.drawn()) out.push_back(batch.blend);
+        return out;
+    };
+    s.t.scene.Step();
+    EXPECT_EQ(s.DrawnIds(),
+              (std::vector<int>{glowing.instanceId(), glowing.instanceId(), after.instanceId()}));
+    EXPECT_EQ(blends(), (std::vector<BlendMode>{BlendMode::Additive, BlendMode::Alpha, BlendMode::Alpha}));
+
+    glowing.SetMaterial(nullptr);
+    s.t.scene.Step();
+    EXPECT_EQ(s.DrawnIds(), (std::vector<int>{glowing.instanceId(), after.instanceId()}));
+    EXPECT_EQ(blends(), (std::vector<BlendMode>{BlendMode::Alpha, BlendMode::Alpha}));
+    ASSERT_EQ(backend.drawn().size(), 2u);
+    // Each keeps its own corners, not the larger glow's that drew in its slot before.
+    EXPECT_EQ(backend.drawn()[0].vertices.size(), 4u);
+    EXPECT_NE(backend.drawn()[0].vertices[0].x, backend.drawn()[1].vertices[0].x);
+}
+
 TEST(CameraCanvasTest, AWidgetLiesInTheCameraViewWhereItShowsOnTheScreen) {
     CameraScene s;
     Canvas& canvas = s.AddCameraCanvas("Screen", 300);
