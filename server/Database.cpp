@@ -135,13 +135,6 @@ void Statement::BindOne(int index, std::string_view value) {
         "bind");
 }
 
-void Statement::BindOne(int index, Unowned value) {
-    Check(db_,
-          sqlite3_bind_text(statement_, index, value.text.data(), static_cast<int>(value.text.size()),
-                            SQLITE_STATIC),
-          "bind");
-}
-
 void Statement::BindOne(int index, std::int64_t value) {
     Check(db_, sqlite3_bind_int64(statement_, index, value), "bind");
 }

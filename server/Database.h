@@ -30,11 +30,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Text bound without a copy, for large values: it must outlive the statement's last step.
-struct Unowned {
-    std::string_view text;
-};
-
 class Statement {
 public:
     Statement(sqlite3* db, std::string_view sql);
@@ -71,7 +66,6 @@ private:
     void BindOne(int index, std::int32_t value) { BindOne(index, static_cast<std::int64_t>(value)); }
     void BindOne(int index, bool value) { BindOne(index, static_cast<std::int64_t>(value ? 1 : 0)); }
     void BindOne(int index, const std::optional<std::string>& value);
-    void BindOne(int index, Unowned value);
 
     friend class Database;
     // A statement its connection prepared once and lends out, one user at a time.

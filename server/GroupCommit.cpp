@@ -14,21 +14,14 @@ using Zandrell::ProtoData::ServerError;
 
 namespace {
 
-// Log frames (pages) before a checkpoint is asked for, before its last frames are copied with the
-// writes held, and before a commit has to run one itself.
+// Log frames (pages) before a checkpoint is asked for, and before a commit has to run one itself.
 constexpr int kCheckpointFrames = 1000;
-constexpr int kRestartFrames = 4 * kCheckpointFrames;
 constexpr int kHardLimitFrames = 50'000;
-// Two threads take turns at the disk: one answers its groups while the other syncs the next ones.
-constexpr int kSyncThreads = 2;
 
 }  // namespace
 
-GroupCommit::GroupCommit(Database& db, std::mutex& writer, Sync sync)
-    : db_(db),
-      writer_(writer),
-      sync_(sync ? std::move(sync) : Sync([&db] { db.SyncLog(); })),
-      checkpointer_(std::make_unique<Database>(db.file(), Database::LogKeeper{})) {
+GroupCommit::GroupCommit(Database& db, std::mutex& writer)
+    : db_(db), writer_(writer), checkpointer_(std::make_unique<Database>(db.file(), Database::LogKeeper{})) {
     db_.HandCheckpointsTo(
         [this](int frames) {
             if (frames < kCheckpointFrames) return;
@@ -39,7 +32,7 @@ GroupCommit::GroupCommit(Database& db, std::mutex& writer, Sync sync)
         kHardLimitFrames);
     checkpoints_ = std::thread([this] { Checkpoints(); });
     writes_ = std::thread([this] { WriteGroups(); });
-    for (int i = 0; i < kSyncThreads; ++i) syncs_.emplace_back([this] { SyncGroups(); });
+    syncs_ = std::thread([this] { SyncGroups(); });
 }
 
 GroupCommit::~GroupCommit() {
@@ -52,9 +45,9 @@ GroupCommit::~GroupCommit() {
     {
         std::lock_guard guard(lock_);
         writesDone_ = true;
-        syncWake_.notify_all();
+        syncWake_.notify_one();
     }
-    for (std::thread& syncs : syncs_) syncs.join();
+    syncs_.join();
     {
         std::lock_guard guard(checkpointLock_);
         checkpointsStop_ = true;
@@ -69,18 +62,10 @@ void GroupCommit::Checkpoints() {
     for (;;) {
         checkpointWake_.wait(guard, [&] { return checkpointsStop_ || frames_ > 0; });
         if (checkpointsStop_) return;
-        const bool restart = frames_ >= kRestartFrames;
         frames_ = 0;
         guard.unlock();
         try {
             checkpointer_->Checkpoint();
-            // Beside steady writes a checkpoint never reaches the log's end, so the log never starts over
-            // and grows onto fresh blocks, each sync then writing the file's length too. The frames
-            // written meanwhile are few: copied with the writes held, the next commit starts at the head.
-            if (restart) {
-                std::lock_guard writer(writer_);
-                checkpointer_->Checkpoint();
-            }
         } catch (const std::exception& error) {
             std::fprintf(stderr, "kestova-backend: checkpoint failed: %s\n", error.what());
         }
@@ -128,56 +113,40 @@ void GroupCommit::WriteGroups() {
         guard.lock();
         for (Job& job : batch) unsynced_.push_back(std::move(job));
         batch.clear();
-        // A sync in progress takes these up itself when it returns; waking the other thread now would only
-        // put it back to sleep, at the writer's cost.
-        if (!syncing_) syncWake_.notify_one();
+        syncWake_.notify_one();
     }
 }
 
-// One sync covers every group committed before it; only then is any of them answered. The thread whose
-// sync returned answers its own groups, so no wake-up stands between the disk and the clients, while the
-// other thread already syncs the groups committed meanwhile.
+// One sync covers every group committed before it; only then is any of them answered. The answers
+// leave from here: a hand-off to another thread would put one more wake-up between the disk and every
+// client, and resuming a connection only signals the thread that serves it.
 void GroupCommit::SyncGroups() {
     pthread_setname_np(pthread_self(), "group-sync");
     std::vector<Job> batch;
     std::unique_lock guard(lock_);
     for (;;) {
-        syncWake_.wait(
-            guard, [&] { return (writesDone_ && unsynced_.empty()) || (!syncing_ && !unsynced_.empty()); });
+        syncWake_.wait(guard, [&] { return writesDone_ || !unsynced_.empty(); });
         if (unsynced_.empty()) return;
         batch.swap(unsynced_);
-        syncing_ = true;
         guard.unlock();
-        const bool synced = SyncBatch(batch.size());
-        guard.lock();
-        syncing_ = false;
-        if (!unsynced_.empty()) syncWake_.notify_one();
-        guard.unlock();
-        AnswerBatch(batch, synced);
+        bool synced = true;
+        try {
+            db_.SyncLog();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "kestova-backend: a group of %zu writes is not on the disk: %s\n",
+                         batch.size(), error.what());
+            synced = false;
+        }
+        for (Job& job : batch) {
+            if (!synced && job.code == ServerError::None) job.code = ServerError::InternalError;
+            try {
+                job.done(job.code);
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "kestova-backend: a grouped write was not answered: %s\n", error.what());
+            }
+        }
         batch.clear();
         guard.lock();
-    }
-}
-
-bool GroupCommit::SyncBatch(std::size_t jobs) {
-    try {
-        sync_();
-        return true;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "kestova-backend: a group of %zu writes is not on the disk: %s\n", jobs,
-                     error.what());
-        return false;
-    }
-}
-
-void GroupCommit::AnswerBatch(std::vector<Job>& batch, bool synced) {
-    for (Job& job : batch) {
-        if (!synced && job.code == ServerError::None) job.code = ServerError::InternalError;
-        try {
-            job.done(job.code);
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "kestova-backend: a grouped write was not answered: %s\n", error.what());
-        }
     }
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <condition_variable>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,17 +20,13 @@ public:
     // of this object's own, after the call that handed it in has returned: it owns what it uses.
     using Write = std::function<std::int32_t(Database&)>;
     // Hears the write's code once its transaction is on the disk (InternalError when it is not), on the
-    // thread that synced it, while the next sync may already run: it must return at once.
+    // thread that synced it, before the next sync: it must return at once.
     using Done = std::function<void(std::int32_t code)>;
 
-    // Makes every commit before it durable; throws when it cannot.
-    using Sync = std::function<void()>;
-
     // writer guards db against every other writer of the file. Groups are written on one thread of this
-    // object's own and synced and answered on two more, so the next group writes while the last one
-    // waits for the disk, and the next sync starts while the last one's answers leave; the log's
-    // checkpoints run on a fourth, off the commit path. sync is db's SyncLog unless given.
-    GroupCommit(Database& db, std::mutex& writer, Sync sync = {});
+    // object's own and synced and answered on another, so the next group writes while the last one waits
+    // for the disk; the log's checkpoints run on a third, off the commit path.
+    GroupCommit(Database& db, std::mutex& writer);
     // Every write handed in is committed and its done called first.
     ~GroupCommit();
     GroupCommit(const GroupCommit&) = delete;
@@ -50,16 +45,12 @@ private:
     };
     void WriteGroups();
     void SyncGroups();
-    // Syncs the log for a batch of jobs; false when it is not on the disk.
-    bool SyncBatch(std::size_t jobs);
-    static void AnswerBatch(std::vector<Job>& batch, bool synced);
     // Writes and commits the group under the writer's lock; false when the commit failed.
     bool Commit(std::vector<Job>& batch);
     void Checkpoints();
 
     Database& db_;
     std::mutex& writer_;
-    Sync sync_;
 
     std::mutex lock_;
     std::condition_variable writeWake_;
@@ -68,9 +59,8 @@ private:
     std::vector<Job> unsynced_;  // committed (or failed), waiting for the disk
     bool stopping_ = false;
     bool writesDone_ = false;
-    bool syncing_ = false;  // one sync at a time: a second would only queue behind it at the disk
     std::thread writes_;
-    std::vector<std::thread> syncs_;
+    std::thread syncs_;
 
     std::unique_ptr<Database> checkpointer_;
     std::mutex checkpointLock_;

@@ -93,10 +93,8 @@ Answer Upload(Exchange& ex) {
                   "data = excluded.data, hash_code = excluded.hash_code, ticks = excluded.ticks, "
                   "level = excluded.level, game_time = excluded.game_time, coins = excluded.coins, "
                   "money = excluded.money, social_id = excluded.social_id")
-                // The saved game is kilobytes, and the request this write owns outlives the statement.
-                .Bind(*request.PlayerId, Unowned{*request.Data}, request.HashCode.value_or(""), now,
-                      request.Level, request.GameTime, request.Coins, request.Money,
-                      request.SocialId.value_or(""))
+                .Bind(*request.PlayerId, *request.Data, request.HashCode.value_or(""), now, request.Level,
+                      request.GameTime, request.Coins, request.Money, request.SocialId.value_or(""))
                 .Run();
             db.Prepare("UPDATE players SET name = ?2, avatar = ?3, level = ?4 WHERE player_id = ?1")
                 .Bind(*request.PlayerId, name, avatar, request.Level)

@@ -8,15 +8,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "protocol/BaseResponse.h"
 #include "protocol/PlayerBase.h"
-#include "server/Database.h"
-#include "server/GroupCommit.h"
 #include "tests/server/ServerTestSupport.h"
 
 namespace kestova::server::test {
@@ -124,58 +121,6 @@ TEST(GroupedSaves, TheLogReachesTheFileWhileSavesGoOn) {
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_GE(std::filesystem::file_size(file), kPlayers * 16'000u);
-}
-
-// A write is answered only after a sync that began after it, and as failed when that sync fails. The
-// syncs here are slow and the writes spread over many groups, so an answer that leaves early is seen.
-TEST(GroupedSaves, AnAnswerWaitsForASyncAfterItsWrite) {
-    struct Case {
-        const char* name;
-        bool syncFails;
-        std::int32_t answer;
-    };
-    for (const Case& c :
-         {Case{"synced", false, ServerError::None}, Case{"not synced", true, ServerError::InternalError}}) {
-        SCOPED_TRACE(c.name);
-        TempFolder folder;
-        Database db(folder.path / "backend.db");
-        std::mutex writer;
-        constexpr int kWrites = 300;
-        std::atomic<int> begun{0};
-        std::atomic<int> returned{0};  // the highest sync that returned
-        std::vector<std::atomic<int>> begunAtWrite(kWrites);
-        std::atomic<int> answered{0};
-        std::atomic<int> early{0};
-        std::atomic<int> wrong{0};
-        {
-            GroupCommit commits(db, writer, [&] {
-                const int id = ++begun;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                if (c.syncFails) throw StorageError("the disk is full");
-                for (int seen = returned; seen < id && !returned.compare_exchange_weak(seen, id);) {
-                }
-            });
-            for (int i = 0; i < kWrites; ++i) {
-                commits.Submit(
-                    [&, i](Database& into) {
-                        into.Prepare("INSERT INTO sync_codes (code, player_id, expires) VALUES (?1, 'p', 0)")
-                            .Bind(std::to_string(i))
-                            .Run();
-                        begunAtWrite[i] = begun.load();
-                        return ServerError::None;
-                    },
-                    [&, i](std::int32_t code) {
-                        if (code != c.answer) ++wrong;
-                        if (!c.syncFails && returned <= begunAtWrite[i]) ++early;
-                        ++answered;
-                    });
-                if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
-            }
-        }
-        EXPECT_EQ(answered, kWrites);
-        EXPECT_EQ(early, 0);
-        EXPECT_EQ(wrong, 0);
-    }
 }
 
 TEST(GroupedSaves, EveryAcknowledgedSaveSurvivesAKill) {
