@@ -49,10 +49,8 @@ public:
     // A new item, as a default-made one but for the room its lists keep.
     DrawItem& emplace_back();
     void push_back(DrawItem item) { emplace_back() = std::move(item); }
-    void pop_back() { --used_; }
     // Drops the items, letting their textures go; their lists' room stays for the next ones.
     void clear();
-    void reserve(size_t n) { items_.reserve(n); }
 
     bool empty() const { return used_ == 0; }
     size_t size() const { return used_; }
