@@ -172,6 +172,7 @@ TEST_F(ClubStateTest, TheClubButtonRoutesByLevelClubAndReply) {
         if (c.inClub) KeepClub("c0", {MemberOf(Me(), 1)});
         if (c.reply) server_.Script(k411, *c.reply);
         const size_t sent = Arrived(k411);
+        const double shownAt = world_.world().time().time;
         Team().ShowTeamScene();
         if (c.reply) {
             EXPECT_EQ(OpenOf(ClubHooks::kLoadingScene), 1);
@@ -186,7 +187,9 @@ TEST_F(ClubStateTest, TheClubButtonRoutesByLevelClubAndReply) {
         EXPECT_EQ(MySceneManager::GetDefault().SceneCount(), c.opens ? 1 : 0);
         if (c.loadingStays) {
             // The fixed-step clock: still open just before the limit, closed after it, and nothing follows.
-            world_.RunSeconds(ServerTeamHelper::kLoadingLimitSeconds - 1);
+            // Waiting for the reply stepped the world too, as long as the machine took to answer.
+            const double waited = world_.world().time().time - shownAt;
+            world_.RunSeconds(ServerTeamHelper::kLoadingLimitSeconds - 1 - waited);
             EXPECT_EQ(OpenOf(ClubHooks::kLoadingScene), 1);
             world_.RunSeconds(2);
             EXPECT_EQ(OpenOf(ClubHooks::kLoadingScene), 0);
