@@ -1,4 +1,7 @@
 #include <charconv>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "board/engine/BoardSprite.h"
 #include "board/model/CandyHelper.h"
@@ -22,9 +25,22 @@ namespace {
 constexpr int kRestingOrder = ConstHelper::NormalOrderLayer;
 const std::string kVirtualGrid = "Grids/VirtualGrid.prefab";
 const std::string kNormalGrid = "Grids/NormalGrid.prefab";
+constexpr std::string_view kEdgeWord = " Edge ";
 
+// "(row,col)": a board names its cells and outlines so, a few hundred of them at each start, so the
+// name is written without temporaries.
 std::string PointName(int row, int col) {
-    return "(" + std::to_string(row) + "," + std::to_string(col) + ")";
+    char rowText[12], colText[12];
+    char* rowEnd = std::to_chars(rowText, rowText + sizeof rowText, row).ptr;
+    char* colEnd = std::to_chars(colText, colText + sizeof colText, col).ptr;
+    std::string name;
+    name.reserve(std::size_t(rowEnd - rowText) + std::size_t(colEnd - colText) + 3);
+    name.push_back('(');
+    name.append(rowText, rowEnd);
+    name.push_back(',');
+    name.append(colText, colEnd);
+    name.push_back(')');
+    return name;
 }
 
 engine::Vec3 LocalOf(int row, int col) {
@@ -292,10 +308,13 @@ void BoardSprite::EdgeInitialized() {
                 for (int c = 0; c < 3; ++c)
                     window[std::size_t(r)][std::size_t(c)] = grids.At(row - 1 + r, col - 1 + c);
             }
-            auto make = [&](const char* kind, auto* type, auto& table) {
+            const std::string point = PointName(row, col);
+            auto make = [&](std::string_view kind, auto* type, auto& table) {
                 using T = std::remove_pointer_t<decltype(type)>;
-                auto& go = world().CreateObject(std::string(kind) + " Edge " + PointName(row, col),
-                                                &edges.transform());
+                std::string name;
+                name.reserve(kind.size() + kEdgeWord.size() + point.size());
+                name.append(kind).append(kEdgeWord).append(point);
+                auto& go = world().CreateObject(std::move(name), &edges.transform());
                 go.transform().SetLocalPosition(LocalOf(row, col));
                 T& edge = go.AddComponent<T>();
                 table[std::size_t(row)][std::size_t(col)] = &edge;

@@ -9,6 +9,7 @@
 #include "board/engine/BoardParts.h"
 #include "board/engine/BoardSprite.h"
 #include "board/engine/LevelRulesSeams.h"
+#include "board/engine/LocalLegs.h"
 #include "board/engine/MatchFinder.h"
 #include "board/model/EngineRandom.h"
 #include "board/model/PieceTween.h"
@@ -17,7 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenRunner.h"
 #include "framework/ConstHelper.h"
 
 namespace kestova {
@@ -45,9 +46,8 @@ void SlideHome(engine::World& world, BaseElement& piece, std::function<void()> d
         done();
         return;
     }
-    engine::SequenceHandle slide = tweens->CreateSequence();
-    slide.Append(engine::LocalMove(piece.transform(), {0, 0, 0}, 0.1f).SetEase(engine::Ease::Linear));
-    slide.OnComplete(std::move(done));
+    const LocalLeg home[] = {{{0, 0, 0}, 0.1f}};
+    PlayLocalLegs(*tweens, piece.transform(), home, engine::Ease::Linear, std::move(done));
 }
 
 // Without portals a piece moves only into an empty cell below it that is not busy (just cleared, or with a
@@ -349,10 +349,9 @@ void BoardGravity::Land(BaseGrid& cell, BaseElement& piece, bool sound) {
     if (UpdateDropGrid(cell.Point.row, cell.Point.col, *drop, false) != DropStyle::None) return;
 
     if (engine::TweenManager* tweens = engine::TweenRunner::For(board_.world())) {
-        engine::SequenceHandle bounce = tweens->CreateSequence();
-        bounce.Append(engine::LocalMove(piece.transform(), {0, -kBounce, 0}, 0.12f));
-        bounce.Append(engine::LocalMove(piece.transform(), {0, kBounce / 2, 0}, 0.18f));
-        bounce.Append(engine::LocalMove(piece.transform(), {0, 0, 0}, 0.12f));
+        const LocalLeg bounce[] = {
+            {{0, -kBounce, 0}, 0.12f}, {{0, kBounce / 2, 0}, 0.18f}, {{0, 0, 0}, 0.12f}};
+        PlayLocalLegs(*tweens, piece.transform(), bounce, tweens->defaultEase());
     }
     MatchFinder(board_).UpdateDetection(&cell, true);
     if (sound && board_.GetVisableGrid(cell.Point) == &cell) board_.PlaySound("drop.wav");

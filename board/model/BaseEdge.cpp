@@ -120,6 +120,9 @@ void FillEdge::UpdateGrid() {
                                        [](const engine::Handle<engine::GameObject>& t) { return bool(t); });
     if (style.rebuilds && mask == builtMask_ && tilesLive) return;
     builtMask_ = mask;
+    // Most of a board's grass and cheese outlines have no counting cell around them: with no tiles of
+    // their own either, there is nothing to lay and no tile to set a layer on.
+    if (mask == 0 && childs.empty() && spare_.empty()) return;
     // The last build's tiles; one the new look lays again under the same name is moved into place
     // rather than made anew, the rest go. The two lists trade buffers, so a rebuild allocates none.
     spare_.clear();

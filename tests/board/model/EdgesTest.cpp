@@ -168,6 +168,20 @@ TEST_F(Outlines, CheeseRebuildKeepsOnlyTheLastTilesAndItsOrnament) {
     EXPECT_FALSE(Names(edge).count(ornament));
 }
 
+TEST_F(Outlines, LastCountingCellsLeavingTakeTheTilesAlong) {
+    f.AddPiece(1, 0, "Cheese");
+    f.AddPiece(2, 1, "Cheese");
+    f.AddPiece(1, 1, "");
+    auto& edge = Outline<CheeseEdge>(1, 1);
+    ASSERT_EQ(Names(edge), std::set<std::string>{"Cheese/out_1.prefab"});
+    f.AddPiece(1, 0, "");
+    f.AddPiece(2, 1, "");
+    edge.grids = WindowAt(1, 1);
+    edge.UpdateGrid();
+    EXPECT_TRUE(Names(edge).empty()) << "no cell around counts now, so the corner goes";
+    EXPECT_TRUE(edge.childs.empty());
+}
+
 TEST_F(Outlines, MaskTilesCutTheHighlightOut) {
     f.AddPiece(3, 3, "");
     auto& edge = Outline<MaskEdge>(3, 3);
