@@ -57,38 +57,29 @@ void Tween::Finish() {
 }
 
 bool Tween::MoveTo(double t) {
-    if (steady_) {
-        // As below, without the checks that hold.
+    if (!steady_) {
+        if (finished_ || killed_) return true;
         if (t + kTimeEpsilon < delay_) return false;
-        const double local = t - delay_;
-        const double reach = local + kTimeEpsilon;
-        if (reach >= 0 && reach < duration_) {
-            ApplyPass(local, false);
-            if (!killed_ && onUpdate) onUpdate();
-            return killed_;
-        }
-        return MoveAcross(duration_, local);
+        StartIfNeeded();
+        if (killed_) return true;
+        const double pass = PassDuration();
+        if (!(pass > kTimeEpsilon && loops_ >= 1)) return MoveAcross(pass, t - delay_);
+        steady_ = !finished_;
+    } else if (t + kTimeEpsilon < delay_) {
+        return false;
     }
-    if (finished_ || killed_) return true;
-    if (t + kTimeEpsilon < delay_) return false;
-    StartIfNeeded();
-    if (killed_) return true;
-    const double pass = PassDuration();
+    // The quotient (local + epsilon) / pass is in [0, 1) exactly when this holds, and a compare costs
+    // far less than the division.
     const double local = t - delay_;
-    steady_ = !finished_ && pass > kTimeEpsilon && loops_ >= 1;
-    if (pass > kTimeEpsilon && loops_ >= 1) {
-        // The quotient (local + epsilon) / pass is in [0, 1) exactly when this holds, and a compare
-        // costs far less than the division.
-        const double reach = local + kTimeEpsilon;
-        if (reach >= 0 && reach < pass) {
-            // Inside the first pass, where nearly every tween is on nearly every update; the rest
-            // stays out of line so this path saves fewer registers.
-            ApplyPass(local, false);
-            if (!killed_ && onUpdate) onUpdate();
-            return killed_;
-        }
+    const double reach = local + kTimeEpsilon;
+    if (reach >= 0 && reach < duration_) {
+        // Inside the first pass, where nearly every tween is on nearly every update; the rest stays out
+        // of line so this path saves fewer registers.
+        ApplyPass(local, false);
+        if (!killed_ && onUpdate) onUpdate();
+        return killed_;
     }
-    return MoveAcross(pass, local);
+    return MoveAcross(duration_, local);
 }
 
 bool Tween::MoveAcross(double pass, double local) {
