@@ -1,5 +1,8 @@
-// One frame of a busy scene: 2,000 objects with a per-frame component each and 500 live routines.
+// One frame of a busy scene: 2,000 objects with a per-frame component each and 500 live routines; the
+// same while a few pieces come and go each frame.
 #include <benchmark/benchmark.h>
+
+#include <deque>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -61,6 +64,29 @@ void BM_FrameOf2000ObjectsAnd500Routines(benchmark::State& state) {
     engine::SetStderrLogging(true);
 }
 BENCHMARK(BM_FrameOf2000ObjectsAnd500Routines)->Unit(benchmark::kMicrosecond);
+
+// Four of the oldest pieces cleared and four new ones made each frame, as a board matches and refills.
+void BM_FrameReplacing4Of2000(benchmark::State& state) {
+    kestova::testing::HeadlessWorld h(1);
+    std::deque<engine::GameObject*> pieces;
+    auto make = [&] {
+        engine::GameObject& go = h.Create("piece");
+        go.AddComponent<Spinner>();
+        pieces.push_back(&go);
+    };
+    for (int i = 0; i < 2000; ++i) make();
+    h.Step();
+    for (auto _ : state) {
+        for (int i = 0; i < 4; ++i) {
+            h.world().Destroy(*pieces.front());
+            pieces.pop_front();
+            make();
+        }
+        h.Step();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FrameReplacing4Of2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// One frame of 5,000 concurrent tweens: plain float setters, and transform moves on live objects.
+// One frame of 5,000 concurrent tweens (plain float setters, transform moves on live objects) and of
+// 2,000 sequences shaped like a landing piece's bounce.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -43,6 +44,24 @@ void BM_TransformTweens5000(benchmark::State& state) {
     for (auto _ : state) runner.tweens().Update(kFrame, kFrame);
 }
 BENCHMARK(BM_TransformTweens5000);
+
+// Three moves one after another on each piece, the first playing: the board's bounce on landing.
+void BM_BounceSequences2000(benchmark::State& state) {
+    constexpr int kSequences = 2000;
+    kestova::testing::HeadlessWorld headless;
+    TweenRunner runner(headless.world());
+    runner.tweens().SetCapacity(3 * kSequences, kSequences);
+    for (int i = 0; i < kSequences; ++i) {
+        Transform& piece = headless.Create("piece").transform();
+        SequenceHandle bounce = runner.tweens().CreateSequence();
+        bounce.Append(LocalMove(piece, {0, -0.1f, 0}, kLongEnough));
+        bounce.Append(LocalMove(piece, {0, 0.05f, 0}, kLongEnough));
+        bounce.Append(LocalMove(piece, {0, 0, 0}, kLongEnough));
+    }
+    runner.tweens().Update(kFrame, kFrame);
+    for (auto _ : state) runner.tweens().Update(kFrame, kFrame);
+}
+BENCHMARK(BM_BounceSequences2000);
 
 }  // namespace
 }  // namespace engine

@@ -14,11 +14,20 @@ constexpr uint64_t kVisualStream = 1;
 // Freeing at least one object in this many, the world's list is swept instead of the freed sorted.
 constexpr std::size_t kSweepShare = 8;
 
-// Where a list in creation order reaches instance id `id`.
-std::vector<Component*>::iterator FirstFrom(std::vector<Component*>& list, int id) {
-    return std::lower_bound(list.begin(), list.end(), id,
+// Where a run of a list in creation order reaches instance id `id`.
+std::vector<Component*>::iterator FirstFrom(std::vector<Component*>::iterator first,
+                                            std::vector<Component*>::iterator last, int id) {
+    return std::lower_bound(first, last, id,
                             [](const Component* c, int from) { return c->instanceId() < from; });
 }
+std::vector<Component*>::iterator FirstFrom(std::vector<Component*>& list, int id) {
+    return FirstFrom(list.begin(), list.end(), id);
+}
+// Below one freed component in this many of a list's tail, each is found by halving and only the runs
+// between them move; above it, one sweep of the tail costs less.
+constexpr std::size_t kHalvingShare = 16;
+// Up to this many freed in one pass, they are sorted and found by halving.
+constexpr std::size_t kFewFreed = 64;
 }  // namespace
 
 World::World(WorldOptions options)
@@ -491,12 +500,30 @@ void World::ProcessDestroyed() {
 }
 
 void World::ForgetComponents(const std::vector<Component*>& freedComponents) {
-    // Every list is in creation order and what is freed is mostly new, so each list is swept from its
-    // earliest freed component on rather than from the start.
-    auto sweep = [](std::vector<Component*>& list, int firstId) {
-        list.erase(std::remove_if(FirstFrom(list, firstId), list.end(),
-                                  [](const Component* c) { return c->freed_; }),
+    // Every list is in creation order and what is freed is mostly new, so each list is worked from its
+    // earliest freed component on.
+    auto sweep = [](std::vector<Component*>& list, std::vector<Component*>::iterator from) {
+        list.erase(std::remove_if(from, list.end(), [](const Component* c) { return c->freed_; }),
                    list.end());
+    };
+    // Few freed among many: each is found by halving and the untouched runs between them move whole.
+    auto drop = [&sweep](std::vector<Component*>& list, const Component* const* first,
+                         const Component* const* last) {
+        auto read = FirstFrom(list, (*first)->instanceId());
+        if (static_cast<std::size_t>(last - first) * kHalvingShare >
+            static_cast<std::size_t>(list.end() - read)) {
+            sweep(list, read);
+            return;
+        }
+        auto write = read;
+        for (const Component* const* c = first; c != last; ++c) {
+            const auto at = FirstFrom(read, list.end(), (*c)->instanceId());
+            if (at == list.end()) break;
+            if (*at != *c) continue;  // freed without ever joining this list
+            write = write == read ? at : std::move(read, at, write);
+            read = at + 1;
+        }
+        if (write != read) list.erase(std::move(read, list.end(), write), list.end());
     };
     struct Touched {
         const std::type_info* type;
@@ -514,10 +541,35 @@ void World::ForgetComponents(const std::vector<Component*>& freedComponents) {
         else
             seen->firstId = std::min(seen->firstId, c->instanceId());
     }
-    sweep(updaters_, firstId);
-    sweep(lateUpdaters_, firstId);
-    sweep(pendingStart_, firstId);
-    for (const Touched& t : touched) sweep(BucketOf(*t.type), t.firstId);
+    if (freedComponents.size() > kFewFreed) {
+        // A board closing or a teardown: sorting what goes would cost more than the sweeps.
+        sweep(updaters_, FirstFrom(updaters_, firstId));
+        sweep(lateUpdaters_, FirstFrom(lateUpdaters_, firstId));
+        sweep(pendingStart_, FirstFrom(pendingStart_, firstId));
+        for (const Touched& t : touched) {
+            Bucket& bucket = BucketOf(*t.type);
+            sweep(bucket, FirstFrom(bucket, t.firstId));
+        }
+    } else {
+        SmallVector<const Component*, kFewFreed> byId;
+        for (const Component* c : freedComponents) byId.push_back(c);
+        std::sort(byId.begin(), byId.end(),
+                  [](const Component* a, const Component* b) { return a->instanceId() < b->instanceId(); });
+        drop(updaters_, byId.begin(), byId.end());
+        drop(lateUpdaters_, byId.begin(), byId.end());
+        drop(pendingStart_, byId.begin(), byId.end());
+        SmallVector<const Component*, kFewFreed> ofType;
+        for (const Touched& t : touched) {
+            if (touched.size() == 1) {
+                drop(BucketOf(*t.type), byId.begin(), byId.end());
+                break;
+            }
+            ofType.clear();
+            for (const Component* c : byId)
+                if (&typeid(*c) == t.type) ofType.push_back(c);
+            drop(BucketOf(*t.type), ofType.begin(), ofType.end());
+        }
+    }
     // Components destroyed on their own leave their (live) object now; the rest go with their object.
     for (const Component* c : freedComponents) {
         GameObject* go = c->gameObject_;

@@ -82,24 +82,29 @@ void Sequence::ApplyPass(double passTime, bool atEnd) {
     if (!atEnd && pass > 0) t = EaseValue(ease, static_cast<float>(passTime / pass)) * pass;
     // Eases that dip backwards hold the timeline instead of replaying items.
     time_ = std::max(time_, t);
-    while (open_ < items_.size() && items_[open_].done) ++open_;
-    for (size_t i = open_; i < items_.size(); ++i) {
-        Item& item = items_[i];
+    // Nothing can be placed once the sequence has started, so the items stay where they are while
+    // callbacks run.
+    Item* const first = items_.data();
+    Item* const last = first + items_.size();
+    Item* item = first + open_;
+    while (item != last && item->done) ++item;
+    open_ = static_cast<size_t>(item - first);
+    for (; item != last; ++item) {
         if (killed()) return;
-        if (item.done) continue;
-        if (time_ + kTimeEpsilon < item.start) break;
-        if (!item.tween) {
-            item.done = true;
-            if (item.callback) item.callback();
+        if (item->done) continue;
+        if (time_ + kTimeEpsilon < item->start) break;
+        if (!item->tween) {
+            item->done = true;
+            if (item->callback) item->callback();
             continue;
         }
-        Tween& child = *item.tween;
+        Tween& child = *item->tween;
         if (child.target.IsSet() && !child.target.Alive()) {
             // The child's object is gone: it stays silent, the rest of the timeline plays on.
-            item.done = true;
+            item->done = true;
             continue;
         }
-        if (child.MoveTo(atEnd ? child.Span() : time_ - item.start)) item.done = true;
+        if (child.MoveTo(atEnd ? child.Span() : time_ - item->start)) item->done = true;
     }
 }
 

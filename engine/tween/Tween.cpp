@@ -29,6 +29,7 @@ void Tween::SetDelay(float seconds) {
 
 void Tween::SetLoops(int loops) {
     loops_ = loops;
+    steady_ = false;
     SpanChanged();
 }
 
@@ -51,29 +52,34 @@ void Tween::ApplyPass(double passTime, bool atEnd) {
 void Tween::Finish() {
     if (killed_) return;
     finished_ = true;
+    steady_ = false;
     if (onComplete) onComplete();
 }
 
 bool Tween::MoveTo(double t) {
-    if (finished_ || killed_) return true;
-    if (t + kTimeEpsilon < delay_) return false;
-    StartIfNeeded();
-    if (killed_) return true;
-    const double pass = PassDuration();
-    const double local = t - delay_;
-    if (pass > kTimeEpsilon && loops_ >= 1) {
-        // The quotient (local + epsilon) / pass is in [0, 1) exactly when this holds, and a compare
-        // costs far less than the division.
-        const double reach = local + kTimeEpsilon;
-        if (reach >= 0 && reach < pass) {
-            // Inside the first pass, where nearly every tween is on nearly every update; the rest
-            // stays out of line so this path saves fewer registers.
-            ApplyPass(local, false);
-            if (!killed_ && onUpdate) onUpdate();
-            return killed_;
-        }
+    if (!steady_) {
+        if (finished_ || killed_) return true;
+        if (t + kTimeEpsilon < delay_) return false;
+        StartIfNeeded();
+        if (killed_) return true;
+        const double pass = PassDuration();
+        if (!(pass > kTimeEpsilon && loops_ >= 1)) return MoveAcross(pass, t - delay_);
+        steady_ = !finished_;
+    } else if (t + kTimeEpsilon < delay_) {
+        return false;
     }
-    return MoveAcross(pass, local);
+    // The quotient (local + epsilon) / pass is in [0, 1) exactly when this holds, and a compare costs
+    // far less than the division.
+    const double local = t - delay_;
+    const double reach = local + kTimeEpsilon;
+    if (reach >= 0 && reach < duration_) {
+        // Inside the first pass, where nearly every tween is on nearly every update; the rest stays out
+        // of line so this path saves fewer registers.
+        ApplyPass(local, false);
+        if (!killed_ && onUpdate) onUpdate();
+        return killed_;
+    }
+    return MoveAcross(duration_, local);
 }
 
 bool Tween::MoveAcross(double pass, double local) {
@@ -122,11 +128,13 @@ void Tween::CompleteNow() {
 void Tween::MarkKilled(bool notify) {
     if (killed_) return;
     killed_ = true;
+    steady_ = false;
     if (notify && onKill) onKill();
 }
 
 void Tween::Rewind() {
     finished_ = false;
+    steady_ = false;
     pass_ = 0;
     RestartPass();
 }
@@ -155,7 +163,7 @@ void Tween::Reuse(uint64_t serial, float duration, Ease easeValue) {
     lengthKnown_ = true;
     action_.Reset();
     parent_ = nullptr;
-    started_ = finished_ = killed_ = false;
+    started_ = finished_ = killed_ = steady_ = false;
     pass_ = 0;
 }
 

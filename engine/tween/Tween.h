@@ -77,7 +77,10 @@ protected:
     // The pass length of a sequence, worked out from what it holds; called when it is not known.
     virtual double Length() const { return duration_; }
     // What was placed changed: the length is worked out again when next asked.
-    void ForgetLength() { lengthKnown_ = false; }
+    void ForgetLength() {
+        lengthKnown_ = false;
+        steady_ = false;
+    }
 
     // Plays the current pass up to passTime; atEnd means the pass is over.
     virtual void ApplyPass(double passTime, bool atEnd);
@@ -108,6 +111,9 @@ private:
     bool started_ = false;
     bool finished_ = false;
     bool killed_ = false;
+    // Started, neither finished nor killed, with one or more passes of a known length above zero: what
+    // MoveTo checks first, noted once. Whatever ends one of them clears it.
+    bool steady_ = false;
     int64_t pass_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,16 @@ class Starter : public Component {
 public:
     int starts = 0;
     void Start() override { ++starts; }
+};
+// Writes its number each frame, so the order and the set of components still updated can be read.
+class Ticker : public Component {
+public:
+    Ticker(std::vector<int>& log, int number) : log_(log), number_(number) {}
+    void Update() override { log_.push_back(number_); }
+
+private:
+    std::vector<int>& log_;
+    int number_;
 };
 
 TEST(WorldChanges, ObjectsComingAndGoingMoveTheCountAndQuietFramesDoNot) {
@@ -150,6 +161,64 @@ TEST(WorldChanges, FreedObjectsLeaveTheRestFoundInCreationOrder) {
     for (int i = 3; i < 40; i += 2) world.Destroy(*made[std::size_t(i)]);
     h.RunFrames(1);
     EXPECT_EQ(world.FindByName("odd"), &late);
+}
+
+TEST(WorldChanges, FreedComponentsLeaveEveryListAndTheRestKeepTheirOrder) {
+    // Each object holds a ticker and then a marker, a kind that never joins the update list. Long lists
+    // with a few freed, with many freed, freed markers between tickers, and tickers still waiting to start.
+    constexpr int kCount = 120;
+    struct Case {
+        const char* name;
+        std::vector<int> freedTickers;  // by object number
+        std::vector<int> freedMarkers;
+        int waitFrom = 0, waitTo = 0;  // objects under an inactive parent until the check
+    };
+    std::vector<int> most;
+    for (int i = 0; i < kCount; ++i)
+        if (i % 7 != 3) most.push_back(i);
+    const std::vector<Case> cases = {
+        {"one in the middle", {60}, {}},
+        {"the first and the last", {0, kCount - 1}, {}},
+        {"neighbours", {30, 31, 32}, {}},
+        {"markers only", {}, {10, 70}},
+        {"markers beside freed tickers", {10, 71}, {10, 70}},
+        {"most of them", most, {}},
+        {"a few waiting among many", {5, 41, 42, 90}, {}, 40, 100},
+        {"most waiting", {40, 41, 42, 43, 44, 45}, {}, 40, 46},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessWorld h;
+        World& world = h.world();
+        std::vector<int> log;
+        std::vector<Ticker*> tickers;
+        std::vector<Marker*> markers;
+        GameObject& asleep = h.Create("asleep");
+        asleep.SetActive(false);
+        for (int i = 0; i < kCount; ++i) {
+            const bool waits = i >= c.waitFrom && i < c.waitTo;
+            GameObject& go = h.Create("t", waits ? &asleep.transform() : nullptr);
+            tickers.push_back(&go.AddComponent<Ticker>(log, i));
+            markers.push_back(&go.AddComponent<Marker>());
+        }
+        h.RunFrames(1);
+        for (int i : c.freedTickers) world.Destroy(*tickers[std::size_t(i)]);
+        for (int i : c.freedMarkers) world.Destroy(*markers[std::size_t(i)]);
+        h.RunFrames(1);
+        log.clear();
+        asleep.SetActive(true);
+        h.RunFrames(1);
+
+        std::vector<int> kept;
+        for (int i = 0; i < kCount; ++i)
+            if (std::find(c.freedTickers.begin(), c.freedTickers.end(), i) == c.freedTickers.end())
+                kept.push_back(i);
+        EXPECT_EQ(log, kept) << "the survivors update once each, in creation order";
+        std::vector<Ticker*> found = world.FindAll<Ticker>();
+        ASSERT_EQ(found.size(), kept.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(found[i], tickers[std::size_t(kept[i])]);
+        EXPECT_EQ(world.FindAll<Marker>().size(), std::size_t(kCount) - c.freedMarkers.size());
+    }
 }
 
 TEST(WorldChanges, AWaitingComponentStartsOnceActivatedOrEnabled) {

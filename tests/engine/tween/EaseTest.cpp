@@ -57,9 +57,9 @@ TEST(EaseTest, MatchesKnownValues) {
     }
 }
 
-// The inline linear answer must be the general one to the bit: a sign of zero or a NaN lost would
-// move a sequence's timeline differently.
-TEST(EaseTest, LinearAnswersBitForBitAsTheGeneralCurve) {
+// The inline answers must be the general ones to the bit: a sign of zero or a NaN lost, or a square
+// taken in floats, would move a timeline or a piece differently.
+TEST(EaseTest, InlineEasesAnswerBitForBitAsTheGeneralCurve) {
     const float values[] = {-0.f,
                             0.f,
                             1e-30f,
@@ -71,9 +71,20 @@ TEST(EaseTest, LinearAnswersBitForBitAsTheGeneralCurve) {
                             std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::quiet_NaN()};
-    for (float t : values) {
-        const float fast = EaseValue(Ease::Linear, t), general = CurveValue(Ease::Linear, t);
-        EXPECT_EQ(std::bit_cast<uint32_t>(fast), std::bit_cast<uint32_t>(general)) << t;
+    for (Ease ease : {Ease::Linear, Ease::OutQuad}) {
+        for (float t : values) {
+            const float fast = EaseValue(ease, t), general = CurveValue(ease, t);
+            EXPECT_EQ(std::bit_cast<uint32_t>(fast), std::bit_cast<uint32_t>(general)) << t;
+        }
+        // Progress as frames of 1/60 s give it through tweens of common lengths.
+        for (float length : {0.1f, 0.12f, 0.18f, 0.26f, 0.35f, 1.f}) {
+            for (int frame = 1; frame * (1.0 / 60) < length; ++frame) {
+                const float t = static_cast<float>(frame * (1.0 / 60) / length);
+                EXPECT_EQ(std::bit_cast<uint32_t>(EaseValue(ease, t)),
+                          std::bit_cast<uint32_t>(CurveValue(ease, t)))
+                    << static_cast<int>(ease) << " at " << t;
+            }
+        }
     }
 }
 

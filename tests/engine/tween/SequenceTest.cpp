@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "TweenTestSupport.h"
@@ -123,6 +124,41 @@ TEST_F(SequenceTest, ChildSettingsChangedAfterJoiningMoveEveryEnclosingEnd) {
     Frames(1);
     EXPECT_EQ(events, std::vector<std::string>{"outer"});
     EXPECT_EQ(a, 1);
+}
+
+// Settings changed while the tweens play, on the update before the old end: the end follows the change.
+TEST_F(SequenceTest, SettingsChangedWhilePlayingMoveTheEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(TweenHandle& child, TweenHandle& top)> change;
+        int framesToEnd;  // from the change
+    };
+    const Case cases[] = {
+        // The child's 0.5 s gains 0.25 s of delay, so the sequence holding it runs 0.25 s longer.
+        {"child delay", [](TweenHandle& child, TweenHandle&) { child.SetDelay(0.25f); }, 16},
+        {"child loops", [](TweenHandle& child, TweenHandle&) { child.SetLoops(2); }, 31},
+        {"sequence loops", [](TweenHandle&, TweenHandle& top) { top.SetLoops(2); }, 31},
+        {"both",
+         [](TweenHandle& child, TweenHandle& top) {
+             top.SetLoops(2);
+             child.SetDelay(0.25f);
+         },
+         61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        float value = 0;
+        TweenHandle child = FloatTo(value, 1, 0.5f);
+        TweenHandle top = tweens.CreateSequence().Append(child).OnComplete(Record("done"));
+        Frames(29);
+        c.change(child, top);
+        Frames(c.framesToEnd - 1);
+        EXPECT_TRUE(events.empty());
+        Frames(1);
+        EXPECT_EQ(events, std::vector<std::string>{"done"});
+        tweens.KillAll();
+    }
 }
 
 TEST_F(SequenceTest, ReusedRecordsStartEmpty) {
