@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "board/model/SupportConfig.h"
 #include "engine/core/Log.h"
