@@ -29,6 +29,22 @@ std::string ErrnoText() {
     return std::error_code(errno, std::generic_category()).message();
 }
 
+// Hands `visit` the path and listed type of each entry of `folder`, "." and ".." left out; false, with
+// errno saying why, when the folder cannot be listed.
+template <class Visit>
+bool ListFolder(const std::string& folder, Visit visit) {
+    DirHandle dir(::opendir(folder.c_str()));
+    if (!dir) return false;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        std::string path = folder + '/';
+        path += name;
+        visit(std::move(path), entry->d_type);
+    }
+    return true;
+}
+
 // What `path` is once links are followed, as a stat mode; 0 when it cannot be asked.
 mode_t FollowedMode(const std::string& path) {
     struct stat info {};
@@ -45,21 +61,10 @@ public:
     // Folders are entered where they are, never through a link, so a link cannot loop the walk;
     // linked files are read like plain ones.
     void Folder(const std::string& path) {
-        DirHandle dir(::opendir(path.c_str()));
-        if (!dir) {
-            const std::string why = ErrnoText();
-            engine::LogError("Cannot list " + path + ": " + why);
-            return;
-        }
-        while (const dirent* entry = ::readdir(dir.get())) {
-            const std::string_view name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            std::string child = path + '/';
-            child += name;
-            unsigned char type = entry->d_type;
+        const bool listed = ListFolder(path, [this](std::string child, unsigned char type) {
             if (type == DT_UNKNOWN) {
                 struct stat info {};
-                if (::lstat(child.c_str(), &info) != 0) continue;
+                if (::lstat(child.c_str(), &info) != 0) return;
                 type = S_ISDIR(info.st_mode)   ? DT_DIR
                        : S_ISLNK(info.st_mode) ? DT_LNK
                        : S_ISREG(info.st_mode) ? DT_REG
@@ -72,6 +77,10 @@ public:
                 std::string asset = ToLowerAscii(std::string_view(child).substr(rootLength_ + 1));
                 files_.push_back({std::move(asset), std::move(child)});
             }
+        });
+        if (!listed) {
+            const std::string why = ErrnoText();
+            engine::LogError("Cannot list " + path + ": " + why);
         }
     }
 
@@ -84,20 +93,15 @@ private:
 
 ContentAssets::ContentAssets(const fs::path& contentDir) {
     const std::string bundles = (contentDir / "bundles").string();
-    DirHandle dir(::opendir(bundles.c_str()));
-    if (!dir) {
+    const bool listed = ListFolder(bundles, [this](const std::string& bundle, unsigned char type) {
+        // A bundle may be a link to a folder elsewhere.
+        if (type != DT_DIR && !S_ISDIR(FollowedMode(bundle))) return;
+        BundleWalk(files_, bundle.size()).Folder(bundle);
+    });
+    if (!listed) {
         const std::string why = ErrnoText();
         engine::LogError("Cannot list the bundles under " + bundles + ": " + why);
         return;
-    }
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        std::string bundle = bundles + '/';
-        bundle += name;
-        // A bundle may be a link to a folder elsewhere.
-        if (entry->d_type != DT_DIR && !S_ISDIR(FollowedMode(bundle))) continue;
-        BundleWalk(files_, bundle.size()).Folder(bundle);
     }
     // Sorted in walk order within a name, so the bundle walked first keeps a name two bundles hold.
     std::stable_sort(files_.begin(), files_.end(),
