@@ -1,9 +1,15 @@
 #include "board/model/ContentAssets.h"
 
-#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
-#include <sstream>
+#include <memory>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "board/model/SupportConfig.h"
 #include "engine/core/Log.h"
@@ -12,44 +18,128 @@
 namespace kestova {
 namespace fs = std::filesystem;
 
-ContentAssets::ContentAssets(const fs::path& contentDir) {
-    std::error_code ec;
-    fs::path bundles = contentDir / "bundles";
-    for (const auto& bundle : fs::directory_iterator(bundles, ec)) {
-        if (!bundle.is_directory()) continue;
-        const std::size_t rootLength = bundle.path().generic_string().size();
-        for (const auto& entry : fs::recursive_directory_iterator(bundle.path(), ec)) {
-            if (!entry.is_regular_file()) continue;
-            // The walk spells each entry as the bundle's path, a separator and the rest, so the name is
-            // that rest, cut off without asking the disk or comparing path elements.
-            const std::string path = entry.path().generic_string();
-            std::string name = ToLowerAscii(std::string_view(path).substr(rootLength + 1));
-            auto [it, fresh] = files_.emplace(name, entry.path());
-            if (!fresh)
-                engine::LogError("Asset \"" + name + "\" is in two bundles; keeping " + it->second.string());
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+std::string ErrnoText() {
+    return std::error_code(errno, std::generic_category()).message();
+}
+
+// Hands `visit` the path and listed type of each entry of `folder`, "." and ".." left out; false, with
+// errno saying why, when the folder cannot be listed.
+template <class Visit>
+bool ListFolder(const std::string& folder, Visit visit) {
+    DirHandle dir(::opendir(folder.c_str()));
+    if (!dir) return false;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        std::string path = folder + '/';
+        path += name;
+        visit(std::move(path), entry->d_type);
+    }
+    return true;
+}
+
+// What `path` is once links are followed, as a stat mode; 0 when it cannot be asked.
+mode_t FollowedMode(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+// The walk reads each folder's listing once and asks the disk about an entry only when the listing
+// does not say what it is: a content tree of a thousand files is indexed on every start.
+class BundleWalk {
+public:
+    BundleWalk(std::vector<ContentAssets::File>& files, std::size_t rootLength)
+        : files_(files), rootLength_(rootLength) {}
+
+    // Folders are entered where they are, never through a link, so a link cannot loop the walk;
+    // linked files are read like plain ones.
+    void Folder(const std::string& path) {
+        const bool listed = ListFolder(path, [this](std::string child, unsigned char type) {
+            if (type == DT_UNKNOWN) {
+                struct stat info {};
+                if (::lstat(child.c_str(), &info) != 0) return;
+                type = S_ISDIR(info.st_mode)   ? DT_DIR
+                       : S_ISLNK(info.st_mode) ? DT_LNK
+                       : S_ISREG(info.st_mode) ? DT_REG
+                                               : DT_UNKNOWN;
+            }
+            if (type == DT_DIR) {
+                Folder(child);
+            } else if (type == DT_REG || (type == DT_LNK && S_ISREG(FollowedMode(child)))) {
+                // The name is the path past the bundle's own and its separator, lower case.
+                std::string asset = ToLowerAscii(std::string_view(child).substr(rootLength_ + 1));
+                files_.push_back({std::move(asset), std::move(child)});
+            }
+        });
+        if (!listed) {
+            const std::string why = ErrnoText();
+            engine::LogError("Cannot list " + path + ": " + why);
         }
     }
-    if (ec) engine::LogError("Cannot list the bundles under " + bundles.string() + ": " + ec.message());
+
+private:
+    std::vector<ContentAssets::File>& files_;
+    std::size_t rootLength_;
+};
+
+}  // namespace
+
+ContentAssets::ContentAssets(const fs::path& contentDir) {
+    const std::string bundles = (contentDir / "bundles").string();
+    const bool listed = ListFolder(bundles, [this](const std::string& bundle, unsigned char type) {
+        // A bundle may be a link to a folder elsewhere.
+        if (type != DT_DIR && !S_ISDIR(FollowedMode(bundle))) return;
+        BundleWalk(files_, bundle.size()).Folder(bundle);
+    });
+    if (!listed) {
+        const std::string why = ErrnoText();
+        engine::LogError("Cannot list the bundles under " + bundles + ": " + why);
+        return;
+    }
+    // Sorted in walk order within a name, so the bundle walked first keeps a name two bundles hold.
+    std::stable_sort(files_.begin(), files_.end(),
+                     [](const File& a, const File& b) { return a.name < b.name; });
+    auto kept = files_.begin();
+    for (auto it = files_.begin(); it != files_.end(); ++it) {
+        if (it != files_.begin() && it->name == (kept - 1)->name) {
+            engine::LogError("Asset \"" + it->name + "\" is in two bundles; keeping " + (kept - 1)->path);
+            continue;
+        }
+        if (kept != it) *kept = std::move(*it);
+        ++kept;
+    }
+    files_.erase(kept, files_.end());
 }
 
 std::optional<std::string> ContentAssets::FindText(std::string_view loaderName) const {
     std::string name = ToLowerAscii(loaderName);
     auto slash = name.find_last_of('/');
     if (name.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) name += ".prefab";
-    auto it = files_.find(name);
-    if (it == files_.end()) return std::nullopt;
-    std::ifstream in(it->second, std::ios::binary);
+    auto it =
+        std::lower_bound(files_.begin(), files_.end(), name,
+                         [](const File& file, const std::string& wanted) { return file.name < wanted; });
+    if (it == files_.end() || it->name != name) return std::nullopt;
+    std::ifstream in(it->path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // Read in blocks straight into the text: no copy through a string stream.
+    std::string text;
+    char block[16384];
+    while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, std::size_t(in.gcount()));
+    return text;
 }
 
 std::vector<std::string> ContentAssets::NamesUnder(std::string_view prefix) const {
     std::vector<std::string> names;
-    for (const auto& [name, path] : files_) {
-        if (name.starts_with(prefix)) names.push_back(name);
-    }
+    auto it = std::lower_bound(files_.begin(), files_.end(), prefix,
+                               [](const File& file, std::string_view wanted) { return file.name < wanted; });
+    for (; it != files_.end() && it->name.starts_with(prefix); ++it) names.push_back(it->name);
     return names;
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,13 @@ public:
     // The game content folder: KESTOVA_CONTENT_DIR, else the one beside the program or the build's.
     static std::filesystem::path DefaultContentDir();
 
+    struct File {
+        std::string name;  // lower case, inside its bundle: "sprites/pieces/apple.png"
+        std::string path;  // where it is on disk
+    };
+
 private:
-    std::map<std::string, std::filesystem::path> files_;
+    std::vector<File> files_;  // sorted by name, one file per name
 };
 
 }  // namespace kestova
