@@ -197,6 +197,18 @@ std::optional<Rgba8> OnlyTexel(const Image& image) {
     return image.GetPixel(0, 0);
 }
 
+bool AsksForSoftwareRenderer() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver != nullptr && SDL_strcasecmp(driver, "software") == 0;
+}
+
+// A software renderer's window pixels go to the display as they are, and only the parts updated. Left to
+// itself SDL puts them on an OpenGL texture, uploaded whole and drawn whole for every update, which costs
+// more than the frame when OpenGL runs on the CPU. A choice made in the environment stands.
+void KeepWindowPixelsOffOpenGl() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options) {
@@ -225,8 +237,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options)
     }
     const Uint32 rendererFlags =
         SDL_RENDERER_TARGETTEXTURE | (options.offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_PRESENTVSYNC);
+    if (AsksForSoftwareRenderer()) KeepWindowPixelsOffOpenGl();
     backend->renderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1, rendererFlags));
     if (!backend->renderer_) {
+        KeepWindowPixelsOffOpenGl();
         backend->renderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1,
                                                     SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
     }
@@ -238,6 +252,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options)
     SDL_RendererInfo info;
     backend->softwareRenderer_ = SDL_GetRendererInfo(backend->renderer_.get(), &info) == 0 &&
                                  (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    backend->softwareWindow_ = !options.offscreen && backend->softwareRenderer_;
     // SDL's software renderer blends a tinted or faded copy between ARGB8888 pictures through a blitter
     // made for them, and between RGBA32 ones through its general, far slower one; the bytes are the same.
     if (backend->softwareRenderer_) backend->pixelFormat_ = SDL_PIXELFORMAT_ARGB8888;
@@ -253,13 +268,11 @@ void SdlBackend::PreferSoftwareOverSoftwareGl() {
     // A renderer asked for by name is kept.
     if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || !RasterisesGlInSoftware(renderer_.get())) return;
     renderer_.reset();
-    // The window's own pixels, sent to the display as they are, not through another OpenGL texture.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    KeepWindowPixelsOffOpenGl();
     renderer_.reset(
         SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
     if (renderer_) {
         LogInfo("OpenGL draws on the CPU here: the window uses the software renderer");
-        softwareWindow_ = true;
         return;
     }
     LogWarning(std::string("No software renderer, staying with OpenGL: ") + SDL_GetError());

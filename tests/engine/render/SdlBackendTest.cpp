@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <vector>
@@ -458,6 +460,43 @@ TEST(SdlBackend, TintedLayerWithHolesDrawsWhatSdlDraws) {
             }
         }
     }
+}
+
+// The colour the window shows at a pixel: what reached the window's own pixels, not the frame behind them.
+engine::Rgba8 WindowPixel(SDL_Window* window, int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr || SDL_LockSurface(surface) != 0) return {};
+    uint32_t pixel = 0;
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+    SDL_UnlockSurface(surface);
+    engine::Rgba8 c{0, 0, 0, 255};
+    SDL_GetRGB(pixel, surface->format, &c.r, &c.g, &c.b);
+    return c;
+}
+
+TEST(SdlBackend, SoftwareWindowShowsOnlyTheAreasPresentedOnceItHoldsAFrame) {
+    // A window, not the offscreen frame, with the software renderer asked for by name.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    auto backend = engine::SdlBackend::Create({"window", {32, 16}, false});
+    ASSERT_TRUE(backend) << "the offscreen SDL driver must be available";
+    ASSERT_EQ(backend->OutputSize(), (engine::PixelSize{32, 16}));
+    const engine::Rgba8 red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255};
+    const engine::PixelRect left{0, 0, 16, 16}, right{16, 0, 16, 16};
+    // Nothing was shown yet: the first frame goes whole, whatever the areas.
+    backend->Clear(red);
+    backend->PresentAreas(std::span(&right, 1));
+    EXPECT_EQ(WindowPixel(backend->window(), 2, 8), red);
+    EXPECT_EQ(WindowPixel(backend->window(), 30, 8), red);
+    // From then on the window keeps its pixels outside the areas.
+    backend->ClearArea(blue, right);
+    backend->ClearArea(green, left);
+    backend->PresentAreas(std::span(&right, 1));
+    EXPECT_EQ(WindowPixel(backend->window(), 2, 8), red) << "left of the area presented";
+    EXPECT_EQ(WindowPixel(backend->window(), 30, 8), blue);
+    backend->Present();
+    EXPECT_EQ(WindowPixel(backend->window(), 2, 8), green);
 }
 
 }  // namespace
