@@ -36,6 +36,7 @@
 #include "level/PlayScene.h"
 #include "tests/framework/AssetTestSupport.h"
 #include "tests/framework/backend/BackendFixture.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova::testing {
 
@@ -199,7 +200,7 @@ protected:
     Json OnDisk() {
         PlatformKeyValueStore store(file_);
         const std::string text = store.GetString(GameDataHelper::_playData);
-        return text.empty() ? Json::object() : Json::parse(text);
+        return text.empty() ? Json::object() : ParseJson(text);
     }
     static int64_t DiskCount(const Json& disk, const std::string& booster) {
         const Json* at = &disk;
