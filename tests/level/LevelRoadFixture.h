@@ -37,6 +37,9 @@
 #include "tests/framework/AssetTestSupport.h"
 #include "tests/framework/backend/BackendFixture.h"
 #include "tests/support/JsonText.h"
+// The level screens' templates hold these components: their headers link in their registrations.
+#include "ui/EventButtons.h"
+#include "ui/PressButtons.h"
 
 namespace kestova::testing {
 
