@@ -36,6 +36,10 @@
 #include "level/PlayScene.h"
 #include "tests/framework/AssetTestSupport.h"
 #include "tests/framework/backend/BackendFixture.h"
+#include "tests/support/JsonText.h"
+// The level screens' templates hold these components: their headers link in their registrations.
+#include "ui/EventButtons.h"
+#include "ui/PressButtons.h"
 
 namespace kestova::testing {
 
@@ -199,7 +203,7 @@ protected:
     Json OnDisk() {
         PlatformKeyValueStore store(file_);
         const std::string text = store.GetString(GameDataHelper::_playData);
-        return text.empty() ? Json::object() : Json::parse(text);
+        return text.empty() ? Json::object() : ParseJson(text);
     }
     static int64_t DiskCount(const Json& disk, const std::string& booster) {
         const Json* at = &disk;

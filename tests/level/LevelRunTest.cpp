@@ -23,6 +23,7 @@
 #include "level/LevelReward.h"
 #include "level/LevelWiring.h"
 #include "tests/level/LevelRoadFixture.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova {
 namespace {
@@ -164,7 +165,7 @@ TEST_F(LevelResultTest, TheResultRowCarriesTheAttempt) {
     const auto row = server_.rows().back();
     EXPECT_EQ(row.TableName, "BrivoltLevel");
     EXPECT_EQ(*row.PartitionKey, "2024-03-01_Normals_3");
-    const Json payload = Json::parse(*row.Payload);
+    const Json payload = testing::ParseJson(*row.Payload);
     EXPECT_EQ(payload["completed"], false);
     EXPECT_EQ(payload["booster_moneys"], 10) << "a loss keeps the level money of its difficulty";
     EXPECT_EQ(payload["boostering"], true);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/BundleFiles.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova::server {
 namespace {
@@ -28,7 +29,7 @@ TEST_F(BundleFilesTest, TheGatewayNamesTheFileAndTheFileComesWhole) {
     auto address = ServeBundlePath(folder_, "/gateway/Android/common.assetbundle", "127.0.0.1:4000");
     ASSERT_TRUE(address);
     EXPECT_EQ(address->contentType, "application/json");
-    EXPECT_EQ(nlohmann::json::parse(address->body)["Url"],
+    EXPECT_EQ(testing::ParseJson(address->body)["Url"],
               "http://127.0.0.1:4000/bundles/Android/common.assetbundle");
     auto file = ServeBundlePath(folder_, "/bundles/Android/common.assetbundle", "");
     ASSERT_TRUE(file);

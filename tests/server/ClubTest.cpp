@@ -8,6 +8,7 @@
 #include "protocol/BaseResponse.h"
 #include "protocol/Club.h"
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova::server::test {
 namespace {
@@ -338,7 +339,7 @@ TEST_F(Clubs, AsksForLives) {
     auto own = ann->Send<CL::ListHelpResponse>("club", 503, list);
     ASSERT_EQ(own.HelpList->Count(), 1u);
     EXPECT_EQ(own.HelpList->InternalData[0].ResponseCount, 1);
-    const auto givers = nlohmann::json::parse(*own.HelpList->InternalData[0].Helper);
+    const auto givers = testing::ParseJson(*own.HelpList->InternalData[0].Helper);
     ASSERT_TRUE(givers.is_array());
     ASSERT_EQ(givers.size(), 1u);
     EXPECT_EQ(givers[0]["PlayerId"], "bob");

@@ -12,6 +12,7 @@
 #include "social/inbox/ServerMessageHelper.h"
 #include "social/players/CityPlayerHelper.h"
 #include "tests/social/sync/SyncTestSupport.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova {
 namespace {
@@ -112,7 +113,7 @@ TEST_F(FreshClientStartTest, TheFirstCallCreatesThePlayerAloneAndEveryOtherCallI
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->ErrorCode, Zandrell::ProtoData::ServerError::None);
     ASSERT_TRUE(copy->Data && copy->Data->Data);
-    const auto saved = nlohmann::json::parse(*copy->Data->Data, nullptr, false);
+    const auto saved = testing::ParseJsonOrDiscarded(*copy->Data->Data);
     ASSERT_TRUE(saved.is_object());
     EXPECT_EQ(saved.value(GameDataHelper::_dataId, ""), playerId);
 }

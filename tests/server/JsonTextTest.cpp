@@ -4,12 +4,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "server/ServiceContext.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova::server::test {
 namespace {
+
+using kestova::testing::AcceptsJson;
 
 TEST(JsonText, EdgeCasesAsAFullParserJudgesThem) {
     const std::vector<std::string> cases = {"{}",
@@ -73,7 +75,7 @@ TEST(JsonText, EdgeCasesAsAFullParserJudgesThem) {
                                             "'single'",
                                             "{\"a\":1}\n",
                                             "\t\r\n[\t1\r,\n2 ]\t"};
-    for (const auto& text : cases) EXPECT_EQ(IsJson(text), nlohmann::json::accept(text)) << text;
+    for (const auto& text : cases) EXPECT_EQ(IsJson(text), AcceptsJson(text)) << text;
 }
 
 TEST(JsonText, EveryCutAndOneByteChangeOfASampleAsAFullParserJudgesThem) {
@@ -82,14 +84,14 @@ TEST(JsonText, EveryCutAndOneByteChangeOfASampleAsAFullParserJudgesThem) {
     ASSERT_TRUE(IsJson(sample));
     for (std::size_t cut = 0; cut < sample.size(); ++cut) {
         const std::string text = sample.substr(0, cut);
-        EXPECT_EQ(IsJson(text), nlohmann::json::accept(text)) << text;
+        EXPECT_EQ(IsJson(text), AcceptsJson(text)) << text;
     }
     const std::string bytes = "{}[]\",:\\/ -+.0123456789eEuUaflnrstx\t\n\x01";
     for (std::size_t at = 0; at < sample.size(); ++at)
         for (char byte : bytes) {
             std::string text = sample;
             text[at] = byte;
-            EXPECT_EQ(IsJson(text), nlohmann::json::accept(text)) << text;
+            EXPECT_EQ(IsJson(text), AcceptsJson(text)) << text;
         }
 }
 

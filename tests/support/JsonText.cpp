@@ -18,4 +18,8 @@ nlohmann::json ParseJsonOrDiscarded(std::istream& in) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
+bool AcceptsJson(std::string_view text) {
+    return nlohmann::json::accept(text);
+}
+
 }  // namespace kestova::testing

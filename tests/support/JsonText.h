@@ -13,5 +13,7 @@ nlohmann::json ParseJson(std::string_view text);
 // Text that is not JSON reads as a discarded value.
 nlohmann::json ParseJsonOrDiscarded(std::string_view text);
 nlohmann::json ParseJsonOrDiscarded(std::istream& in);
+// As nlohmann::json::accept: whether the text is one JSON value.
+bool AcceptsJson(std::string_view text);
 
 }  // namespace kestova::testing

@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "tests/board/boosters/RulesFixture.h"
 #include "tests/board/engine/PartsFixture.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova::test {
 namespace {
@@ -77,7 +78,7 @@ public:
 
     // One goal, which no piece of the test boards can reach; Win() collects it.
     BoardSprite& Open(int moves, const std::vector<std::string>& rows) {
-        nlohmann::json level = nlohmann::json::parse(PartsFixture::Level(rows));
+        nlohmann::json level = testing::ParseJson(PartsFixture::Level(rows));
         level["Mode"] = "";
         level["ModeVaule"] = moves;
         level["targets"] = nlohmann::json::array({{{"prefabName", "Droplets"}, {"weight", 1}}});

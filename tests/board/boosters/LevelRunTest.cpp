@@ -20,6 +20,7 @@
 #include "board/model/LevelConfig.h"
 #include "engine/core/Log.h"
 #include "tests/board/engine/BoardFixture.h"
+#include "tests/support/JsonText.h"
 #include "tools/levelrun/LevelRunner.h"
 
 namespace kestova::test {
@@ -285,8 +286,7 @@ TEST(LevelRun, AnOversizedLevelFileIsRefusedUnread) {
 // A creator whose own table names a piece without a template (the gate reads only the level's table)
 // fails every frame; the run reports it once and the watchdog ends it.
 TEST(LevelRun, ASpawnErrorRepeatedEveryFrameIsLoggedOnce) {
-    nlohmann::json level =
-        nlohmann::json::parse(BoardFixture::LevelText({"* A B", "A B C", "B C A"}, 1, 1, ""));
+    nlohmann::json level = testing::ParseJson(BoardFixture::LevelText({"* A B", "A B C", "B C A"}, 1, 1, ""));
     level["grids"][0]["elements"] = {{{"prefabName", "Banana"}, {"weight", 10}}};
     const auto path = TestFolder() / "levelrun_banana.json";
     std::ofstream(path) << level.dump();

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/PointerHandler.h"
 #include "framework/PrefabSource.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova::test {
 namespace {
@@ -158,7 +159,7 @@ std::string BoardFixture::LevelText(const std::vector<std::string>& rows, int ac
                   {"targets", goals},
                   {"additionals", json::array()},
                   {"grids", cells}};
-    if (!more.empty()) level.update(json::parse(more));
+    if (!more.empty()) level.update(testing::ParseJson(more));
     return level.dump();
 }
 

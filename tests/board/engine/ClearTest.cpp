@@ -6,6 +6,7 @@
 #include "board/model/Box.h"
 #include "board/model/SimpleExtras.h"
 #include "tests/board/engine/PartsFixture.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova::test {
 namespace {
@@ -51,7 +52,8 @@ TEST(ClearGrid, AWantedPieceFliesToItsGoalAndArrives) {
 // L of five Apples whose arms both touch the box in their inner corner.
 TEST(ClearGrid, ABlockerBesideTwoCellsOfOneMatchLosesOneLife) {
     PartsFixture f;
-    nlohmann::json level = nlohmann::json::parse(PartsFixture::Level({"D A E F", "C B A A", "E A F D", "F A C E"}));
+    nlohmann::json level =
+        testing::ParseJson(PartsFixture::Level({"D A E F", "C B A A", "E A F D", "F A C E"}));
     level["grids"][2 * 13 + 2]["elementConfig"]["prefabName"] = "Box_3";
     f.Open(level.dump());
     auto* box = dynamic_cast<Box*>(f.Cell(2, 2)->Element.get());

@@ -17,6 +17,7 @@
 #include "engine/render/Texture.h"
 #include "tests/engine/render/RenderTestScene.h"
 #include "tests/support/ImageCompare.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova {
 namespace {
@@ -172,7 +173,7 @@ TEST_F(EffectContent, EffectObjectsCarryTheirKindFlagsSortingAndBackground) {
         SCOPED_TRACE(c.name);
         auto text = templates.assets().FindText(c.name);
         ASSERT_TRUE(text);
-        const auto root = nlohmann::json::parse(*text);
+        const auto root = testing::ParseJson(*text);
         const auto& components = root["components"];
         ASSERT_EQ(components.size(), 2u);
         EXPECT_EQ(components[0]["type"], c.kind);

@@ -33,6 +33,7 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/board/engine/BoardFixture.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova::test {
 namespace {
@@ -104,7 +105,7 @@ PartsFixture::~PartsFixture() = default;
 
 std::string PartsFixture::Level(const std::vector<std::string>& rows,
                                 const std::map<int, std::string>& queues) {
-    nlohmann::json level = nlohmann::json::parse(BoardFixture::LevelText(rows));
+    nlohmann::json level = testing::ParseJson(BoardFixture::LevelText(rows));
     for (const auto& [col, letters] : queues) {
         auto& cell = level["grids"][std::size_t(col)];
         cell["prefabs"] = nlohmann::json::array();

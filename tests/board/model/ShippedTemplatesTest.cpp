@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "tests/board/model/LogCapture.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova {
 namespace {
@@ -40,7 +41,7 @@ bool AwaitsItsEffectType(const ContentAssets& assets, const std::string& name) {
     static const std::set<std::string> kEffectKinds = {
         "BombBooster",      "SuperBombBooster", "MergaBombBooster", "CrossBooster",
         "ButterflyBooster", "LineBombBooster",  "SuperLineBooster", "ColorBombBooster"};
-    const auto root = nlohmann::json::parse(assets.FindText(name).value_or(""), nullptr, false);
+    const auto root = testing::ParseJsonOrDiscarded(assets.FindText(name).value_or(""));
     if (!root.is_object() || !root.contains("components") || !root["components"].is_array()) return false;
     for (const auto& c : root["components"]) {
         const std::string kind = c.value("type", "");
@@ -99,7 +100,7 @@ TEST_F(ShippedTemplates, EveryPictureNamesASpriteTheContentHolds) {
     int pictures = 0;
     for (const auto& name : assets.NamesUnder("")) {
         if (!name.ends_with(".prefab") || outline(name)) continue;
-        const auto root = nlohmann::json::parse(assets.FindText(name).value_or(""), nullptr, false);
+        const auto root = testing::ParseJsonOrDiscarded(assets.FindText(name).value_or(""));
         std::vector<const nlohmann::json*> open = {&root};
         while (!open.empty()) {
             const nlohmann::json& node = *open.back();

@@ -5,6 +5,7 @@
 
 #include "board/model/LevelConfig.h"
 #include "tests/board/model/TestRandom.h"
+#include "tests/support/JsonText.h"
 
 namespace kestova {
 namespace {
@@ -117,7 +118,7 @@ LevelConfig StartLevel(const std::vector<std::vector<std::string>>& rows, const 
     return *LevelConfig::FromJson(level.dump(), "start");
 }
 
-const nlohmann::json kSixColours = nlohmann::json::parse(R"([
+const nlohmann::json kSixColours = testing::ParseJson(R"([
     {"prefabName": "Apple", "weight": 10}, {"prefabName": "Book", "weight": 10},
     {"prefabName": "Cake", "weight": 10}, {"prefabName": "Coffee", "weight": 10},
     {"prefabName": "Hat", "weight": 10}, {"prefabName": "Flower", "weight": 10}])");
@@ -165,10 +166,10 @@ TEST(LoadTransform, RandomAtTheBoardEdgeAndBesideHolesExcludesNothing) {
 }
 
 TEST(LoadTransform, ColoursArePermutedAmongNonGoalSpawnColoursOnly) {
-    nlohmann::json four = nlohmann::json::parse(R"([
+    nlohmann::json four = testing::ParseJson(R"([
         {"prefabName": "Apple", "weight": 10}, {"prefabName": "Book", "weight": 10},
         {"prefabName": "Cake", "weight": 10}, {"prefabName": "Coffee", "weight": 10}])");
-    nlohmann::json goals = nlohmann::json::parse(R"([{"prefabName": "Apple", "weight": 20}])");
+    nlohmann::json goals = testing::ParseJson(R"([{"prefabName": "Apple", "weight": 20}])");
     bool sawChange = false;
     for (std::uint64_t seed = 1; seed <= 30; ++seed) {
         LevelConfig level = StartLevel({{"Apple", "Book", "Cake", "Coffee", "Hat", "Flower"}}, four, goals);
@@ -188,7 +189,7 @@ TEST(LoadTransform, ColoursArePermutedAmongNonGoalSpawnColoursOnly) {
 }
 
 TEST(LoadTransform, PrefabsTagIsSplitAndPermuted) {
-    nlohmann::json three = nlohmann::json::parse(R"([
+    nlohmann::json three = testing::ParseJson(R"([
         {"prefabName": "Book", "weight": 10}, {"prefabName": "Cake", "weight": 10},
         {"prefabName": "Coffee", "weight": 10}])");
     nlohmann::json level = {{"Mode", "Step"},

@@ -10,9 +10,11 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/JsonText.h"
 
 using namespace engine;
 using kestova::testing::HeadlessWorld;
+using kestova::testing::ParseJson;
 using nlohmann::json;
 
 namespace {
@@ -75,7 +77,7 @@ protected:
     }
 
     static json BombJson() {
-        return json::parse(R"({
+        return ParseJson(R"({
           "name": "Bomb", "active": true, "layer": 3, "tag": "Material",
           "transform": {"position": [1, 2, 0], "rotation": [0, 0, 90], "scale": [2, 2, 1]},
           "components": [
