@@ -509,6 +509,7 @@ void World::ForgetComponents(const std::vector<Component*>& freedComponents) {
     // Few freed among many: each is found by halving and the untouched runs between them move whole.
     auto drop = [&sweep](std::vector<Component*>& list, const Component* const* first,
                          const Component* const* last) {
+        if (first == last) return;
         auto read = FirstFrom(list, (*first)->instanceId());
         if (static_cast<std::size_t>(last - first) * kHalvingShare >
             static_cast<std::size_t>(list.end() - read)) {
@@ -558,16 +559,16 @@ void World::ForgetComponents(const std::vector<Component*>& freedComponents) {
         drop(updaters_, byId.begin(), byId.end());
         drop(lateUpdaters_, byId.begin(), byId.end());
         drop(pendingStart_, byId.begin(), byId.end());
-        SmallVector<const Component*, kFewFreed> ofType;
-        for (const Touched& t : touched) {
-            if (touched.size() == 1) {
-                drop(BucketOf(*t.type), byId.begin(), byId.end());
-                break;
+        if (touched.size() == 1) {
+            drop(BucketOf(*touched[0].type), byId.begin(), byId.end());
+        } else {
+            SmallVector<const Component*, kFewFreed> ofType;
+            for (const Touched& t : touched) {
+                ofType.clear();
+                for (const Component* c : byId)
+                    if (&typeid(*c) == t.type) ofType.push_back(c);
+                drop(BucketOf(*t.type), ofType.begin(), ofType.end());
             }
-            ofType.clear();
-            for (const Component* c : byId)
-                if (&typeid(*c) == t.type) ofType.push_back(c);
-            drop(BucketOf(*t.type), ofType.begin(), ofType.end());
         }
     }
     // Components destroyed on their own leave their (live) object now; the rest go with their object.
