@@ -5,7 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/SafePath.h"
 
 namespace engine {
 namespace {
@@ -32,36 +31,6 @@ AssetBundle* AssetBundles::Register(std::unique_ptr<AssetBundle> bundle) {
     if (AssetBundle* old = Find(bundle->name())) Unload(old, false);
     bundles_.push_back(std::move(bundle));
     return bundles_.back().get();
-}
-
-AssetBundle* AssetBundles::LoadFromFile(const std::filesystem::path& file) {
-    return Register(AssetBundle::FromFile(file));
-}
-
-AssetBundle* AssetBundles::LoadFromMemory(std::vector<uint8_t> bytes, std::string_view origin) {
-    return Register(AssetBundle::FromMemory(std::move(bytes), origin));
-}
-
-AssetBundle* AssetBundles::LoadFromFolder(const std::filesystem::path& folder, std::string_view relative) {
-    auto file = SafeJoin(folder, relative, "bundle name");
-    return file ? LoadFromFile(*file) : nullptr;
-}
-
-BundleLoadRequest AssetBundles::StartAsync(std::function<std::unique_ptr<AssetBundle>()> work) {
-    BundleLoadRequest request;
-    request.state_ = std::make_shared<BundleLoadRequest::State>();
-    pending_.push_back({std::async(std::launch::async, std::move(work)), request.state_});
-    return request;
-}
-
-BundleLoadRequest AssetBundles::LoadFromFileAsync(const std::filesystem::path& file) {
-    return StartAsync([file] { return AssetBundle::FromFile(file); });
-}
-
-BundleLoadRequest AssetBundles::LoadFromMemoryAsync(std::vector<uint8_t> bytes, std::string origin) {
-    return StartAsync([bytes = std::move(bytes), origin = std::move(origin)]() mutable {
-        return AssetBundle::FromMemory(std::move(bytes), origin);
-    });
 }
 
 AssetLoadRequest AssetBundles::LoadAssetAsync(AssetBundle* bundle, std::string name) {

@@ -9,7 +9,6 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Hash.h"
 
 #ifndef KESTOVA_APP_VERSION
 #define KESTOVA_APP_VERSION "0.0.0"
@@ -57,17 +56,14 @@ bool HasScheme(const std::string& url) {
 
 Device::Device(DeviceSettings settings) : settings_(std::move(settings)) {
     if (settings_.applicationVersion.empty()) settings_.applicationVersion = KESTOVA_APP_VERSION;
-    if (settings_.deviceId) {
-        deviceId_ = *settings_.deviceId;
-    } else {
-        // Hashed so the raw machine id never leaves the machine.
-        std::string machine = FirstLine("/etc/machine-id");
-        if (machine.empty()) machine = deviceName();
-        deviceId_ = Hash128Hex("kestova-device:" + machine);
-    }
     auto [language, country] = ParseLocale(LocaleFromEnvironment());
     language_ = settings_.language.value_or(language);
     country_ = settings_.country.value_or(country);
+}
+
+std::string Device::machineText() const {
+    std::string machine = FirstLine("/etc/machine-id");
+    return machine.empty() ? deviceName() : machine;
 }
 
 Device& Device::Instance() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ public:
     static void ResetForTests(DeviceSettings settings = {});
 
     // 32 lower-case hexadecimal digits, the same on every run on this machine.
-    const std::string& deviceUniqueIdentifier() const { return deviceId_; }
+    const std::string& deviceUniqueIdentifier() const;
     std::string deviceModel() const;
     std::string deviceName() const;
     int systemMemorySizeMb() const;
@@ -69,8 +70,12 @@ public:
     static std::pair<std::string, std::string> ParseLocale(std::string_view locale);
 
 private:
+    // The machine's own id, else its name: what the device id is derived from.
+    std::string machineText() const;
+
     DeviceSettings settings_;
-    std::string deviceId_;
+    mutable std::once_flag deviceIdOnce_;
+    mutable std::string deviceId_;
     std::string language_;
     std::string country_;
     std::vector<std::string> openedUrls_;

@@ -450,5 +450,20 @@ TEST(LevelRunCommand, TheLargestSeedPlaysAndRowsAreWrittenAsRunsEnd) {
     EXPECT_TRUE(rows[1].starts_with("0,1,")) << rows[1];
 }
 
+// Headless play opens no bundle archive and hashes nothing: the command must not load those libraries,
+// whose start-up weighs more than a short level's play.
+TEST(LevelRunCommand, LoadsNoArchiveOrHashLibrary) {
+    const std::string line = std::string("readelf -d ") + KESTOVA_LEVELRUN + " 2>/dev/null";
+    FILE* pipe = popen(line.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string dynamic;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) dynamic.append(buffer, n);
+    pclose(pipe);
+    ASSERT_NE(dynamic.find("(NEEDED)"), std::string::npos) << "readelf gave no library list";
+    for (const char* library : {"libzip", "libcrypto"})
+        EXPECT_EQ(dynamic.find(library), std::string::npos) << library;
+}
+
 }  // namespace
 }  // namespace kestova::test
