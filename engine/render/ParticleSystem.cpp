@@ -88,12 +88,18 @@ void ParticleSystem::Emit(int count, double preAge) {
 }
 
 void ParticleSystem::Advance(float seconds) {
+    // One walk ages, moves and packs the living; the dead are not moved, as they are dropped anyway.
+    const Vec2 pull = gravity * seconds;
+    Particle* kept = particles_.data();
     for (Particle& p : particles_) {
         p.age += seconds;
-        p.velocity += gravity * seconds;
+        if (p.age >= p.lifetime) continue;
+        p.velocity += pull;
         p.position += p.velocity * seconds;
+        if (kept != &p) *kept = p;
+        ++kept;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles_.resize(static_cast<size_t>(kept - particles_.data()));
 
     if (playing_) {
         const double previous = time_;

@@ -74,8 +74,13 @@ bool Tween::MoveTo(double t) {
     const double reach = local + kTimeEpsilon;
     if (reach >= 0 && reach < duration_) {
         // Inside the first pass, where nearly every tween is on nearly every update; the rest stays out
-        // of line so this path saves fewer registers.
-        ApplyPass(local, false);
+        // of line so this path saves fewer registers. A plain tween's pass is its duration, above zero
+        // here, so its step is ApplyPass's without the call and the checks.
+        if (sequence_) {
+            ApplyPass(local, false);
+        } else if (TweenAction* action = action_.get()) {
+            action->Apply(EaseValue(ease, static_cast<float>(local / duration_)));
+        }
         if (!killed_ && onUpdate) onUpdate();
         return killed_;
     }
