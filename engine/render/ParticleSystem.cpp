@@ -63,8 +63,9 @@ void ParticleSystem::Simulate(float seconds, float step) {
 void ParticleSystem::Emit(int count, double preAge) {
     if (count <= 0) return;
     Random& random = world().visualRandom();
+    // Only world-space particles take the object's placement and scale at birth.
     const Mat4 toWorld = worldSpace ? transform().localToWorld() : Mat4::Identity();
-    const float scale = Vec2(toWorld.MultiplyVector({1, 0, 0})).Length();
+    const float scale = worldSpace ? Vec2(toWorld.MultiplyVector({1, 0, 0})).Length() : 1.f;
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         Particle p;
         const float angle = (90 + random.Range(-spreadAngle / 2, spreadAngle / 2)) * kDeg2Rad;
@@ -88,12 +89,18 @@ void ParticleSystem::Emit(int count, double preAge) {
 }
 
 void ParticleSystem::Advance(float seconds) {
+    // One walk ages, moves and packs the living; the dead are not moved, as they are dropped anyway.
+    const Vec2 pull = gravity * seconds;
+    Particle* kept = particles_.data();
     for (Particle& p : particles_) {
         p.age += seconds;
-        p.velocity += gravity * seconds;
+        if (p.age >= p.lifetime) continue;
+        p.velocity += pull;
         p.position += p.velocity * seconds;
+        if (kept != &p) *kept = p;
+        ++kept;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles_.resize(static_cast<size_t>(kept - particles_.data()));
 
     if (playing_) {
         const double previous = time_;

@@ -3,9 +3,6 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-constexpr double kTimeEpsilon = 1e-6;
-}  // namespace
 
 Sequence::Sequence(uint64_t serial) : Tween(SequenceKind{}, serial) {}
 

@@ -5,10 +5,6 @@
 #include <limits>
 
 namespace engine {
-namespace {
-// Frame deltas are floats summed in doubles; this keeps 27 steps of 1/60 s from missing a 0.45 s end.
-constexpr double kTimeEpsilon = 1e-6;
-}  // namespace
 
 Tween::Tween(uint64_t serial, float duration, Ease easeValue)
     : ease(easeValue), serial_(serial), duration_(duration > 0 ? duration : 0) {}
@@ -56,7 +52,7 @@ void Tween::Finish() {
     if (onComplete) onComplete();
 }
 
-bool Tween::MoveTo(double t) {
+bool Tween::MoveToSlow(double t) {
     if (!steady_) {
         if (finished_ || killed_) return true;
         if (t + kTimeEpsilon < delay_) return false;
@@ -68,13 +64,9 @@ bool Tween::MoveTo(double t) {
     } else if (t + kTimeEpsilon < delay_) {
         return false;
     }
-    // The quotient (local + epsilon) / pass is in [0, 1) exactly when this holds, and a compare costs
-    // far less than the division.
     const double local = t - delay_;
-    const double reach = local + kTimeEpsilon;
-    if (reach >= 0 && reach < duration_) {
-        // Inside the first pass, where nearly every tween is on nearly every update; the rest stays out
-        // of line so this path saves fewer registers.
+    if (InFirstPass(local)) {
+        if (!sequence_) return StepFirstPass(local);
         ApplyPass(local, false);
         if (!killed_ && onUpdate) onUpdate();
         return killed_;

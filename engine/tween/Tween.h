@@ -51,7 +51,15 @@ public:
     void SetParent(Tween& parent) { parent_ = &parent; }
 
     // Moves forward to local time t (seconds since placement, delay included). Returns true once finished.
-    bool MoveTo(double t);
+    // A plain tween inside its first pass, where nearly every tween is on nearly every update, moves
+    // here, inline in the manager's loop; everything else goes out of line.
+    bool MoveTo(double t) {
+        if (steady_ && !sequence_ && !(t + kTimeEpsilon < delay_)) {
+            const double local = t - delay_;
+            if (InFirstPass(local)) return StepFirstPass(local);
+        }
+        return MoveToSlow(t);
+    }
     // Jumps to the end of the current pass, running what the pass still owes, then finishes.
     void CompleteNow();
     // Stops the tween for good; notify runs the kill callbacks (not wanted on target death).
@@ -71,6 +79,8 @@ public:
     bool removed = false;
 
 protected:
+    // Frame deltas are floats summed in doubles; this keeps 27 steps of 1/60 s from missing a 0.45 s end.
+    static constexpr double kTimeEpsilon = 1e-6;
     // For Sequence: its records are the same kind as the manager pools them.
     struct SequenceKind {};
     Tween(SequenceKind, uint64_t serial);
@@ -95,6 +105,22 @@ protected:
     }
 
 private:
+    // The quotient (local + epsilon) / pass is in [0, 1) exactly when this holds, and a compare costs
+    // far less than the division. Only for a steady tween, whose pass length is known.
+    bool InFirstPass(double local) const {
+        const double reach = local + kTimeEpsilon;
+        return reach >= 0 && reach < duration_;
+    }
+    // A plain tween's pass is its duration, above zero once steady, so its step is ApplyPass's without
+    // the call and the checks.
+    bool StepFirstPass(double local) {
+        if (TweenAction* action = action_.get()) {
+            action->Apply(EaseValue(ease, static_cast<float>(local / duration_)));
+        }
+        if (!killed_ && onUpdate) onUpdate();
+        return killed_;
+    }
+    bool MoveToSlow(double t);
     void StartIfNeeded();
     // MoveTo past the first pass, or with a zero-length or endless one.
     bool MoveAcross(double pass, double local);

@@ -178,7 +178,8 @@ void TweenManager::Compact() {
     for (size_t i = 0; i < active_.size(); ++i) {
         std::unique_ptr<Tween>& tween = active_[i];
         if (tween && !tween->removed) {
-            if (kept != i) active_[kept] = std::move(tween);
+            // The slot at kept is empty by now, so a swap moves the tween without a check for one to free.
+            if (kept != i) active_[kept].swap(tween);
             ++kept;
             continue;
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/render/ArmatureAnimation.h"
 #include "engine/render/LineRenderer.h"
@@ -130,6 +132,42 @@ TEST(ParticleSystem, RingBirthGravityAndGrowth) {
         EXPECT_NEAR(p.position.y, -0.25f, 0.02f);
         EXPECT_NEAR(p.velocity.y, -1, 1e-4f);
     }
+}
+
+TEST(ParticleSystem, EachStepAgesMovesAndDropsExactlyTheDeadInBirthOrder) {
+    HeadlessWorld w(3);
+    auto& ps = w.Create("mixed").AddComponent<engine::ParticleSystem>();
+    ps.duration = 100;
+    ps.bursts = {{0, 40}};
+    ps.startLifetimeMin = 0.05f;
+    ps.startLifetimeMax = 0.6f;
+    ps.startSpeedMin = 0.5f;
+    ps.startSpeedMax = 3;
+    ps.gravity = {0.25f, -3};
+    ps.Advance(0);
+    ASSERT_EQ(ps.particles().size(), 40u);
+    // Steps of varying length, so each one kills a different, scattered set of particles.
+    const float steps[] = {1.f / 60, 0.1f, 1.f / 30, 0.2f, 1.f / 60, 0.3f};
+    for (const float dt : steps) {
+        std::vector<engine::ParticleSystem::Particle> expected;
+        for (engine::ParticleSystem::Particle p : ps.particles()) {
+            p.age += dt;
+            if (p.age >= p.lifetime) continue;
+            p.velocity += ps.gravity * dt;
+            p.position += p.velocity * dt;
+            expected.push_back(p);
+        }
+        ps.Advance(dt);
+        ASSERT_EQ(ps.particles().size(), expected.size()) << "step " << dt;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const auto& got = ps.particles()[i];
+            EXPECT_EQ(got.age, expected[i].age) << i;
+            EXPECT_EQ(got.lifetime, expected[i].lifetime) << i;
+            EXPECT_EQ(got.velocity, expected[i].velocity) << i;
+            EXPECT_EQ(got.position, expected[i].position) << i;
+        }
+    }
+    EXPECT_TRUE(ps.particles().empty()) << "all lifetimes are under the 0.67 s stepped";
 }
 
 TEST(ParticleSystem, WorldSpaceParticlesStayBehindAMovingEmitter) {

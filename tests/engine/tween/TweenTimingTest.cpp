@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "TweenTestSupport.h"
 #include "engine/tween/Sequence.h"
 
@@ -41,6 +44,44 @@ TEST_F(TweenTimingTest, CompletionsInOneUpdateRunInCreationOrder) {
     FloatTo(c, 1, 0.2f).OnComplete(Record("d 0.2 s"));
     tweens.Update(1, 1);
     EXPECT_EQ(events, (std::vector<std::string>{"a 0.5 s", "b 0.1 s", "c call", "d 0.2 s"}));
+}
+
+// The update callback follows every step from the start to the end, first-pass steps included, once a
+// frame, and sees the value that step applied.
+TEST_F(TweenTimingTest, UpdateCallbackFollowsEveryStepWithItsValue) {
+    struct Case {
+        const char* name;
+        float delay;
+        int loops;
+    };
+    for (Case c : {Case{"plain", 0, 1}, Case{"delayed", 0.05f, 1}, Case{"three passes", 0, 3}}) {
+        TweenManager local;
+        float value = 0;
+        std::vector<std::pair<int, float>> seen;  // frame, value seen
+        int frame = 0, completed = -1;
+        TweenTo<float>(
+            local, [&value] { return value; }, [&value](float v) { value = v; }, 1, 0.1f)
+            .SetEase(Ease::Linear)
+            .SetDelay(c.delay)
+            .SetLoops(c.loops)
+            .OnUpdate([&] { seen.emplace_back(frame, value); })
+            .OnComplete([&] { completed = frame; });
+        std::vector<float> after;
+        for (frame = 0; frame < 40; ++frame) {
+            local.Update(kFrame, kFrame);
+            after.push_back(value);
+        }
+        ASSERT_GE(completed, 0) << c.name;
+        // A pass of 0.1 s takes six steps of 1/60 s.
+        ASSERT_GE(seen.size(), size_t(6 * c.loops)) << c.name;
+        EXPECT_EQ(seen.back().first, completed) << c.name;
+        for (size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].first, seen.front().first + int(i))
+                << c.name << ": one call a frame, none missed";
+            EXPECT_EQ(seen[i].second, after[size_t(seen[i].first)]) << c.name << ": frame " << seen[i].first;
+        }
+        EXPECT_EQ(seen.back().second, 1) << c.name;
+    }
 }
 
 TEST_F(TweenTimingTest, EndsOnTheExactFrameOfFixedSteps) {
