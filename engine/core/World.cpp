@@ -36,17 +36,23 @@ void HookFailed(const Component& c, const char* hook, const char* what) {
     Log(LogType::Exception, text);
 }
 
+// One failing component must not take the frame down with it.
+template <class Call>
+void Guarded(const Component& c, const char* hook, Call call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        HookFailed(c, hook, e.what());
+    } catch (...) {
+        HookFailed(c, hook, nullptr);
+    }
+}
+
 // RunHook with the hook known here, so the call goes straight to it; hooks run several times per
 // component made, and the frame calls Update on every listed one.
 template <void (Component::*Hook)()>
 void Run(Component& c, const char* name) {
-    try {
-        (c.*Hook)();
-    } catch (const std::exception& e) {
-        HookFailed(c, name, e.what());
-    } catch (...) {
-        HookFailed(c, name, nullptr);
-    }
+    Guarded(c, name, [&c] { (c.*Hook)(); });
 }
 }  // namespace
 
@@ -92,14 +98,7 @@ World* World::Current() {
 }
 
 void World::RunHook(Component& c, void (Component::*hook)(), const char* name) {
-    // One failing component must not take the frame down with it.
-    try {
-        (c.*hook)();
-    } catch (const std::exception& e) {
-        HookFailed(c, name, e.what());
-    } catch (...) {
-        HookFailed(c, name, nullptr);
-    }
+    Guarded(c, name, [&c, hook] { (c.*hook)(); });
 }
 
 void* World::CastOf(Component& c, const std::type_info& to, void* (*cast)(Component*)) const {
