@@ -193,7 +193,7 @@ GameObject& Build(World& world, const TemplateNode& n, const std::string& name, 
     GameObject& go = world.CreateObject(name, parent);
     go.SetActive(n.active);  // under the inactive staging holder, so no hooks run yet
     go.SetLayer(n.layer);
-    go.SetTag(n.tag);
+    if (!n.tag.empty()) go.SetTag(n.tag);  // a new object's tag is empty, as most templates' are
     go.transform().SetLocalPosition(n.position);
     go.transform().SetLocalEulerAngles(n.rotation);
     go.transform().SetLocalScale(n.scale);

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <unordered_set>
 
@@ -28,6 +29,31 @@ std::vector<Component*>::iterator FirstFrom(std::vector<Component*>& list, int i
 constexpr std::size_t kHalvingShare = 16;
 // Up to this many freed in one pass, they are sorted and found by halving.
 constexpr std::size_t kFewFreed = 64;
+
+void HookFailed(const Component& c, const char* hook, const char* what) {
+    std::string text = std::string(hook) + " of \"" + c.gameObject().name() + "\" failed";
+    if (what) text += std::string(": ") + what;
+    Log(LogType::Exception, text);
+}
+
+// One failing component must not take the frame down with it.
+template <class Call>
+void Guarded(const Component& c, const char* hook, Call call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        HookFailed(c, hook, e.what());
+    } catch (...) {
+        HookFailed(c, hook, nullptr);
+    }
+}
+
+// RunHook with the hook known here, so the call goes straight to it; hooks run several times per
+// component made, and the frame calls Update on every listed one.
+template <void (Component::*Hook)()>
+void Run(Component& c, const char* name) {
+    Guarded(c, name, [&c] { (c.*Hook)(); });
+}
 }  // namespace
 
 World::World(WorldOptions options)
@@ -59,6 +85,7 @@ World::~World() {
     matches_.clear();
     buckets_.clear();
     bucketsByAddress_.clear();
+    for (KeptBucket& kept : keptBuckets_) kept = {};
     byType_.clear();
     roots_.clear();
     objects_.clear();
@@ -71,27 +98,29 @@ World* World::Current() {
 }
 
 void World::RunHook(Component& c, void (Component::*hook)(), const char* name) {
-    // One failing component must not take the frame down with it.
-    try {
-        (c.*hook)();
-    } catch (const std::exception& e) {
-        Log(LogType::Exception,
-            std::string(name) + " of \"" + c.gameObject().name() + "\" failed: " + e.what());
-    } catch (...) {
-        Log(LogType::Exception, std::string(name) + " of \"" + c.gameObject().name() + "\" failed");
-    }
+    Guarded(c, name, [&c, hook] { (c.*hook)(); });
 }
 
 void* World::CastOf(Component& c, const std::type_info& to, void* (*cast)(Component*)) const {
     const auto at = reinterpret_cast<std::uintptr_t>(&c);
-    auto [known, fresh] = casts_.try_emplace(CastKey{&typeid(c), &to}, kNoCast);
-    if (fresh) {
-        void* part = cast(&c);
-        if (part) known->second = static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(part) - at);
-        return part;
+    const std::type_info* from = &typeid(c);
+    const auto slot =
+        ((reinterpret_cast<std::uintptr_t>(from) >> 3) * 31 + (reinterpret_cast<std::uintptr_t>(&to) >> 3)) %
+        kKeptCasts;
+    KeptCast& kept = keptCasts_[slot];
+    if (kept.from != from || kept.to != &to) {
+        auto [known, fresh] = casts_.try_emplace(CastKey{from, &to}, kNoCast);
+        if (fresh) {
+            void* part = cast(&c);
+            if (part)
+                known->second = static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(part) - at);
+            kept = {from, &to, known->second};
+            return part;
+        }
+        kept = {from, &to, known->second};
     }
-    if (known->second == kNoCast) return nullptr;
-    return reinterpret_cast<void*>(at + static_cast<std::uintptr_t>(known->second));
+    if (kept.offset == kNoCast) return nullptr;
+    return reinterpret_cast<void*>(at + static_cast<std::uintptr_t>(kept.offset));
 }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
@@ -117,8 +146,13 @@ std::vector<Transform*>& World::SiblingsOf(Transform& t) {
 }
 
 World::Bucket& World::BucketOf(const std::type_info& type) {
+    KeptBucket& kept = keptBuckets_[(reinterpret_cast<std::uintptr_t>(&type) >> 3) % kKeptBuckets];
+    if (kept.type == &type) return *kept.bucket;
     auto known = bucketsByAddress_.find(&type);
-    if (known != bucketsByAddress_.end() && known->second) return *known->second;
+    if (known != bucketsByAddress_.end() && known->second) {
+        kept = {&type, known->second};
+        return *known->second;
+    }
     auto [bucket, added] = byType_.try_emplace(std::type_index(type));
     if (added) {
         buckets_.push_back(&bucket->second);
@@ -126,6 +160,7 @@ World::Bucket& World::BucketOf(const std::type_info& type) {
         std::erase_if(bucketsByAddress_, [](const auto& entry) { return entry.second == nullptr; });
     }
     bucketsByAddress_.insert_or_assign(&type, &bucket->second);
+    kept = {&type, &bucket->second};
     return bucket->second;
 }
 
@@ -154,11 +189,11 @@ void World::RegisterComponent(Component& c) {
 void World::ActivateComponent(Component& c) {
     if (!c.awoken_) {
         c.awoken_ = true;
-        RunHook(c, &Component::Awake, "Awake");
+        Run<&Component::Awake>(c, "Awake");
     }
     if (c.IsAlive() && c.enabled_ && !c.enabledState_ && c.gameObject().activeInHierarchy()) {
         c.enabledState_ = true;
-        RunHook(c, &Component::OnEnable, "OnEnable");
+        Run<&Component::OnEnable>(c, "OnEnable");
     }
 }
 
@@ -199,7 +234,7 @@ void World::OnActiveChanged(GameObject& root) {
                 Component& c = *go->components_[i];
                 if (c.IsAlive() && c.enabledState_) {
                     c.enabledState_ = false;
-                    RunHook(c, &Component::OnDisable, "OnDisable");
+                    Run<&Component::OnDisable>(c, "OnDisable");
                 }
             }
         }
@@ -364,7 +399,7 @@ void World::RunStarts() {
             c->started_ = true;
             ListForUpdates(updaters_, *c);
             ListForUpdates(lateUpdaters_, *c);
-            RunHook(*c, &Component::Start, "Start");
+            Run<&Component::Start>(*c, "Start");
         }
     }
     pendingStart_.erase(std::remove_if(pendingStart_.begin() + std::ptrdiff_t(from), pendingStart_.end(),
@@ -373,26 +408,36 @@ void World::RunStarts() {
 }
 
 void World::ListForUpdates(std::vector<Component*>& list, Component& c) {
-    // Creation order; most components start in it, so they go at the end.
-    list.insert(FirstFrom(list, c.instanceId()), &c);
+    // Creation order; most components start in it, so they go at the end, without a search.
+    if (list.empty() || list.back()->instanceId() < c.instanceId())
+        list.push_back(&c);
+    else
+        list.insert(FirstFrom(list, c.instanceId()), &c);
 }
 
 void World::RunUpdates(bool late) {
-    std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
-    auto idle = [late](const Component* c) { return late ? c->noLateUpdate_ : c->noUpdate_; };
-    // Components added during the pass are not started yet, so stopping at the current size is enough.
-    const size_t n = list.size();
-    bool anyIdle = false;
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c->started_ || !c->enabled_ || !c->IsAlive() || !c->gameObject_->activeInHierarchy_) continue;
-        if (late)
-            RunHook(*c, &Component::LateUpdate, "LateUpdate");
-        else
-            RunHook(*c, &Component::Update, "Update");
-        anyIdle = anyIdle || idle(c);
-    }
-    if (anyIdle) std::erase_if(list, idle);
+    // One loop per step, so neither the hook nor the idle mark is chosen again for each component.
+    auto pass = [](std::vector<Component*>& list, auto run, auto idle) {
+        // Components added during the pass are not started yet, so stopping at the current size is enough.
+        const size_t n = list.size();
+        bool anyIdle = false;
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = list[i];
+            if (!c->started_ || !c->enabled_ || !c->IsAlive() || !c->gameObject_->activeInHierarchy_)
+                continue;
+            run(*c);
+            anyIdle = anyIdle || idle(c);
+        }
+        if (anyIdle) std::erase_if(list, idle);
+    };
+    if (late)
+        pass(
+            lateUpdaters_, [](Component& c) { Run<&Component::LateUpdate>(c, "LateUpdate"); },
+            [](const Component* c) { return c->noLateUpdate_; });
+    else
+        pass(
+            updaters_, [](Component& c) { Run<&Component::Update>(c, "Update"); },
+            [](const Component* c) { return c->noUpdate_; });
 }
 
 void World::RunTimedDestroys() {
@@ -426,11 +471,11 @@ void World::ProcessDestroyed() {
         if (c.holdsRuleState_) ++ruleChanges_;
         if (c.enabledState_) {
             c.enabledState_ = false;
-            RunHook(c, &Component::OnDisable, "OnDisable");
+            Run<&Component::OnDisable>(c, "OnDisable");
         }
         if (c.awoken_) {
             c.awoken_ = false;
-            RunHook(c, &Component::OnDestroy, "OnDestroy");
+            Run<&Component::OnDestroy>(c, "OnDestroy");
         }
     };
     auto markFreed = [&](Component& c) {

@@ -245,6 +245,15 @@ private:
     std::unique_ptr<Clock> clock_;
     // Before the objects, which may still look components up while they are freed.
     mutable std::unordered_map<CastKey, std::ptrdiff_t, CastKeyHash> casts_;
+    // The last answers of casts_ by a few bits of the pair, asked before it: the interface asks for the
+    // same few pairs every frame, and a look-up in the map costs several times a compare.
+    struct KeptCast {
+        const std::type_info* from = nullptr;
+        const std::type_info* to = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    static constexpr std::size_t kKeptCasts = 64;
+    mutable KeptCast keptCasts_[kKeptCasts] = {};
     Random random_;
     Random visualRandom_;
     Time time_;
@@ -281,6 +290,13 @@ private:
     // frame and never made; the nulls go whenever a bucket is made.
     mutable std::unordered_map<const std::type_info*, Bucket*> bucketsByAddress_;
     Bucket& BucketOf(const std::type_info& type);
+    // BucketOf's last answers by a few bits of the type's address, asked first: every new component asks.
+    struct KeptBucket {
+        const std::type_info* type = nullptr;
+        Bucket* bucket = nullptr;
+    };
+    static constexpr std::size_t kKeptBuckets = 16;
+    KeptBucket keptBuckets_[kKeptBuckets] = {};
     const Bucket* FindBucket(const std::type_info& type) const;
     mutable std::unordered_map<const std::type_info*, TypeMatch> matches_;
     std::vector<Component*> pendingStart_;

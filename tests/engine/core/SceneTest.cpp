@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "tests/engine/core/Trace.h"
@@ -326,6 +330,67 @@ TEST(SceneTest, LookupsOfOneWantedTypeAnswerForEachConcreteTypeOnItsOwn) {
     EXPECT_NE(static_cast<void*>(static_cast<Sized*>(cases[0].sized)),
               static_cast<void*>(cases[0].component));
     EXPECT_NE(static_cast<void*>(cases[1].sized), static_cast<void*>(cases[1].component));
+}
+
+// More concrete types, and pairs of a concrete and a wanted type, than the world keeps short answers for:
+// answers kept for one type or pair are sure to be asked for by others.
+template <int N>
+class Many
+    : public std::conditional_t<N % 3 == 0, SizedPart, std::conditional_t<N % 3 == 1, SizedFirst, Base>> {};
+constexpr int kManyTypes = 48;
+using ManyTypes = std::make_integer_sequence<int, kManyTypes>;
+
+template <int... N>
+void AddMany(HeadlessWorld& h, std::vector<Component*>& made, std::integer_sequence<int, N...>) {
+    (made.push_back(&h.Create("many").AddComponent<Many<N>>()), ...);
+}
+
+// `made` holds each type's components in creation order, kManyTypes apart; `freed` those gone since.
+template <int N>
+void ExpectMany(World& world, const std::vector<Component*>& made, const std::vector<bool>& freed) {
+    SCOPED_TRACE(N);
+    std::vector<Many<N>*> live;
+    for (std::size_t i = N; i < made.size(); i += kManyTypes)
+        if (!freed[i]) live.push_back(dynamic_cast<Many<N>*>(made[i]));
+    EXPECT_EQ(world.FindAll<Many<N>>(), live);
+    for (Many<N>* c : live) {
+        const GameObject& go = c->gameObject();
+        EXPECT_EQ(go.GetComponent<Sized>(), dynamic_cast<Sized*>(c));
+        EXPECT_EQ(go.GetComponent<Base>(), dynamic_cast<Base*>(c));
+        EXPECT_EQ(go.GetComponent<Component>(), static_cast<Component*>(c));
+        EXPECT_EQ(go.GetComponent<Many<N>>(), c);
+        EXPECT_EQ(go.GetComponent<Many<(N + 1) % kManyTypes>>(), nullptr);
+    }
+}
+template <int... N>
+void ExpectAllMany(World& world, const std::vector<Component*>& made, const std::vector<bool>& freed,
+                   std::integer_sequence<int, N...>) {
+    (ExpectMany<N>(world, made, freed), ...);
+}
+
+TEST(SceneTest, ManyTypesKeepTheirOwnListsAndCasts) {
+    HeadlessWorld h;
+    std::vector<Component*> made;
+    for (int round = 0; round < 3; ++round) AddMany(h, made, ManyTypes{});
+    std::vector<bool> freed(made.size(), false);
+    ExpectAllMany(h.world(), made, freed, ManyTypes{});
+    // Few at once and many at once leave their type's list by different ways.
+    for (std::size_t i : {std::size_t(1), std::size_t(kManyTypes + 7), made.size() - 2}) {
+        h.world().Destroy(made[i]->gameObject());
+        freed[i] = true;
+    }
+    h.Step();
+    ExpectAllMany(h.world(), made, freed, ManyTypes{});
+    for (std::size_t i = 0; i < made.size(); i += 2) {
+        if (freed[i]) continue;
+        h.world().Destroy(*made[i]);
+        freed[i] = true;
+    }
+    h.Step();
+    ExpectAllMany(h.world(), made, freed, ManyTypes{});
+    AddMany(h, made, ManyTypes{});
+    freed.resize(made.size(), false);
+    ExpectAllMany(h.world(), made, freed, ManyTypes{});
 }
 
 TEST(SceneTest, DestroyAfterDelayCountsScaledTimeLikeAWait) {
