@@ -103,24 +103,14 @@ void World::RunHook(Component& c, void (Component::*hook)(), const char* name) {
 
 void* World::CastOf(Component& c, const std::type_info& to, void* (*cast)(Component*)) const {
     const auto at = reinterpret_cast<std::uintptr_t>(&c);
-    const std::type_info* from = &typeid(c);
-    const auto slot =
-        ((reinterpret_cast<std::uintptr_t>(from) >> 3) * 31 + (reinterpret_cast<std::uintptr_t>(&to) >> 3)) %
-        kKeptCasts;
-    KeptCast& kept = keptCasts_[slot];
-    if (kept.from != from || kept.to != &to) {
-        auto [known, fresh] = casts_.try_emplace(CastKey{from, &to}, kNoCast);
-        if (fresh) {
-            void* part = cast(&c);
-            if (part)
-                known->second = static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(part) - at);
-            kept = {from, &to, known->second};
-            return part;
-        }
-        kept = {from, &to, known->second};
+    auto [known, fresh] = casts_.try_emplace(CastKey{&typeid(c), &to}, kNoCast);
+    if (fresh) {
+        void* part = cast(&c);
+        if (part) known->second = static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(part) - at);
+        return part;
     }
-    if (kept.offset == kNoCast) return nullptr;
-    return reinterpret_cast<void*>(at + static_cast<std::uintptr_t>(kept.offset));
+    if (known->second == kNoCast) return nullptr;
+    return reinterpret_cast<void*>(at + static_cast<std::uintptr_t>(known->second));
 }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {

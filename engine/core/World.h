@@ -245,15 +245,6 @@ private:
     std::unique_ptr<Clock> clock_;
     // Before the objects, which may still look components up while they are freed.
     mutable std::unordered_map<CastKey, std::ptrdiff_t, CastKeyHash> casts_;
-    // The last answers of casts_ by a few bits of the pair, asked before it: the interface asks for the
-    // same few pairs every frame, and a look-up in the map costs several times a compare.
-    struct KeptCast {
-        const std::type_info* from = nullptr;
-        const std::type_info* to = nullptr;
-        std::ptrdiff_t offset = 0;
-    };
-    static constexpr std::size_t kKeptCasts = 64;
-    mutable KeptCast keptCasts_[kKeptCasts] = {};
     Random random_;
     Random visualRandom_;
     Time time_;
