@@ -193,7 +193,8 @@ void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera) {
     RenderQueue& queue = queue_;
     queue.clear();
     for (Renderer* renderer : renderers_) {
-        if (!renderer->isActiveAndEnabled() || !camera.Draws(renderer->gameObject().layer())) continue;
+        // The layer first: most renderers are another camera's, and that test costs no call.
+        if (!camera.Draws(renderer->gameObject().layer()) || !renderer->isActiveAndEnabled()) continue;
         renderer->Collect(queue);
     }
     onCollectCamera.Invoke(camera, queue);
@@ -240,6 +241,9 @@ void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera) {
         }
         vertexScratch_.clear();
         indexScratch_.clear();
+        // What is drawn: the scratch lists, or the item's own indices, or what its last clip kept.
+        std::span<const DrawVertex> shownVertices;
+        std::span<const int> shownIndices;
         auto emit = [this](const ClipPolygon& poly) {
             const int base = static_cast<int>(vertexScratch_.size());
             for (const WorldVertex& v : poly) {
@@ -254,7 +258,8 @@ void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera) {
             for (const WorldVertex& v : item.vertices) {
                 vertexScratch_.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y, ToRgba8(v.color)});
             }
-            indexScratch_ = item.indices;
+            shownVertices = vertexScratch_;
+            shownIndices = item.indices;
         } else {
             // Clipped again only when the item or a mask it meets moved or changed since the last frame.
             maskScratch_.clear();
@@ -264,8 +269,8 @@ void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera) {
             ClippedItem& kept = clipped[clippedAt++];
             if (kept.interaction == item.maskInteraction && SameVertices(kept.vertices, item.vertices) &&
                 kept.indices == item.indices && SamePoints(kept.masks, maskScratch_)) {
-                vertexScratch_ = kept.clippedVertices;
-                indexScratch_ = kept.clippedIndices;
+                shownVertices = kept.clippedVertices;
+                shownIndices = kept.clippedIndices;
             } else {
                 ClipPolygon& triangle = triangleScratch_;
                 for (size_t t = 0; t + 2 < item.indices.size(); t += 3) {
@@ -301,17 +306,19 @@ void RenderSystem::RenderCamera(RenderBackend& out, Camera& camera) {
                 }
                 kept = {item.vertices, item.indices,   item.maskInteraction,
                         maskScratch_,  vertexScratch_, indexScratch_};
+                shownVertices = vertexScratch_;
+                shownIndices = indexScratch_;
             }
         }
         drawn_.push_back({camera.instanceId(), item.drawnId != 0 ? item.drawnId : item.instanceId,
-                          item.sortingOrder, indexScratch_.size() / 3});
-        if (indexScratch_.empty()) continue;
+                          item.sortingOrder, shownIndices.size() / 3});
+        if (shownIndices.empty()) continue;
         DrawBatch batch;
         batch.texture = Resolve(item.texture, item.desaturate);
         batch.blend = item.blend;
         batch.clip = item.clip;
-        batch.vertices = vertexScratch_;
-        batch.indices = indexScratch_;
+        batch.vertices = shownVertices;
+        batch.indices = shownIndices;
         out.Draw(batch);
     }
     clipped.resize(clippedAt);

@@ -146,6 +146,36 @@ TEST(CameraCanvasTest, AWidgetLiesInTheCameraViewWhereItShowsOnTheScreen) {
     EXPECT_NEAR(local.x, 10 / scale, 1e-2f);
 }
 
+// A canvas inside a screen's object is placed again each frame, whatever moved: its parent, the camera, or
+// the canvas itself turned by hand. A widget stays on its screen spot through each.
+TEST(CameraCanvasTest, ACanvasInsideAMovingObjectKeepsItsWidgetsOnTheirScreenSpot) {
+    CameraScene s;
+    GameObject& holder = s.t.scene.Create("Screen");
+    Canvas& canvas = s.AddCameraCanvas("Canvas", 300);
+    canvas.transform().SetParent(&holder.transform());
+    Image& image = s.t.AddImage(canvas.gameObject(), "Widget", {240, 120}, {96, 48});
+    const float scale = 800.f / 1920.f;
+    const Vec2 spot{400 + 240 * scale, 300 - 120 * scale};
+    auto expectOnSpot = [&](const char* after) {
+        s.t.scene.Step();
+        const Vec3 shown = s.camera->WorldToScreenPoint(image.transform().position());
+        EXPECT_NEAR(shown.x, spot.x, 1e-2f) << after;
+        EXPECT_NEAR(shown.y, spot.y, 1e-2f) << after;
+    };
+    expectOnSpot("the first frame");
+    expectOnSpot("a frame where nothing moved");
+    holder.transform().SetPosition({7, 5, 0});
+    expectOnSpot("its parent moved");
+    holder.transform().SetLocalScale({2, 0.5f, 1});
+    expectOnSpot("its parent scaled");
+    s.camera->transform().SetPosition({-40, 12, -10});
+    expectOnSpot("the camera moved");
+    canvas.transform().SetLocalEulerAngles({0, 0, 30});
+    expectOnSpot("the canvas turned");
+    canvas.transform().SetLocalScale({3, 3, 3});
+    expectOnSpot("the canvas scaled");
+}
+
 // Headless play: nothing is kept of a frame, yet the interface has its screen size and takes taps on
 // both kinds of canvas.
 TEST(CameraCanvasTest, ABackEndThatKeepsNothingGetsNoDrawItemsWhileWidgetsStillTakeTaps) {
