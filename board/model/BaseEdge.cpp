@@ -41,6 +41,13 @@ void BaseEdge::UpdateLayer(int sortingOrder) {
     }
 }
 
+void BaseEdge::LayerTile(const engine::GameObject& tile, int sortingOrder) {
+    for (auto* renderer : RenderersUnder(tile)) {
+        renderer->sortingOrder = sortingOrder;
+        renderer->maskInteraction = masking_;
+    }
+}
+
 void BaseEdge::SetMasking(engine::SpriteMaskInteraction masking) {
     masking_ = masking;
     for (auto* renderer : RenderersUnder(gameObject())) renderer->maskInteraction = masking;
@@ -126,6 +133,7 @@ void FillEdge::UpdateGrid() {
     // The last build's tiles; one the new look lays again under the same name is moved into place
     // rather than made anew, the rest go. The two lists trade buffers, so a rebuild allocates none.
     spare_.clear();
+    fresh_.clear();
     if (style.rebuilds) {
         spare_.swap(childs);
         childs.clear();
@@ -171,7 +179,7 @@ void FillEdge::UpdateGrid() {
         // Laid before the spare tiles go, so that the last build's decoration can stay.
         engine::GameObject* decoration = Decorate();
         dropSpare();
-        UpdateLayer(style.innerOrder);
+        LayerFresh(style.innerOrder);
         if (decoration) UpdateLayer(decoration->transform(), style.decorationOrder);
     } else {
         const float d = style.outer;
@@ -180,8 +188,13 @@ void FillEdge::UpdateGrid() {
         if (S && E) make("out_3", {d, -d, 0});
         if (N && W) make("out_4", {-d, d, 0});
         dropSpare();
-        UpdateLayer(style.outerOrder);
+        LayerFresh(style.outerOrder);
     }
+}
+
+void FillEdge::LayerFresh(int sortingOrder) {
+    for (engine::GameObject* tile : fresh_) LayerTile(*tile, sortingOrder);
+    fresh_.clear();
 }
 
 engine::GameObject* FillEdge::Lay(const std::string& path, engine::Vec3 at, float angle) {
@@ -195,7 +208,10 @@ engine::GameObject* FillEdge::Lay(const std::string& path, engine::Vec3 at, floa
             break;
         }
     }
-    if (!tile) tile = MakeTile(path, at, angle);
+    if (!tile) {
+        tile = MakeTile(path, at, angle);
+        if (tile) fresh_.push_back(tile);
+    }
     if (!tile) return nullptr;
     childs.emplace_back(tile);
     TileMade(*tile);

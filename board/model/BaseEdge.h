@@ -44,6 +44,8 @@ protected:
     // A tile from its template under this outline, named after the template.
     engine::GameObject* MakeTile(const std::string& templateName);
     engine::GameObject* MakeTile(const std::string& templateName, engine::Vec3 localPosition, float angle);
+    // One tile's renderers take `sortingOrder` and this outline's masking, as UpdateLayer gives them.
+    void LayerTile(const engine::GameObject& tile, int sortingOrder);
 
 private:
     // The sprite renderers under `root`, inactive ones too, in a buffer kept for the next walk:
@@ -91,6 +93,10 @@ protected:
 private:
     // During a build, the last build's tiles not laid again yet; kept for its buffer.
     std::vector<engine::Handle<engine::GameObject>> spare_;
+    // The tiles a build made anew. A tile moved into place keeps the layer and masking it was given:
+    // it is laid again only under its own name, which belongs to one side of the build.
+    std::vector<engine::GameObject*> fresh_;
+    void LayerFresh(int sortingOrder);
     // Which of the nine cells counted at the last build; -1 before the first.
     int builtMask_ = -1;
 };

@@ -128,6 +128,37 @@ TEST_F(Outlines, RedrawKeepsItsTilesUntilTheCellsAroundCountDifferently) {
     EXPECT_EQ(edge.childs.size(), 2u);
 }
 
+// A rebuild moves some tiles into place and makes others: all of them draw at their side's order and
+// with the masking the outline was given.
+TEST_F(Outlines, RebuiltTilesTakeTheirSidesOrderAndTheMasking) {
+    f.AddPiece(0, 0, "", {}, {"Grassland"});
+    auto& edge = Outline<GrasslandEdge>(0, 0);
+    edge.SetMasking(engine::SpriteMaskInteraction::VisibleInsideMask);
+    auto expectAll = [&](int order, const char* when) {
+        auto renderers = edge.gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true);
+        ASSERT_FALSE(renderers.empty()) << when;
+        for (auto* renderer : renderers) {
+            EXPECT_EQ(renderer->sortingOrder, order) << when << ": " << renderer->gameObject().name();
+            EXPECT_EQ(renderer->maskInteraction, engine::SpriteMaskInteraction::VisibleInsideMask)
+                << when << ": " << renderer->gameObject().name();
+        }
+    };
+    f.AddPiece(0, 1, "", {}, {"Grassland"});
+    edge.grids = WindowAt(0, 0);
+    edge.UpdateGrid();
+    EXPECT_TRUE(Names(edge).count("Grasslands/(1,1).prefab"));
+    EXPECT_TRUE(Names(edge).count("Grasslands/(1,2).prefab")) << "the side towards the neighbour is new";
+    expectAll(111, "a neighbour joined");
+
+    // The centre stops counting while two sides do: an outer corner.
+    f.AddPiece(1, 0, "", {}, {"Grassland"});
+    f.AddPiece(0, 0, "");
+    edge.grids = WindowAt(0, 0);
+    edge.UpdateGrid();
+    EXPECT_EQ(Names(edge), std::set<std::string>{"Grasslands/out_3.prefab"});
+    expectAll(112, "the centre left");
+}
+
 TEST_F(Outlines, CheeseRebuildKeepsOnlyTheLastTilesAndItsOrnament) {
     f.AddPiece(0, 0, "Cheese");
     auto& edge = Outline<CheeseEdge>(0, 0);
