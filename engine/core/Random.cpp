@@ -55,21 +55,22 @@ std::string Random::NewGuid() {
     hi = (hi & ~0xF000ull) | 0x4000ull;                         // version 4
     lo = (lo & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // RFC 4122 variant
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(36);
-    auto put = [&](uint64_t v, int nibbles) {
-        for (int i = nibbles - 1; i >= 0; --i) out.push_back(kHex[(v >> (i * 4)) & 0xF]);
+    // Filled in place: a push_back per digit cost more than the draws.
+    char text[36];
+    char* at = text;
+    auto put = [&at](uint64_t v, int nibbles) {
+        for (int i = nibbles - 1; i >= 0; --i) *at++ = kHex[(v >> (i * 4)) & 0xF];
     };
     put(hi >> 32, 8);
-    out.push_back('-');
+    *at++ = '-';
     put(hi >> 16, 4);
-    out.push_back('-');
+    *at++ = '-';
     put(hi, 4);
-    out.push_back('-');
+    *at++ = '-';
     put(lo >> 48, 4);
-    out.push_back('-');
+    *at++ = '-';
     put(lo, 12);
-    return out;
+    return std::string(text, sizeof text);
 }
 
 Random Random::Fork(uint64_t stream) const {
