@@ -34,15 +34,12 @@ void BaseEdge::UpdateLayer(engine::Transform& transform, int sortingOrder) {
 }
 
 void BaseEdge::UpdateLayer(int sortingOrder) {
-    // One walk sets both: each tile is looked up once.
-    for (auto* renderer : RenderersUnder(gameObject())) {
-        renderer->sortingOrder = sortingOrder;
-        renderer->maskInteraction = masking_;
-    }
+    LayerUnder(gameObject(), sortingOrder);
 }
 
-void BaseEdge::LayerTile(const engine::GameObject& tile, int sortingOrder) {
-    for (auto* renderer : RenderersUnder(tile)) {
+void BaseEdge::LayerUnder(const engine::GameObject& root, int sortingOrder) {
+    // One walk sets both: each tile is looked up once.
+    for (auto* renderer : RenderersUnder(root)) {
         renderer->sortingOrder = sortingOrder;
         renderer->maskInteraction = masking_;
     }
@@ -193,7 +190,7 @@ void FillEdge::UpdateGrid() {
 }
 
 void FillEdge::LayerFresh(int sortingOrder) {
-    for (engine::GameObject* tile : fresh_) LayerTile(*tile, sortingOrder);
+    for (engine::GameObject* tile : fresh_) LayerUnder(*tile, sortingOrder);
     fresh_.clear();
 }
 

@@ -44,8 +44,8 @@ protected:
     // A tile from its template under this outline, named after the template.
     engine::GameObject* MakeTile(const std::string& templateName);
     engine::GameObject* MakeTile(const std::string& templateName, engine::Vec3 localPosition, float angle);
-    // One tile's renderers take `sortingOrder` and this outline's masking, as UpdateLayer gives them.
-    void LayerTile(const engine::GameObject& tile, int sortingOrder);
+    // The renderers under `root` take `sortingOrder` and this outline's masking.
+    void LayerUnder(const engine::GameObject& root, int sortingOrder);
 
 private:
     // The sprite renderers under `root`, inactive ones too, in a buffer kept for the next walk:
