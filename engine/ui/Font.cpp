@@ -9,8 +9,6 @@
 
 namespace engine::ui {
 namespace {
-constexpr int kAtlasSize = 1024;
-constexpr int kMaxSize = 512;
 
 // Glyph coverage into the atlas's alpha; the colour stays white so vertex colours tint it.
 void CopyAlpha(SDL_Surface* glyph, SDL_Rect src, engine::Image& atlas, int ax, int ay) {
@@ -32,10 +30,6 @@ void CopyAlpha(SDL_Surface* glyph, SDL_Rect src, engine::Image& atlas, int ax, i
 }
 }  // namespace
 
-const char* Font::DefaultPath() {
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
-
 std::unique_ptr<Font> Font::Load(const std::string& path) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         LogError(std::string("font system could not start: ") + TTF_GetError());
@@ -54,31 +48,8 @@ std::unique_ptr<Font> Font::LoadDefault() {
     return Load(DefaultPath());
 }
 
-Font::Font(Key, std::string path) : path_(std::move(path)) {
-    ClearAtlas();
-}
-
 Font::~Font() {
     for (auto& [key, f] : sized_) TTF_CloseFont(f);
-}
-
-void Font::ClearAtlas() {
-    // Transparent white, so (0, 0) texture coordinates draw nothing.
-    atlas_ = engine::Image(kAtlasSize, kAtlasSize, {255, 255, 255, 0});
-    glyphs_.clear();
-    shelfX_ = 1;
-    shelfY_ = 1;
-    shelfHeight_ = 0;
-    ++generation_;
-    textureStale_ = true;
-}
-
-std::shared_ptr<Texture> Font::atlasTexture() {
-    if (textureStale_ || !texture_) {
-        texture_ = std::make_shared<Texture>(atlas_, "font atlas " + path_);
-        textureStale_ = false;
-    }
-    return texture_;
 }
 
 TTF_Font* Font::Sized(int size, int style) {
@@ -105,27 +76,6 @@ FontMetrics Font::Metrics(int size, int style) {
     if (f == nullptr) return {};
     return {static_cast<float>(TTF_FontAscent(f)), static_cast<float>(TTF_FontDescent(f)),
             static_cast<float>(TTF_FontLineSkip(f))};
-}
-
-bool Font::GetCharacterInfo(char32_t cp, int size, int style, GlyphInfo& out) const {
-    auto it = glyphs_.find({cp, std::clamp(size, 1, kMaxSize), style});
-    if (it == glyphs_.end()) return false;
-    out = it->second;
-    return true;
-}
-
-bool Font::Pack(int w, int h, int& x, int& y) {
-    if (shelfX_ + w + 1 > kAtlasSize) {
-        shelfX_ = 2;
-        shelfY_ += shelfHeight_ + 1;
-        shelfHeight_ = 0;
-    }
-    if (shelfY_ + h + 1 > kAtlasSize || w + 3 > kAtlasSize) return false;
-    x = shelfX_;
-    y = shelfY_;
-    shelfX_ += w + 1;
-    shelfHeight_ = std::max(shelfHeight_, h);
-    return true;
 }
 
 bool Font::Glyph(char32_t cp, int size, int style, GlyphInfo& out) {

@@ -45,7 +45,7 @@ public:
     static std::unique_ptr<Font> Load(const std::string& path);
     // DejaVu Sans from the system fonts; null when it is not installed.
     static std::unique_ptr<Font> LoadDefault();
-    static const char* DefaultPath();
+    static const char* DefaultPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
     struct Key {
         explicit Key() = default;
@@ -73,6 +73,9 @@ public:
     int atlasGeneration() const { return generation_; }
 
 private:
+    static constexpr int kAtlasSize = 1024;
+    static constexpr int kMaxSize = 512;
+
     TTF_Font* Sized(int size, int style);
     bool Pack(int w, int h, int& x, int& y);
     void ClearAtlas();

@@ -133,15 +133,6 @@ Vec2 UiSystem::WorldToScreen(const Canvas& root, Vec3 p) const {
     return CanvasToScreenSpace(p);
 }
 
-Font* UiSystem::defaultFont() {
-    if (!defaultFontTried_) {
-        defaultFontTried_ = true;
-        defaultFont_ = Font::Load(defaultFontPath_);
-        if (!defaultFont_) LogError("no default font: texts draw nothing until they are given a font");
-    }
-    return defaultFont_.get();
-}
-
 void UiSystem::SetDefaultFontPath(std::string path) {
     defaultFontPath_ = std::move(path);
     defaultFont_.reset();

@@ -90,7 +90,8 @@ private:
     Vec2 screenSize_{1920, 1080};
     RenderSystem* render_ = nullptr;
     std::string defaultFontPath_ = Font::DefaultPath();
-    std::unique_ptr<Font> defaultFont_;
+    // Shared, as a text holds its font: the font library then stays with the code that loads one.
+    std::shared_ptr<Font> defaultFont_;
     bool defaultFontTried_ = false;
     int64_t preparedFrame_ = -1;
     bool updateAfterPreRender_ = false;

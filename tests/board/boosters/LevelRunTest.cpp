@@ -450,8 +450,8 @@ TEST(LevelRunCommand, TheLargestSeedPlaysAndRowsAreWrittenAsRunsEnd) {
     EXPECT_TRUE(rows[1].starts_with("0,1,")) << rows[1];
 }
 
-// Headless play opens no bundle archive and hashes nothing: the command must not load those libraries,
-// whose start-up weighs more than a short level's play.
+// Headless play opens no bundle archive, hashes nothing and sets no text: the command must not load those
+// libraries, whose start-up weighs more than a short level's play.
 TEST(LevelRunCommand, LoadsNoArchiveOrHashLibrary) {
     const std::string line = std::string("readelf -d ") + KESTOVA_LEVELRUN + " 2>/dev/null";
     FILE* pipe = popen(line.c_str(), "r");
@@ -464,7 +464,7 @@ TEST(LevelRunCommand, LoadsNoArchiveOrHashLibrary) {
     // Built on the game's own shared libraries (the sanitizer build), levelrun loads what they need.
     if (dynamic.find("libkestova_") != std::string::npos)
         GTEST_SKIP() << "levelrun links shared game libraries";
-    for (const char* library : {"libzip", "libcrypto"})
+    for (const char* library : {"libzip", "libcrypto", "libSDL2_ttf"})
         EXPECT_EQ(dynamic.find(library), std::string::npos) << library;
 }
 
