@@ -366,15 +366,6 @@ Image RenderSystem::ReadScreen() {
     return backend_->ReadPixels();
 }
 
-bool RenderSystem::SaveScreenshot(const std::string& path) {
-    const Image image = ReadScreen();
-    if (image.empty()) {
-        LogError("Cannot take a screenshot: the back-end has no pixels");
-        return false;
-    }
-    return image.SavePng(path);
-}
-
 Image RenderSystem::ReadTexture(const std::shared_ptr<Texture>& texture) {
     if (!texture || !texture->isRenderTarget()) return texture ? texture->image() : Image();
     backend_->SetTarget(Resolve(texture));
