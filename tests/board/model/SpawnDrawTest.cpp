@@ -138,6 +138,43 @@ TEST(LoadTransform, RandomStartingPiecesNeverCompleteAReadyMatch) {
     }
 }
 
+// Each way a random cell could complete a match (a line of three either way, a square of four) keeps
+// that colour out of its draw, and only when every other cell of the shape holds it.
+TEST(LoadTransform, EveryMatchShapeAroundARandomCellExcludesItsColour) {
+    const nlohmann::json two = testing::ParseJson(
+        R"([{"prefabName": "Book", "weight": 10}, {"prefabName": "Apple", "weight": 10}])");
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> cells;  // row, column from the random cell
+    } shapes[] = {
+        {"two above", {{-1, 0}, {-2, 0}}},   {"two below", {{1, 0}, {2, 0}}},
+        {"above and below", {{-1, 0}, {1, 0}}}, {"two left", {{0, -1}, {0, -2}}},
+        {"two right", {{0, 1}, {0, 2}}},     {"left and right", {{0, -1}, {0, 1}}},
+        {"square up left", {{-1, -1}, {0, -1}, {-1, 0}}}, {"square down right", {{1, 1}, {0, 1}, {1, 0}}},
+        {"square up right", {{-1, 1}, {0, 1}, {-1, 0}}}, {"square down left", {{1, -1}, {0, -1}, {1, 0}}},
+    };
+    // Book is the table's first entry, so a first draw of 0 picks it unless it is excluded.
+    auto drawn = [&](const std::vector<std::pair<int, int>>& books) {
+        std::vector<std::vector<std::string>> rows(5, std::vector<std::string>(5, ""));
+        rows[2][2] = "random";
+        for (const auto& [dr, dc] : books) rows[std::size_t(2 + dr)][std::size_t(2 + dc)] = "Book";
+        LevelConfig level = StartLevel(rows, two, two);
+        test::ScriptedRandom random;
+        random.values = {0};
+        level.RandomElements(random);
+        return level._grids->At(2, 2)->StartName();
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        EXPECT_EQ(drawn(shape.cells), "Apple");
+        for (std::size_t left = 0; left < shape.cells.size(); ++left) {
+            auto partial = shape.cells;
+            partial.erase(partial.begin() + std::ptrdiff_t(left));
+            EXPECT_EQ(drawn(partial), "Book") << "without cell " << left;
+        }
+    }
+}
+
 TEST(LoadTransform, CellsAreResolvedInReadingOrder) {
     nlohmann::json goals = nlohmann::json::array();
     for (const auto& e : kSixColours) goals.push_back({{"prefabName", e["prefabName"]}, {"weight", 1}});
