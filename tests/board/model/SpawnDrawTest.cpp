@@ -74,6 +74,30 @@ TEST(SpawnDraw, QueueFirstThenTableAndColoursOnly) {
     EXPECT_EQ(cell.RandomElement(random, {"Apple", "Book"}), "Apple");
 }
 
+// A starting draw takes the table's colours in order, never another kind of piece, less the excluded
+// ones; with every colour excluded it takes them all back rather than some colour off the table.
+TEST(SpawnDraw, StartingDrawSkipsExcludedColoursUnlessNoneWouldBeLeft) {
+    GridConfig cell;
+    cell.elements = {{"Flower", 10}, {"HorizontalBomb", 10}, {"Hat", 10}, {"Book", 0}};
+    const struct {
+        std::vector<std::string> exclude;
+        int value;
+        const char* drawn;
+    } cases[] = {
+        {{}, 15, "Hat"},                      // Flower Hat Book: 15 is past Flower's 10
+        {{"Flower"}, 5, "Hat"},               // Hat Book
+        {{"Hat", "Book"}, 9, "Flower"},       // Flower alone
+        {{"Flower", "Hat", "Book"}, 15, "Hat"},  // all back: Flower Hat Book
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        test::ScriptedRandom random;
+        random.values = {c.value};
+        EXPECT_EQ(cell.RandomElement(random, c.exclude), c.drawn);
+        EXPECT_TRUE(random.values.empty());
+    }
+}
+
 TEST(SpawnDraw, GetTagTakesTheFirstEntry) {
     GridConfig cell;
     EXPECT_EQ(cell.GetTag("PortalIn"), "");
