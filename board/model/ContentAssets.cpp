@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -104,18 +106,24 @@ ContentAssets::ContentAssets(const fs::path& contentDir) {
         return;
     }
     // Sorted in walk order within a name, so the bundle walked first keeps a name two bundles hold.
-    std::stable_sort(files_.begin(), files_.end(),
-                     [](const File& a, const File& b) { return a.name < b.name; });
-    auto kept = files_.begin();
-    for (auto it = files_.begin(); it != files_.end(); ++it) {
-        if (it != files_.begin() && it->name == (kept - 1)->name) {
-            engine::LogError("Asset \"" + it->name + "\" is in two bundles; keeping " + (kept - 1)->path);
+    // Their places are sorted rather than the entries, each moved once into its sorted place.
+    std::vector<std::uint32_t> order(files_.size());
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+        const int named = files_[a].name.compare(files_[b].name);
+        return named < 0 || (named == 0 && a < b);
+    });
+    std::vector<File> sorted;
+    sorted.reserve(files_.size());
+    for (const std::uint32_t at : order) {
+        File& file = files_[at];
+        if (!sorted.empty() && file.name == sorted.back().name) {
+            engine::LogError("Asset \"" + file.name + "\" is in two bundles; keeping " + sorted.back().path);
             continue;
         }
-        if (kept != it) *kept = std::move(*it);
-        ++kept;
+        sorted.push_back(std::move(file));
     }
-    files_.erase(kept, files_.end());
+    files_ = std::move(sorted);
 }
 
 std::optional<std::string> ContentAssets::FindText(std::string_view loaderName) const {

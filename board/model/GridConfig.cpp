@@ -41,18 +41,21 @@ std::string GridConfig::RandomElement(RandomSource& random) const {
 }
 
 std::string GridConfig::RandomElement(RandomSource& random, const std::vector<std::string>& exclude) const {
-    std::vector<ElementConfig> colours;
-    for (const auto& entry : elements) {
-        if (IsColourName(entry.prefabName)) colours.push_back(entry);
-    }
+    // The table's colours in its order, each copied once: those not excluded, or all of them.
     std::vector<ElementConfig> candidates;
-    for (const auto& entry : colours) {
-        if (std::find(exclude.begin(), exclude.end(), entry.prefabName) == exclude.end())
+    candidates.reserve(elements.size());
+    for (const auto& entry : elements) {
+        if (IsColourName(entry.prefabName) &&
+            std::find(exclude.begin(), exclude.end(), entry.prefabName) == exclude.end())
             candidates.push_back(entry);
     }
     // A table of three colours or fewer can have all of them excluded: then a ready-made match is the
     // lesser evil, so the exclusions are ignored.
-    if (candidates.empty()) candidates = colours;
+    if (candidates.empty()) {
+        for (const auto& entry : elements) {
+            if (IsColourName(entry.prefabName)) candidates.push_back(entry);
+        }
+    }
     return WeightedDraw(candidates, random);
 }
 

@@ -352,26 +352,36 @@ void LevelConfig::RandomElements(RandomSource& random) {
     }
     _grids = std::move(array);
 
+    // The cells beside a random cell that would make a match with it, as offsets from it: a line of
+    // three either way and the four squares. A piece the cells of one shape share is not drawn.
+    struct Shape {
+        int size;
+        int at[3][2];  // row, column
+    };
+    static constexpr Shape kShapes[] = {
+        {2, {{-1, 0}, {-2, 0}}},          {2, {{1, 0}, {2, 0}}},           {2, {{-1, 0}, {1, 0}}},
+        {2, {{0, -1}, {0, -2}}},          {2, {{0, 1}, {0, 2}}},           {2, {{0, -1}, {0, 1}}},
+        {3, {{-1, -1}, {0, -1}, {-1, 0}}}, {3, {{1, 1}, {0, 1}, {1, 0}}},   {3, {{-1, 1}, {0, 1}, {-1, 0}}},
+        {3, {{1, -1}, {0, -1}, {1, 0}}},
+    };
+    // Kept for the whole board: a level has a few dozen random cells.
+    std::vector<Point> shape;
+    shape.reserve(3);
+    std::vector<std::string> exclude;
+    exclude.reserve(std::size(kShapes));
     for (int r = 0; r < _grids->rows(); ++r) {
         for (int c = 0; c < _grids->cols(); ++c) {
             GridConfig* cell = _grids->At(r, c);
             if (!cell) continue;
             if (cell->elements.empty()) cell->elements = elements;
             if (!cell->elementConfig || ToLowerAscii(cell->elementConfig->prefabName) != "random") continue;
-            const std::vector<std::vector<Point>> shapes = {
-                {{r - 1, c}, {r - 2, c}},
-                {{r + 1, c}, {r + 2, c}},
-                {{r - 1, c}, {r + 1, c}},
-                {{r, c - 1}, {r, c - 2}},
-                {{r, c + 1}, {r, c + 2}},
-                {{r, c - 1}, {r, c + 1}},
-                {{r - 1, c - 1}, {r, c - 1}, {r - 1, c}},
-                {{r + 1, c + 1}, {r, c + 1}, {r + 1, c}},
-                {{r - 1, c + 1}, {r, c + 1}, {r - 1, c}},
-                {{r + 1, c - 1}, {r, c - 1}, {r + 1, c}},
-            };
-            std::vector<std::string> exclude;
-            for (const auto& shape : shapes) exclude.push_back(CalcExclude(shape));
+            exclude.clear();
+            for (const Shape& offsets : kShapes) {
+                shape.clear();
+                for (int i = 0; i < offsets.size; ++i)
+                    shape.emplace_back(r + offsets.at[i][0], c + offsets.at[i][1]);
+                exclude.push_back(CalcExclude(shape));
+            }
             cell->elementConfig->prefabName = cell->RandomElement(random, exclude);
         }
     }

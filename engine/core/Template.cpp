@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonLimits.h"
@@ -37,10 +39,22 @@ namespace {
 
 using nlohmann::json;
 
+// The member `key` of an object, or none.
+template <class J>
+J* Member(J& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
+// Reads a template tree out of `J`: a const json copies the values it keeps, a json it owns gives
+// them up, as a file's text is parsed only to be read here.
+template <class J>
 struct Parser {
     const ComponentRegistry& registry;
     const std::string& source;
     bool ok = true;
+
+    static constexpr bool kTakes = !std::is_const_v<J>;
 
     void Fail(const std::string& what) {
         LogError("template " + source + ": " + what);
@@ -48,9 +62,10 @@ struct Parser {
     }
 
     bool ReadVec3(const json& j, const char* key, Vec3& out, const std::string& where) {
-        if (!j.contains(key)) return true;
+        const json* value = Member(j, key);
+        if (!value) return true;
         float v[3] = {};
-        if (!detail::ReadFloats(j[key], v, 2, 3)) {
+        if (!detail::ReadFloats(*value, v, 2, 3)) {
             Fail(where + ": \"" + key + "\" must be an array of 2 or 3 numbers");
             return false;
         }
@@ -58,53 +73,59 @@ struct Parser {
         return true;
     }
 
-    std::optional<TemplateNode> Node(const json& j, const std::string& path) {
+    std::optional<TemplateNode> Node(J& j, const std::string& path) {
         if (!j.is_object()) {
             Fail("object at \"" + path + "\" is not a JSON object");
             return std::nullopt;
         }
         TemplateNode n;
-        if (!j.contains("name") || !j["name"].is_string()) {
+        J* name = Member(j, "name");
+        if (!name || !name->is_string()) {
             Fail("object at \"" + path + "\" has no \"name\" string");
             return std::nullopt;
         }
-        n.name = j["name"].get<std::string>();
+        n.name = name->template get<std::string>();
         std::string where = path.empty() ? n.name : path + "/" + n.name;
-        if (j.contains("active")) {
-            if (!j["active"].is_boolean()) return Bad(where, "\"active\" must be true or false");
-            n.active = j["active"].get<bool>();
+        if (const J* active = Member(j, "active")) {
+            if (!active->is_boolean()) return Bad(where, "\"active\" must be true or false");
+            n.active = active->template get<bool>();
         }
-        if (j.contains("layer")) {
-            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+        if (const J* layer = Member(j, "layer")) {
+            if (!layer->is_number_integer() || layer->template get<int>() < 0 || layer->template get<int>() > 31)
                 return Bad(where, "\"layer\" must be a whole number 0..31");
-            n.layer = j["layer"].get<int>();
+            n.layer = layer->template get<int>();
         }
-        if (j.contains("tag")) {
-            if (!j["tag"].is_string()) return Bad(where, "\"tag\" must be a string");
-            n.tag = j["tag"].get<std::string>();
+        if (const J* tag = Member(j, "tag")) {
+            if (!tag->is_string()) return Bad(where, "\"tag\" must be a string");
+            n.tag = tag->template get<std::string>();
         }
-        if (j.contains("transform")) {
-            const json& t = j["transform"];
-            if (!t.is_object()) return Bad(where, "\"transform\" must be an object");
-            if (!ReadVec3(t, "position", n.position, where) || !ReadVec3(t, "rotation", n.rotation, where) ||
-                !ReadVec3(t, "scale", n.scale, where))
+        if (const J* t = Member(j, "transform")) {
+            if (!t->is_object()) return Bad(where, "\"transform\" must be an object");
+            if (!ReadVec3(*t, "position", n.position, where) || !ReadVec3(*t, "rotation", n.rotation, where) ||
+                !ReadVec3(*t, "scale", n.scale, where))
                 return std::nullopt;
         }
-        if (j.contains("rect")) {
-            if (!j["rect"].is_object()) return Bad(where, "\"rect\" must be an object");
-            n.rect = j["rect"];
+        if (J* rect = Member(j, "rect")) {
+            if (!rect->is_object()) return Bad(where, "\"rect\" must be an object");
+            if constexpr (kTakes) {
+                n.rect = std::move(*rect);
+            } else {
+                n.rect = *rect;
+            }
         }
-        if (j.contains("components")) {
-            if (!j["components"].is_array()) return Bad(where, "\"components\" must be an array");
-            for (const json& c : j["components"]) {
+        if (J* components = Member(j, "components")) {
+            if (!components->is_array()) return Bad(where, "\"components\" must be an array");
+            n.components.reserve(components->size());
+            for (J& c : *components) {
                 auto comp = Component(c, where);
                 if (!comp) return std::nullopt;
                 n.components.push_back(std::move(*comp));
             }
         }
-        if (j.contains("children")) {
-            if (!j["children"].is_array()) return Bad(where, "\"children\" must be an array");
-            for (const json& c : j["children"]) {
+        if (J* children = Member(j, "children")) {
+            if (!children->is_array()) return Bad(where, "\"children\" must be an array");
+            n.children.reserve(children->size());
+            for (J& c : *children) {
                 auto child = Node(c, where);
                 if (!child) return std::nullopt;
                 n.children.push_back(std::move(*child));
@@ -118,13 +139,14 @@ struct Parser {
         return std::nullopt;
     }
 
-    std::optional<TemplateComponent> Component(const json& j, const std::string& where) {
-        if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+    std::optional<TemplateComponent> Component(J& j, const std::string& where) {
+        J* type = j.is_object() ? Member(j, "type") : nullptr;
+        if (!type || !type->is_string()) {
             Fail("object \"" + where + "\": a component without a \"type\" string");
             return std::nullopt;
         }
         TemplateComponent c;
-        c.type = j["type"].get<std::string>();
+        c.type = type->template get<std::string>();
         const ComponentRegistry::TypeInfo* info = registry.Find(c.type);
         if (!info) {
             Fail("object \"" + where + "\": unknown component type \"" + c.type + "\"");
@@ -135,26 +157,33 @@ struct Parser {
                  "\" cannot be created from a template");
             return std::nullopt;
         }
-        if (j.contains("enabled")) {
-            if (!j["enabled"].is_boolean()) {
+        if (const J* enabled = Member(j, "enabled")) {
+            if (!enabled->is_boolean()) {
                 Fail("object \"" + where + "\": \"enabled\" of " + c.type + " must be true or false");
                 return std::nullopt;
             }
-            c.enabled = j["enabled"].get<bool>();
+            c.enabled = enabled->template get<bool>();
         }
-        if (j.contains("fields")) {
-            if (!j["fields"].is_object()) {
+        if (J* fields = Member(j, "fields")) {
+            if (!fields->is_object()) {
                 Fail("object \"" + where + "\": \"fields\" of " + c.type + " must be an object");
                 return std::nullopt;
             }
-            for (auto it = j["fields"].begin(); it != j["fields"].end(); ++it) {
-                if (!info->FindField(it.key())) {
-                    // The rest of the template is still usable; the field is dropped.
-                    LogError("template " + source + ": object \"" + where + "\": unknown field \"" +
-                             it.key() + "\" of component type \"" + c.type + "\"");
+            // The whole object is kept, then what the type does not know is dropped, in key order.
+            if constexpr (kTakes) {
+                c.fields = std::move(*fields);
+            } else {
+                c.fields = *fields;
+            }
+            for (auto it = c.fields.begin(); it != c.fields.end();) {
+                if (info->FindField(it.key())) {
+                    ++it;
                     continue;
                 }
-                c.fields[it.key()] = it.value();
+                // The rest of the template is still usable; the field is dropped.
+                LogError("template " + source + ": object \"" + where + "\": unknown field \"" + it.key() +
+                         "\" of component type \"" + c.type + "\"");
+                it = c.fields.erase(it);
             }
         }
         return c;
@@ -315,7 +344,7 @@ TemplateNode Capture(const GameObject& go, const GameObject& root, const Compone
 
 std::optional<Template> Template::FromJson(const json& j, std::string source,
                                            const ComponentRegistry& registry) {
-    Parser p{registry, source};
+    Parser<const json> p{registry, source};
     auto root = p.Node(j, "");
     if (!root || !p.ok) return std::nullopt;
     return Template(std::move(*root), std::move(source), registry);
@@ -329,7 +358,11 @@ std::optional<Template> Template::Parse(std::string_view text, std::string sourc
         LogError("template " + source + ": " + check.reason);
         return std::nullopt;
     }
-    return FromJson(j, std::move(source), registry);
+    // The parsed tree is this call's own, so its values move into the template instead of copying.
+    Parser<json> p{registry, source};
+    auto root = p.Node(j, "");
+    if (!root || !p.ok) return std::nullopt;
+    return Template(std::move(*root), std::move(source), registry);
 }
 
 std::optional<Template> Template::LoadFile(const std::filesystem::path& file,

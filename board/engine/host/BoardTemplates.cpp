@@ -1,6 +1,7 @@
 #include "board/engine/host/BoardTemplates.h"
 
 #include <cstdint>
+#include <string>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -78,12 +79,18 @@ std::shared_ptr<void> BoardTemplates::Resolve(std::string_view loaderName, std::
     std::shared_ptr<engine::Sprite> sprite;
     if (auto bytes = assets_.FindText(loaderName)) {
         auto data = reinterpret_cast<const uint8_t*>(bytes->data());
-        std::optional<engine::Image> image;
-        if (skipPixels_) {
-            if (auto size = PngSize(*bytes)) image.emplace(size->first, size->second);
-        }
-        if (!image) image = engine::Image::Decode({data, bytes->size()});
-        if (image) {
+        std::optional<std::pair<int, int>> size;
+        if (skipPixels_) size = PngSize(*bytes);
+        if (size) {
+            // Nothing reads a blank picture, so the sprites of one size share one.
+            std::shared_ptr<engine::Texture>& blank = blanks_[*size];
+            if (!blank) {
+                blank = std::make_shared<engine::Texture>(
+                    engine::Image(size->first, size->second),
+                    "blank " + std::to_string(size->first) + "x" + std::to_string(size->second));
+            }
+            sprite = engine::Sprite::Create(blank, std::string(loaderName));
+        } else if (auto image = engine::Image::Decode({data, bytes->size()})) {
             sprite = engine::Sprite::Create(
                 std::make_shared<engine::Texture>(std::move(*image), std::string(loaderName)));
         }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 
 #include "board/model/ContentAssets.h"
 #include "board/model/ContentTemplates.h"
@@ -17,6 +18,7 @@ namespace engine {
 class GameObject;
 class Transform;
 struct Sprite;
+class Texture;
 }  // namespace engine
 
 namespace kestova {
@@ -54,6 +56,8 @@ private:
     std::unordered_map<std::string, Named> named_;
     std::shared_ptr<engine::Sprite> tile_;
     mutable std::map<std::string, std::shared_ptr<engine::Sprite>, std::less<>> sprites_;
+    // Headless pictures by width and height.
+    mutable std::map<std::pair<int, int>, std::shared_ptr<engine::Texture>> blanks_;
     std::set<std::string> reported_;
     bool skipPixels_ = false;
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -270,23 +272,46 @@ TEST(EffectDrawing, TheMergeSparklesReadAsGoldOnTheBannersBlue) {
 namespace kestova {
 namespace {
 
-// Headless play skips the pixels; a sprite's size, which placing pieces may read, stays the file's.
+// Headless play skips the pixels; a sprite's size, which placing pieces may read, stays the file's,
+// and so do its name and rectangle. Sprites of one size may share a blank picture; sprites of two
+// sizes, square or not, never do.
 TEST(BoardTemplateSprites, SkippedPixelsKeepEverySpriteItsSize) {
     BoardTemplates decoded(ContentAssets::DefaultContentDir());
-    const std::vector<std::string> names = {"Sprites/Blockers/Bottle_1.png", "Sprites/Blockers/Bottle_3.png"};
-    std::vector<std::pair<int, int>> sizes;
+    const std::vector<std::string> names = {"Sprites/Blockers/Bottle_1.png", "Sprites/Blockers/Bottle_3.png",
+                                            "Sprites/Edges/center.png",      "Sprites/UI/balloon_blue.png",
+                                            "Sprites/UI/tutorial_arrow.png", "Sprites/UI/tutorial_hand.png"};
+    std::vector<std::shared_ptr<engine::Sprite>> full;
     for (const std::string& name : names) {
         auto sprite = std::static_pointer_cast<engine::Sprite>(decoded.Resolve(name, typeid(engine::Sprite)));
         ASSERT_TRUE(sprite && sprite->texture) << name;
-        sizes.emplace_back(sprite->texture->width(), sprite->texture->height());
+        full.push_back(sprite);
     }
     BoardTemplates headless(ContentAssets::DefaultContentDir());
     headless.SkipSpritePixels(true);
+    std::vector<std::shared_ptr<engine::Sprite>> blank;
     for (std::size_t i = 0; i < names.size(); ++i) {
         auto sprite =
             std::static_pointer_cast<engine::Sprite>(headless.Resolve(names[i], typeid(engine::Sprite)));
         ASSERT_TRUE(sprite && sprite->texture) << names[i];
-        EXPECT_EQ(std::pair(sprite->texture->width(), sprite->texture->height()), sizes[i]) << names[i];
+        const engine::Sprite& want = *full[i];
+        EXPECT_EQ(std::pair(sprite->texture->width(), sprite->texture->height()),
+                  std::pair(want.texture->width(), want.texture->height()))
+            << names[i];
+        EXPECT_EQ(sprite->name, want.name);
+        EXPECT_EQ(std::tuple(sprite->rect.x, sprite->rect.y, sprite->rect.width, sprite->rect.height),
+                  std::tuple(want.rect.x, want.rect.y, want.rect.width, want.rect.height))
+            << names[i];
+        EXPECT_EQ(sprite->size(), want.size()) << names[i];
+        blank.push_back(sprite);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        for (std::size_t j = i + 1; j < names.size(); ++j) {
+            const bool sameSize = full[i]->texture->width() == full[j]->texture->width() &&
+                                  full[i]->texture->height() == full[j]->texture->height();
+            if (!sameSize) {
+                EXPECT_NE(blank[i]->texture, blank[j]->texture) << names[i] << " " << names[j];
+            }
+        }
     }
     EXPECT_EQ(headless.Resolve("Sprites/none.png", typeid(engine::Sprite)), nullptr);
 }

@@ -74,6 +74,30 @@ TEST(SpawnDraw, QueueFirstThenTableAndColoursOnly) {
     EXPECT_EQ(cell.RandomElement(random, {"Apple", "Book"}), "Apple");
 }
 
+// A starting draw takes the table's colours in order, never another kind of piece, less the excluded
+// ones; with every colour excluded it takes them all back rather than some colour off the table.
+TEST(SpawnDraw, StartingDrawSkipsExcludedColoursUnlessNoneWouldBeLeft) {
+    GridConfig cell;
+    cell.elements = {{"Flower", 10}, {"HorizontalBomb", 10}, {"Hat", 10}, {"Book", 0}};
+    const struct {
+        std::vector<std::string> exclude;
+        int value;
+        const char* drawn;
+    } cases[] = {
+        {{}, 15, "Hat"},                      // Flower Hat Book: 15 is past Flower's 10
+        {{"Flower"}, 5, "Hat"},               // Hat Book
+        {{"Hat", "Book"}, 9, "Flower"},       // Flower alone
+        {{"Flower", "Hat", "Book"}, 15, "Hat"},  // all back: Flower Hat Book
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        test::ScriptedRandom random;
+        random.values = {c.value};
+        EXPECT_EQ(cell.RandomElement(random, c.exclude), c.drawn);
+        EXPECT_TRUE(random.values.empty());
+    }
+}
+
 TEST(SpawnDraw, GetTagTakesTheFirstEntry) {
     GridConfig cell;
     EXPECT_EQ(cell.GetTag("PortalIn"), "");
@@ -135,6 +159,43 @@ TEST(LoadTransform, RandomStartingPiecesNeverCompleteAReadyMatch) {
         level.RandomElements(random);
         const std::string& drawn = level._grids->At(2, 2)->StartName();
         EXPECT_TRUE(drawn != "Cake" && drawn != "Book" && drawn != "Hat" && IsColourName(drawn)) << drawn;
+    }
+}
+
+// Each way a random cell could complete a match (a line of three either way, a square of four) keeps
+// that colour out of its draw, and only when every other cell of the shape holds it.
+TEST(LoadTransform, EveryMatchShapeAroundARandomCellExcludesItsColour) {
+    const nlohmann::json two = testing::ParseJson(
+        R"([{"prefabName": "Book", "weight": 10}, {"prefabName": "Apple", "weight": 10}])");
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> cells;  // row, column from the random cell
+    } shapes[] = {
+        {"two above", {{-1, 0}, {-2, 0}}},   {"two below", {{1, 0}, {2, 0}}},
+        {"above and below", {{-1, 0}, {1, 0}}}, {"two left", {{0, -1}, {0, -2}}},
+        {"two right", {{0, 1}, {0, 2}}},     {"left and right", {{0, -1}, {0, 1}}},
+        {"square up left", {{-1, -1}, {0, -1}, {-1, 0}}}, {"square down right", {{1, 1}, {0, 1}, {1, 0}}},
+        {"square up right", {{-1, 1}, {0, 1}, {-1, 0}}}, {"square down left", {{1, -1}, {0, -1}, {1, 0}}},
+    };
+    // Book is the table's first entry, so a first draw of 0 picks it unless it is excluded.
+    auto drawn = [&](const std::vector<std::pair<int, int>>& books) {
+        std::vector<std::vector<std::string>> rows(5, std::vector<std::string>(5, ""));
+        rows[2][2] = "random";
+        for (const auto& [dr, dc] : books) rows[std::size_t(2 + dr)][std::size_t(2 + dc)] = "Book";
+        LevelConfig level = StartLevel(rows, two, two);
+        test::ScriptedRandom random;
+        random.values = {0};
+        level.RandomElements(random);
+        return level._grids->At(2, 2)->StartName();
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        EXPECT_EQ(drawn(shape.cells), "Apple");
+        for (std::size_t left = 0; left < shape.cells.size(); ++left) {
+            auto partial = shape.cells;
+            partial.erase(partial.begin() + std::ptrdiff_t(left));
+            EXPECT_EQ(drawn(partial), "Book") << "without cell " << left;
+        }
     }
 }
 

@@ -249,6 +249,35 @@ TEST_F(TemplateTest, InactiveTemplateRootWakesNothing) {
     EXPECT_TRUE(go.GetComponent<Piece>()->scoreSeenInAwake);
 }
 
+// A file's text and the same tree handed in as JSON make one template: every value kept, the fields
+// no type knows dropped, and the caller's JSON left as it was.
+TEST_F(TemplateTest, ParsedTextAndItsJsonMakeOneTree) {
+    ScopedLogCapture log;
+    const std::string text = R"({"name": "A", "tag": "Cell", "layer": 3, "rect": {"width": 40},
+        "transform": {"position": [1, 2], "scale": [2, 2, 1]},
+        "components": [{"type": "Piece", "enabled": false, "fields": {"score": 3, "colour": 1,
+            "sprite": "Sprites/bomb.png"}}],
+        "children": [{"name": "B", "components": [{"type": "Piece", "fields": {"isVertical": true,
+            "shade": 2}}]}]})";
+    const json given = json::parse(text);
+    auto parsed = Template::Parse(text, "Elements/A.prefab", registry);
+    auto built = Template::FromJson(given, "Elements/A.prefab", registry);
+    ASSERT_TRUE(parsed && built);
+    EXPECT_EQ(given, json::parse(text));
+    const json tree = parsed->ToJson();
+    EXPECT_EQ(tree, built->ToJson());
+    EXPECT_EQ(tree["tag"], "Cell");
+    EXPECT_EQ(tree["layer"], 3);
+    EXPECT_EQ(tree["rect"], json({{"width", 40}}));
+    EXPECT_EQ(tree["transform"]["position"], json({1, 2, 0}));
+    EXPECT_EQ(tree["components"][0]["enabled"], false);
+    EXPECT_EQ(tree["components"][0]["fields"], json({{"score", 3}, {"sprite", "Sprites/bomb.png"}}));
+    EXPECT_EQ(tree["children"][0]["components"][0]["fields"], json({{"isVertical", true}}));
+    EXPECT_EQ(log.entries().size(), 4u);  // "colour" and "shade", once by each reader
+    EXPECT_TRUE(log.Contains(LogType::Error, "object \"A\": unknown field \"colour\""));
+    EXPECT_TRUE(log.Contains(LogType::Error, "object \"A/B\": unknown field \"shade\""));
+}
+
 struct BadCase {
     const char* name;
     const char* text;
