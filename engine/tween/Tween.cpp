@@ -55,22 +55,14 @@ void Tween::Finish() {
 bool Tween::MoveToSlow(double t) {
     if (!steady_) {
         if (finished_ || killed_) return true;
-        if (t + kTimeEpsilon < delay_) return false;
         StartIfNeeded();
         if (killed_) return true;
         const double pass = PassDuration();
         if (!(pass > kTimeEpsilon && loops_ >= 1)) return MoveAcross(pass, t - delay_);
         steady_ = !finished_;
-    } else if (t + kTimeEpsilon < delay_) {
-        return false;
     }
     const double local = t - delay_;
-    if (InFirstPass(local)) {
-        if (!sequence_) return StepFirstPass(local);
-        ApplyPass(local, false);
-        if (!killed_ && onUpdate) onUpdate();
-        return killed_;
-    }
+    if (InFirstPass(local)) return sequence_ ? StepSequencePass(local) : StepFirstPass(local);
     return MoveAcross(duration_, local);
 }
 

@@ -51,12 +51,14 @@ public:
     void SetParent(Tween& parent) { parent_ = &parent; }
 
     // Moves forward to local time t (seconds since placement, delay included). Returns true once finished.
-    // A plain tween inside its first pass, where nearly every tween is on nearly every update, moves
-    // here, inline in the manager's loop; everything else goes out of line.
+    // A tween still in its delay, or inside its first pass, where nearly every tween is on nearly every
+    // update, moves here, inline in the manager's loop; everything else goes out of line.
     bool MoveTo(double t) {
-        if (steady_ && !sequence_ && !(t + kTimeEpsilon < delay_)) {
+        // Waiting changes nothing; a steady tween is neither finished nor killed.
+        if (t + kTimeEpsilon < delay_) return finished_ || killed_;
+        if (steady_) {
             const double local = t - delay_;
-            if (InFirstPass(local)) return StepFirstPass(local);
+            if (InFirstPass(local)) return sequence_ ? StepSequencePass(local) : StepFirstPass(local);
         }
         return MoveToSlow(t);
     }
@@ -120,6 +122,13 @@ private:
         if (!killed_ && onUpdate) onUpdate();
         return killed_;
     }
+    // A steady sequence's step inside its first pass.
+    bool StepSequencePass(double local) {
+        ApplyPass(local, false);
+        if (!killed_ && onUpdate) onUpdate();
+        return killed_;
+    }
+    // MoveTo once the delay is over, for all but the steps above.
     bool MoveToSlow(double t);
     void StartIfNeeded();
     // MoveTo past the first pass, or with a zero-length or endless one.

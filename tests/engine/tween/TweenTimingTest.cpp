@@ -47,25 +47,35 @@ TEST_F(TweenTimingTest, CompletionsInOneUpdateRunInCreationOrder) {
 }
 
 // The update callback follows every step from the start to the end, first-pass steps included, once a
-// frame, and sees the value that step applied.
+// frame, and sees the value that step applied; a sequence's the same, with the settings on it.
 TEST_F(TweenTimingTest, UpdateCallbackFollowsEveryStepWithItsValue) {
     struct Case {
         const char* name;
         float delay;
         int loops;
+        bool inSequence;
     };
-    for (Case c : {Case{"plain", 0, 1}, Case{"delayed", 0.05f, 1}, Case{"three passes", 0, 3}}) {
+    for (Case c : {Case{"plain", 0, 1, false}, Case{"delayed", 0.05f, 1, false},
+                   Case{"three passes", 0, 3, false}, Case{"sequence", 0, 1, true},
+                   Case{"delayed sequence", 0.05f, 1, true}, Case{"sequence of three passes", 0, 3, true}}) {
         TweenManager local;
         float value = 0;
         std::vector<std::pair<int, float>> seen;  // frame, value seen
         int frame = 0, completed = -1;
-        TweenTo<float>(
-            local, [&value] { return value; }, [&value](float v) { value = v; }, 1, 0.1f)
-            .SetEase(Ease::Linear)
-            .SetDelay(c.delay)
-            .SetLoops(c.loops)
-            .OnUpdate([&] { seen.emplace_back(frame, value); })
-            .OnComplete([&] { completed = frame; });
+        TweenHandle tween = TweenTo<float>(
+            local, [&value] { return value; }, [&value](float v) { value = v; }, 1, 0.1f);
+        tween.SetEase(Ease::Linear);
+        auto settle = [&](auto&& handle) {
+            handle.SetDelay(c.delay)
+                .SetLoops(c.loops)
+                .OnUpdate([&] { seen.emplace_back(frame, value); })
+                .OnComplete([&] { completed = frame; });
+        };
+        if (c.inSequence) {
+            settle(local.CreateSequence().Append(tween));
+        } else {
+            settle(tween);
+        }
         std::vector<float> after;
         for (frame = 0; frame < 40; ++frame) {
             local.Update(kFrame, kFrame);
