@@ -10,10 +10,6 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) {
-    return (x << k) | (x >> (64 - k));
-}
-
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
@@ -22,32 +18,12 @@ void Random::Seed(uint64_t seed) {
     for (auto& s : s_) s = SplitMix(x);
 }
 
-uint64_t Random::NextU64() {
-    uint64_t result = Rotl(s_[1] * 5, 7) * 9;
-    uint64_t t = s_[1] << 17;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = Rotl(s_[3], 45);
-    return result;
-}
-
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     uint64_t span = uint64_t(int64_t(maxExclusive) - int64_t(minInclusive));
     // Multiply-shift maps 64 random bits onto the span.
     uint64_t pick = uint64_t((static_cast<unsigned __int128>(NextU64()) * span) >> 64);
     return int(int64_t(minInclusive) + int64_t(pick));
-}
-
-float Random::Value() {
-    return float(NextU64() >> 40) * (1.0f / 16777216.0f);
-}
-
-float Random::Range(float min, float max) {
-    return min + (max - min) * Value();
 }
 
 std::string Random::NewGuid() {
