@@ -1,5 +1,5 @@
-// One frame of 5,000 concurrent tweens (plain float setters, transform moves on live objects) and of
-// 2,000 sequences shaped like a landing piece's bounce.
+// One frame of 5,000 concurrent tweens (plain float setters, transform moves on live objects, tweens
+// still waiting out their delay) and of 2,000 sequences shaped like a landing piece's bounce.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -31,6 +31,24 @@ void BM_FloatTweens5000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FloatTweens5000);
+
+// Staggered starts: every tween waits out a delay longer than the run.
+void BM_DelayedTweens5000(benchmark::State& state) {
+    TweenManager tweens;
+    tweens.SetCapacity(kTweens, 1000);
+    std::vector<float> values(kTweens);
+    for (float& v : values) {
+        TweenTo<float>(
+            tweens, [&v] { return v; }, [&v](float x) { v = x; }, 1.f, 1.f)
+            .SetDelay(kLongEnough);
+    }
+    tweens.Update(kFrame, kFrame);
+    for (auto _ : state) {
+        tweens.Update(kFrame, kFrame);
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+BENCHMARK(BM_DelayedTweens5000);
 
 void BM_TransformTweens5000(benchmark::State& state) {
     kestova::testing::HeadlessWorld headless;
