@@ -138,13 +138,19 @@ TEST(ParticleSystem, EachStepAgesMovesAndDropsExactlyTheDeadInBirthOrder) {
     HeadlessWorld w(3);
     auto& ps = w.Create("mixed").AddComponent<engine::ParticleSystem>();
     ps.duration = 100;
-    ps.bursts = {{0, 40}};
+    ps.bursts = {{0, 20}, {0.02f, 20}};
     ps.startLifetimeMin = 0.05f;
     ps.startLifetimeMax = 0.6f;
     ps.startSpeedMin = 0.5f;
     ps.startSpeedMax = 3;
+    ps.startSizeMin = 0.05f;
+    ps.startSizeMax = 0.4f;
     ps.gravity = {0.25f, -3};
     ps.Advance(0);
+    // The second burst in another colour, so a particle packed into a dead one's place shows whether
+    // all of it moved.
+    ps.startColor = engine::Color{1, 0.25f, 0, 0.5f};
+    ps.Advance(0.02f);
     ASSERT_EQ(ps.particles().size(), 40u);
     // Steps of varying length, so each one kills a different, scattered set of particles.
     const float steps[] = {1.f / 60, 0.1f, 1.f / 30, 0.2f, 1.f / 60, 0.3f};
@@ -165,6 +171,8 @@ TEST(ParticleSystem, EachStepAgesMovesAndDropsExactlyTheDeadInBirthOrder) {
             EXPECT_EQ(got.lifetime, expected[i].lifetime) << i;
             EXPECT_EQ(got.velocity, expected[i].velocity) << i;
             EXPECT_EQ(got.position, expected[i].position) << i;
+            EXPECT_EQ(got.size, expected[i].size) << i;
+            EXPECT_EQ(got.color, expected[i].color) << i;
         }
     }
     EXPECT_TRUE(ps.particles().empty()) << "all lifetimes are under the 0.67 s stepped";
