@@ -22,7 +22,7 @@ public:
     uint64_t serial() const { return serial_; }
 
     // Settings.
-    float delay() const { return delay_; }
+    float delay() const { return static_cast<float>(delay_); }
     int loops() const { return loops_; }  // -1 loops forever, restarting each pass
     void SetDelay(float seconds);
     void SetLoops(int loops);
@@ -141,7 +141,8 @@ private:
     bool sequence_ = false;
     ActionSlot action_;
     Tween* parent_ = nullptr;
-    float delay_ = 0;
+    // Set from a float, held as a double: every update measures it against double time.
+    double delay_ = 0;
     int loops_ = 1;
     bool started_ = false;
     bool finished_ = false;
