@@ -33,14 +33,7 @@ void AnimationSprite::ExpireTimed() const {
     });
 }
 
-bool AnimationSprite::IsAnimation() const {
-    ExpireTimed();
-    // Asked of every cell and piece by each sweep: a loop of known length unrolls, a generic search does not.
-    for (const auto& names : _animations) {
-        if (!names.empty()) return true;
-    }
-    return false;
-}
+bool AnimationSprite::IsAnimation() const { return Marked(); }
 
 bool AnimationSprite::IsAnimation(AnimationStyle style) const {
     ExpireTimed();

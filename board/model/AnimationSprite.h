@@ -30,6 +30,17 @@ public:
     // The names of one style (expired timed names already gone); none when the style was never used.
     const std::vector<std::string>* Animations(AnimationStyle style) const;
 
+protected:
+    // Whether a name of either style is on, the timed ones whose time is up gone first. Pieces and
+    // overlays answer with this alone, and every sweep asks each of them.
+    bool Marked() const {
+        if (!timed_.empty()) ExpireTimed();
+        for (const auto& names : _animations) {
+            if (!names.empty()) return true;
+        }
+        return false;
+    }
+
 private:
     void ExpireTimed() const;
 

@@ -22,6 +22,10 @@ public:
 
     void UpdateLayer(int sortingOrder) override;
 
+    // A piece is busy by its own marks alone, so a cell's test of its piece needs no virtual call.
+    using AnimationSprite::IsAnimation;
+    bool IsAnimation() const final { return Marked(); }
+
     virtual bool IsShuffleable() const { return true; }
     virtual bool IsMatchable() const { return false; }
     virtual bool IsComposite() const { return false; }

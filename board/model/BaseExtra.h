@@ -26,6 +26,10 @@ public:
 
     void UpdateLayer(int sortingOrder) override;
 
+    // An overlay is busy by its own marks alone, as a piece is.
+    using AnimationSprite::IsAnimation;
+    bool IsAnimation() const final { return Marked(); }
+
     virtual bool IsShuffleable() const { return false; }
     virtual bool IsMatchable() const { return false; }
     virtual bool IsComposite() const { return false; }

@@ -23,7 +23,7 @@ bool AllMatchable(const BaseElement& element) {
 bool BaseGrid::IsAnimation() const {
     if (const BaseElement* piece = Element.get(); piece && piece->IsAnimation()) return true;
     if (!VisitLiveExtras([](const BaseExtra& extra) { return !extra.IsAnimation(); })) return true;
-    return AnimationSprite::IsAnimation();
+    return Marked();
 }
 
 bool BaseGrid::IsAnimation(AnimationStyle style) const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "board/model/Grids.h"
 #include "tests/board/model/FakeBoard.h"
 
@@ -72,6 +74,29 @@ TEST(BusyMarks, CellIsBusyWhenItsElementOrOwnOverlayIs) {
     // Overlays carried by the element are not consulted.
     cell.GetExtra<Lock>()->AppendAnimation(AnimationStyle::Bombing, "z");
     EXPECT_FALSE(cell.IsAnimation());
+}
+
+// The question every sweep asks, with no style: a timed mark on the piece or on the cell's own overlay
+// keeps the cell busy, and is gone, through the cell alone, once its time is up.
+TEST(BusyMarks, TimedMarkOfThePieceOrOverlayKeepsTheCellBusyUntilItsTimeIsUp) {
+    BoardFixture f;
+    BaseGrid& cell = f.AddPiece(0, 0, "Apple", {}, {"Glass"});
+    f.Settle();
+    ASSERT_FALSE(cell.IsAnimation());
+    const std::pair<const char*, AnimationSprite*> holders[] = {{"piece", cell.Element.get()},
+                                                                {"overlay", cell.GetExtra<Glass>()}};
+    for (const auto& [who, holder] : holders) {
+        SCOPED_TRACE(who);
+        ASSERT_NE(holder, nullptr);
+        holder->AppendAnimation(AnimationStyle::Bombing, 0.1f);
+        EXPECT_TRUE(cell.IsAnimation());
+        f.headless.RunFrames(3);  // 0.05 s
+        EXPECT_TRUE(cell.IsAnimation());
+        f.headless.RunFrames(4);
+        EXPECT_FALSE(cell.IsAnimation());
+        ASSERT_NE(holder->Animations(AnimationStyle::Bombing), nullptr);
+        EXPECT_TRUE(holder->Animations(AnimationStyle::Bombing)->empty());
+    }
 }
 
 }  // namespace
