@@ -127,7 +127,7 @@ private:
     struct Slot {
         uint64_t id;
         std::function<void(Args...)> fn;
-        std::shared_ptr<const bool> owner;
+        AliveToken owner;
         bool removed = false;
         bool dormant = false;
     };
@@ -143,7 +143,7 @@ private:
         // Some slot is marked removed; most calls find none, and skip the sweep.
         bool dirty = false;
 
-        uint64_t Add(std::function<void(Args...)> fn, std::shared_ptr<const bool> owner) {
+        uint64_t Add(std::function<void(Args...)> fn, AliveToken owner) {
             uint64_t id = nextId++;
             slots.push_back(std::make_unique<Slot>(Slot{id, std::move(fn), std::move(owner)}));
             awake.push_back(slots.back().get());
