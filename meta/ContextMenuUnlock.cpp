@@ -2,6 +2,7 @@
 
 #include "economy/BoosterHelper.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JoinText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -71,7 +72,7 @@ void ContextMenuUnlock::OnStart(VisableScene& apartmentScene, const BuildThemeCo
             return;
         }
         if (!MySceneManager::GetDefault().Popup<PlayLevelTipsScene>(kTips, &SceneEffects::ScaleFadeInEffect))
-            engine::LogError(std::string("The tokens tip \"") + kTips + "\" is missing");
+            engine::LogError(engine::JoinText("The tokens tip \"", kTips, "\" is missing"));
     });
 }
 

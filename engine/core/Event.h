@@ -127,7 +127,7 @@ private:
     struct Slot {
         uint64_t id;
         std::function<void(Args...)> fn;
-        std::shared_ptr<const bool> owner;
+        AliveToken owner;
         bool removed = false;
         bool dormant = false;
     };
@@ -142,20 +142,28 @@ private:
         int depth = 0;
         // Some slot is marked removed; most calls find none, and skip the sweep.
         bool dirty = false;
+        // Some listener came with an owner, whose death is only seen by a call or a sweep.
+        bool anyOwned = false;
 
-        uint64_t Add(std::function<void(Args...)> fn, std::shared_ptr<const bool> owner) {
+        uint64_t Add(std::function<void(Args...)> fn, AliveToken owner) {
             uint64_t id = nextId++;
+            if (owner) anyOwned = true;
             slots.push_back(std::make_unique<Slot>(Slot{id, std::move(fn), std::move(owner)}));
             awake.push_back(slots.back().get());
             return id;
         }
-        Slot* Find(uint64_t id) {
+        // Where the slot of `id` is, or the end.
+        auto FindAt(uint64_t id) {
             // Ids grow with each subscription and compaction keeps the order; a busy board has a
             // listener per piece, so the slot is found by halving rather than a walk.
             auto it =
                 std::lower_bound(slots.begin(), slots.end(), id,
                                  [](const std::unique_ptr<Slot>& s, uint64_t want) { return s->id < want; });
-            return it != slots.end() && (*it)->id == id ? it->get() : nullptr;
+            return it != slots.end() && (*it)->id == id ? it : slots.end();
+        }
+        Slot* Find(uint64_t id) {
+            auto it = FindAt(id);
+            return it == slots.end() ? nullptr : it->get();
         }
         size_t AwakeAfter(uint64_t id) const {
             return size_t(std::upper_bound(awake.begin(), awake.end(), id,
@@ -163,7 +171,18 @@ private:
                           awake.begin());
         }
         void Unsubscribe(uint64_t id) override {
-            if (Slot* slot = Find(id)) {
+            auto at = FindAt(id);
+            Slot* slot = at == slots.end() ? nullptr : at->get();
+            // Outside a call, with nothing else marked and no owner that may have died unseen, this slot
+            // is all a sweep would take: a piece leaving need not walk every other listener.
+            if (slot && depth == 0 && !dirty && !anyOwned) {
+                if (!slot->dormant) awake.erase(awake.begin() + std::ptrdiff_t(AwakeAfter(id - 1)));
+                // Freed once the lists are whole again: its function may let go of other subscriptions.
+                std::unique_ptr<Slot> gone = std::move(*at);
+                slots.erase(at);
+                return;
+            }
+            if (slot) {
                 slot->removed = true;
                 dirty = true;
             }

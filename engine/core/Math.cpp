@@ -86,9 +86,12 @@ Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) {
 Mat4 operator*(const Mat4& a, const Mat4& b) {
     // A column at a time, so the four rows add up side by side; each element still sums its
     // products from zero in the same order.
+    // Unrolled whole: the loop counters cost more than the sixteen vector steps themselves.
     Mat4 r;
+#pragma GCC unroll 4
     for (int c = 0; c < 4; ++c) {
         float sum[4] = {0, 0, 0, 0};
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) {
             const float factor = b.m[c * 4 + k];
             for (int row = 0; row < 4; ++row) sum[row] += a.m[k * 4 + row] * factor;

@@ -3,11 +3,49 @@
 
 #include <concepts>
 #include <cstddef>
-#include <memory>
+#include <utility>
 
 namespace engine {
 
 class World;
+
+// The liveness flag an object shares with its handles and listeners; the last one to let go frees it.
+// Counted without atomics or a weak count: objects and whatever watches them live on the main thread,
+// and a handle is copied wherever a piece is looked at.
+class AliveToken {
+public:
+    AliveToken() = default;
+    AliveToken(std::nullptr_t) {}
+    AliveToken(const AliveToken& other) : flag_(other.flag_) {
+        if (flag_) ++flag_->holders;
+    }
+    AliveToken(AliveToken&& other) noexcept : flag_(std::exchange(other.flag_, nullptr)) {}
+    AliveToken& operator=(AliveToken other) noexcept {
+        std::swap(flag_, other.flag_);
+        return *this;
+    }
+    ~AliveToken() { Release(); }
+
+    explicit operator bool() const { return flag_ != nullptr; }
+    // Whether the object is still alive; only on a token that holds a flag.
+    bool operator*() const { return flag_->alive; }
+
+private:
+    friend class Object;
+    struct Flag {
+        int holders;
+        bool alive;
+    };
+    explicit AliveToken(bool alive) : flag_(new Flag{1, alive}) {}
+    void Release() {
+        if (flag_ && --flag_->holders == 0) Free(flag_);
+    }
+    // Out of line: the compiler cannot see that a copy sharing the flag keeps it, and warns of a use
+    // after free wherever two die together.
+    static void Free(Flag* flag);
+    void SetDead() { flag_->alive = false; }
+    Flag* flag_ = nullptr;
+};
 
 class Object {
 public:
@@ -23,8 +61,8 @@ public:
 
     // Shared flag that outlives the object; handles keep it. Made at the first ask, as most pieces and
     // their parts never get a handle.
-    std::shared_ptr<const bool> aliveToken() const {
-        if (!token_) token_ = std::make_shared<bool>(alive_);
+    AliveToken aliveToken() const {
+        if (!token_) token_ = AliveToken(alive_);
         return token_;
     }
 
@@ -32,14 +70,14 @@ protected:
     friend class World;
     void MarkDestroyed() {
         alive_ = false;
-        if (token_) *token_ = false;
+        if (token_) token_.SetDead();
     }
     void SetInstanceId(int id) { instanceId_ = id; }
 
 private:
     int instanceId_ = 0;
     bool alive_ = true;
-    mutable std::shared_ptr<bool> token_;
+    mutable AliveToken token_;
 };
 
 // Weak reference to a GameObject or a component; reads as null once the target is destroyed.
@@ -71,7 +109,7 @@ private:
     template <class U>
     friend class Handle;
     T* ptr_ = nullptr;
-    std::shared_ptr<const bool> alive_;
+    AliveToken alive_;
 };
 
 template <class T>

@@ -43,7 +43,7 @@ private:
         uint64_t id;
         Routine routine;
         Component* owner;
-        std::shared_ptr<const bool> ownerAlive;
+        AliveToken ownerAlive;
         bool stopped = false;
         bool running = false;
     };

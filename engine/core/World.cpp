@@ -215,9 +215,11 @@ void World::OnActiveChanged(GameObject& root) {
             }
         }
     } else {
+        // Only components running routines have any to stop; listing the others cost a node each.
         std::unordered_set<const Component*> owners;
         for (GameObject* go : changed)
-            for (auto& c : go->components_) owners.insert(c.get());
+            for (auto& c : go->components_)
+                if (c->routineCount_ > 0) owners.insert(c.get());
         routines_.StopAllOf(owners);
         for (GameObject* go : changed) {
             for (size_t i = 0; i < go->components_.size(); ++i) {

@@ -11,6 +11,8 @@
 #include <utility>
 #include <variant>
 
+#include "engine/core/Object.h"
+
 namespace engine {
 
 // A tween's id: none, an integer (often an object's instance id) or a string.
@@ -25,7 +27,7 @@ enum class UpdateType { Scaled, Unscaled };
 struct TweenTarget {
     int64_t key = 0;  // 0 means no target
     std::function<bool()> isAlive;
-    std::shared_ptr<const bool> aliveToken;
+    AliveToken aliveToken;
 
     bool IsSet() const { return key != 0; }
     bool Alive() const {

@@ -39,9 +39,9 @@ private:
     struct Entry {
         int id;
         std::function<void(Args...)> fn;
-        std::shared_ptr<const bool> alive;
+        AliveToken alive;
     };
-    int Add(std::function<void(Args...)> fn, std::shared_ptr<const bool> alive) {
+    int Add(std::function<void(Args...)> fn, AliveToken alive) {
         entries_.push_back({nextId_, std::move(fn), std::move(alive)});
         return nextId_++;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,59 @@ TEST(EventTest, CallKeepsItsPlaceWhileListenersSleepWakeAndLeave) {
         calls.clear();
         ev.Invoke();
         EXPECT_EQ(calls, c.second);
+    }
+}
+
+// Listeners leaving between calls, awake or asleep, from either end or the middle, with or without an
+// owned listener whose owner died: the rest keep their order and a leaver's function goes at once.
+TEST(EventTest, ListenersLeavingBetweenCallsLetGoAtOnceAndTheRestKeepTheirOrder) {
+    struct Case {
+        const char* name;
+        std::vector<int> dormant, leave;
+        bool deadOwner;
+        std::vector<int> expected;  // who runs after the leaving, once the sleepers are woken
+    };
+    const Case cases[] = {
+        {"the first", {}, {0}, false, {1, 2, 3, 4}},
+        {"the last", {}, {4}, false, {0, 1, 2, 3}},
+        {"two in the middle", {}, {2, 1}, false, {0, 3, 4}},
+        {"a sleeper", {1, 3}, {3}, false, {0, 1, 2, 4}},
+        {"a sleeper and the awake one after it", {2}, {2, 3}, false, {0, 1, 4}},
+        {"every one", {1}, {4, 0, 3, 1, 2}, false, {}},
+        {"beside a listener whose owner died", {2}, {2, 0}, true, {1, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessWorld h;
+        Event<> ev;
+        std::vector<int> calls;
+        Subscription subs[5];
+        std::vector<std::weak_ptr<int>> captured;
+        for (int i = 0; i < 5; ++i) {
+            auto held = std::make_shared<int>(i);
+            captured.push_back(held);
+            subs[i] = ev.Subscribe([&calls, held] { calls.push_back(*held); });
+        }
+        std::weak_ptr<int> ownersCapture;
+        if (c.deadOwner) {
+            auto& go = h.Create("owner");
+            auto held = std::make_shared<int>(9);
+            ownersCapture = held;
+            ev.Subscribe(go.AddComponent<Marker>(), [&calls, held] { calls.push_back(*held); });
+            h.world().Destroy(go);
+            h.Step();
+        }
+        for (int i : c.dormant) subs[i].SetDormant(true);
+        for (int i : c.leave) {
+            subs[i].Reset();
+            EXPECT_TRUE(captured[size_t(i)].expired()) << "listener " << i << " kept past leaving";
+        }
+        // A sweep takes the dead owner's listener along with the first to leave.
+        EXPECT_TRUE(ownersCapture.expired());
+        for (int i : c.dormant) subs[i].SetDormant(false);
+        ev.Invoke();
+        EXPECT_EQ(calls, c.expected);
+        EXPECT_EQ(ev.listenerCount(), c.expected.size());
     }
 }
 

@@ -157,6 +157,51 @@ TEST(SceneTest, HandlesReadNullFromTheDestroyCallWhileMemoryLivesToFrameEnd) {
     EXPECT_TRUE(h.world().roots().empty());
 }
 
+// The flag lives as long as anything holds it, however the holders were copied, moved or assigned;
+// one freed early would be handed to the next flag made and read as that object's.
+TEST(SceneTest, HandlesCopiedMovedAndAssignedKeepTheirFlagPastTheObjectAndTheWorld) {
+    Handle<GameObject> moved, assigned, kept;
+    Handle<Component> widened;
+    AliveToken listenerFlag;
+    {
+        HeadlessWorld h;
+        auto& go = h.Create("go");
+        auto& marker = go.AddComponent<Marker>();
+        Handle<GameObject> first(go);
+        Handle<GameObject> copy = first;
+        moved = std::move(copy);
+        assigned = first;
+        Handle<GameObject>& same = assigned;
+        assigned = same;
+        kept = Handle<GameObject>(h.Create("other"));
+        kept = first;  // lets go of the other object's flag
+        widened = Handle<Marker>(marker);
+        listenerFlag = marker.aliveToken();
+        first.Reset();
+        h.world().Destroy(go);
+        h.Step();  // frees the object and its marker
+        { Handle<GameObject> passing = moved; }
+        std::vector<Handle<GameObject>> fresh;
+        for (int i = 0; i < 8; ++i) fresh.emplace_back(h.Create("fresh"));
+        for (const auto& f : fresh) EXPECT_TRUE(f);
+        EXPECT_FALSE(moved);
+        EXPECT_FALSE(assigned);
+        EXPECT_FALSE(kept);
+        EXPECT_FALSE(widened);
+        EXPECT_FALSE(*listenerFlag);
+    }
+    // The world is gone too; a new one makes flags of its own.
+    HeadlessWorld next;
+    std::vector<Handle<GameObject>> fresh;
+    for (int i = 0; i < 8; ++i) fresh.emplace_back(next.Create("fresh"));
+    EXPECT_EQ(moved.get(), nullptr);
+    EXPECT_EQ(assigned.get(), nullptr);
+    EXPECT_EQ(kept.get(), nullptr);
+    EXPECT_EQ(widened.get(), nullptr);
+    EXPECT_FALSE(*listenerFlag);
+    EXPECT_FALSE(AliveToken());
+}
+
 // The shared flag is made at the first handle, so a handle first asked for late must still read right.
 TEST(SceneTest, HandlesFirstTakenAtAnyPointReadTheDestroyCall) {
     enum class When { BeforeDestroy, AfterDestroy, BeforeAndAfter };
@@ -200,7 +245,7 @@ TEST(SceneTest, HandlesFirstTakenAtAnyPointReadTheDestroyCall) {
             EXPECT_EQ(bool(early), c.destroyComponentOnly);
             EXPECT_FALSE(earlyMarker);
         }
-        std::shared_ptr<const bool> token = marker.aliveToken();
+        AliveToken token = marker.aliveToken();
         h.Step();  // frees what was destroyed; the flags outlive it
         EXPECT_FALSE(*token);
         EXPECT_FALSE(lateMarker);

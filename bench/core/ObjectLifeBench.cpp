@@ -1,0 +1,70 @@
+// What an object costs to make and free, what a handle costs to copy and read, and what a moved
+// chain of transforms costs to place again.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace {
+
+class Part : public engine::Component {};
+
+// A piece as the board makes one: an object under the board, one part, a handle kept to it; freed at
+// the end of the frame it is destroyed in.
+void BM_PieceWithHandleMadeAndFreed(benchmark::State& state) {
+    kestova::testing::HeadlessWorld h(1);
+    auto& board = h.Create("board");
+    h.Step();
+    for (auto _ : state) {
+        auto& go = h.Create("piece", &board.transform());
+        engine::Handle<Part> kept(go.AddComponent<Part>());
+        benchmark::DoNotOptimize(kept.get());
+        h.world().Destroy(go);
+        h.Step();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PieceWithHandleMadeAndFreed);
+
+// A board's cells copied and read, as a sweep over the grid does.
+void BM_HandleTableCopiedAndRead(benchmark::State& state) {
+    kestova::testing::HeadlessWorld h(1);
+    std::vector<engine::Handle<Part>> cells;
+    for (int i = 0; i < 81; ++i) cells.emplace_back(h.Create("cell").AddComponent<Part>());
+    for (auto _ : state) {
+        int live = 0;
+        for (const auto& cell : cells) {
+            engine::Handle<Part> copy = cell;
+            live += copy.get() != nullptr;
+        }
+        benchmark::DoNotOptimize(live);
+    }
+    state.SetItemsProcessed(state.iterations() * 81);
+}
+BENCHMARK(BM_HandleTableCopiedAndRead);
+
+// The root of a four-deep chain moves and the leaf's place is asked for again.
+void BM_LeafPositionUnderMovedChain(benchmark::State& state) {
+    kestova::testing::HeadlessWorld h(1);
+    engine::Transform* parent = nullptr;
+    engine::Transform* root = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        auto& go = h.Create("link", parent);
+        go.transform().SetLocalPosition({1, 2, 0});
+        go.transform().SetLocalEulerAngles({0, 0, 30});
+        parent = &go.transform();
+        if (!root) root = parent;
+    }
+    float x = 0;
+    for (auto _ : state) {
+        x += 0.01f;
+        root->SetLocalPosition({x, 0, 0});
+        benchmark::DoNotOptimize(parent->position());
+    }
+}
+BENCHMARK(BM_LeafPositionUnderMovedChain);
+
+}  // namespace
