@@ -12,6 +12,17 @@ set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
 add_compile_options(-pipe -gz)
 add_link_options(-gz)
 
+# GNU ld spends most of a test binary's link on its debug sections; lld links the same binaries in
+# a third of the time. One thread each: ninja already runs links side by side. The sanitizer build
+# keeps GNU ld, which packs its shared libraries' relocations.
+if(NOT KESTOVA_SANITIZE)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld KESTOVA_HAVE_LLD)
+  if(KESTOVA_HAVE_LLD)
+    add_link_options(-fuse-ld=lld -Wl,--threads=1)
+  endif()
+endif()
+
 if(KESTOVA_SANITIZE)
   # -O1 -g1 after the build type's flags: a third cheaper to compile than -O2 -g, and reports keep
   # their file and line.
