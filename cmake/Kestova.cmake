@@ -125,14 +125,13 @@ function(kestova_test_options name)
   # Test bodies are checked, not timed: unoptimised they build in half the time, most of which the
   # optimiser took, and the code under test keeps its libraries' optimisation.
   target_compile_options(${name} PRIVATE -O0)
-  if(KESTOVA_SANITIZE)
-    # Compiled a few files at a time, sanitized test bodies build in a fifth of the time. A test
-    # file's file-local names must differ from those of the other files of its folder. Inside one
-    # unity file, a fixture in an unnamed namespace is not the header fault the linkage warning looks for.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
+  # Compiled a few files at a time, test bodies parse their folder's headers once per batch instead
+  # of once per file. A test file's file-local names must differ from those of the other files of
+  # its folder. Inside one unity file, a fixture in an unnamed namespace is not the header fault the
+  # linkage warning looks for.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
