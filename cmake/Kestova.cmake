@@ -128,10 +128,13 @@ function(kestova_test_options name)
   # Compiled a few files at a time, test bodies parse their folder's headers once per batch instead
   # of once per file. A test file's file-local names must differ from those of the other files of
   # its folder. Inside one unity file, a fixture in an unnamed namespace is not the header fault the
-  # linkage warning looks for.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  # linkage warning looks for. Without the precompiled header each file builds alone, so that a
+  # file missing an include is not covered by the one before it.
+  if(KESTOVA_PCH OR KESTOVA_SANITIZE)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 
