@@ -12,6 +12,17 @@ set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
 add_compile_options(-pipe -gz)
 add_link_options(-gz)
 
+# GNU ld spends most of a test binary's link on its debug sections; lld links the same binaries in
+# a third of the time. One thread each: ninja already runs links side by side. The sanitizer build
+# keeps GNU ld, which packs its shared libraries' relocations.
+if(NOT KESTOVA_SANITIZE)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld KESTOVA_HAVE_LLD)
+  if(KESTOVA_HAVE_LLD)
+    add_link_options(-fuse-ld=lld -Wl,--threads=1)
+  endif()
+endif()
+
 if(KESTOVA_SANITIZE)
   # -O1 -g1 after the build type's flags: a third cheaper to compile than -O2 -g, and reports keep
   # their file and line.
@@ -114,10 +125,12 @@ function(kestova_test_options name)
   # Test bodies are checked, not timed: unoptimised they build in half the time, most of which the
   # optimiser took, and the code under test keeps its libraries' optimisation.
   target_compile_options(${name} PRIVATE -O0)
-  if(KESTOVA_SANITIZE)
-    # Compiled a few files at a time, sanitized test bodies build in a fifth of the time. A test
-    # file's file-local names must differ from those of the other files of its folder. Inside one
-    # unity file, a fixture in an unnamed namespace is not the header fault the linkage warning looks for.
+  # Compiled a few files at a time, test bodies parse their folder's headers once per batch instead
+  # of once per file. A test file's file-local names must differ from those of the other files of
+  # its folder. Inside one unity file, a fixture in an unnamed namespace is not the header fault the
+  # linkage warning looks for. Without the precompiled header each file builds alone, so that a
+  # file missing an include is not covered by the one before it.
+  if(KESTOVA_PCH OR KESTOVA_SANITIZE)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
