@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -207,16 +206,10 @@ void UiSystem::PlaceCanvas(Canvas& canvas) {
     Vec3 parentScale{1, 1, 1};
     if (Transform* parent = t.parent()) parentScale = parent->lossyScale();
     auto safe = [](float v) { return std::abs(v) > 1e-12f ? v : 1.0f; };
-    // Set only where it differs, to the bit: setting a transform drops the kept world matrices of every
-    // object under the canvas, and most frames place it where it already is.
-    const auto same = [](Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; };
-    if (!same(t.localEulerAngles(), {0, 0, 0})) t.SetLocalEulerAngles({0, 0, 0});
-    const Vec3 localScale{worldScale / safe(parentScale.x), worldScale / safe(parentScale.y),
-                          1 / safe(parentScale.z)};
-    if (!same(t.localScale(), localScale)) t.SetLocalScale(localScale);
-    const Transform* parent = t.parent();
-    const Vec3 local = parent ? parent->worldToLocal().MultiplyPoint(at) : at;
-    if (!same(t.localPosition(), local)) t.SetLocalPosition(local);
+    t.SetLocalEulerAngles({0, 0, 0});
+    t.SetLocalScale(
+        {worldScale / safe(parentScale.x), worldScale / safe(parentScale.y), 1 / safe(parentScale.z)});
+    t.SetPosition(at);
 }
 
 void UiSystem::UpdateCanvases() {
