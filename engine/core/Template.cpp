@@ -340,13 +340,21 @@ TemplateNode Capture(const GameObject& go, const GameObject& root, const Compone
     return n;
 }
 
+// The root node read out of `j`, or none when any part of it is refused.
+template <class J>
+std::optional<TemplateNode> ReadTree(J& j, const std::string& source, const ComponentRegistry& registry) {
+    Parser<J> p{registry, source};
+    auto root = p.Node(j, "");
+    if (!root || !p.ok) return std::nullopt;
+    return root;
+}
+
 }  // namespace
 
 std::optional<Template> Template::FromJson(const json& j, std::string source,
                                            const ComponentRegistry& registry) {
-    Parser<const json> p{registry, source};
-    auto root = p.Node(j, "");
-    if (!root || !p.ok) return std::nullopt;
+    auto root = ReadTree(j, source, registry);
+    if (!root) return std::nullopt;
     return Template(std::move(*root), std::move(source), registry);
 }
 
@@ -359,9 +367,8 @@ std::optional<Template> Template::Parse(std::string_view text, std::string sourc
         return std::nullopt;
     }
     // The parsed tree is this call's own, so its values move into the template instead of copying.
-    Parser<json> p{registry, source};
-    auto root = p.Node(j, "");
-    if (!root || !p.ok) return std::nullopt;
+    auto root = ReadTree(j, source, registry);
+    if (!root) return std::nullopt;
     return Template(std::move(*root), std::move(source), registry);
 }
 
