@@ -208,18 +208,21 @@ INSTANTIATE_TEST_SUITE_P(
                                [](Transform& g, Transform&, Transform&, Transform&) {
                                    g.SetLocalScale({3, 1, 1});
                                }},
-                      // One lane alone: a set that compares only part of the value keeps a stale matrix.
+                      // One lane alone: a set that compares only part of the value drops the change or keeps a stale matrix.
                       MoveCase{"grandMovesInDepthAlone",
                                [](Transform& g, Transform&, Transform&, Transform&) {
                                    g.SetLocalPosition({3, 1, 5});
+                                   EXPECT_EQ(g.localPosition().z, 5);
                                }},
                       MoveCase{"parentTurnsAboutXAlone",
                                [](Transform&, Transform& p, Transform&, Transform&) {
                                    p.SetLocalEulerAngles({20, 0, 30});
+                                   EXPECT_EQ(p.localEulerAngles().x, 20);
                                }},
                       MoveCase{"grandScalesInDepthAlone",
                                [](Transform& g, Transform&, Transform&, Transform&) {
                                    g.SetLocalScale({1, 1, 4});
+                                   EXPECT_EQ(g.localScale().z, 4);
                                }},
                       MoveCase{"parentPlacedInWorld",
                                [](Transform&, Transform& p, Transform&, Transform&) {
