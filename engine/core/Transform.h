@@ -21,7 +21,7 @@ public:
 
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
-        if (Same(localPosition_, p)) return;
+        if (worldKept_ && Same(localPosition_, p)) return;
         localPosition_ = p;
         Moved();
     }
@@ -31,7 +31,7 @@ public:
     // Degrees, stored as given (720 stays 720).
     Vec3 localEulerAngles() const { return localEuler_; }
     void SetLocalEulerAngles(Vec3 degrees) {
-        if (Same(localEuler_, degrees)) return;
+        if (worldKept_ && Same(localEuler_, degrees)) return;
         localEuler_ = degrees;
         Moved();
     }
@@ -44,7 +44,7 @@ public:
 
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
-        if (Same(localScale_, s)) return;
+        if (worldKept_ && Same(localScale_, s)) return;
         localScale_ = s;
         Moved();
     }
@@ -80,11 +80,11 @@ private:
     friend class World;
     bool RotatesAboutZOnly() const;
     float WorldZAngle() const;
+    // To the bit. A kept matrix is kept through a set to where the transform already is, as most frames
+    // set many transforms so, and recomputing it would drop everything under it too.
+    static bool Same(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
     // Drops the kept matrices here and below. A kept matrix below means one kept here, so a transform
     // without one has none below it and the walk stops there.
-    // To the bit: most frames set many transforms where they already are, and keeping their matrices
-    // then saves recomputing them and everything under them.
-    static bool Same(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
     void Moved() {
         if (worldKept_) ForgetWorld();
     }
