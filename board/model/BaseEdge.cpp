@@ -127,33 +127,41 @@ void FillEdge::UpdateGrid() {
     // Most of a board's grass and cheese outlines have no counting cell around them: with no tiles of
     // their own either, there is nothing to lay and no tile to set a layer on.
     if (mask == 0 && childs.empty() && spare_.empty()) return;
-    // The last build's tiles; one the new look lays again under the same name is moved into place
-    // rather than made anew, the rest go. The two lists trade buffers, so a rebuild allocates none.
+    // The last build's tiles; one the new look lays again at the same slot as the same variant is moved
+    // into place rather than made anew, the rest go. The lists trade buffers, so a rebuild allocates none.
     spare_.clear();
+    spareKeys_.clear();
+    nextSpare_ = 0;
     fresh_.clear();
     if (style.rebuilds) {
         spare_.swap(childs);
+        spareKeys_.swap(keys_);
         childs.clear();
+        keys_.clear();
     }
-    // A full build lays nine tiles and a decoration: each of the two lists is made at that size once.
+    folder_ = style.folder;
+    // A full build lays nine tiles and a decoration: each of the lists is made at that size once.
     constexpr std::size_t kTiles = 10;
-    if (childs.capacity() == 0) childs.reserve(kTiles);
+    if (childs.capacity() == 0) {
+        childs.reserve(kTiles);
+        keys_.reserve(kTiles);
+    }
     const bool N = At(0, 1), S = At(2, 1), W = At(1, 0), E = At(1, 2);
     const bool NW = At(0, 0), NE = At(0, 2), SW = At(2, 0), SE = At(2, 2);
-    // One path buffer for the whole build: after the first tile a name is looked up without an allocation.
-    std::string path;
-    auto make = [&](std::string_view name, engine::Vec3 at) {
-        path.assign(style.folder).append(name).append(".prefab");
-        Lay(path, at, 0);
+    int slot = kFill;
+    // A side between two corners, full towards a counting cell and a line otherwise.
+    auto side = [&](const std::array<std::string_view, 2>& names, bool full, engine::Vec3 at) {
+        const int variant = full ? 0 : 1;
+        Lay(slot++, variant, names[std::size_t(variant)], at, 0);
     };
     // A corner between side a and side b, with the diagonal d between them; `names` holds the full
     // corner, then its inner, horizontal and vertical cuts.
     auto corner = [&](const std::array<std::string_view, 4>& names, bool a, bool b, bool d, engine::Vec3 at) {
-        std::size_t cut = 0;
+        int cut = 0;
         if (!a && !b && !d) cut = 1;
         if (a && !b && !d) cut = 2;
         if (!a && b && !d) cut = 3;
-        make(names[cut], at);
+        Lay(slot++, cut, names[std::size_t(cut)], at, 0);
     };
     // The spare tiles go before the layers are set, so that the walk over the tiles skips them.
     auto dropSpare = [&] {
@@ -161,17 +169,18 @@ void FillEdge::UpdateGrid() {
             if (old) world().Destroy(*old);
         }
         spare_.clear();
+        spareKeys_.clear();
     };
     const float step = 0.425f;
     if (At(1, 1)) {
         corner({"(0,0)", "(0,0)_in", "(0,0)_line_h", "(0,0)_line_v"}, W, N, NW, {-step, step, 0});
-        make(N ? "(0,1)" : "(0,1)_line", {0, step, 0});
+        side({"(0,1)", "(0,1)_line"}, N, {0, step, 0});
         corner({"(0,2)", "(0,2)_in", "(0,2)_line_h", "(0,2)_line_v"}, E, N, NE, {step, step, 0});
-        make(W ? "(1,0)" : "(1,0)_line", {-step, 0, 0});
-        make("(1,1)", {0, 0, 0});
-        make(E ? "(1,2)" : "(1,2)_line", {step, 0, 0});
+        side({"(1,0)", "(1,0)_line"}, W, {-step, 0, 0});
+        Lay(slot++, 0, "(1,1)", {0, 0, 0}, 0);
+        side({"(1,2)", "(1,2)_line"}, E, {step, 0, 0});
         corner({"(2,0)", "(2,0)_in", "(2,0)_line_h", "(2,0)_line_v"}, W, S, SW, {-step, -step, 0});
-        make(S ? "(2,1)" : "(2,1)_line", {0, -step, 0});
+        side({"(2,1)", "(2,1)_line"}, S, {0, -step, 0});
         corner({"(2,2)", "(2,2)_in", "(2,2)_line_h", "(2,2)_line_v"}, E, S, SE, {step, -step, 0});
         // Laid before the spare tiles go, so that the last build's decoration can stay.
         engine::GameObject* decoration = Decorate();
@@ -180,10 +189,15 @@ void FillEdge::UpdateGrid() {
         if (decoration) UpdateLayer(decoration->transform(), style.decorationOrder);
     } else {
         const float d = style.outer;
-        if (W && S) make("out_1", {-d, -d, 0});
-        if (N && E) make("out_2", {d, d, 0});
-        if (S && E) make("out_3", {d, -d, 0});
-        if (N && W) make("out_4", {-d, d, 0});
+        auto out = [&](std::string_view name, bool when, engine::Vec3 at) {
+            if (when) Lay(slot, 0, name, at, 0);
+            ++slot;
+        };
+        slot = kOuter;
+        out("out_1", W && S, {-d, -d, 0});
+        out("out_2", N && E, {d, d, 0});
+        out("out_3", S && E, {d, -d, 0});
+        out("out_4", N && W, {-d, d, 0});
         dropSpare();
         LayerFresh(style.outerOrder);
     }
@@ -194,23 +208,27 @@ void FillEdge::LayerFresh(int sortingOrder) {
     fresh_.clear();
 }
 
-engine::GameObject* FillEdge::Lay(const std::string& path, engine::Vec3 at, float angle) {
+engine::GameObject* FillEdge::Lay(int slot, int variant, std::string_view name, engine::Vec3 at, float angle) {
+    const int key = Key(slot, variant);
+    // Tiles are laid in key order, as the last build laid its own: the spare tile of this slot, if any,
+    // is the next one not behind this key.
+    while (nextSpare_ < spareKeys_.size() && spareKeys_[nextSpare_] < key) ++nextSpare_;
     engine::GameObject* tile = nullptr;
-    for (auto& old : spare_) {
-        if (old && old->name() == path) {
-            tile = old.get();
-            old = {};
+    if (nextSpare_ < spareKeys_.size() && spareKeys_[nextSpare_] == key) {
+        if ((tile = spare_[nextSpare_].get())) {
+            spare_[nextSpare_] = {};
             tile->transform().SetLocalPosition(at);
             if (angle != 0) tile->transform().SetLocalEulerAngles({0, 0, angle});
-            break;
         }
     }
     if (!tile) {
-        tile = MakeTile(path, at, angle);
+        path_.assign(folder_).append(name).append(".prefab");
+        tile = MakeTile(path_, at, angle);
         if (tile) fresh_.push_back(tile);
     }
     if (!tile) return nullptr;
     childs.emplace_back(tile);
+    keys_.push_back(key);
     TileMade(*tile);
     return tile;
 }
@@ -231,7 +249,7 @@ bool CheeseEdge::Counts(const BaseGrid& cell) const {
 }
 
 engine::GameObject* CheeseEdge::Decorate() {
-    return Lay("Cheese/" + ornament_prefab + ".prefab", {0, 0, 0}, ornament_angle);
+    return Lay(kDecoration, 0, ornament_prefab, {0, 0, 0}, ornament_angle);
 }
 
 bool MaskEdge::Counts(const BaseGrid& cell) const {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -83,16 +84,30 @@ protected:
         int decorationOrder = 0;
     };
     virtual Style Look() const = 0;
+    // Where a tile goes: the nine fill positions in drawing order, the decoration, then the four outer
+    // corners. A build lays its tiles in this order.
+    enum Slot : int { kFill = 0, kDecoration = 9, kOuter = 10 };
     // Lays one more tile at a counting position, drawn at the style's decoration order; none by default.
     virtual engine::GameObject* Decorate() { return nullptr; }
     // Called after each tile is laid.
     virtual void TileMade(engine::GameObject& tile) { (void)tile; }
-    // A tile under this outline: the last build's of that name moved into place, or a new one.
-    engine::GameObject* Lay(const std::string& path, engine::Vec3 at, float angle);
+    // A tile under this outline from the style's folder: the last build's at that slot, if it was the
+    // same variant there, moved into place, or a new one. Each slot's variants have names of their own.
+    engine::GameObject* Lay(int slot, int variant, std::string_view name, engine::Vec3 at, float angle);
 
 private:
-    // During a build, the last build's tiles not laid again yet; kept for its buffer.
+    // Which tile of a slot: variants of one slot sort together, slots in the order they are laid.
+    static int Key(int slot, int variant) { return slot * 4 + variant; }
+    // During a build, the last build's tiles not laid again yet with their keys, in laying order;
+    // kept for its buffer.
     std::vector<engine::Handle<engine::GameObject>> spare_;
+    std::vector<int> spareKeys_;
+    std::size_t nextSpare_ = 0;
+    // The key of each of childs.
+    std::vector<int> keys_;
+    // The folder of the build under way, and the buffer a new tile's template name is written into.
+    const char* folder_ = "";
+    std::string path_;
     // The tiles a build made anew. A tile moved into place keeps the layer and masking it was given:
     // it is laid again only under its own name, which belongs to one side of the build.
     std::vector<engine::GameObject*> fresh_;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <tuple>
+#include <type_traits>
+#include <vector>
 
 #include "board/model/BaseEdge.h"
 #include "tests/board/model/FakeBoard.h"
@@ -211,6 +215,70 @@ TEST_F(Outlines, LastCountingCellsLeavingTakeTheTilesAlong) {
     edge.UpdateGrid();
     EXPECT_TRUE(Names(edge).empty()) << "no cell around counts now, so the corner goes";
     EXPECT_TRUE(edge.childs.empty());
+}
+
+// What an outline shows: each live tile's name, place, turn, drawing order and masking.
+using Look = std::multiset<std::tuple<std::string, float, float, float, int, engine::SpriteMaskInteraction>>;
+
+Look LookOf(const BaseEdge& edge) {
+    Look look;
+    for (int i = 0; i < edge.transform().childCount(); ++i) {
+        const engine::Transform& tile = *edge.transform().GetChild(i);
+        if (!tile.gameObject().IsAlive()) continue;
+        auto* renderer = tile.gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
+        look.emplace(tile.gameObject().name(), tile.localPosition().x, tile.localPosition().y,
+                     tile.localEulerAngles().z, renderer ? renderer->sortingOrder : -1,
+                     renderer ? renderer->maskInteraction : engine::SpriteMaskInteraction::None);
+    }
+    return look;
+}
+
+// One outline is redrawn as the nine cells under it change, one or several at a time, through every
+// pattern and then random jumps; after each redraw it must look as a new outline over the same cells
+// does, which lays every tile afresh.
+class RedrawnOutlines : public Outlines {
+protected:
+    template <class T>
+    void Walk(const std::function<void(int row, int col, bool counts)>& place) {
+        std::vector<int> masks;
+        for (int i = 0; i < 512; ++i) masks.push_back(i ^ (i >> 1));
+        for (int i = 0, m = 7; i < 200; ++i) masks.push_back(m = (m * 37 + 101) % 512);
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) place(r, c, false);
+        }
+        T& edge = Outline<T>(1, 1);
+        edge.SetMasking(engine::SpriteMaskInteraction::VisibleInsideMask);
+        for (int mask : masks) {
+            for (int bit = 0; bit < 9; ++bit) place(bit / 3, bit % 3, (mask >> (8 - bit)) & 1);
+            edge.grids = WindowAt(1, 1);
+            edge.UpdateGrid();
+            auto& probe = f.world().CreateObject("probe");
+            T& fresh = probe.template AddComponent<T>();
+            if constexpr (std::is_same_v<T, CheeseEdge>) {
+                fresh.ornament_prefab = edge.ornament_prefab;
+                fresh.ornament_angle = edge.ornament_angle;
+            }
+            fresh.SetMasking(engine::SpriteMaskInteraction::VisibleInsideMask);
+            fresh.OnStart(edge.grids);
+            EXPECT_EQ(LookOf(edge), LookOf(fresh)) << "cells " << mask;
+            f.world().Destroy(probe);
+            if (HasFailure()) return;
+        }
+    }
+};
+
+TEST_F(RedrawnOutlines, GrassLooksAsIfLaidAfresh) {
+    Walk<GrasslandEdge>([&](int row, int col, bool counts) {
+        if (counts) {
+            f.AddPiece(row, col, "", {}, {"Grassland"});
+        } else {
+            f.AddPiece(row, col, "");
+        }
+    });
+}
+
+TEST_F(RedrawnOutlines, CheeseAndItsOrnamentLookAsIfLaidAfresh) {
+    Walk<CheeseEdge>([&](int row, int col, bool counts) { f.AddPiece(row, col, counts ? "Cheese" : ""); });
 }
 
 TEST_F(Outlines, MaskTilesCutTheHighlightOut) {
