@@ -146,8 +146,10 @@ void FillEdge::UpdateGrid() {
         childs.reserve(kTiles);
         keys_.reserve(kTiles);
     }
-    const bool N = At(0, 1), S = At(2, 1), W = At(1, 0), E = At(1, 2);
-    const bool NW = At(0, 0), NE = At(0, 2), SW = At(2, 0), SE = At(2, 2);
+    // The mask holds the nine cells row by row, the first in its top bit.
+    auto counted = [mask](int r, int c) { return (mask >> (8 - (r * 3 + c)) & 1) != 0; };
+    const bool N = counted(0, 1), S = counted(2, 1), W = counted(1, 0), E = counted(1, 2);
+    const bool NW = counted(0, 0), NE = counted(0, 2), SW = counted(2, 0), SE = counted(2, 2);
     int slot = kFill;
     // A side between two corners, full towards a counting cell and a line otherwise.
     auto side = [&](const std::array<std::string_view, 2>& names, bool full, engine::Vec3 at) {
@@ -172,7 +174,7 @@ void FillEdge::UpdateGrid() {
         spareKeys_.clear();
     };
     const float step = 0.425f;
-    if (At(1, 1)) {
+    if (counted(1, 1)) {
         corner({"(0,0)", "(0,0)_in", "(0,0)_line_h", "(0,0)_line_v"}, W, N, NW, {-step, step, 0});
         side({"(0,1)", "(0,1)_line"}, N, {0, step, 0});
         corner({"(0,2)", "(0,2)_in", "(0,2)_line_h", "(0,2)_line_v"}, E, N, NE, {step, step, 0});
