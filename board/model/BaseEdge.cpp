@@ -214,9 +214,11 @@ engine::GameObject* FillEdge::Lay(int slot, int variant, std::string_view name, 
     const int key = Key(slot, variant);
     // Tiles are laid in key order, as the last build laid its own: the spare tile of this slot, if any,
     // is the next one not behind this key.
-    while (nextSpare_ < spareKeys_.size() && spareKeys_[nextSpare_] < key) ++nextSpare_;
+    // Both lists are read to the shorter one's end, in case the tile list was changed from outside.
+    const std::size_t spares = std::min(spare_.size(), spareKeys_.size());
+    while (nextSpare_ < spares && spareKeys_[nextSpare_] < key) ++nextSpare_;
     engine::GameObject* tile = nullptr;
-    if (nextSpare_ < spareKeys_.size() && spareKeys_[nextSpare_] == key) {
+    if (nextSpare_ < spares && spareKeys_[nextSpare_] == key) {
         if ((tile = spare_[nextSpare_].get())) {
             spare_[nextSpare_] = {};
             tile->transform().SetLocalPosition(at);

@@ -96,7 +96,8 @@ protected:
     engine::GameObject* Lay(int slot, int variant, std::string_view name, engine::Vec3 at, float angle);
 
 private:
-    // Which tile of a slot: variants of one slot sort together, slots in the order they are laid.
+    // Which tile of a slot (a corner has four variants, the most): variants of one slot sort together,
+    // slots in the order they are laid.
     static int Key(int slot, int variant) { return slot * 4 + variant; }
     // During a build, the last build's tiles not laid again yet with their keys, in laying order;
     // kept for its buffer.
