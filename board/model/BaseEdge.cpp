@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "board/model/BaseGrid.h"
 #include "board/model/Grids.h"
@@ -126,26 +129,20 @@ void FillEdge::UpdateGrid() {
     builtMask_ = mask;
     // Most of a board's grass and cheese outlines have no counting cell around them: with no tiles of
     // their own either, there is nothing to lay and no tile to set a layer on.
-    if (mask == 0 && childs.empty() && spare_.empty()) return;
+    if (mask == 0 && childs.empty()) return;
     // The last build's tiles; one the new look lays again at the same slot as the same variant is moved
-    // into place rather than made anew, the rest go. The lists trade buffers, so a rebuild allocates none.
+    // into place rather than made anew, the rest go. The two lists trade buffers, so a rebuild allocates
+    // none.
+    Build build{style.folder, style.innerOrder, 0, {}};
     spare_.clear();
-    spareKeys_.clear();
-    nextSpare_ = 0;
-    fresh_.clear();
     if (style.rebuilds) {
         spare_.swap(childs);
-        spareKeys_.swap(keys_);
         childs.clear();
-        keys_.clear();
+        build.spareLaid = std::exchange(laid_, 0);
     }
-    folder_ = style.folder;
-    // A full build lays nine tiles and a decoration: each of the lists is made at that size once.
+    // A full build lays nine tiles and a decoration: each of the two lists is made at that size once.
     constexpr std::size_t kTiles = 10;
-    if (childs.capacity() == 0) {
-        childs.reserve(kTiles);
-        keys_.reserve(kTiles);
-    }
+    if (childs.capacity() == 0) childs.reserve(kTiles);
     // The mask holds the nine cells row by row, the first in its top bit.
     auto counted = [mask](int r, int c) { return (mask >> (8 - (r * 3 + c)) & 1) != 0; };
     const bool N = counted(0, 1), S = counted(2, 1), W = counted(1, 0), E = counted(1, 2);
@@ -154,7 +151,7 @@ void FillEdge::UpdateGrid() {
     // A side between two corners, full towards a counting cell and a line otherwise.
     auto side = [&](const std::array<std::string_view, 2>& names, bool full, engine::Vec3 at) {
         const int variant = full ? 0 : 1;
-        Lay(slot++, variant, names[std::size_t(variant)], at, 0);
+        Lay(build, slot++, variant, names[std::size_t(variant)], at, 0);
     };
     // A corner between side a and side b, with the diagonal d between them; `names` holds the full
     // corner, then its inner, horizontal and vertical cuts.
@@ -163,15 +160,13 @@ void FillEdge::UpdateGrid() {
         if (!a && !b && !d) cut = 1;
         if (a && !b && !d) cut = 2;
         if (!a && b && !d) cut = 3;
-        Lay(slot++, cut, names[std::size_t(cut)], at, 0);
+        Lay(build, slot++, cut, names[std::size_t(cut)], at, 0);
     };
-    // The spare tiles go before the layers are set, so that the walk over the tiles skips them.
     auto dropSpare = [&] {
         for (auto& old : spare_) {
             if (old) world().Destroy(*old);
         }
         spare_.clear();
-        spareKeys_.clear();
     };
     const float step = 0.425f;
     if (counted(1, 1)) {
@@ -179,20 +174,22 @@ void FillEdge::UpdateGrid() {
         side({"(0,1)", "(0,1)_line"}, N, {0, step, 0});
         corner({"(0,2)", "(0,2)_in", "(0,2)_line_h", "(0,2)_line_v"}, E, N, NE, {step, step, 0});
         side({"(1,0)", "(1,0)_line"}, W, {-step, 0, 0});
-        Lay(slot++, 0, "(1,1)", {0, 0, 0}, 0);
+        Lay(build, slot++, 0, "(1,1)", {0, 0, 0}, 0);
         side({"(1,2)", "(1,2)_line"}, E, {step, 0, 0});
         corner({"(2,0)", "(2,0)_in", "(2,0)_line_h", "(2,0)_line_v"}, W, S, SW, {-step, -step, 0});
         side({"(2,1)", "(2,1)_line"}, S, {0, -step, 0});
         corner({"(2,2)", "(2,2)_in", "(2,2)_line_h", "(2,2)_line_v"}, E, S, SE, {step, -step, 0});
         // Laid before the spare tiles go, so that the last build's decoration can stay.
-        engine::GameObject* decoration = Decorate();
+        engine::GameObject* decoration = nullptr;
+        if (auto ornament = Decoration())
+            decoration = Lay(build, kDecoration, 0, ornament->name, {0, 0, 0}, ornament->angle);
         dropSpare();
-        LayerFresh(style.innerOrder);
         if (decoration) UpdateLayer(decoration->transform(), style.decorationOrder);
     } else {
         const float d = style.outer;
+        build.sortingOrder = style.outerOrder;
         auto out = [&](std::string_view name, bool when, engine::Vec3 at) {
-            if (when) Lay(slot, 0, name, at, 0);
+            if (when) Lay(build, slot, 0, name, at, 0);
             ++slot;
         };
         slot = kOuter;
@@ -201,38 +198,33 @@ void FillEdge::UpdateGrid() {
         out("out_3", S && E, {d, -d, 0});
         out("out_4", N && W, {-d, d, 0});
         dropSpare();
-        LayerFresh(style.outerOrder);
     }
 }
 
-void FillEdge::LayerFresh(int sortingOrder) {
-    for (engine::GameObject* tile : fresh_) LayerUnder(*tile, sortingOrder);
-    fresh_.clear();
-}
-
-engine::GameObject* FillEdge::Lay(int slot, int variant, std::string_view name, engine::Vec3 at, float angle) {
-    const int key = Key(slot, variant);
-    // Tiles are laid in key order, as the last build laid its own: the spare tile of this slot, if any,
-    // is the next one not behind this key.
-    // Both lists are read to the shorter one's end, in case the tile list was changed from outside.
-    const std::size_t spares = std::min(spare_.size(), spareKeys_.size());
-    while (nextSpare_ < spares && spareKeys_[nextSpare_] < key) ++nextSpare_;
+engine::GameObject* FillEdge::Lay(Build& build, int slot, int variant, std::string_view name, engine::Vec3 at,
+                                  float angle) {
+    const std::uint64_t bit = std::uint64_t{1} << Key(slot, variant);
     engine::GameObject* tile = nullptr;
-    if (nextSpare_ < spares && spareKeys_[nextSpare_] == key) {
-        if ((tile = spare_[nextSpare_].get())) {
-            spare_[nextSpare_] = {};
+    if (build.spareLaid & bit) {
+        // The last build's tiles before this one had the smaller keys.
+        const auto index = std::size_t(std::popcount(build.spareLaid & (bit - 1)));
+        // Bounded too, in case the tile list was changed from outside.
+        if (index < spare_.size() && (tile = spare_[index].get())) {
+            spare_[index] = {};
             tile->transform().SetLocalPosition(at);
             if (angle != 0) tile->transform().SetLocalEulerAngles({0, 0, angle});
         }
     }
     if (!tile) {
-        path_.assign(folder_).append(name).append(".prefab");
-        tile = MakeTile(path_, at, angle);
-        if (tile) fresh_.push_back(tile);
+        build.path.assign(build.folder).append(name).append(".prefab");
+        tile = MakeTile(build.path, at, angle);
+        if (!tile) return nullptr;
+        // Only a new tile takes the layer and masking: one moved into place keeps what it was given, as
+        // it is laid again only at its own slot, which belongs to one side of the build.
+        LayerUnder(*tile, build.sortingOrder);
     }
-    if (!tile) return nullptr;
     childs.emplace_back(tile);
-    keys_.push_back(key);
+    laid_ |= bit;
     TileMade(*tile);
     return tile;
 }
@@ -252,8 +244,8 @@ bool CheeseEdge::Counts(const BaseGrid& cell) const {
     return cell.Element && cell.Element->Family() == ElementFamily::Cheese;
 }
 
-engine::GameObject* CheeseEdge::Decorate() {
-    return Lay(kDecoration, 0, ornament_prefab, {0, 0, 0}, ornament_angle);
+std::optional<FillEdge::Ornament> CheeseEdge::Decoration() const {
+    return Ornament{ornament_prefab, ornament_angle};
 }
 
 bool MaskEdge::Counts(const BaseGrid& cell) const {

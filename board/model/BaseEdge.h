@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,35 +86,39 @@ protected:
         int decorationOrder = 0;
     };
     virtual Style Look() const = 0;
+    // One more tile over a counting position, drawn at the style's decoration order: its template in
+    // the style's folder and its turn. None by default.
+    struct Ornament {
+        std::string_view name;
+        float angle;
+    };
+    virtual std::optional<Ornament> Decoration() const { return std::nullopt; }
+    // Called after each tile is laid.
+    virtual void TileMade(engine::GameObject& tile) { (void)tile; }
+
+private:
     // Where a tile goes: the nine fill positions in drawing order, the decoration, then the four outer
     // corners. A build lays its tiles in this order.
     enum Slot : int { kFill = 0, kDecoration = 9, kOuter = 10 };
-    // Lays one more tile at a counting position, drawn at the style's decoration order; none by default.
-    virtual engine::GameObject* Decorate() { return nullptr; }
-    // Called after each tile is laid.
-    virtual void TileMade(engine::GameObject& tile) { (void)tile; }
-    // A tile under this outline from the style's folder: the last build's at that slot, if it was the
-    // same variant there, moved into place, or a new one. Each slot's variants have names of their own.
-    engine::GameObject* Lay(int slot, int variant, std::string_view name, engine::Vec3 at, float angle);
-
-private:
     // Which tile of a slot (a corner has four variants, the most): variants of one slot sort together,
-    // slots in the order they are laid.
+    // slots in the order they are laid, and every key is a bit of a 64-bit set.
     static int Key(int slot, int variant) { return slot * 4 + variant; }
-    // During a build, the last build's tiles not laid again yet with their keys, in laying order;
-    // kept for its buffer.
+    struct Build {
+        std::string_view folder;
+        int sortingOrder;         // of the tiles made anew
+        std::uint64_t spareLaid;  // the keys of spare_
+        std::string path;         // a new tile's template name is written here
+    };
+    // A tile under this outline: the last build's at that slot, if it was the same variant there, moved
+    // into place, or a new one. Each slot's variants have names of their own.
+    engine::GameObject* Lay(Build& build, int slot, int variant, std::string_view name, engine::Vec3 at,
+                            float angle);
+
+    // The keys of childs as a set: a build lays each key once at most, in rising order, so the set also
+    // tells where in the list a key's tile is.
+    std::uint64_t laid_ = 0;
+    // During a build, the last build's tiles not laid again yet; kept for its buffer.
     std::vector<engine::Handle<engine::GameObject>> spare_;
-    std::vector<int> spareKeys_;
-    std::size_t nextSpare_ = 0;
-    // The key of each of childs.
-    std::vector<int> keys_;
-    // The folder of the build under way, and the buffer a new tile's template name is written into.
-    const char* folder_ = "";
-    std::string path_;
-    // The tiles a build made anew. A tile moved into place keeps the layer and masking it was given:
-    // it is laid again only under its own name, which belongs to one side of the build.
-    std::vector<engine::GameObject*> fresh_;
-    void LayerFresh(int sortingOrder);
     // Which of the nine cells counted at the last build; -1 before the first.
     int builtMask_ = -1;
 };
@@ -132,7 +138,7 @@ protected:
     void Awake() override;
     bool Counts(const BaseGrid& cell) const override;
     Style Look() const override { return {"Cheese/", 0.458f, 230, 231, true, 232}; }
-    engine::GameObject* Decorate() override;
+    std::optional<Ornament> Decoration() const override;
 };
 
 // Sprite-mask tiles that cut the highlighted cells out of a tutorial's dark layer.
