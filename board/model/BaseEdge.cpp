@@ -132,7 +132,7 @@ void FillEdge::UpdateGrid() {
     if (mask == 0 && childs.empty()) return;
     // The last build's tiles; one the new look lays again at the same slot as the same variant is moved
     // into place rather than made anew, the rest go. The two lists trade buffers, so a rebuild allocates
-    // none.
+    // only for the names of the tiles it makes.
     Build build{style.folder, style.innerOrder, 0, {}};
     spare_.clear();
     if (style.rebuilds) {
