@@ -50,11 +50,15 @@ void PieceTween::Kill() {
 
 void PieceTween::Awake() {
     phase_ = world().OnPhase(engine::FramePhase::Tweens, [this] {
-        if (!steps_.empty() && isActiveAndEnabled()) Advance();
+        if (steps_.empty()) {
+            Sleep();
+            return;
+        }
+        if (isActiveAndEnabled()) Advance();
     });
-    // Steps appended before the first activation are already waiting.
+    // Steps appended before the first activation are already waiting. A tween is nearly always made
+    // for the steps appended right after, so it starts awake and an idle one sleeps on its first phase.
     sleeping_ = false;
-    if (steps_.empty()) Sleep();
 }
 
 void PieceTween::Wake() {
