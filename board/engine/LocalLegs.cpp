@@ -112,6 +112,9 @@ private:
     const engine::Tween* record_ = nullptr;
 };
 
+static_assert(sizeof(LegsAction) <= engine::ActionSlot::kInlineSize,
+              "a landing is made for every falling piece and should live in the tween's pooled record");
+
 }  // namespace
 
 void PlayLocalLegs(engine::TweenManager& tweens, engine::Transform& piece, std::span<const LocalLeg> legs,
@@ -120,11 +123,13 @@ void PlayLocalLegs(engine::TweenManager& tweens, engine::Transform& piece, std::
     const double length = LegsAction::Length(legs);
     float seconds = float(length);
     if (double(seconds) < length) seconds = std::nextafter(seconds, std::numeric_limits<float>::infinity());
-    engine::TweenHandle made =
-        tweens.Emplace<LegsAction>(seconds, piece.gameObject(), legs, ease, std::move(done))
-            .SetEase(engine::Ease::Linear);
-    if (engine::Tween* record = tweens.Find(made.serial()))
+    const engine::TweenHandle made =
+        tweens.Emplace<LegsAction>(seconds, piece.gameObject(), legs, ease, std::move(done));
+    // The record was made just now: one look-up serves both its ease and the action's binding.
+    if (engine::Tween* record = tweens.Find(made.serial())) {
+        record->ease = engine::Ease::Linear;
         static_cast<LegsAction*>(record->actionSlot().get())->Bind(*record);
+    }
 }
 
 }  // namespace kestova

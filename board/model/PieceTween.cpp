@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <numbers>
 #include <optional>
 
@@ -51,11 +50,15 @@ void PieceTween::Kill() {
 
 void PieceTween::Awake() {
     phase_ = world().OnPhase(engine::FramePhase::Tweens, [this] {
-        if (!steps_.empty() && isActiveAndEnabled()) Advance();
+        if (steps_.empty()) {
+            Sleep();
+            return;
+        }
+        if (isActiveAndEnabled()) Advance();
     });
-    // Steps appended before the first activation are already waiting.
+    // Steps appended before the first activation are already waiting. A tween is nearly always made
+    // for the steps appended right after, so it starts awake and an idle one sleeps on its first phase.
     sleeping_ = false;
-    if (steps_.empty()) Sleep();
 }
 
 void PieceTween::Wake() {
@@ -180,12 +183,9 @@ void FlyTo(engine::GameObject& piece, engine::Vec3 end, std::function<void()> do
 void MoveBy(engine::GameObject& piece, engine::Vec3 delta, float seconds) {
     engine::Transform* t = &piece.transform();
     auto& tween = PieceTween::On(piece);
-    auto from = std::make_shared<engine::Vec3>();
-    tween.Append(seconds, [t, from, delta, started = std::make_shared<bool>(false)](float p) {
-        if (!*started) {
-            *from = t->position();
-            *started = true;
-        }
+    // A step is moved between frames, never copied, so the start it notes stays with it.
+    tween.Append(seconds, [t, delta, from = std::optional<engine::Vec3>{}](float p) mutable {
+        if (!from) from = t->position();
         t->SetPosition(Lerp3(*from, {from->x + delta.x, from->y + delta.y, from->z + delta.z}, OutQuad(p)));
     });
 }
@@ -194,10 +194,9 @@ void LocalMoves(engine::GameObject& piece, std::vector<std::pair<engine::Vec3, f
     engine::Transform* t = &piece.transform();
     auto& tween = PieceTween::On(piece);
     for (const auto& [target, seconds] : legs) {
-        auto from = std::make_shared<std::optional<engine::Vec3>>();
-        tween.Append(seconds, [t, from, target](float p) {
-            if (!*from) *from = t->localPosition();
-            t->SetLocalPosition(Lerp3(**from, target, OutQuad(p)));
+        tween.Append(seconds, [t, target, from = std::optional<engine::Vec3>{}](float p) mutable {
+            if (!from) from = t->localPosition();
+            t->SetLocalPosition(Lerp3(*from, target, OutQuad(p)));
         });
     }
 }

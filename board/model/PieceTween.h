@@ -40,7 +40,7 @@ public:
 private:
     void Advance();
     void Reserve();
-    // The phase listener sleeps while there are no steps, so idle pieces cost the frame nothing.
+    // The phase listener sleeps once it finds no steps, so idle pieces cost the frame nothing.
     void Wake();
     void Sleep();
 

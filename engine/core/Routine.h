@@ -107,6 +107,25 @@ public:
             }
             void await_resume() const noexcept {}
         };
+        // A frame or time wait: a kind and a length, written straight into the root's state, whose
+        // condition the scheduler let go of before resuming. The waits of every running board routine.
+        struct PlainWaitAwaiter {
+            detail::WaitKind kind;
+            double duration = 0;
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(CoHandle h) noexcept {
+                promise_type& r = *h.promise().root;
+                detail::WaitState& w = r.wait;
+                w.kind = kind;
+                w.duration = duration;
+                w.elapsed = 0;
+                w.frame = r.clock ? r.clock->routineFrame() : 0;
+                w.eofTick = r.clock ? r.clock->routineEofTick() : 0;
+                w.condition = nullptr;
+                r.leaf = h;
+            }
+            void await_resume() const noexcept {}
+        };
         struct NestedAwaiter {
             Routine& child;
             bool await_ready() const noexcept { return !child.handle_ || child.handle_.done(); }
@@ -122,13 +141,13 @@ public:
             }
         };
 
-        WaitAwaiter await_transform(NextFrame) { return {{detail::WaitKind::NextFrame}}; }
-        WaitAwaiter await_transform(EndOfFrame) { return {{detail::WaitKind::EndOfFrame}}; }
-        WaitAwaiter await_transform(WaitForSeconds w) {
-            return {{detail::WaitKind::ScaledSeconds, double(w.seconds)}};
+        PlainWaitAwaiter await_transform(NextFrame) { return {detail::WaitKind::NextFrame}; }
+        PlainWaitAwaiter await_transform(EndOfFrame) { return {detail::WaitKind::EndOfFrame}; }
+        PlainWaitAwaiter await_transform(WaitForSeconds w) {
+            return {detail::WaitKind::ScaledSeconds, double(w.seconds)};
         }
-        WaitAwaiter await_transform(WaitForRealSeconds w) {
-            return {{detail::WaitKind::RealSeconds, double(w.seconds)}};
+        PlainWaitAwaiter await_transform(WaitForRealSeconds w) {
+            return {detail::WaitKind::RealSeconds, double(w.seconds)};
         }
         WaitAwaiter await_transform(WaitUntil w) { return Condition(std::move(w.condition)); }
         WaitAwaiter await_transform(WaitWhile w) {

@@ -39,7 +39,10 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 
 bool RoutineScheduler::Resume(Entry& e) {
     auto& p = e.routine.handle().promise();
-    p.wait = {};
+    // The routine sets its next wait whole when it suspends; until then it waits for nothing, and
+    // a condition it waited on goes now, before it runs on.
+    p.wait.kind = detail::WaitKind::None;
+    p.wait.condition = nullptr;
     e.running = true;
     ++depth_;
     p.leaf.resume();

@@ -48,7 +48,8 @@ public:
 // made this way allocates nothing. Larger actions, and those handed over already made, live on the heap.
 class ActionSlot {
 public:
-    static constexpr std::size_t kInlineSize = 112;
+    // Room for a board piece's landing, three moves in one action, which every falling piece makes.
+    static constexpr std::size_t kInlineSize = 256;
 
     ActionSlot() = default;
     ~ActionSlot() { Reset(); }

@@ -95,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // A leg's end falls on a frame's end: 0.12 and 0.3 s in steps of 0.02 and 0.06.
                       FrameCase{"OnLegEnds", {0.02f, 0.06f}}, FrameCase{"Paused", {1.f / 60, 0.f, 0.f}},
                       // One frame covers several legs and the whole timeline.
-                      FrameCase{"Long", {0.25f, 0.5f}}),
+                      FrameCase{"Long", {0.25f, 0.5f}},
+                      // A frame stops a hair short of the bounce's 0.42 s end, where a share eased
+                      // out would already round to the whole.
+                      FrameCase{"JustShortOfTheEnd", {0.41997f, 1.f / 60}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Interference {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -61,6 +62,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaitTest,
                                            WaitCase{"realIgnoresPause", 0.5f, true, 0, 0.1f, 5},
                                            WaitCase{"realIgnoresScale", 0.3f, true, 5000, 0.1f, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+Routine WaitsInTurn(World& w, std::vector<int64_t>& frames) {
+    co_await WaitForSeconds{0.1f};
+    frames.push_back(w.time().frameCount);
+    co_await NextFrame{};
+    frames.push_back(w.time().frameCount);
+    co_await WaitForRealSeconds{0.1f};
+    frames.push_back(w.time().frameCount);
+    co_await WaitForSeconds{0.1f};
+    frames.push_back(w.time().frameCount);
+}
+
+// Each wait counts from the frame it began, whatever the wait before it had counted.
+TEST(RoutineTest, WaitsOneAfterAnotherCountFromTheirOwnStart) {
+    HeadlessWorld h;
+    auto& host = h.Create("host").AddComponent<Host>();
+    std::vector<int64_t> frames;
+    host.StartRoutine(WaitsInTurn(h.world(), frames));
+    h.RunFrames(40, 1 / 60.f);
+    EXPECT_EQ(frames, (std::vector<int64_t>{6, 7, 13, 19}));
+}
 
 TEST(RoutineTest, RunsSynchronouslyToItsFirstWait) {
     Trace trace;
