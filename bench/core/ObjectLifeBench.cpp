@@ -1,5 +1,5 @@
-// What an object costs to make and free, what a handle costs to copy and read, and what a moved
-// chain of transforms costs to place again.
+// What an object costs to make and free (alone, and as trees of a look), what a handle costs to copy
+// and read, and what a moved chain of transforms costs to place again.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -28,6 +28,29 @@ void BM_PieceWithHandleMadeAndFreed(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PieceWithHandleMadeAndFreed);
+
+// A look as a template copy makes one: a root with three children, a part on each, all freed at the end
+// of the frame; many go and come each frame, as when a row of pieces clears and refills.
+void BM_LooksMadeAndFreedEachFrame(benchmark::State& state) {
+    kestova::testing::HeadlessWorld h(1);
+    auto& board = h.Create("board");
+    h.Step();
+    const int looks = int(state.range(0));
+    std::vector<engine::GameObject*> made;
+    for (auto _ : state) {
+        made.clear();
+        for (int i = 0; i < looks; ++i) {
+            auto& root = h.Create("look", &board.transform());
+            root.AddComponent<Part>();
+            for (int c = 0; c < 3; ++c) h.Create("picture", &root.transform()).AddComponent<Part>();
+            made.push_back(&root);
+        }
+        for (engine::GameObject* root : made) h.world().Destroy(*root);
+        h.Step();
+    }
+    state.SetItemsProcessed(state.iterations() * looks * 4);
+}
+BENCHMARK(BM_LooksMadeAndFreedEachFrame)->Arg(1)->Arg(16);
 
 // A board's cells copied and read, as a sweep over the grid does.
 void BM_HandleTableCopiedAndRead(benchmark::State& state) {
