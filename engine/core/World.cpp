@@ -530,7 +530,13 @@ void World::ProcessDestroyed() {
     }
     if (!destroyedComponents_.empty() || !destroyedObjects_.empty())
         LogError("destroy hooks keep destroying; the rest waits for the next frame");
-    if (!freedComponents.empty()) ForgetComponents(freedComponents);
+    if (!freedComponents.empty()) {
+        // Every object going at once (a world torn down): every list empties whole.
+        if (freedObjects.size() + holes_ == objects_.size())
+            ForgetAllComponents();
+        else
+            ForgetComponents(freedComponents);
+    }
     if (!freedObjects.empty()) FreeObjects(freedObjects, lists.dying);
     lists.Clear();
     destroyLists_ = std::move(lists);
@@ -615,6 +621,13 @@ void World::ForgetComponents(const std::vector<Component*>& freedComponents) {
         go->components_.EraseIf([c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         go->ForgetLookups();
     }
+}
+
+void World::ForgetAllComponents() {
+    updaters_.clear();
+    lateUpdaters_.clear();
+    pendingStart_.clear();
+    for (auto& [type, bucket] : byType_) bucket.clear();
 }
 
 void World::FreeObjects(std::vector<GameObject*>& freedObjects,

@@ -217,6 +217,7 @@ private:
     void ProcessDestroyed();
     // The end of a destroy pass: freed components leave the world's lists, freed objects are deleted.
     void ForgetComponents(const std::vector<Component*>& freedComponents);
+    void ForgetAllComponents();
     void FreeObjects(std::vector<GameObject*>& freedObjects, std::vector<std::unique_ptr<GameObject>>& dying);
     // What one destroy pass works through; kept between passes so that destroying allocates no lists.
     struct DestroyLists {

@@ -221,6 +221,58 @@ TEST(WorldChanges, FreedComponentsLeaveEveryListAndTheRestKeepTheirOrder) {
     }
 }
 
+TEST(WorldChanges, AfterEveryObjectGoesInOneFrameOnlyNewOnesAreFoundStartedAndUpdated) {
+    // Started, waiting and lone-destroyed components all go; the world then carries on with new ones.
+    // Keeping one object back takes the ordinary way, for comparison.
+    for (const bool keepOne : {false, true}) {
+        SCOPED_TRACE(keepOne ? "all but one" : "every object");
+        HeadlessWorld h;
+        World& world = h.world();
+        std::vector<int> log;
+        GameObject& asleep = h.Create("asleep");
+        asleep.SetActive(false);
+        std::vector<GameObject*> roots{&asleep};
+        for (int i = 0; i < 12; ++i) {
+            GameObject& go = h.Create("old", i % 3 == 0 ? &asleep.transform() : nullptr);
+            go.AddComponent<Ticker>(log, i);
+            go.AddComponent<Marker>();
+            if (i % 4 == 1) go.AddComponent<Starter>();
+            if (!go.transform().parent()) roots.push_back(&go);
+        }
+        GameObject* kept = keepOne ? roots.back() : nullptr;
+        h.RunFrames(1);
+        world.Destroy(*roots[1]->GetComponent<Marker>());
+        for (GameObject* root : roots)
+            if (root != kept) world.Destroy(*root);
+        h.RunFrames(1);
+        ASSERT_EQ(world.objectCount(), keepOne ? 1u : 0u);
+
+        log.clear();
+        std::vector<Ticker*> tickers;
+        if (kept) tickers.push_back(kept->GetComponent<Ticker>());
+        std::vector<Starter*> starters;
+        for (int i = 100; i < 106; ++i) {
+            GameObject& go = h.Create("new");
+            tickers.push_back(&go.AddComponent<Ticker>(log, i));
+            go.AddComponent<Marker>();
+            starters.push_back(&go.AddComponent<Starter>());
+        }
+        h.RunFrames(2);
+        std::vector<int> want;
+        for (int frame = 0; frame < 2; ++frame) {
+            if (keepOne) want.push_back(11);
+            for (int i = 100; i < 106; ++i) want.push_back(i);
+        }
+        EXPECT_EQ(log, want);
+        EXPECT_EQ(world.FindAll<Ticker>(), tickers);
+        EXPECT_EQ(world.FindAll<Marker>().size(), keepOne ? 7u : 6u);
+        EXPECT_EQ(world.FindAll<Starter>(), starters);
+        EXPECT_EQ(world.FindFirst<Starter>(), starters.front());
+        for (Starter* s : starters) EXPECT_EQ(s->starts, 1);
+        EXPECT_FALSE(world.AnyLiveOfType<OtherKind>());
+    }
+}
+
 TEST(WorldChanges, AWaitingComponentStartsOnceActivatedOrEnabled) {
     HeadlessWorld h;
     GameObject& hidden = h.Create("hidden");
