@@ -90,7 +90,8 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
-    if (parent && parent->IsChildOf(*this)) {
+    // Only an object with children has descendants to look through: most moved are pieces and looks.
+    if (parent && (parent == this || (!children_.empty() && parent->IsChildOf(*this)))) {
         LogError("cannot parent \"" + gameObject_->name() + "\" under itself or its descendant \"" +
                  parent->gameObject().name() + "\"");
         return;

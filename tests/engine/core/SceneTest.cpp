@@ -509,9 +509,13 @@ TEST(SceneTest, ReparentingUnderOwnDescendantIsRefused) {
     ScopedLogCapture log;
     a.transform().SetParent(&b.transform());
     a.transform().SetParent(&a.transform());
+    // An object without children under itself.
+    b.transform().SetParent(&b.transform());
     EXPECT_EQ(a.transform().parent(), nullptr);
     EXPECT_EQ(b.transform().parent(), &a.transform());
-    EXPECT_EQ(log.Count(LogType::Error), 2);
+    EXPECT_EQ(a.transform().childCount(), 1);
+    EXPECT_EQ(b.transform().childCount(), 0);
+    EXPECT_EQ(log.Count(LogType::Error), 3);
 }
 
 TEST(SceneTest, WorldCurrentIsTheLiveWorld) {
