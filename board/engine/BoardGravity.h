@@ -32,6 +32,9 @@ struct GravityBuffers {
     mutable std::vector<std::uint32_t> feedsKnown;
     mutable std::vector<char> feeds;
     std::vector<std::size_t> matchKeys;
+    // One detection's settled answers by cell, -1 while unasked: the shapes of a same-colour area share
+    // most of their cells.
+    std::vector<signed char> stays;
     // The settled test's row below the one it scans, as `empty` is for the sweep.
     std::vector<char> stillUnder;
     // The cell the settled test last found busy, asked first next time; none when it found none.

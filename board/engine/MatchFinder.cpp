@@ -111,7 +111,7 @@ void MatchFinder::JoinShape(MatchPoint& shape, int row, int col, BaseGrid& main,
         for (int r = dr, c = dc;; r += dr, c += dc) {
             BaseGrid* cell = joining(r, c);
             if (!cell) return;
-            if (isStay && !board_.IsStay(row + r, col + c, grids)) return;
+            if (isStay && !Stays(row + r, col + c, grids)) return;
             into.emplace_back(cell);
         }
     };
@@ -124,7 +124,7 @@ void MatchFinder::JoinShape(MatchPoint& shape, int row, int col, BaseGrid& main,
         for (auto [dr, dc] : offsets) {
             BaseGrid* cell = joining(dr, dc);
             if (!cell || cell->IsEmpty()) continue;
-            if (isStay && !board_.IsStay(row + dr, col + dc, grids)) return;
+            if (isStay && !Stays(row + dr, col + dc, grids)) return;
             into.emplace_back(cell);
         }
     };
@@ -132,6 +132,13 @@ void MatchFinder::JoinShape(MatchPoint& shape, int row, int col, BaseGrid& main,
     square(shape.DownRights, {{0, 1}, {1, 1}, {1, 0}});
     square(shape.DownLefts, {{1, 0}, {1, -1}, {0, -1}});
     square(shape.TopLefts, {{0, -1}, {-1, -1}, {-1, 0}});
+}
+
+bool MatchFinder::Stays(int row, int col, const GridTable& grids) const {
+    if (!stays_ || staysTable_ != &grids) return board_.IsStay(row, col, grids);
+    signed char& known = (*stays_)[std::size_t(row) * std::size_t(grids.cols()) + std::size_t(col)];
+    if (known < 0) known = board_.IsStay(row, col, grids) ? 1 : 0;
+    return known != 0;
 }
 
 bool MatchFinder::HasMatch(int row, int col, const GridTable& grids, bool isStay) const {
@@ -249,6 +256,10 @@ void MatchFinder::UpdateDetection(BaseGrid* grid, bool isStay) {
 
     std::vector<BaseGrid*> area;
     FillSameGrid(*grid, area);
+    std::vector<signed char>& stays = board_.gravityBuffers.stays;
+    stays.assign(std::size_t(window->rows()) * std::size_t(window->cols()), -1);
+    stays_ = &stays;
+    staysTable_ = window.get();
     std::optional<MatchPoint> best;
     int bestRank = 0;
     for (BaseGrid* cell : area) {
@@ -261,6 +272,9 @@ void MatchFinder::UpdateDetection(BaseGrid* grid, bool isStay) {
             best = std::move(shape);
         }
     }
+    // Clearing changes the board.
+    stays_ = nullptr;
+    staysTable_ = nullptr;
     if (!best) return;
     if (isStay && best->IsAnimation()) return;
     UpdateDetection(&*best);

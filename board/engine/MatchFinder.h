@@ -68,7 +68,13 @@ private:
     void JoinShape(MatchPoint& shape, int row, int col, BaseGrid& main, size_t kind, unsigned sameKind,
                    const GridTable& grids, bool isStay) const;
 
+    // The settled test of a cell on the table; while a detection weighs its area's shapes, each cell is
+    // asked once, the board holding still meanwhile.
+    bool Stays(int row, int col, const GridTable& grids) const;
+
     BoardSprite& board_;
+    std::vector<signed char>* stays_ = nullptr;  // the answers so far, for `staysTable_`
+    const GridTable* staysTable_ = nullptr;
 };
 
 }  // namespace kestova

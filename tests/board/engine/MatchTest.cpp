@@ -128,6 +128,18 @@ TEST(MatchShapes, RunsStopBeforePiecesThatAreAboutToFall) {
     EXPECT_FALSE(finder.CheckDetection(0, 3, window, true).IsMatch());
 }
 
+// The area's shapes are weighed together: a piece that can still fall stays out of each of them, also
+// when a piece beside it in the same row is in. Here (2,2) can fall, so the column clears alone and no
+// special piece forms from the corner.
+TEST(MatchShapes, EveryShapeOfAnAreaLeavesOutThePieceAboutToFall) {
+    PartsFixture f;
+    f.OpenStill(PartsFixture::Level({"A B C", "A C B", "A A A", "B C _"}));
+    MatchFinder(*f.board).UpdateDetection(f.Cell(0, 0), true);
+    f.headless.RunSeconds(1.5);
+    EXPECT_EQ(f.Snapshot(4, 3), (std::vector<std::string>{"_ B C", "_ C B", "_ A A", "B C _"}));
+    EXPECT_EQ(f.Count(f.scene->sounds, "complex.wav"), 0);
+}
+
 TEST(MatchShapes, APiecePassingThroughAThroughCellFormsNoShape) {
     PartsFixture f;
     f.OpenStill(PartsFixture::Level({"A T A", "B A C"}));
