@@ -231,7 +231,9 @@ bool MatchFinder::AnyMatch(const GridTable& grids, std::vector<size_t>& keys) co
             const bool square = (eq(-1, 0) && eq(-1, 1) && eq(0, 1)) || (eq(0, 1) && eq(1, 1) && eq(1, 0)) ||
                                 (eq(1, 0) && eq(1, -1) && eq(0, -1)) ||
                                 (eq(0, -1) && eq(-1, -1) && eq(-1, 0));
-            if ((across || down || square) && HasMatch(r, c, grids, false)) return true;
+            if (!across && !down && !square) continue;
+            // Blockers share a key and lie in clusters, but a piece that cannot match joins nothing.
+            if (grids.SlotAt(r, c)->IsPieceMatchable() && HasMatch(r, c, grids, false)) return true;
         }
     }
     return false;

@@ -55,6 +55,10 @@ bool BaseGrid::IsMatch(const BaseGrid& other) const {
     return AllMatchable(*other.Element) && AllMatchable(*Element);
 }
 
+bool BaseGrid::IsPieceMatchable() const {
+    return Element && AllMatchable(*Element);
+}
+
 BaseExtra* BaseGrid::MakeExtra(const std::string& name, SlotSprite& carrier, const std::string& tag) {
     engine::GameObject* made =
         BoardSprite ? BoardSprite->CreatePiece(name, &carrier.transform(), tag) : nullptr;

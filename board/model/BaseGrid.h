@@ -63,6 +63,8 @@ public:
     void UpdateElement(engine::Vec3 position, const std::string& element, const std::string& extra);
 
     bool IsMatchByColorBomb() const { return Element && Element->IsMatchByColorBomb(); }
+    // Whether the piece and its overlays let it match at all; without that it matches no cell.
+    bool IsPieceMatchable() const;
     bool IsComposite() const;
     bool IsDirectionLock(LockDirection direction) const;
     bool HasCollectElement() const;
