@@ -400,32 +400,37 @@ bool BoardGravity::IsStepCompleted(bool isMatching) {
 
 bool BoardGravity::CellsStill(const GridTable& g, bool isMatching) {
     const bool portals = AnyPortal();
-    // Which cells of the row below the scan's are empty, shifted by one column; none while unread.
+    // Which cells of the row below the scan's are empty, shifted by one column.
     std::vector<char>& under = board_.gravityBuffers.stillUnder;
-    const char* below = nullptr;
-    auto still = [&](int row, int col) {
-        BaseGrid* cell = g.At(row, col);
+    // `below` is that row for the cell's column, or none when it was not read.
+    auto still = [&](const BaseGrid* cell, int row, int col, const char* below) {
         if (!cell) return true;
         if (portals && cell->Element && cell->IsDropable() && OpenPortalExit(*cell, false)) return false;
         if (cell->IsAnimation()) return false;
+        if (cell->IsEmpty()) return !cell->IsCreator();
         // A full cell with nothing empty below it stays put, as the fall rules would answer.
-        const bool stays = cell->IsEmpty() || (below && !below[col] && !below[col + 1] && !below[col + 2]) ||
-                           board_.IsStay(row, col, g);
-        return stays && !(cell->IsEmpty() && cell->IsCreator());
+        return (below && !below[0] && !below[1] && !below[2]) || board_.IsStay(row, col, g);
     };
     // While the board moves, the cell that kept it from being still last time mostly still does.
     Point& busy = board_.gravityBuffers.busy;
-    if (g.Contains(busy.row, busy.col) && !still(busy.row, busy.col)) return false;
-    under.assign(std::size_t(g.cols()) + 2, 0);
-    for (int row = 0; row < g.rows(); ++row) {
-        // Each cell below is read once for the row, not once for each cell above it.
-        for (int col = 0; col < g.cols(); ++col) {
-            const BaseGrid* cell = g.At(row + 1, col);
-            under[std::size_t(col) + 1] = cell && cell->IsEmpty();
+    if (g.Contains(busy.row, busy.col) && !still(g.At(busy.row, busy.col), busy.row, busy.col, nullptr))
+        return false;
+    const int rows = g.rows(), cols = g.cols();
+    under.assign(std::size_t(cols) + 2, 0);
+    for (int row = 0; row < rows; ++row) {
+        // Each cell below is read once for the row, not once for each cell above it; none below the last.
+        if (row + 1 < rows) {
+            const engine::Handle<BaseGrid>* next = g.RowSlots(row + 1);
+            for (int col = 0; col < cols; ++col) {
+                const BaseGrid* cell = next[col].get();
+                under[std::size_t(col) + 1] = cell && cell->IsEmpty();
+            }
+        } else {
+            std::fill(under.begin(), under.end(), 0);
         }
-        below = under.data();
-        for (int col = 0; col < g.cols(); ++col) {
-            if (still(row, col)) continue;
+        const engine::Handle<BaseGrid>* line = g.RowSlots(row);
+        for (int col = 0; col < cols; ++col) {
+            if (still(line[col].get(), row, col, &under[std::size_t(col)])) continue;
             busy = {row, col};
             return false;
         }

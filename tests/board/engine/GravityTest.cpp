@@ -351,6 +351,7 @@ TEST(Gravity, TheSettledTestSeesEveryWayDown) {
         {"a slide from the right edge", {"X A", "_ X"}, false},
         {"slides on both sides", {"X A X", "_ X _"}, false},
         {"a hole nothing reaches", {"X X X", "C _ D"}, true},
+        {"an empty spawn cell, still to fill", {"* X", "A B"}, false},
         {"no hole", {"A B C", "B C A"}, true},
     };
     const std::vector<std::string> full = {"A B C", "B C A", "C A B", "A B C"};
