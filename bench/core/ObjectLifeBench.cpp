@@ -52,6 +52,22 @@ void BM_LooksMadeAndFreedEachFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LooksMadeAndFreedEachFrame)->Arg(1)->Arg(16);
 
+// A parent made with its children one by one, as a piece's look is, and freed with them.
+void BM_ParentWithChildrenMadeAndFreed(benchmark::State& state) {
+    kestova::testing::HeadlessWorld h(1);
+    auto& board = h.Create("board");
+    h.Step();
+    const int children = int(state.range(0));
+    for (auto _ : state) {
+        auto& parent = h.Create("look", &board.transform());
+        for (int i = 0; i < children; ++i) h.Create("picture", &parent.transform());
+        h.world().Destroy(parent);
+        h.Step();
+    }
+    state.SetItemsProcessed(state.iterations() * (children + 1));
+}
+BENCHMARK(BM_ParentWithChildrenMadeAndFreed)->Arg(2)->Arg(4);
+
 // A board's cells copied and read, as a sweep over the grid does.
 void BM_HandleTableCopiedAndRead(benchmark::State& state) {
     kestova::testing::HeadlessWorld h(1);

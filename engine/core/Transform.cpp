@@ -114,7 +114,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto& oldSiblings = world.SiblingsOf(*this);
     std::erase(oldSiblings, this);
     SetParentPointer(parent);
-    world.SiblingsOf(*this).push_back(this);
+    world.JoinSiblings(*this);
 
     if (worldPositionStays) {
         SetPosition(worldPos);

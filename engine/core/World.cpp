@@ -120,7 +120,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     go.worldSlot_ = objects_.size();
     objects_.push_back(std::move(owned));
     go.transform_.parent_ = parent;
-    SiblingsOf(go.transform_).push_back(&go.transform_);
+    JoinSiblings(go.transform_);
     go.activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy() : true;
     // A child of a destroyed parent goes with it.
     if (parent && !parent->gameObject().IsAlive()) {

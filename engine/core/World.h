@@ -241,6 +241,15 @@ private:
     void MarkDestroyed(GameObject& go, std::unordered_set<const Component*>& stopped);
     void RootInsert(GameObject& go, int index);
     std::vector<Transform*>& SiblingsOf(Transform& t);
+    // Appends `t` to its parent's children, or to the roots. A list starts with room for a few: most
+    // parents get several children one by one, and a list grown from one allocates again at every
+    // doubling and frees each of those when its parent goes. Here, so that it is made in place.
+    static constexpr std::size_t kFirstSiblings = 4;
+    void JoinSiblings(Transform& t) {
+        std::vector<Transform*>& siblings = SiblingsOf(t);
+        if (siblings.capacity() == 0) siblings.reserve(kFirstSiblings);
+        siblings.push_back(&t);
+    }
 
     uint64_t seed_;
     std::unique_ptr<Clock> clock_;

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,26 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"childToTheRoot", [](Transform&, Transform&, Transform& c,
                                                     Transform&) { c.SetParent(nullptr); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Children joining one at a time, made under the parent or moved under it, keep the order they came in,
+// and the first few go into the list's first allocation rather than one more at each doubling.
+TEST(TransformTest, ChildrenJoiningOneByOneKeepTheirOrderInOneList) {
+    for (bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved under" : "made under");
+        HeadlessWorld h;
+        auto& p = h.Create("p");
+        std::vector<Transform*> joined;
+        Transform* const* first = nullptr;
+        for (int i = 0; i < 4; ++i) {
+            auto& c = moved ? h.Create("c") : h.Create("c", p);
+            if (moved) c.transform().SetParent(&p.transform());
+            joined.push_back(&c.transform());
+            if (i == 0) first = p.transform().children().data();
+            EXPECT_EQ(p.transform().children().data(), first) << "child " << i;
+        }
+        EXPECT_EQ(p.transform().children(), joined);
+    }
+}
 
 TEST(TransformTest, MatrixInverseUndoesTrs) {
     Mat4 m = Mat4::TRS({1, 2, 3}, Quat::FromEuler({10, 20, 30}), {2, 3, 4});
