@@ -93,25 +93,12 @@ public:
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
 
+        // Writes the wait straight into the root's state, field by field: the scheduler let go of the
+        // last condition before resuming, and a frame or time wait brings none.
         struct WaitAwaiter {
-            detail::WaitState state;
-            bool await_ready() const noexcept { return false; }
-            void await_suspend(CoHandle h) noexcept {
-                promise_type& r = *h.promise().root;
-                if (r.clock) {
-                    state.frame = r.clock->routineFrame();
-                    state.eofTick = r.clock->routineEofTick();
-                }
-                r.wait = std::move(state);
-                r.leaf = h;
-            }
-            void await_resume() const noexcept {}
-        };
-        // A frame or time wait: a kind and a length, written straight into the root's state, whose
-        // condition the scheduler let go of before resuming. The waits of every running board routine.
-        struct PlainWaitAwaiter {
             detail::WaitKind kind;
             double duration = 0;
+            std::function<bool()> condition;
             bool await_ready() const noexcept { return false; }
             void await_suspend(CoHandle h) noexcept {
                 promise_type& r = *h.promise().root;
@@ -121,7 +108,10 @@ public:
                 w.elapsed = 0;
                 w.frame = r.clock ? r.clock->routineFrame() : 0;
                 w.eofTick = r.clock ? r.clock->routineEofTick() : 0;
-                w.condition = nullptr;
+                if (condition)
+                    w.condition = std::move(condition);
+                else
+                    w.condition = nullptr;
                 r.leaf = h;
             }
             void await_resume() const noexcept {}
@@ -141,12 +131,12 @@ public:
             }
         };
 
-        PlainWaitAwaiter await_transform(NextFrame) { return {detail::WaitKind::NextFrame}; }
-        PlainWaitAwaiter await_transform(EndOfFrame) { return {detail::WaitKind::EndOfFrame}; }
-        PlainWaitAwaiter await_transform(WaitForSeconds w) {
+        WaitAwaiter await_transform(NextFrame) { return {detail::WaitKind::NextFrame}; }
+        WaitAwaiter await_transform(EndOfFrame) { return {detail::WaitKind::EndOfFrame}; }
+        WaitAwaiter await_transform(WaitForSeconds w) {
             return {detail::WaitKind::ScaledSeconds, double(w.seconds)};
         }
-        PlainWaitAwaiter await_transform(WaitForRealSeconds w) {
+        WaitAwaiter await_transform(WaitForRealSeconds w) {
             return {detail::WaitKind::RealSeconds, double(w.seconds)};
         }
         WaitAwaiter await_transform(WaitUntil w) { return Condition(std::move(w.condition)); }
@@ -167,9 +157,7 @@ public:
 
     private:
         static WaitAwaiter Condition(std::function<bool()> c) {
-            detail::WaitState s{detail::WaitKind::Condition};
-            s.condition = std::move(c);
-            return {std::move(s)};
+            return {detail::WaitKind::Condition, 0, std::move(c)};
         }
     };
 
