@@ -11,6 +11,8 @@ if(KESTOVA_BENCH)
 endif()
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 
 # Play makes and frees many small objects a frame, which jemalloc serves faster than glibc's malloc.

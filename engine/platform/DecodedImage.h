@@ -1,4 +1,4 @@
-// A decoded picture in 8-bit RGBA, rows top to bottom, ready to become a texture.
+// A decoded picture in 8-bit RGBA, rows top to bottom, ready to become a texture; PNG and JPEG in and out.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,11 @@ struct DecodedImage {
     std::vector<uint8_t> rgba;
 };
 
-// PNG, JPEG and the other formats SDL_image reads. Nothing (and a logged error naming `what`) on bad bytes
-// or a picture larger than kMaxPictureSide on a side.
+// PNG or JPEG. Nothing (and a logged error naming `what`) on bad bytes, another format, or a picture larger
+// than kMaxPictureSide on a side.
 std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, std::string_view what);
+
+// An 8-bit RGBA PNG of width x height pixels; empty (and a logged error) when it cannot be made.
+std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> rgba);
 
 }  // namespace engine

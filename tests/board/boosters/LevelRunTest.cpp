@@ -452,7 +452,7 @@ TEST(LevelRunCommand, TheLargestSeedPlaysAndRowsAreWrittenAsRunsEnd) {
 
 // Headless play opens no bundle archive, hashes nothing and sets no text: the command must not load those
 // libraries, whose start-up weighs more than a short level's play.
-TEST(LevelRunCommand, LoadsNoArchiveOrHashLibrary) {
+TEST(LevelRunCommand, LoadsNoArchiveHashOrWindowLibrary) {
     const std::string line = std::string("readelf -d ") + KESTOVA_LEVELRUN + " 2>/dev/null";
     FILE* pipe = popen(line.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -464,7 +464,7 @@ TEST(LevelRunCommand, LoadsNoArchiveOrHashLibrary) {
     // Built on the game's own shared libraries (the sanitizer build), levelrun loads what they need.
     if (dynamic.find("libkestova_") != std::string::npos)
         GTEST_SKIP() << "levelrun links shared game libraries";
-    for (const char* library : {"libzip", "libcrypto", "libSDL2_ttf"})
+    for (const char* library : {"libzip", "libcrypto", "libSDL2"})
         EXPECT_EQ(dynamic.find(library), std::string::npos) << library;
 }
 

@@ -119,13 +119,13 @@ std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
 }
 
-// A picture of the given size written by SDL_image (or SDL) in one of the formats it reads.
+// A picture of the given size in one of the formats SDL_image or SDL write.
 enum class Format { Png, Jpeg, Bmp, Pnm };
 std::vector<uint8_t> Picture(Format format, int width, int height) {
     Image solid(width, height, {200, 100, 50, 255});
     if (format == Format::Png) return solid.EncodePng();
     if (format == Format::Pnm) {
-        // Binary PPM: SDL_image reads it, but its header is not one the size check reads.
+        // Binary PPM: its header is not one the size check reads.
         const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
         std::vector<uint8_t> pnm(header.begin(), header.end());
         pnm.resize(pnm.size() + size_t(width) * size_t(height) * 3, 0x40);
@@ -143,25 +143,27 @@ std::vector<uint8_t> Picture(Format format, int width, int height) {
     return bytes;
 }
 
-// Pictures past the documented size are refused by both decoders, before decoding where the header says
-// the size; the limit itself still decodes.
+// Pictures past the documented size, and formats the game does not read, are refused by both decoders, the
+// size before decoding where the header says it; the limit itself still decodes.
 TEST(Image, PicturesPastTheSizeLimitAreRefused) {
     constexpr int kMax = kMaxPictureSide;
     struct Case {
         const char* name;
         Format format;
         int width, height;
-        bool accepted;
+        const char* refusal;  // nothing when the picture decodes
     };
+    const char* kTooLarge = "larger than 4096 x 4096";
+    const char* kOtherFormat = "not a PNG or JPEG picture";
     const std::vector<Case> cases = {
-        {"PNG at the limit", Format::Png, kMax, 1, true},
-        {"PNG one column over", Format::Png, kMax + 1, 1, false},
-        {"PNG one row over", Format::Png, 1, kMax + 1, false},
-        {"JPEG at the limit", Format::Jpeg, 8, kMax, true},
-        {"JPEG over", Format::Jpeg, kMax + 8, 8, false},
-        {"BMP over", Format::Bmp, kMax + 1, 1, false},
-        {"PPM at the limit", Format::Pnm, kMax, 1, true},
-        {"PPM over, seen once decoded", Format::Pnm, kMax + 1, 1, false},
+        {"PNG at the limit", Format::Png, kMax, 1, nullptr},
+        {"PNG one column over", Format::Png, kMax + 1, 1, kTooLarge},
+        {"PNG one row over", Format::Png, 1, kMax + 1, kTooLarge},
+        {"JPEG at the limit", Format::Jpeg, 8, kMax, nullptr},
+        {"JPEG over", Format::Jpeg, kMax + 8, 8, kTooLarge},
+        {"BMP over", Format::Bmp, kMax + 1, 1, kTooLarge},
+        {"BMP within the limit, a format the game does not read", Format::Bmp, 8, 8, kOtherFormat},
+        {"PPM, a format the game does not read", Format::Pnm, kMax, 1, kOtherFormat},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,15 +172,15 @@ TEST(Image, PicturesPastTheSizeLimitAreRefused) {
         ScopedLogCapture log;
         auto image = Image::Decode(bytes);
         auto decoded = DecodeImage(bytes, c.name);
-        EXPECT_EQ(image.has_value(), c.accepted);
-        EXPECT_EQ(decoded.has_value(), c.accepted);
-        if (c.accepted) {
+        EXPECT_EQ(image.has_value(), c.refusal == nullptr);
+        EXPECT_EQ(decoded.has_value(), c.refusal == nullptr);
+        if (c.refusal == nullptr) {
             ASSERT_TRUE(image && decoded);
             EXPECT_EQ(image->width(), c.width);
             EXPECT_EQ(decoded->height, c.height);
         } else {
             EXPECT_EQ(log.Count(LogType::Error), 2);
-            EXPECT_TRUE(log.Contains(LogType::Error, "larger than 4096 x 4096"));
+            EXPECT_TRUE(log.Contains(LogType::Error, c.refusal));
         }
     }
 
@@ -190,6 +192,86 @@ TEST(Image, PicturesPastTheSizeLimitAreRefused) {
     EXPECT_FALSE(Texture::Load(path.string()));
     EXPECT_TRUE(log.Contains(LogType::Error, "wide.png: 4097 x 2 pixels is larger than"));
     std::filesystem::remove(path);
+}
+
+// Every stored layout of a PNG comes out as the same 8-bit RGBA rows: palettes with their transparency,
+// 16-bit channels cut to 8, grey spread to three channels, a missing alpha filled opaque, interlacing undone.
+TEST(Image, EveryPngLayoutDecodesToRgba) {
+    auto bytes = [](std::initializer_list<int> values) {
+        std::vector<uint8_t> out;
+        for (int v : values) out.push_back(uint8_t(v));
+        return out;
+    };
+    using Pixels = std::vector<Rgba8>;
+    // The 3 x 2 picture each file holds, top row first.
+    const Pixels pattern = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 0},
+                            {255, 255, 255, 255}, {0, 0, 0, 255}, {128, 128, 128, 255}};
+    Pixels opaque = pattern;
+    opaque[2].a = 255;
+    const Pixels grey = {{54, 54, 54, 255}, {182, 182, 182, 255}, {18, 18, 18, 0},
+                         {255, 255, 255, 255}, {0, 0, 0, 255}, {128, 128, 128, 255}};
+    const Pixels bits = {{0, 0, 0, 255}, {255, 255, 255, 255}, {0, 0, 0, 255},
+                         {255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}};
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> png;
+        Pixels expected;
+    };
+    const std::vector<Case> cases = {
+        {"a 4-bit palette with a transparent entry",
+         bytes({
+             0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+             0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x04, 0x03, 0x00, 0x00, 0x00, 0x6f, 0x5a, 0x7b,
+             0x29, 0x00, 0x00, 0x00, 0x12, 0x50, 0x4c, 0x54, 0x45, 0xff, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00,
+             0x00, 0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x80, 0x80, 0x80, 0x65, 0xa4, 0xb0, 0x30, 0x00,
+             0x00, 0x00, 0x03, 0x74, 0x52, 0x4e, 0x53, 0xff, 0xff, 0x00, 0xd7, 0xca, 0x0d, 0x41, 0x00, 0x00,
+             0x00, 0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x60, 0x54, 0x60, 0x30, 0x09, 0x00, 0x00,
+             0x01, 0x43, 0x00, 0xa6, 0xc3, 0xa5, 0x11, 0x2b, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44,
+             0xae, 0x42, 0x60, 0x82}),
+         pattern},
+        {"16-bit RGBA",
+         bytes({
+             0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+             0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x10, 0x06, 0x00, 0x00, 0x00, 0xcd, 0xe4, 0xba,
+             0x59, 0x00, 0x00, 0x00, 0x24, 0x49, 0x44, 0x41, 0x54, 0x08, 0xd7, 0x45, 0xc7, 0xb1, 0x0d, 0x00,
+             0x00, 0x08, 0x84, 0x40, 0x74, 0xf2, 0x77, 0x72, 0x2c, 0x2c, 0x2c, 0xb8, 0x04, 0x14, 0x40, 0xbf,
+             0xb3, 0x41, 0x6f, 0xab, 0x00, 0x92, 0x64, 0x46, 0x17, 0xe5, 0x3f, 0x12, 0xf7, 0x85, 0xf7, 0x6f,
+             0xa2, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82}),
+         pattern},
+        {"Adam7-interlaced RGB",
+         bytes({
+             0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+             0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x01, 0x65, 0x11, 0xc1,
+             0xdb, 0x00, 0x00, 0x00, 0x1a, 0x49, 0x44, 0x41, 0x54, 0x08, 0xd7, 0x63, 0xf8, 0xcf, 0xc0, 0xc0,
+             0xc0, 0xc0, 0xf0, 0x1f, 0x82, 0xfe, 0xff, 0x67, 0x60, 0x60, 0x68, 0x68, 0x68, 0x00, 0x00, 0x4a,
+             0xce, 0x07, 0x7b, 0x3f, 0x46, 0x6b, 0x6c, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae,
+             0x42, 0x60, 0x82}),
+         opaque},
+        {"8-bit grey with alpha",
+         bytes({
+             0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+             0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x04, 0x00, 0x00, 0x00, 0x37, 0x7d, 0xae,
+             0x91, 0x00, 0x00, 0x00, 0x16, 0x49, 0x44, 0x41, 0x54, 0x08, 0xd7, 0x63, 0x30, 0xfb, 0xbf, 0xed,
+             0xbf, 0x10, 0x03, 0xe3, 0xff, 0xff, 0x8c, 0x0c, 0x0d, 0x0c, 0x00, 0x2d, 0x2a, 0x05, 0x7d, 0x5d,
+             0x15, 0x9d, 0x10, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82}),
+         grey},
+        {"1-bit grey",
+         bytes({
+             0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+             0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0xb5, 0x0f, 0x5b,
+             0xb7, 0x00, 0x00, 0x00, 0x0c, 0x49, 0x44, 0x41, 0x54, 0x08, 0xd7, 0x63, 0x70, 0x60, 0x58, 0x00,
+             0x00, 0x01, 0x64, 0x00, 0xe1, 0x40, 0x19, 0xc0, 0x73, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e,
+             0x44, 0xae, 0x42, 0x60, 0x82}),
+         bits},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = Image::Decode(c.png);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->width(), 3);
+        ASSERT_EQ(image->height(), 2);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(image->GetPixel(i % 3, i / 3), c.expected[size_t(i)]) << "pixel " << i;
+    }
 }
 
 // The header alone tells the size, whatever follows: a huge picture costs nothing to refuse.
