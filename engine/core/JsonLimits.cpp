@@ -1,8 +1,11 @@
 #include "engine/core/JsonLimits.h"
 
+#include <type_traits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonReader.h"
 
 namespace engine {
 
@@ -18,10 +21,16 @@ template <class JsonT>
 JsonT Parse(JsonKind kind, std::string_view text, JsonCheck* check) {
     JsonCheck result = CheckJsonBounds(kind, text);
     JsonT value(nlohmann::detail::value_t::discarded);
-    if (result.ok()) {
+    bool read = false;
+    if constexpr (std::is_same_v<JsonT, nlohmann::json>) {
+        // Most text is the game's own and well-formed; the library reads the rest and words its errors.
+        read = result.ok() && ReadPlainJson(text, value);
+    }
+    if (result.ok() && !read) {
         try {
             value = JsonT::parse(text.begin(), text.end());
         } catch (const nlohmann::json::exception& e) {
+            value = JsonT(nlohmann::detail::value_t::discarded);  // not what the quick reader left
             result.refusal = JsonRefusal::Malformed;
             result.reason = std::string("not valid JSON: ") + e.what();
         }
@@ -96,6 +105,7 @@ nlohmann::ordered_json ParseBoundedOrdered(JsonKind kind, std::string_view text,
 nlohmann::json ParseBoundedOrThrow(JsonKind kind, std::string_view text) {
     const JsonCheck check = CheckJsonBounds(kind, text);
     if (!check.ok()) throw BoundsError(check.reason);
+    if (nlohmann::json value; ReadPlainJson(text, value)) return value;
     return nlohmann::json::parse(text.begin(), text.end());
 }
 
