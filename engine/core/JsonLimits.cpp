@@ -19,18 +19,23 @@ public:
 
 template <class JsonT>
 JsonT Parse(JsonKind kind, std::string_view text, JsonCheck* check) {
-    JsonCheck result = CheckJsonBounds(kind, text);
     JsonT value(nlohmann::detail::value_t::discarded);
-    bool read = false;
     if constexpr (std::is_same_v<JsonT, nlohmann::json>) {
-        // Most text is the game's own and well-formed; the library reads the rest and words its errors.
-        read = result.ok() && ReadPlainJson(text, value);
+        // Most text is the game's own and well-formed: read in one pass that keeps the depth bound
+        // itself. The bounds scan and the library take the rest, and word what they refuse.
+        JsonCheck sized = CheckJsonSize(kind, text.size());
+        if (sized.ok() && ReadPlainJson(text, LimitOf(kind).maxDepth, value)) {
+            sized.at = text.size();
+            if (check) *check = std::move(sized);
+            return value;
+        }
+        value = JsonT(nlohmann::detail::value_t::discarded);  // not what the reader left half-built
     }
-    if (result.ok() && !read) {
+    JsonCheck result = CheckJsonBounds(kind, text);
+    if (result.ok()) {
         try {
             value = JsonT::parse(text.begin(), text.end());
         } catch (const nlohmann::json::exception& e) {
-            value = JsonT(nlohmann::detail::value_t::discarded);  // not what the quick reader left
             result.refusal = JsonRefusal::Malformed;
             result.reason = std::string("not valid JSON: ") + e.what();
         }
@@ -103,9 +108,10 @@ nlohmann::ordered_json ParseBoundedOrdered(JsonKind kind, std::string_view text,
 }
 
 nlohmann::json ParseBoundedOrThrow(JsonKind kind, std::string_view text) {
+    if (nlohmann::json value; CheckJsonSize(kind, text.size()).ok() && ReadPlainJson(text, LimitOf(kind).maxDepth, value))
+        return value;
     const JsonCheck check = CheckJsonBounds(kind, text);
     if (!check.ok()) throw BoundsError(check.reason);
-    if (nlohmann::json value; ReadPlainJson(text, value)) return value;
     return nlohmann::json::parse(text.begin(), text.end());
 }
 

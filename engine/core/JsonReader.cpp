@@ -21,6 +21,7 @@ using nlohmann::json;
 struct Reader {
     const char* p;
     const char* end;
+    int depthLeft;
 
     void SkipSpace() {
         while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
@@ -36,11 +37,13 @@ struct Reader {
         if (p == end) return false;
         switch (*p) {
             case '{':
-                ++p;
-                return Object(out);
-            case '[':
-                ++p;
-                return Array(out);
+            case '[': {
+                if (depthLeft == 0) return false;
+                --depthLeft;
+                const bool read = *p++ == '{' ? Object(out) : Array(out);
+                ++depthLeft;
+                return read;
+            }
             case '"': {
                 ++p;
                 std::string s;
@@ -197,8 +200,8 @@ struct Reader {
 
 }  // namespace
 
-bool ReadPlainJson(std::string_view text, json& out) {
-    Reader reader{text.data(), text.data() + text.size()};
+bool ReadPlainJson(std::string_view text, int maxDepth, json& out) {
+    Reader reader{text.data(), text.data() + text.size(), maxDepth};
     reader.SkipSpace();
     if (!reader.Value(out)) return false;
     reader.SkipSpace();

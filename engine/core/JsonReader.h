@@ -10,7 +10,8 @@ namespace engine {
 // Reads `text` into `out` as nlohmann's parser would, value for value and number type for number type,
 // when the text is well-formed and its strings are plain ASCII without \u escapes. False otherwise,
 // with `out` unspecified: the library's parser then reads the text and words any error.
-// The text must already have passed CheckJsonBounds, which bounds how deep this recursion goes.
-bool ReadPlainJson(std::string_view text, nlohmann::json& out);
+// Also false past `maxDepth` arrays and objects inside one another, which bounds the recursion; a
+// text it reads is therefore one CheckJsonBounds passes on depth.
+bool ReadPlainJson(std::string_view text, int maxDepth, nlohmann::json& out);
 
 }  // namespace engine

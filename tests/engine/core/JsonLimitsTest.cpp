@@ -179,7 +179,7 @@ TEST(JsonLimitsTest, ReadsWellFormedTextAsTheLibraryDoes) {
         SCOPED_TRACE(c.name);
         const json want = json::parse(c.text);
         json quick;
-        EXPECT_EQ(ReadPlainJson(c.text, quick), c.quick);
+        EXPECT_EQ(ReadPlainJson(c.text, 8, quick), c.quick);
         if (c.quick) ExpectSame(quick, want);
 
         JsonCheck check;
@@ -188,6 +188,16 @@ TEST(JsonLimitsTest, ReadsWellFormedTextAsTheLibraryDoes) {
         ExpectSame(got, want);
         ExpectSame(ParseBoundedOrThrow(JsonKind::Table, c.text), want);
     }
+}
+
+TEST(JsonLimitsTest, QuickReaderStopsPastItsDepth) {
+    json quick;
+    EXPECT_TRUE(ReadPlainJson(Nested(3), 3, quick));
+    EXPECT_TRUE(ReadPlainJson("[{\"a\":[1]},[[2]]]", 3, quick));
+    EXPECT_FALSE(ReadPlainJson(Nested(4), 3, quick));
+    EXPECT_FALSE(ReadPlainJson("[{\"a\":[{}]}]", 3, quick));
+    EXPECT_TRUE(ReadPlainJson("7", 0, quick));
+    EXPECT_FALSE(ReadPlainJson("[]", 0, quick));
 }
 
 TEST(JsonLimitsTest, BrokenTextIsRefusedWithTheLibrarysWords) {
@@ -201,7 +211,7 @@ TEST(JsonLimitsTest, BrokenTextIsRefusedWithTheLibrarysWords) {
     for (const std::string& text : broken) {
         SCOPED_TRACE(text);
         json quick;
-        EXPECT_FALSE(ReadPlainJson(text, quick));
+        EXPECT_FALSE(ReadPlainJson(text, 8, quick));
 
         std::string want;
         try {
@@ -242,7 +252,8 @@ TEST(JsonLimitsTest, ReadsEveryShippedContentFileAsTheLibraryDoes) {
             continue;  // broken on purpose, for the loaders' own tests
         }
         json quick;
-        ASSERT_TRUE(ReadPlainJson(text, quick));
+        const JsonKind kind = ext == ".prefab" ? JsonKind::Template : JsonKind::Table;
+        ASSERT_TRUE(ReadPlainJson(text, LimitOf(kind).maxDepth, quick));
         ExpectSame(quick, want);
         ++files;
     }
