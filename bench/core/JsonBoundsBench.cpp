@@ -60,9 +60,11 @@ BENCHMARK(BM_ParseLargestSavedGame)->Unit(benchmark::kMillisecond);
 // A piece template as the content tools write it: indented one space a level, a few objects with
 // components, fields and an interface rect.
 std::string PieceTemplate() {
-    nlohmann::json root = {{"name", "Bomb"}, {"active", true}, {"layer", 0}, {"children", nlohmann::json::array()}};
-    root["components"] = {{{"type", "SpriteRenderer"},
-                           {"fields", {{"sortingOrder", 4}, {"color", {1, 1, 1, 1}}, {"sprite", "Elements/bomb"}}}}};
+    nlohmann::json root = {
+        {"name", "Bomb"}, {"active", true}, {"layer", 0}, {"children", nlohmann::json::array()}};
+    root["components"] = {
+        {{"type", "SpriteRenderer"},
+         {"fields", {{"sortingOrder", 4}, {"color", {1, 1, 1, 1}}, {"sprite", "Elements/bomb"}}}}};
     for (int i = 0; i < 6; ++i) {
         nlohmann::json child = {{"name", "glow_" + std::to_string(i)},
                                 {"active", i % 2 == 0},

@@ -108,7 +108,8 @@ nlohmann::ordered_json ParseBoundedOrdered(JsonKind kind, std::string_view text,
 }
 
 nlohmann::json ParseBoundedOrThrow(JsonKind kind, std::string_view text) {
-    if (nlohmann::json value; CheckJsonSize(kind, text.size()).ok() && ReadPlainJson(text, LimitOf(kind).maxDepth, value))
+    if (nlohmann::json value;
+        CheckJsonSize(kind, text.size()).ok() && ReadPlainJson(text, LimitOf(kind).maxDepth, value))
         return value;
     const JsonCheck check = CheckJsonBounds(kind, text);
     if (!check.ok()) throw BoundsError(check.reason);

@@ -69,7 +69,8 @@ struct Reader {
     }
 
     bool Literal(std::string_view word) {
-        if (static_cast<std::size_t>(end - p) < word.size() || std::string_view(p, word.size()) != word) return false;
+        if (static_cast<std::size_t>(end - p) < word.size() || std::string_view(p, word.size()) != word)
+            return false;
         p += word.size();
         return true;
     }
@@ -119,7 +120,8 @@ struct Reader {
                 ++p;
                 return true;
             }
-            if (c < 0x20 || c >= 0x80) return false;  // control bytes are malformed; UTF-8 is left to the library
+            if (c < 0x20 || c >= 0x80)
+                return false;  // control bytes are malformed; UTF-8 is left to the library
             if (c != '\\') {
                 ++p;
                 continue;
@@ -127,15 +129,32 @@ struct Reader {
             out.append(run, p);
             if (++p == end) return false;
             switch (*p) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                default: return false;  // \u and anything else
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                default:
+                    return false;  // \u and anything else
             }
             run = ++p;
         }

@@ -128,7 +128,8 @@ void ExpectSame(const json& got, const json& want, const std::string& where = ""
         }
     } else if (want.is_array()) {
         ASSERT_EQ(got.size(), want.size()) << where;
-        for (std::size_t i = 0; i < want.size(); ++i) ExpectSame(got[i], want[i], where + "/" + std::to_string(i));
+        for (std::size_t i = 0; i < want.size(); ++i)
+            ExpectSame(got[i], want[i], where + "/" + std::to_string(i));
     } else if (want.is_number_float()) {
         // Bit for bit, so -0.0 and the last digit of a double count.
         EXPECT_EQ(std::signbit(got.get<double>()), std::signbit(want.get<double>())) << where;
