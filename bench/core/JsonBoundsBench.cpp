@@ -1,5 +1,6 @@
 // Reading outside JSON at its bounds: refusing a whole saved game's length of unterminated
-// brackets, and parsing the largest saved game that is accepted.
+// brackets, parsing the largest saved game that is accepted, and reading a template as the game
+// writes them, beside the JSON library reading the same text.
 #include <sys/resource.h>
 
 #include <string>
@@ -55,5 +56,52 @@ void BM_ParseLargestSavedGame(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = PeakResidentMiB();
 }
 BENCHMARK(BM_ParseLargestSavedGame)->Unit(benchmark::kMillisecond);
+
+// A piece template as the content tools write it: indented one space a level, a few objects with
+// components, fields and an interface rect.
+std::string PieceTemplate() {
+    nlohmann::json root = {
+        {"name", "Bomb"}, {"active", true}, {"layer", 0}, {"children", nlohmann::json::array()}};
+    root["components"] = {
+        {{"type", "SpriteRenderer"},
+         {"fields", {{"sortingOrder", 4}, {"color", {1, 1, 1, 1}}, {"sprite", "Elements/bomb"}}}}};
+    for (int i = 0; i < 6; ++i) {
+        nlohmann::json child = {{"name", "glow_" + std::to_string(i)},
+                                {"active", i % 2 == 0},
+                                {"layer", 5},
+                                {"transform", {{"position", {0.125 * i, -0.5, 0}}, {"scale", {1, 1, 1}}}},
+                                {"children", nlohmann::json::array()}};
+        child["components"] = {{{"type", "ParticleSystem"},
+                                {"fields", {{"duration", 1.5}, {"looping", false}, {"startSize", {0.2, 0.4}},
+                                            {"startColor", {1, 0.85, 0.3, 1}}, {"maxParticles", 32}}}}};
+        child["rect"] = {{"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.5, 0.5}}, {"pivot", {0.5, 0.5}},
+                         {"anchoredPosition", {0, 0}}, {"sizeDelta", {160, 160}}};
+        root["children"].push_back(child);
+    }
+    return root.dump(1);
+}
+
+void BM_ReadTemplateText(benchmark::State& state) {
+    const std::string text = PieceTemplate();
+    for (auto _ : state) {
+        engine::JsonCheck check;
+        auto value = engine::ParseBounded(JsonKind::Template, text, &check);
+        benchmark::DoNotOptimize(value);
+        if (!check.ok()) state.SkipWithError(check.reason.c_str());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadTemplateText)->Unit(benchmark::kMicrosecond);
+
+// The same text through the library's own parser, for scale.
+void BM_ReadTemplateTextWithTheLibrary(benchmark::State& state) {
+    const std::string text = PieceTemplate();
+    for (auto _ : state) {
+        auto value = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadTemplateTextWithTheLibrary)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

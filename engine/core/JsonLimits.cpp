@@ -1,8 +1,11 @@
 #include "engine/core/JsonLimits.h"
 
+#include <type_traits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonReader.h"
 
 namespace engine {
 
@@ -16,8 +19,19 @@ public:
 
 template <class JsonT>
 JsonT Parse(JsonKind kind, std::string_view text, JsonCheck* check) {
-    JsonCheck result = CheckJsonBounds(kind, text);
     JsonT value(nlohmann::detail::value_t::discarded);
+    if constexpr (std::is_same_v<JsonT, nlohmann::json>) {
+        // Most text is the game's own and well-formed: read in one pass that keeps the depth bound
+        // itself. The bounds scan and the library take the rest, and word what they refuse.
+        JsonCheck sized = CheckJsonSize(kind, text.size());
+        if (sized.ok() && ReadPlainJson(text, LimitOf(kind).maxDepth, value)) {
+            sized.at = text.size();
+            if (check) *check = std::move(sized);
+            return value;
+        }
+        value = JsonT(nlohmann::detail::value_t::discarded);  // not what the reader left half-built
+    }
+    JsonCheck result = CheckJsonBounds(kind, text);
     if (result.ok()) {
         try {
             value = JsonT::parse(text.begin(), text.end());
@@ -94,6 +108,9 @@ nlohmann::ordered_json ParseBoundedOrdered(JsonKind kind, std::string_view text,
 }
 
 nlohmann::json ParseBoundedOrThrow(JsonKind kind, std::string_view text) {
+    if (nlohmann::json value;
+        CheckJsonSize(kind, text.size()).ok() && ReadPlainJson(text, LimitOf(kind).maxDepth, value))
+        return value;
     const JsonCheck check = CheckJsonBounds(kind, text);
     if (!check.ok()) throw BoundsError(check.reason);
     return nlohmann::json::parse(text.begin(), text.end());
