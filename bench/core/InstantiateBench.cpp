@@ -1,8 +1,12 @@
 // Making and freeing template copies as a busy board does: a piece of two objects and three components
-// copied under a cell, woken, stepped once and destroyed, four per frame.
+// copied under a cell, woken, stepped once and destroyed, four per frame; and outline tiles, each of
+// which names its picture by a path too long to sit inside a string.
 #include <benchmark/benchmark.h>
 
 #include <deque>
+#include <memory>
+#include <string_view>
+#include <typeindex>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Template.h"
@@ -25,6 +29,24 @@ public:
     int color = 0;
 };
 class Shadow : public engine::Component {};
+
+struct Picture {
+    int id = 0;
+};
+class Tile : public engine::Component {
+public:
+    engine::AssetRef<Picture> picture;
+    int order = 0;
+};
+class Pictures : public engine::AssetResolver {
+public:
+    std::shared_ptr<void> Resolve(std::string_view, std::type_index type) const override {
+        return type == typeid(Picture) ? picture_ : nullptr;
+    }
+
+private:
+    std::shared_ptr<Picture> picture_ = std::make_shared<Picture>();
+};
 
 void BM_FrameCopying4PiecesAndFreeing4(benchmark::State& state) {
     engine::ComponentRegistry registry;
@@ -57,5 +79,31 @@ void BM_FrameCopying4PiecesAndFreeing4(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 4);
 }
 BENCHMARK(BM_FrameCopying4PiecesAndFreeing4)->Unit(benchmark::kMicrosecond);
+
+void BM_CopyingAndFreeingNamedPictureTiles(benchmark::State& state) {
+    engine::ComponentRegistry registry;
+    Pictures pictures;
+    registry.SetAssetResolver(&pictures);
+    registry.Register<Tile>("Tile").Field("picture", &Tile::picture).Field("order", &Tile::order);
+    auto tile = engine::Template::Parse(
+        R"({"name": "(0,0)_line_h", "components": [{"type": "Tile",
+            "fields": {"picture": "Sprites/Grasslands/(0,0)_line_h.png", "order": 111}}]})",
+        "Grasslands/(0,0)_line_h.prefab", registry);
+    if (!tile) {
+        state.SkipWithError("template refused");
+        return;
+    }
+    kestova::testing::HeadlessWorld h(1);
+    auto& edge = h.Create("edge");
+    for (auto _ : state) {
+        // A rebuilt outline: nine tiles made, the last build's nine gone.
+        for (int i = 0; i < 9; ++i) engine::Instantiate(h.world(), *tile, &edge.transform());
+        for (int i = 0; i < edge.transform().childCount(); ++i)
+            h.world().Destroy(edge.transform().GetChild(i)->gameObject());
+        h.Step();
+    }
+    state.SetItemsProcessed(state.iterations() * 9);
+}
+BENCHMARK(BM_CopyingAndFreeingNamedPictureTiles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

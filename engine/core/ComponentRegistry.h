@@ -31,10 +31,29 @@ public:
     virtual std::shared_ptr<void> Resolve(std::string_view loaderName, std::type_index type) const = 0;
 };
 
+// An asset's loader name. Copies share one string: every copy of a template names the same assets, and
+// a piece's sprites are copied each time one is made.
+class AssetPath {
+public:
+    AssetPath() = default;
+    AssetPath(std::string text)
+        : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+    AssetPath(const char* text) : AssetPath(std::string(text)) {}
+
+    const std::string& str() const { return text_ ? *text_ : kNone; }
+    operator const std::string&() const { return str(); }
+    bool empty() const { return !text_; }
+    friend bool operator==(const AssetPath& a, std::string_view b) { return std::string_view(a.str()) == b; }
+
+private:
+    static inline const std::string kNone;
+    std::shared_ptr<const std::string> text_;
+};
+
 // A template field naming an asset: keeps the loader name and the loaded asset.
 template <class T>
 struct AssetRef {
-    std::string path;
+    AssetPath path;
     std::shared_ptr<T> asset;
 
     T* get() const { return asset.get(); }
@@ -333,11 +352,13 @@ bool FieldCodec<T>::Read(const nlohmann::json& j, T& out, FieldReadContext& ctx)
             out = {};
             return true;
         }
-        if (!detail::ReadString(j, out.path)) return false;
+        std::string path;
+        if (!detail::ReadString(j, path)) return false;
+        out.path = std::move(path);
         out.asset.reset();
         // Without a resolver the name is kept and the asset is found later.
         if (ctx.assets) {
-            out.asset = std::static_pointer_cast<Asset>(ctx.assets->Resolve(out.path, typeid(Asset)));
+            out.asset = std::static_pointer_cast<Asset>(ctx.assets->Resolve(out.path.str(), typeid(Asset)));
             if (!out.asset) return false;
         }
     } else {

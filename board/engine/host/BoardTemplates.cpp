@@ -133,7 +133,7 @@ void BoardTemplates::ReportMissingSprites(engine::GameObject& object) {
             (owner ? owner->gameObject().name() + "/" : "") + renderer->gameObject().name();
         if (!reported_.insert(name).second) continue;
         engine::LogWarning("\"" + name + "\" has no sprite" +
-                           (renderer->sprite.path.empty() ? "" : " \"" + renderer->sprite.path + "\"") +
+                           (renderer->sprite.path.empty() ? "" : " \"" + renderer->sprite.path.str() + "\"") +
                            "; it draws nothing");
     }
 }

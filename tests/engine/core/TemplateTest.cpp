@@ -151,9 +151,13 @@ TEST_F(TemplateTest, EachCopyStartsFromTheTemplateAndFollowsTheRegistryOfNow) {
     Piece* first = Instantiate(*t).GetComponent<Piece>();
     first->steps.push_back(4);
     first->label = "changed";
+    // The copies share their asset names: renaming one copy's asset leaves the others and the template.
+    first->sprite.path = "Sprites/renamed.png";
     Piece* second = Instantiate(*t).GetComponent<Piece>();
     EXPECT_EQ(second->steps, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(second->label, "odd \"name\"");
+    EXPECT_EQ(second->sprite.path.str(), "Sprites/bomb.png");
+    EXPECT_EQ(first->sprite.path.str(), "Sprites/renamed.png");
     EXPECT_NE(second->partner.get(), first->partner.get());
 
     // Without a resolver a sprite keeps its name only.
