@@ -33,7 +33,8 @@ engine::AssetRef<engine::Sprite> LoadSprite(const std::string& name) {
     engine::AssetRef<engine::Sprite> ref{"Sprites/ColaMachine/" + name, nullptr};
     const auto* assets = engine::ComponentRegistry::Default().assetResolver();
     if (!assets) return ref;
-    ref.asset = std::static_pointer_cast<engine::Sprite>(assets->Resolve(ref.path.str(), typeid(engine::Sprite)));
+    ref.asset =
+        std::static_pointer_cast<engine::Sprite>(assets->Resolve(ref.path.str(), typeid(engine::Sprite)));
     if (!ref.asset) engine::LogWarning("No sprite \"" + ref.path.str() + "\" for the cola machine");
     return ref;
 }
