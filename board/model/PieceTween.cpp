@@ -44,6 +44,8 @@ void PieceTween::Reserve() {
 
 void PieceTween::Kill() {
     steps_.clear();
+    // A step that kills from inside itself is let go once it returns.
+    if (!inStep_) current_ = nullptr;
     ++kills_;
     Sleep();
 }
@@ -90,16 +92,23 @@ void PieceTween::Advance() {
         float progress = done || front.seconds <= 0 ? 1.0f : float(front.elapsed / front.seconds);
         // Time left over from a finished step carries into the next one.
         budget = done ? std::max(0.0, front.elapsed - front.seconds) : 0.0;
-        // The step runs from a local: it may append steps, which can move the vector under it.
-        Step step = std::move(front.step);
+        if (front.step) current_ = std::move(front.step);
         if (done) steps_.erase(steps_.begin());
         const std::uint64_t kills = kills_;
-        if (step) step(progress);
-        if (!done) {
-            // Unless killed meanwhile the unfinished step is still the front one: it goes back there.
-            if (kills == kills_) steps_.front().step = std::move(step);
-            return;
+        if (current_) {
+            inStep_ = true;
+            try {
+                current_(progress);
+            } catch (...) {
+                // As if the step had run from a local: a step that throws is dropped.
+                inStep_ = false;
+                current_ = nullptr;
+                throw;
+            }
+            inStep_ = false;
         }
+        if (done || kills != kills_) current_ = nullptr;
+        if (!done) return;
         if (!IsAlive()) return;
     }
     Sleep();

@@ -51,6 +51,10 @@ private:
         double elapsed = 0;
     };
     std::vector<Pending> steps_;
+    // The front step's function while that step is under way, taken from the list on its first frame:
+    // it runs in place every frame, and a step that appends (moving the list) or kills stays intact.
+    Step current_;
+    bool inStep_ = false;
     // Counts kills, so a running step learns whether the steps were cleared under it.
     std::uint64_t kills_ = 0;
     // Steps advance in the world's tween phase, beside the tween library's tweens.
