@@ -60,15 +60,17 @@ public:
         if (!atEnd && length_ > 0)
             reached = double(engine::EaseValue(engine::Ease::Linear, float(t / length_))) * length_;
         time_ = std::max(time_, reached);
-        while (open_ < count_ && legs_[open_].done) ++open_;
         for (std::size_t i = open_; i < count_; ++i) {
             Leg& leg = legs_[i];
-            if (leg.done) continue;
-            if (time_ + kTimeEpsilon < leg.start) break;
-            engine::GameObject* piece = piece_.get();
-            // A move whose piece is gone stays silent, and the rest play on.
-            if (!piece || Play(leg, piece->transform(), atEnd ? leg.seconds : time_ - leg.start))
-                leg.done = true;
+            if (!leg.done) {
+                if (time_ + kTimeEpsilon < leg.start) break;
+                engine::GameObject* piece = piece_.get();
+                // A move whose piece is gone stays silent, and the rest play on.
+                if (!piece || Play(leg, piece->transform(), atEnd ? leg.seconds : time_ - leg.start))
+                    leg.done = true;
+            }
+            // The legs before open_ are done: the next update starts after them.
+            if (leg.done && i == open_) ++open_;
         }
         if (!atEnd) return;
         // Where the timeline's completion would run: right after its last pass.

@@ -83,12 +83,13 @@ void Sequence::ApplyPass(double passTime, bool atEnd) {
     // callbacks run.
     Item* const first = items_.data();
     Item* const last = first + items_.size();
-    Item* item = first + open_;
-    while (item != last && item->done) ++item;
-    open_ = static_cast<size_t>(item - first);
-    for (; item != last; ++item) {
+    for (Item* item = first + open_; item != last; ++item) {
         if (killed()) return;
-        if (item->done) continue;
+        if (item->done) {
+            // The items before open_ are done: the next pass step starts after them.
+            if (item == first + open_) ++open_;
+            continue;
+        }
         if (time_ + kTimeEpsilon < item->start) break;
         if (!item->tween) {
             item->done = true;
