@@ -1,6 +1,7 @@
 #include "board/engine/BoardSprite.h"
 
 #include "board/engine/LevelRulesSeams.h"
+#include "board/model/RattanFlower.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -129,6 +130,9 @@ GoalLogic* BoardSprite::OverLogic() {
 }
 
 void BoardSprite::GridElementMatched(BaseGrid& cell) {
+    // Only a vine listens for another cell's match, and a vine has no subclasses: with none alive, the
+    // walk over the board would tell nobody.
+    if (!world().AnyLiveOfType<RattanFlower>()) return;
     for (BaseGrid* other : grids_List) {
         if (other->IsAlive() && other->Element) other->Element->OtherMatched(cell);
     }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 
 #include "board/model/BaseGrid.h"
@@ -26,7 +27,19 @@ void BaseEdge::OnStart(const Window& window) {
 const std::vector<engine::SpriteRenderer*>& BaseEdge::RenderersUnder(const engine::GameObject& root) {
     renderers_.clear();
     root.VisitSubtree(true, [this](const engine::GameObject& go) {
-        go.AppendComponents(renderers_);
+        // A tile just made has no kept lookups yet, and most hold plain sprites only: those are taken
+        // as they are, and an object with anything else is asked through its lookups.
+        const std::size_t from = renderers_.size();
+        for (const auto& c : go.components()) {
+            if (!c->IsAlive()) continue;
+            engine::Component& component = *c;
+            if (typeid(component) != typeid(engine::SpriteRenderer)) {
+                renderers_.resize(from);
+                go.AppendComponents(renderers_);
+                return true;
+            }
+            renderers_.push_back(static_cast<engine::SpriteRenderer*>(&component));
+        }
         return true;
     });
     return renderers_;

@@ -19,7 +19,7 @@ struct OffsetOrder {
     }
 };
 
-class RattanFlower : public BaseElement {
+class RattanFlower final : public BaseElement {
 public:
     // Leaf objects by their offset from the flower's cell.
     std::map<Point, engine::Handle<engine::GameObject>, OffsetOrder> childs;

@@ -1,6 +1,9 @@
 #include "board/model/SortingSprite.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,12 +35,33 @@ void Number(engine::Transform& t, bool listed, int& next, std::vector<Placed>& o
     }
 }
 
-// Every live component of `object` that is a T draws at `order`.
+// Where a component type holds each part that takes an order, found by casting once per type: a failed
+// dynamic_cast walks the whole hierarchy, and a piece is made of a few types seen over and over.
+struct Takes {
+    static constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
+    std::ptrdiff_t renderer = kNot, particles = kNot, armature = kNot, target = kNot;
+};
+
 template <class T>
-void SetOrder(const engine::GameObject& object, std::vector<T*>& found, int order) {
-    found.clear();
-    object.AppendComponents(found);
-    for (T* renderer : found) renderer->sortingOrder = order;
+std::ptrdiff_t OffsetAs(engine::Component& c) {
+    T* part = dynamic_cast<T*>(&c);
+    if (!part) return Takes::kNot;
+    return std::ptrdiff_t(reinterpret_cast<std::uintptr_t>(part) - reinterpret_cast<std::uintptr_t>(&c));
+}
+
+template <class T>
+T* PartAt(engine::Component& c, std::ptrdiff_t offset) {
+    if (offset == Takes::kNot) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(&c) + std::uintptr_t(offset));
+}
+
+const Takes& TakesOf(engine::Component& c) {
+    thread_local std::unordered_map<const std::type_info*, Takes> known;
+    auto [at, fresh] = known.try_emplace(&typeid(c));
+    if (fresh)
+        at->second = {OffsetAs<engine::SpriteRenderer>(c), OffsetAs<engine::ParticleSystem>(c),
+                      OffsetAs<engine::ArmatureAnimation>(c), OffsetAs<SortingLayerTarget>(c)};
+    return at->second;
 }
 }  // namespace
 
@@ -48,20 +72,17 @@ void SortingSprite::OnMessage(std::string_view name, const std::any& arg) {
 
 void SortingSprite::UpdateSortingLayer(int sortingOrder) {
     engine::GameObject& self = gameObject();
-    std::vector<Placed> placed;
+    // Kept between calls: nothing below calls out until the widgets are told, after the last read.
+    thread_local std::vector<Placed> placed;
+    placed.clear();
     int next = 0;
     const bool selfShown = self.IsAlive() && self.activeInHierarchy();
     if (selfShown) placed.push_back({&self, -1});
     Number(transform(), selfShown, next, placed);
     // Renderers first, then the widgets that take an order, each found before any is told.
     std::vector<std::pair<SortingLayerTarget*, int>> targets;
-    std::vector<engine::SpriteRenderer*> renderers;
-    std::vector<engine::ParticleSystem*> particles;
-    std::vector<engine::ArmatureAnimation*> armatures;
-    std::vector<SortingLayerTarget*> widgets;
     for (const Placed& p : placed) {
         const int order = sortingOrder + p.order;
-        bool others = false;
         for (const auto& c : p.object->components()) {
             if (!c->IsAlive()) continue;
             // Most components are plain sprite renderers, which are nothing else: no cast need ask.
@@ -70,16 +91,16 @@ void SortingSprite::UpdateSortingLayer(int sortingOrder) {
                 static_cast<engine::SpriteRenderer&>(component).sortingOrder = order;
                 continue;
             }
-            others = true;
+            const Takes& takes = TakesOf(component);
+            if (auto* renderer = PartAt<engine::SpriteRenderer>(component, takes.renderer))
+                renderer->sortingOrder = order;
+            if (auto* particles = PartAt<engine::ParticleSystem>(component, takes.particles))
+                particles->sortingOrder = order;
+            if (auto* armature = PartAt<engine::ArmatureAnimation>(component, takes.armature))
+                armature->sortingOrder = order;
+            if (auto* target = PartAt<SortingLayerTarget>(component, takes.target))
+                targets.emplace_back(target, order);
         }
-        if (!others) continue;
-        // The rest through the object's kept lookups: a failed dynamic_cast walks the whole hierarchy.
-        SetOrder(*p.object, renderers, order);
-        SetOrder(*p.object, particles, order);
-        SetOrder(*p.object, armatures, order);
-        widgets.clear();
-        p.object->AppendComponents(widgets);
-        for (SortingLayerTarget* target : widgets) targets.emplace_back(target, order);
     }
     for (auto [target, order] : targets) target->UpdateLayer(order);
 }

@@ -163,6 +163,29 @@ TEST_F(Outlines, RebuiltTilesTakeTheirSidesOrderAndTheMasking) {
     expectAll(112, "the centre left");
 }
 
+TEST_F(Outlines, LayerReachesRenderersOfEveryKindUnderTheOutline) {
+    auto& edge = Outline<GrasslandEdge>(0, 0);
+    struct Glow : engine::SpriteRenderer {};
+    struct Marker : engine::Component {};
+    // A plain sprite, and one object mixing a plain sprite, a renderer of its own type and something else.
+    auto& plain = f.world().CreateObject("plain", &edge.transform());
+    auto& plainSprite = plain.AddComponent<engine::SpriteRenderer>();
+    auto& mixed = f.world().CreateObject("mixed", &edge.transform());
+    auto& mixedSprite = mixed.AddComponent<engine::SpriteRenderer>();
+    mixed.AddComponent<Marker>();
+    auto& glow = mixed.AddComponent<Glow>();
+    mixed.SetActive(false);
+
+    edge.SetMasking(engine::SpriteMaskInteraction::VisibleOutsideMask);
+    edge.UpdateLayer(150);
+    for (engine::SpriteRenderer* renderer :
+         {&plainSprite, &mixedSprite, static_cast<engine::SpriteRenderer*>(&glow)}) {
+        EXPECT_EQ(renderer->sortingOrder, 150) << renderer->gameObject().name();
+        EXPECT_EQ(renderer->maskInteraction, engine::SpriteMaskInteraction::VisibleOutsideMask)
+            << renderer->gameObject().name();
+    }
+}
+
 TEST_F(Outlines, CheeseRebuildKeepsOnlyTheLastTilesAndItsOrnament) {
     f.AddPiece(0, 0, "Cheese");
     auto& edge = Outline<CheeseEdge>(0, 0);

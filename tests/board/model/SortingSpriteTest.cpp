@@ -2,6 +2,8 @@
 
 #include "board/model/SortingSprite.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ArmatureAnimation.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -36,6 +38,33 @@ TEST(SortingSprite, NestedRenderersDrawAboveTheirBaseInHierarchyOrder) {
     EXPECT_EQ(bRenderer.sortingOrder, 202);
     EXPECT_EQ(canvas.order, 202);
     EXPECT_EQ(hiddenRenderer.sortingOrder, 0) << "inactive parts are left alone";
+}
+
+TEST(SortingSprite, RenderersOfEveryKindTakeTheOrderEachTimeItIsSpread) {
+    kestova::testing::HeadlessWorld headless;
+    auto& piece = headless.Create("piece");
+    piece.AddComponent<SortingSprite>();
+    // A renderer of a type of its own, and one that is also a widget: each is found through its casts.
+    struct Glow : engine::SpriteRenderer {};
+    struct Badge : engine::SpriteRenderer, SortingLayerTarget {
+        int order = 0;
+        void UpdateLayer(int sortingOrder) override { order = sortingOrder; }
+    };
+    auto& glow = piece.AddComponent<Glow>();
+    auto& part = headless.Create("part", piece);
+    auto& particles = part.AddComponent<engine::ParticleSystem>();
+    auto& armature = part.AddComponent<engine::ArmatureAnimation>();
+    auto& badge = part.AddComponent<Badge>();
+
+    // Twice: the second spread finds the types already known.
+    for (int order : {100, 300}) {
+        piece.SendMessage("UpdateSortingLayer", order);
+        EXPECT_EQ(glow.sortingOrder, order - 1);
+        EXPECT_EQ(particles.sortingOrder, order);
+        EXPECT_EQ(armature.sortingOrder, order);
+        EXPECT_EQ(badge.sortingOrder, order);
+        EXPECT_EQ(badge.order, order);
+    }
 }
 
 }  // namespace
