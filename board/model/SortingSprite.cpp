@@ -1,14 +1,13 @@
 #include "board/model/SortingSprite.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/ArmatureAnimation.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -35,34 +34,6 @@ void Number(engine::Transform& t, bool listed, int& next, std::vector<Placed>& o
     }
 }
 
-// Where a component type holds each part that takes an order, found by casting once per type: a failed
-// dynamic_cast walks the whole hierarchy, and a piece is made of a few types seen over and over.
-struct Takes {
-    static constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
-    std::ptrdiff_t renderer = kNot, particles = kNot, armature = kNot, target = kNot;
-};
-
-template <class T>
-std::ptrdiff_t OffsetAs(engine::Component& c) {
-    T* part = dynamic_cast<T*>(&c);
-    if (!part) return Takes::kNot;
-    return std::ptrdiff_t(reinterpret_cast<std::uintptr_t>(part) - reinterpret_cast<std::uintptr_t>(&c));
-}
-
-template <class T>
-T* PartAt(engine::Component& c, std::ptrdiff_t offset) {
-    if (offset == Takes::kNot) return nullptr;
-    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(&c) + std::uintptr_t(offset));
-}
-
-const Takes& TakesOf(engine::Component& c) {
-    thread_local std::unordered_map<const std::type_info*, Takes> known;
-    auto [at, fresh] = known.try_emplace(&typeid(c));
-    if (fresh)
-        at->second = {OffsetAs<engine::SpriteRenderer>(c), OffsetAs<engine::ParticleSystem>(c),
-                      OffsetAs<engine::ArmatureAnimation>(c), OffsetAs<SortingLayerTarget>(c)};
-    return at->second;
-}
 }  // namespace
 
 void SortingSprite::OnMessage(std::string_view name, const std::any& arg) {
@@ -72,9 +43,8 @@ void SortingSprite::OnMessage(std::string_view name, const std::any& arg) {
 
 void SortingSprite::UpdateSortingLayer(int sortingOrder) {
     engine::GameObject& self = gameObject();
-    // Kept between calls: nothing below calls out until the widgets are told, after the last read.
-    thread_local std::vector<Placed> placed;
-    placed.clear();
+    const engine::World& world = self.world();
+    std::vector<Placed> placed;
     int next = 0;
     const bool selfShown = self.IsAlive() && self.activeInHierarchy();
     if (selfShown) placed.push_back({&self, -1});
@@ -91,14 +61,13 @@ void SortingSprite::UpdateSortingLayer(int sortingOrder) {
                 static_cast<engine::SpriteRenderer&>(component).sortingOrder = order;
                 continue;
             }
-            const Takes& takes = TakesOf(component);
-            if (auto* renderer = PartAt<engine::SpriteRenderer>(component, takes.renderer))
+            if (auto* renderer = world.PartOf<engine::SpriteRenderer>(component))
                 renderer->sortingOrder = order;
-            if (auto* particles = PartAt<engine::ParticleSystem>(component, takes.particles))
+            if (auto* particles = world.PartOf<engine::ParticleSystem>(component))
                 particles->sortingOrder = order;
-            if (auto* armature = PartAt<engine::ArmatureAnimation>(component, takes.armature))
+            if (auto* armature = world.PartOf<engine::ArmatureAnimation>(component))
                 armature->sortingOrder = order;
-            if (auto* target = PartAt<SortingLayerTarget>(component, takes.target))
+            if (auto* target = world.PartOf<SortingLayerTarget>(component))
                 targets.emplace_back(target, order);
         }
     }

@@ -85,6 +85,13 @@ public:
         return bucket &&
                std::any_of(bucket->begin(), bucket->end(), [](const Component* c) { return c->IsAlive(); });
     }
+    // `c` as a T, or null. The world keeps the answer for each concrete type, so a component whose
+    // object has no kept lookups yet (a new one) is cast without walking its type's hierarchy again.
+    template <class T>
+    T* PartOf(Component& c) const {
+        return static_cast<T*>(
+            CastOf(c, typeid(T), [](Component* part) -> void* { return dynamic_cast<T*>(part); }));
+    }
     // First live, active object of that name in creation order.
     GameObject* FindByName(std::string_view name) const;
     // Live root objects in sibling order.
