@@ -40,6 +40,8 @@ public:
     virtual bool IsBomb() const { return false; }
     virtual bool IsColorBomb() const { return false; }
     virtual bool IsMatchByColorBomb() const { return false; }
+    // Another cell matched. Only a vine listens, and the board asks only while one lives: an element that
+    // overrides this must be counted there too.
     virtual void OtherMatched(BaseGrid& baseGrid) { (void)baseGrid; }
     virtual bool IsMultilayer() const = 0;
     virtual bool IsObstacle() const = 0;
