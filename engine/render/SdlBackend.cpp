@@ -1,7 +1,5 @@
 #include "engine/render/SdlBackend.h"
 
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include <SDL2/SDL_image.h>
+#include <SDL2/SDL.h>
+#include <turbojpeg.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -89,18 +90,25 @@ TEST(Image, PixelsOutOfRangeAndDesaturation) {
     EXPECT_EQ(grey.GetPixel(2, 1), (Rgba8{29, 29, 29, 0}));
 }
 
+// `image` as a baseline JPEG of the given quality; empty when it cannot be made.
+std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
+    tjhandle handle = tjInitCompress();
+    if (handle == nullptr) return {};
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    const int failed = tjCompress2(handle, image.pixels().data(), image.width(), 0, image.height(), TJPF_RGBA,
+                                   &out, &size, TJSAMP_420, quality, 0);
+    std::vector<uint8_t> bytes;
+    if (failed == 0) bytes.assign(out, out + size);
+    tjFree(out);
+    tjDestroy(handle);
+    return bytes;
+}
+
 TEST(Texture, DecodesJpegAndEditsPixels) {
-    // A JPEG written by SDL_image stands in for a downloaded picture.
-    const auto path = TempFile("photo.jpg");
-    Image solid(8, 8, {200, 100, 50, 255});
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(solid.pixels().data(), 8, 8, 32, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(surface, nullptr);
-    ASSERT_EQ(IMG_SaveJPG(surface, path.string().c_str(), 95), 0);
-    SDL_FreeSurface(surface);
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> jpeg((std::istreambuf_iterator<char>(in)), {});
-    std::filesystem::remove(path);
+    // A JPEG stands in for a downloaded picture.
+    const std::vector<uint8_t> jpeg = EncodeJpeg(Image(8, 8, {200, 100, 50, 255}), 95);
+    ASSERT_FALSE(jpeg.empty());
 
     Texture texture;
     ASSERT_TRUE(texture.LoadImage(jpeg));
@@ -119,7 +127,7 @@ std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
 }
 
-// A picture of the given size in one of the formats SDL_image or SDL write.
+// A picture of the given size in one of the formats the game or SDL writes.
 enum class Format { Png, Jpeg, Bmp, Pnm };
 std::vector<uint8_t> Picture(Format format, int width, int height) {
     Image solid(width, height, {200, 100, 50, 255});
@@ -131,12 +139,12 @@ std::vector<uint8_t> Picture(Format format, int width, int height) {
         pnm.resize(pnm.size() + size_t(width) * size_t(height) * 3, 0x40);
         return pnm;
     }
+    if (format == Format::Jpeg) return EncodeJpeg(solid, 90);
     const auto path = TempFile("picture");
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(solid.pixels().data(), width, height, 32, width * 4,
                                                               SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) return {};
-    const int written = format == Format::Jpeg ? IMG_SaveJPG(surface, path.string().c_str(), 90)
-                                               : SDL_SaveBMP(surface, path.string().c_str());
+    const int written = SDL_SaveBMP(surface, path.string().c_str());
     SDL_FreeSurface(surface);
     auto bytes = written == 0 ? ReadAll(path) : std::vector<uint8_t>();
     std::filesystem::remove(path);
