@@ -17,16 +17,18 @@ public:
     explicit BoundsError(const std::string& what) : exception(0, what.c_str()) {}
 };
 
+// Most text is the game's own and well-formed: read in one pass that keeps the depth bound itself. The
+// bounds scan and the library take the rest, and word what they refuse.
+bool ReadQuickly(JsonKind kind, std::string_view text, nlohmann::json& out) {
+    return CheckJsonSize(kind, text.size()).ok() && ReadPlainJson(text, LimitOf(kind).maxDepth, out);
+}
+
 template <class JsonT>
 JsonT Parse(JsonKind kind, std::string_view text, JsonCheck* check) {
     JsonT value(nlohmann::detail::value_t::discarded);
     if constexpr (std::is_same_v<JsonT, nlohmann::json>) {
-        // Most text is the game's own and well-formed: read in one pass that keeps the depth bound
-        // itself. The bounds scan and the library take the rest, and word what they refuse.
-        JsonCheck sized = CheckJsonSize(kind, text.size());
-        if (sized.ok() && ReadPlainJson(text, LimitOf(kind).maxDepth, value)) {
-            sized.at = text.size();
-            if (check) *check = std::move(sized);
+        if (ReadQuickly(kind, text, value)) {
+            if (check) *check = JsonCheck{.at = text.size()};
             return value;
         }
         value = JsonT(nlohmann::detail::value_t::discarded);  // not what the reader left half-built
@@ -108,9 +110,7 @@ nlohmann::ordered_json ParseBoundedOrdered(JsonKind kind, std::string_view text,
 }
 
 nlohmann::json ParseBoundedOrThrow(JsonKind kind, std::string_view text) {
-    if (nlohmann::json value;
-        CheckJsonSize(kind, text.size()).ok() && ReadPlainJson(text, LimitOf(kind).maxDepth, value))
-        return value;
+    if (nlohmann::json value; ReadQuickly(kind, text, value)) return value;
     const JsonCheck check = CheckJsonBounds(kind, text);
     if (!check.ok()) throw BoundsError(check.reason);
     return nlohmann::json::parse(text.begin(), text.end());

@@ -18,17 +18,22 @@ namespace {
 
 // libpng reports errors by longjmp. Only the two Run* steps below call into libpng where it may jump; they
 // hold no object with a destructor, so the jump skips nothing.
+struct PngError {
+    char text[200] = {};
+};
+
+// Reading and writing alike: libpng's message is kept for the log, then the step jumps back out.
+void RecordPngError(png_structp png, png_const_charp message) {
+    auto* error = static_cast<PngError*>(png_get_error_ptr(png));
+    std::snprintf(error->text, sizeof error->text, "%s", message);
+    png_longjmp(png, 1);
+}
+
 struct PngReadState {
     std::span<const uint8_t> bytes;
     size_t offset = 0;
-    char error[200] = {};
+    PngError error;
 };
-
-void RecordPngError(png_structp png, png_const_charp message) {
-    auto* state = static_cast<PngReadState*>(png_get_error_ptr(png));
-    std::snprintf(state->error, sizeof state->error, "%s", message);
-    png_longjmp(png, 1);
-}
 
 void IgnorePngWarning(png_structp, png_const_charp) {}
 
@@ -77,7 +82,8 @@ struct PngWriteOwner {
 
 std::optional<DecodedImage> DecodePng(std::span<const uint8_t> bytes, const std::string& what) {
     PngReadState state{bytes};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, RecordPngError, IgnorePngWarning);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &state.error, RecordPngError, IgnorePngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     PngReadOwner owner{png, info};
     if (info == nullptr) {
@@ -87,7 +93,8 @@ std::optional<DecodedImage> DecodePng(std::span<const uint8_t> bytes, const std:
     png_set_read_fn(png, &state, ReadPngBytes);
     png_uint_32 width = 0, height = 0;
     if (!RunPngHeader(png, info, width, height)) {
-        LogError("Cannot decode image " + what + ": " + (state.error[0] ? state.error : "unexpected PNG layout"));
+        LogError("Cannot decode image " + what + ": " +
+                 (state.error.text[0] ? state.error.text : "unexpected PNG layout"));
         return std::nullopt;
     }
     if (auto refusal = PictureSizeRefusal(width, height); !refusal.empty()) {
@@ -101,7 +108,7 @@ std::optional<DecodedImage> DecodePng(std::span<const uint8_t> bytes, const std:
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.rgba.data() + static_cast<size_t>(y) * width * 4;
     if (!RunPngRows(png, rows.data())) {
-        LogError("Cannot decode image " + what + ": " + state.error);
+        LogError("Cannot decode image " + what + ": " + state.error.text);
         return std::nullopt;
     }
     return image;
@@ -122,7 +129,8 @@ std::optional<DecodedImage> DecodeJpeg(std::span<const uint8_t> bytes, const std
     };
     if (!jpeg.handle) return fail("out of memory");
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    if (tjDecompressHeader3(jpeg.handle, bytes.data(), bytes.size(), &width, &height, &subsampling, &colourspace) != 0)
+    if (tjDecompressHeader3(jpeg.handle, bytes.data(), bytes.size(), &width, &height, &subsampling,
+                            &colourspace) != 0)
         return fail(tjGetErrorStr2(jpeg.handle));
     if (auto refusal = PictureSizeRefusal(width, height); !refusal.empty()) return fail(refusal);
     DecodedImage image;
@@ -130,8 +138,8 @@ std::optional<DecodedImage> DecodeJpeg(std::span<const uint8_t> bytes, const std
     image.height = height;
     image.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     // A warning (data cut short, say) still gives a picture, as it always has; CMYK pictures are refused.
-    if (tjDecompress2(jpeg.handle, bytes.data(), bytes.size(), image.rgba.data(), width, 0, height, TJPF_RGBA, 0) !=
-            0 &&
+    if (tjDecompress2(jpeg.handle, bytes.data(), bytes.size(), image.rgba.data(), width, 0, height, TJPF_RGBA,
+                      0) != 0 &&
         tjGetErrorCode(jpeg.handle) == TJERR_FATAL)
         return fail(tjGetErrorStr2(jpeg.handle));
     return image;
@@ -143,14 +151,8 @@ bool StartsWith(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> m
 
 struct PngWriteState {
     std::vector<uint8_t>* out;
-    char error[200] = {};
+    PngError error;
 };
-
-void RecordPngWriteError(png_structp png, png_const_charp message) {
-    auto* state = static_cast<PngWriteState*>(png_get_error_ptr(png));
-    std::snprintf(state->error, sizeof state->error, "%s", message);
-    png_longjmp(png, 1);
-}
 
 void WritePngBytes(png_structp png, png_bytep data, size_t count) {
     auto* state = static_cast<PngWriteState*>(png_get_io_ptr(png));
@@ -167,7 +169,8 @@ void FlushNothing(png_structp) {}
 bool RunPngWrite(png_structp png, png_infop info, int width, int height, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
@@ -196,12 +199,14 @@ std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, std::str
 
 std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> rgba) {
     std::vector<uint8_t> out;
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         LogError("Cannot encode PNG: no pixels or a size that does not match them");
         return out;
     }
     PngWriteState state{&out};
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, RecordPngWriteError, IgnorePngWarning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &state.error, RecordPngError, IgnorePngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     PngWriteOwner owner{png, info};
     if (info == nullptr) {
@@ -211,9 +216,10 @@ std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> r
     png_set_write_fn(png, &state, WritePngBytes, FlushNothing);
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
-        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(rgba.data()) + static_cast<size_t>(y) * width * 4;
+        rows[static_cast<size_t>(y)] =
+            const_cast<png_bytep>(rgba.data()) + static_cast<size_t>(y) * width * 4;
     if (!RunPngWrite(png, info, width, height, rows.data())) {
-        LogError(std::string("Cannot encode PNG: ") + state.error);
+        LogError(std::string("Cannot encode PNG: ") + state.error.text);
         out.clear();
     }
     return out;
