@@ -51,19 +51,22 @@ void SlideHome(engine::World& world, BaseElement& piece, std::function<void()> d
 }
 
 // Without portals a piece moves only into an empty cell below it that is not busy (just cleared, or with a
-// piece on its way in), and aslant only into one that the piece above it does not fall into: a piece whose
-// ways down are all shut stays, and is not asked the fall rules. `line` and `below` are the sweep's rows of
-// empties at and under it.
-bool WaysDownShut(const GridTable& g, int row, int col, const char* line, const char* below) {
+// piece on its way in), and aslant only into one that the cell above it feeds: a piece whose ways down are
+// all shut stays, and is not asked the fall rules. `line` and `below` are the sweep's rows of empties at and
+// under it.
+bool WaysDownShut(const BoardSprite& board, const GridTable& g, int row, int col, const char* line,
+                  const char* below) {
     for (int d = -1; d <= 1; ++d) {
         if (!below[d + 1]) continue;
         const BaseGrid* target = g.At(row + 1, col + d);
         if (!target || target->IsAnimation()) continue;
         if (d == 0) return false;
-        // The slide rules' own test of the piece beside: a full one always feeds the cell below it.
+        // The slide rules' own test of the cell beside: a full one always feeds the cell below it, and an
+        // empty one while a piece is on its way down into it, which the sweep keeps until the next move. A
+        // refilling column leaves its neighbours with that answer on every frame of the fall.
         const BaseGrid* feeder = g.At(row, col + d);
-        if (!feeder || line[col + d] || !feeder->IsDropable() || feeder->IsDirectionLock(LockDirection::Down))
-            return false;
+        if (!feeder || !feeder->IsDropable() || feeder->IsDirectionLock(LockDirection::Down)) return false;
+        if (line[col + d] && !board.HasElementOrDropIn(row, col + d, g, false)) return false;
     }
     return true;
 }
@@ -142,7 +145,7 @@ void BoardGravity::UpdateDrop() {
             if (!empty && !portals && !below[0] && !below[1] && !below[2]) continue;
             BaseGrid* cell = slots[col].get();
             if (!cell) continue;
-            if (!empty && !portals && WaysDownShut(g, row, col, line, below)) continue;
+            if (!empty && !portals && WaysDownShut(board_, g, row, col, line, below)) continue;
             if (empty) {
                 BaseGrid* spawner = cell->CreatorGrid.get();
                 if (!spawner || !spawner->IsEmpty() || cell->IsAnimation()) continue;

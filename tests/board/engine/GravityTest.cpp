@@ -291,7 +291,8 @@ TEST(Gravity, OneSweepStartsEachSlide) {
 // A piece whose ways down are all shut stays: the empty cells below it are busy (just cleared, or with a
 // piece on its way in), or the piece beside falls into the one aslant. The first sweep after a busy cell is
 // free moves it. A busy cell on one side does not hold it from a free one on the other, but a slide to the
-// right that is open waits for its busy cell rather than going left; an empty cell beside feeds nothing.
+// right that is open waits for its busy cell rather than going left; an empty cell beside feeds nothing
+// unless a piece above it will fall into it.
 TEST(Gravity, APieceWaitsWhileItsWaysDownAreShutAndThenMoves) {
     struct ShutCase {
         const char* name;
@@ -311,6 +312,21 @@ TEST(Gravity, APieceWaitsWhileItsWaysDownAreShutAndThenMoves) {
          {"A _ X", "C B D"},
          {"A _ X", "C B D"}},
         {"nothing beside to fall", {"A _ X", "C _ D"}, std::nullopt, {"_ _ X", "C A D"}, {"_ _ X", "C A D"}},
+        {"nothing beside to fall, on the left",
+         {"X _ A", "C _ D"},
+         std::nullopt,
+         {"X _ _", "C A D"},
+         {"X _ _", "C A D"}},
+        {"an empty cell beside with a piece above it, on the left",
+         {"X B X", "A _ X", "C _ D"},
+         std::nullopt,
+         {"X _ X", "A _ X", "C B D"},
+         {"X _ X", "A _ X", "C B D"}},
+        {"an empty cell beside with a piece above it, on the right",
+         {"X B X", "X _ A", "C _ D"},
+         std::nullopt,
+         {"X _ X", "X _ A", "C B D"},
+         {"X _ X", "X _ A", "C B D"}},
     };
     for (const ShutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,10 +336,10 @@ TEST(Gravity, APieceWaitsWhileItsWaysDownAreShutAndThenMoves) {
         if (c.busy)
             f.Cell(c.busy->row, c.busy->col)->AppendAnimation(AnimationStyle::ProhibitMatchable, 0.2f);
         BoardGravity(board).UpdateDrop();
-        EXPECT_EQ(f.Snapshot(2, 3), c.whileBusy);
+        EXPECT_EQ(f.Snapshot(int(c.rows.size()), 3), c.whileBusy);
         f.headless.RunSeconds(0.3);
         BoardGravity(board).UpdateDrop();
-        EXPECT_EQ(f.Snapshot(2, 3), c.after);
+        EXPECT_EQ(f.Snapshot(int(c.rows.size()), 3), c.after);
     }
 }
 
