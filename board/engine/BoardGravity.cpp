@@ -128,7 +128,14 @@ void BoardGravity::UpdateDrop() {
     };
     forget();
     // Each row is read as the sweep reaches it, the row below having been read just before; what moves
-    // has its own row and the one below read again, and the rows above are still to be read.
+    // has its own row and the one below read again, and the rows above are still to be read. On a clock a
+    // fall or a spawn only marks its cells and waits, and the spawner is no cell of the table, so the rows
+    // still read the same; through a portal, or with no clock, the piece changes cells at once.
+    auto readAfterMove = [&](int row) {
+        if (!portals && engine::TweenRunner::For(world)) return;
+        ReadEmpties(g, row);
+        ReadEmpties(g, row + 1);
+    };
     for (int row = rows - 1; row >= 0; --row) {
         const std::size_t r = std::size_t(row);
         ReadEmpties(g, row);
@@ -160,15 +167,13 @@ void BoardGravity::UpdateDrop() {
                 }
                 DropGrid(*spawner, *cell, true);
                 forget();
-                ReadEmpties(g, row);
-                ReadEmpties(g, row + 1);
+                readAfterMove(row);
                 continue;
             }
             if (UpdateDropGrid(row, col, g, true) == DropStyle::Droping) {
                 acted = true;
                 forget();
-                ReadEmpties(g, row);
-                ReadEmpties(g, row + 1);
+                readAfterMove(row);
             }
         }
     }
