@@ -54,12 +54,19 @@ void SlideHome(engine::World& world, BaseElement& piece, std::function<void()> d
 // piece on its way in), and aslant only into one that the cell above it feeds: a piece whose ways down are
 // all shut stays, and is not asked the fall rules. `line` and `below` are the sweep's rows of empties at and
 // under it.
-bool WaysDownShut(const BoardSprite& board, const GridTable& g, int row, int col, const char* line,
-                  const char* below) {
+bool WaysDownShut(const BoardSprite& board, GravityBuffers& sweep, const GridTable& g, int row, int col,
+                  const char* line, const char* below) {
     for (int d = -1; d <= 1; ++d) {
         if (!below[d + 1]) continue;
         const BaseGrid* target = g.At(row + 1, col + d);
-        if (!target || target->IsAnimation()) continue;
+        if (!target) continue;
+        // Only a move marks a cell busy or frees it within a sweep, and each move starts a new stamp.
+        const std::size_t at = std::size_t(row + 1) * std::size_t(g.cols()) + std::size_t(col + d);
+        if (sweep.busyKnown[at] != sweep.stamp) {
+            sweep.busyKnown[at] = sweep.stamp;
+            sweep.busyBelow[at] = target->IsAnimation();
+        }
+        if (sweep.busyBelow[at]) continue;
         if (d == 0) return false;
         // The slide rules' own test of the cell beside: a full one always feeds the cell below it, and an
         // empty one while a piece is on its way down into it, which the sweep keeps until the next move. A
@@ -105,6 +112,8 @@ void BoardGravity::UpdateDrop() {
     if (buffers.known.size() != cells) {
         buffers.known.assign(cells, 0);
         buffers.below.assign(cells, nullptr);
+        buffers.busyKnown.assign(cells, 0);
+        buffers.busyBelow.assign(cells, 0);
         buffers.feedsKnown.assign(2 * cells, 0);
         buffers.feeds.assign(2 * cells, 0);
         buffers.stamp = 0;
@@ -119,6 +128,7 @@ void BoardGravity::UpdateDrop() {
     auto forget = [&] {
         if (++buffers.stamp == 0) {
             std::fill(buffers.known.begin(), buffers.known.end(), 0);
+            std::fill(buffers.busyKnown.begin(), buffers.busyKnown.end(), 0);
             std::fill(buffers.feedsKnown.begin(), buffers.feedsKnown.end(), 0);
             buffers.stamp = 1;
         }
@@ -152,7 +162,7 @@ void BoardGravity::UpdateDrop() {
             if (!empty && !portals && !below[0] && !below[1] && !below[2]) continue;
             BaseGrid* cell = slots[col].get();
             if (!cell) continue;
-            if (!empty && !portals && WaysDownShut(board_, g, row, col, line, below)) continue;
+            if (!empty && !portals && WaysDownShut(board_, buffers, g, row, col, line, below)) continue;
             if (empty) {
                 BaseGrid* spawner = cell->CreatorGrid.get();
                 if (!spawner || !spawner->IsEmpty() || cell->IsAnimation()) continue;
@@ -170,6 +180,9 @@ void BoardGravity::UpdateDrop() {
                 readAfterMove(row);
                 continue;
             }
+            // The fall rules leave a busy piece where it is, and most pieces here are busy: still on their
+            // way in.
+            if (cell->IsAnimation()) continue;
             if (UpdateDropGrid(row, col, g, true) == DropStyle::Droping) {
                 acted = true;
                 forget();

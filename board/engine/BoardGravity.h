@@ -25,6 +25,9 @@ struct GravityBuffers {
     // The column walk below each cell; an answer is known while its stamp is the current one.
     std::vector<std::uint32_t> known;
     std::vector<BaseGrid*> below;
+    // Whether each empty cell below was busy, by the same stamps: the pieces on three sides above ask it.
+    std::vector<std::uint32_t> busyKnown;
+    std::vector<char> busyBelow;
     std::uint32_t stamp = 0;
     // While a sweep of a board without portals runs: whether a piece can still come down into each cell,
     // as asked by the diagonal slides, by the same stamps; two answers a cell, within a column and across.
