@@ -22,7 +22,8 @@ class World;
 
 class GameObject : public Object {
 public:
-    GameObject(World& world, std::string name);
+    // Taken by reference: the world hands over the name it was given, so a new object moves it once.
+    GameObject(World& world, std::string&& name);
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
