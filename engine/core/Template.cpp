@@ -273,16 +273,22 @@ GameObject& InstantiateImpl(World& world, const Template& t, Transform* parent, 
     GameObject& root =
         Build(world, t.root(), plan.cloneName, &world.staging(), plan, next, pending, registry);
 
-    FieldReadContext ctx{registry, registry.assetResolver(), t.source(),
-                         [&root](std::string_view path) -> GameObject* {
-                             Transform* found = root.transform().Find(path);
-                             return found ? &found->gameObject() : nullptr;
-                         }};
+    // Most fields were decoded by the plan; only a value read for each copy needs the context.
+    std::optional<FieldReadContext> ctx;
+    auto context = [&]() -> FieldReadContext& {
+        if (!ctx)
+            ctx.emplace(FieldReadContext{registry, registry.assetResolver(), t.source(),
+                                         [&root](std::string_view path) -> GameObject* {
+                                             Transform* found = root.transform().Find(path);
+                                             return found ? &found->gameObject() : nullptr;
+                                         }});
+        return *ctx;
+    };
     for (const Pending& p : pending) {
         for (const Template::Plan::Field& f : p.part->fields) {
             if (f.apply) {
                 f.apply(*p.component);
-            } else if (!f.info->read(*p.component, *f.value, ctx)) {
+            } else if (!f.info->read(*p.component, *f.value, context())) {
                 LogError("template " + t.source() + ": field \"" + *f.key + "\" of \"" + p.part->data->type +
                          "\" on \"" + p.component->gameObject().name() +
                          "\" has a value it cannot use: " + f.value->dump());
