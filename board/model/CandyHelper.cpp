@@ -27,13 +27,12 @@ CandyHelper::PieceName CandyHelper::ParseName(std::string_view name) {
     return {std::string(name.substr(0, first)), life};
 }
 
-engine::GameObject* CandyHelper::Make(std::string_view name, engine::Vec3 position,
+engine::GameObject* CandyHelper::Make(std::string_view name, const std::string& file, engine::Vec3 position,
                                       engine::Transform* parent) {
-    PieceName parsed = ParseName(name);
-    engine::GameObject* made = parsed.file.empty() ? nullptr : PrefabSource::Create(parsed.file, parent);
+    engine::GameObject* made = file.empty() ? nullptr : PrefabSource::Create(file, parent);
     if (!made) {
         PrefabSource::LogErrorOnce("Cannot make the board piece \"" + std::string(name) +
-                                   "\": no template \"" + parsed.file + "\"");
+                                   "\": no template \"" + file + "\"");
         return nullptr;
     }
     made->transform().SetPosition(position);
@@ -41,9 +40,9 @@ engine::GameObject* CandyHelper::Make(std::string_view name, engine::Vec3 positi
     return made;
 }
 
-bool CandyHelper::StartLife(CandySprite& piece, std::string_view name) {
+bool CandyHelper::StartLife(CandySprite& piece, std::string_view name, int life) {
     try {
-        piece.SetLife(ParseName(name).life);
+        piece.SetLife(life);
         return true;
     } catch (const std::exception& e) {
         engine::LogError("Setting the life of \"" + std::string(name) + "\" failed: " + e.what());

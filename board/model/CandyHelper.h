@@ -25,10 +25,12 @@ public:
     // The piece's component of type T, or none (and one error-log line naming `name`).
     template <class T>
     static T* Create(std::string_view name, engine::Vec3 position, engine::Transform* parent) {
-        engine::GameObject* made = Make(name, position, parent);
+        // The name is read once for both the template and the life.
+        PieceName parsed = ParseName(name);
+        engine::GameObject* made = Make(name, parsed.file, position, parent);
         if (!made) return nullptr;
         T* piece = made->GetComponent<T>();
-        if (!piece || !StartLife(*piece, name)) {
+        if (!piece || !StartLife(*piece, name, parsed.life)) {
             Fail(name, *made,
                  piece ? "its life could not be set" : "the template has no piece of the asked kind");
             return nullptr;
@@ -52,8 +54,9 @@ public:
     static void CreatorLight(BaseGrid& cell);
 
 private:
-    static engine::GameObject* Make(std::string_view name, engine::Vec3 position, engine::Transform* parent);
-    static bool StartLife(CandySprite& piece, std::string_view name);
+    static engine::GameObject* Make(std::string_view name, const std::string& file, engine::Vec3 position,
+                                    engine::Transform* parent);
+    static bool StartLife(CandySprite& piece, std::string_view name, int life);
     static void Fail(std::string_view name, engine::GameObject& made, const std::string& why);
 };
 
