@@ -40,8 +40,9 @@ BoardSprite* PlayHost::PlayLevel(const TextAssetSource& assets, int level) {
 }
 
 BoardSprite* PlayHost::Play(LevelConfig config) {
-    // The rules start from the built board (the cheese goal counts it), so the board comes first.
-    LevelConfig level = config.Clone();
+    // The rules start from the built board (the cheese goal counts it), so the board comes first. They
+    // read the mode and goals only, so their copy leaves the cells out.
+    LevelConfig level = config.CloneWithoutCells();
     // The board and its callback go with this screen's root object.
     BoardSprite* board = Open(std::move(config), [this] { OnBoardReady(); }, StartsAtReady());
     rules_ = &BaseOverLogic::Attach(*Root(), *this, level);

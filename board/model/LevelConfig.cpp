@@ -214,15 +214,20 @@ json LevelConfig::ToJson() const {
 }
 
 LevelConfig LevelConfig::Clone() const {
+    LevelConfig copy = CloneWithoutCells();
+    // Records of their own, so that a play that changes them leaves the level as read.
+    copy.grids.reserve(grids.size());
+    for (const auto& grid : grids) copy.grids.push_back(grid ? std::make_shared<GridConfig>(*grid) : nullptr);
+    return copy;
+}
+
+LevelConfig LevelConfig::CloneWithoutCells() const {
     LevelConfig copy;
     copy.Hard = Hard;
     copy.Mode = Mode;
     copy.ModeVaule = ModeVaule;
     copy.HorizontalNumber = HorizontalNumber;
     copy.VerticalNumber = VerticalNumber;
-    // Records of their own, so that a play that changes them leaves the level as read.
-    copy.grids.reserve(grids.size());
-    for (const auto& grid : grids) copy.grids.push_back(grid ? std::make_shared<GridConfig>(*grid) : nullptr);
     copy.elements = elements;
     copy.targets = targets;
     copy.additionals = additionals;

@@ -59,6 +59,8 @@ public:
     nlohmann::json ToJson() const;
     // Deep copy with records of its own; `_grids` is not copied.
     LevelConfig Clone() const;
+    // The same without any cells: all that readers of the mode and goals need.
+    LevelConfig CloneWithoutCells() const;
 
     bool IsSupportVersion(const SupportConfig& support) const;
     bool IsExist(int row, int col) const;

@@ -224,5 +224,20 @@ TEST(LevelFile, CloneIsADeepCopyWithoutTheCellArray) {
     EXPECT_TRUE(level->grids[0]->isCreator);
 }
 
+TEST(LevelFile, CloneWithoutCellsKeepsEverythingElse) {
+    auto level = LevelConfig::FromJson(
+        R"({"Hard": "hard", "Mode": "Puzzle", "ModeVaule": 12, "HorizontalNumber": 2, "VerticalNumber": 1,
+            "elements": [{"prefabName": "Apple", "weight": 10}],
+            "targets": [{"prefabName": "Cheese", "weight": 4}],
+            "additionals": [{"fileName": "center_0", "row": 1, "col": 2, "width": 3, "height": 4}],
+            "centers": [{"row": 1.5, "col": 2.5}], "version": "3",
+            "grids": [{"prefabName": "NormalGrid"}, null]})",
+        "Normals/1.json");
+    ASSERT_TRUE(level);
+    nlohmann::json expected = level->ToJson();
+    expected["grids"] = nlohmann::json::array();
+    EXPECT_EQ(level->CloneWithoutCells().ToJson(), expected);
+}
+
 }  // namespace
 }  // namespace kestova
