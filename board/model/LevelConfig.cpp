@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <unordered_map>
 
 #include "board/model/JsonFields.h"
 #include "engine/core/JsonLimits.h"
@@ -97,6 +96,26 @@ json ParseCells(std::string_view text) {
         return true;
     };
     return json::parse(text, keep);
+}
+
+// The starting piece all the given cells share; none when one of them is missing or they differ.
+const std::string* SharedStart(const GridArray& cells, const Point* points, std::size_t count) {
+    if (count == 0) return nullptr;
+    const GridConfig* first = cells.At(points[0].row, points[0].col);
+    if (!first) return nullptr;
+    const std::string& name = first->StartName();
+    for (std::size_t i = 1; i < count; ++i) {
+        const GridConfig* next = cells.At(points[i].row, points[i].col);
+        if (!next || next->StartName() != name) return nullptr;
+    }
+    return &name;
+}
+
+bool IsRandomName(std::string_view name) {
+    constexpr std::string_view kRandom = "random";
+    return std::equal(name.begin(), name.end(), kRandom.begin(), kRandom.end(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
+    });
 }
 
 }  // namespace
@@ -276,18 +295,9 @@ void LevelConfig::LevelCompleted() {
 }
 
 std::string LevelConfig::CalcExclude(const std::vector<Point>& points) const {
-    if (points.empty()) return {};
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        const GridConfig* a =
-            IsExist(points[i].row, points[i].col) ? _grids->At(points[i].row, points[i].col) : nullptr;
-        const GridConfig* b = IsExist(points[i + 1].row, points[i + 1].col)
-                                  ? _grids->At(points[i + 1].row, points[i + 1].col)
-                                  : nullptr;
-        if (!a || !b) return {};
-        if (a->StartName() != b->StartName()) return {};
-    }
-    const GridConfig* first = _grids ? _grids->At(points[0].row, points[0].col) : nullptr;
-    return first ? first->StartName() : std::string();
+    if (!_grids) return {};
+    const std::string* shared = SharedStart(*_grids, points.data(), points.size());
+    return shared ? *shared : std::string();
 }
 
 void LevelConfig::RandomElements(RandomSource& random) {
@@ -327,16 +337,20 @@ void LevelConfig::RandomElements(RandomSource& random) {
     for (const auto& colour : colours) keyed.emplace_back(random.NewGuid(), colour);
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::unordered_map<std::string, std::string> permutation;
-    for (std::size_t i = 0; i < colours.size(); ++i) permutation[colours[i]] = keyed[i].second;
-    auto permute = [&](const std::string& name) {
-        auto it = permutation.find(name);
-        return it == permutation.end() ? name : it->second;
+    // Colour i becomes keyed[i].second; a handful of entries, so a scan beats a map.
+    auto permute = [&](const std::string& name) -> const std::string& {
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            if (colours[i] == name) return keyed[i].second;
+        }
+        return name;
     };
 
     for (const auto& grid : grids) {
         if (!grid) continue;
-        if (grid->elementConfig) grid->elementConfig->prefabName = permute(grid->elementConfig->prefabName);
+        if (grid->elementConfig) {
+            std::string& name = grid->elementConfig->prefabName;
+            if (const std::string& to = permute(name); &to != &name) name = to;
+        }
         auto tag = std::find_if(grid->tags.begin(), grid->tags.end(),
                                 [](const TagConfig& t) { return t.prefabName == "prefabs"; });
         if (tag != grid->tags.end() && !tag->tag.empty()) {
@@ -370,8 +384,6 @@ void LevelConfig::RandomElements(RandomSource& random) {
         {3, {{1, -1}, {0, -1}, {1, 0}}},
     };
     // Kept for the whole board: a level has a few dozen random cells.
-    std::vector<Point> shape;
-    shape.reserve(3);
     std::vector<std::string> exclude;
     exclude.reserve(std::size(kShapes));
     for (int r = 0; r < _grids->rows(); ++r) {
@@ -379,13 +391,15 @@ void LevelConfig::RandomElements(RandomSource& random) {
             GridConfig* cell = _grids->At(r, c);
             if (!cell) continue;
             if (cell->elements.empty()) cell->elements = elements;
-            if (!cell->elementConfig || ToLowerAscii(cell->elementConfig->prefabName) != "random") continue;
+            if (!cell->elementConfig || !IsRandomName(cell->elementConfig->prefabName)) continue;
             exclude.clear();
             for (const Shape& offsets : kShapes) {
-                shape.clear();
-                for (int i = 0; i < offsets.size; ++i)
-                    shape.emplace_back(r + offsets.at[i][0], c + offsets.at[i][1]);
-                exclude.push_back(CalcExclude(shape));
+                Point shape[3];
+                for (int i = 0; i < offsets.size; ++i) shape[i] = {r + offsets.at[i][0], c + offsets.at[i][1]};
+                // Only named pieces can be left out, each once, so the draw has few names to check.
+                const std::string* shared = SharedStart(*_grids, shape, std::size_t(offsets.size));
+                if (shared && !shared->empty() && std::find(exclude.begin(), exclude.end(), *shared) == exclude.end())
+                    exclude.push_back(*shared);
             }
             cell->elementConfig->prefabName = cell->RandomElement(random, exclude);
         }
