@@ -113,9 +113,8 @@ const std::string* SharedStart(const GridArray& cells, const Point* points, std:
 
 bool IsRandomName(std::string_view name) {
     constexpr std::string_view kRandom = "random";
-    return std::equal(name.begin(), name.end(), kRandom.begin(), kRandom.end(), [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
-    });
+    return std::equal(name.begin(), name.end(), kRandom.begin(), kRandom.end(),
+                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b; });
 }
 
 }  // namespace
@@ -395,10 +394,12 @@ void LevelConfig::RandomElements(RandomSource& random) {
             exclude.clear();
             for (const Shape& offsets : kShapes) {
                 Point shape[3];
-                for (int i = 0; i < offsets.size; ++i) shape[i] = {r + offsets.at[i][0], c + offsets.at[i][1]};
+                for (int i = 0; i < offsets.size; ++i)
+                    shape[i] = {r + offsets.at[i][0], c + offsets.at[i][1]};
                 // Only named pieces can be left out, each once, so the draw has few names to check.
                 const std::string* shared = SharedStart(*_grids, shape, std::size_t(offsets.size));
-                if (shared && !shared->empty() && std::find(exclude.begin(), exclude.end(), *shared) == exclude.end())
+                if (shared && !shared->empty() &&
+                    std::find(exclude.begin(), exclude.end(), *shared) == exclude.end())
                     exclude.push_back(*shared);
             }
             cell->elementConfig->prefabName = cell->RandomElement(random, exclude);
